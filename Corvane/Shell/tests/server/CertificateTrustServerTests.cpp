@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,8 +19,10 @@
 
 #include "../AppDesktop.h"
 #include "../window/WindowQueries.h"
+#include "Accounts/AccountStore.h"
 #include "ImapFolder.h"
 #include "MIME/ParsedMessage.h"
+#include "ServerAccount.h"
 #include "Support/Uuid.h"
 #include "ViewTexts.h"
 #include "mailserver/MailServerEnv.h"
@@ -41,26 +44,46 @@ std::string pinEndpoint(const MailServerEnv& env, std::uint16_t port) { return e
 // notice server of its own on the app's session bus, its calls written to $HOME/notices.jsonl.
 struct UntrustedServersApp {
     MailServerEnv env = MailServerEnv::load();
-    const fixtures::MailServerUser& user = env.user(kTrustingSender);
+    const fixtures::MailServerUser& user;
     std::unique_ptr<ViewTestSession> session;
     std::filesystem::path output;
     int main = -1;
 
-    explicit UntrustedServersApp(const std::string& name) {
+    // `saved`: the account already set up, as the app left it before each endpoint had its own pin:
+    // its password and its IMAP server's pin in the keyring, the SMTP server's certificate unknown.
+    UntrustedServersApp(const std::string& name, const std::string& userName,
+                        std::optional<MailAccount> saved = std::nullopt)
+        : user(env.user(userName)) {
         AppDesktop::Launch launch;
-        launch.password = {Uuid::random().string(), "unused"};
+        launch.password = {saved ? saved->id.string() : Uuid::random().string(), saved ? user.password : "unused"};
         auto o = AppDesktop::options(ViewTestSession::Display::xvfb, name, launch);
+        std::string& script = o.arguments[1];
+        if (saved) {
+            const std::string unlocked = "unset ACCOUNT_PASSWORD\n";
+            script.replace(script.find(unlocked), unlocked.size(),
+                           unlocked + "openssl x509 -in \"$SERVER_CERT\" -outform DER | sha256sum | cut -d' ' -f1 | "
+                                      "tr -d '\\n' | secret-tool store --label=Corvane service app.tandrel.corvane "
+                                      "account \"tls-pin:$IMAP_ENDPOINT\" || exit 1\n");
+            o.environment.push_back({"SERVER_CERT", env.certFile()});
+            o.environment.push_back({"IMAP_ENDPOINT", pinEndpoint(env, env.imapsPort())});
+        }
         // The recorder owns its name before the app looks for a notice server.
-        o.arguments[1] = "\"$NOTICE_RECORDER\" \"$DBUS_SESSION_BUS_ADDRESS\" \"$HOME/notices.jsonl\" &\n"
-                         "i=0; until gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus "
-                         "--method org.freedesktop.DBus.NameHasOwner org.freedesktop.Notifications 2>/dev/null | "
-                         "grep -q true; do [ $i -lt 400 ] || exit 1; sleep 0.05; i=$((i+1)); done\n" +
-                         o.arguments[1];
+        script = "\"$NOTICE_RECORDER\" \"$DBUS_SESSION_BUS_ADDRESS\" \"$HOME/notices.jsonl\" &\n"
+                 "i=0; until gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus "
+                 "--method org.freedesktop.DBus.NameHasOwner org.freedesktop.Notifications 2>/dev/null | "
+                 "grep -q true; do [ $i -lt 400 ] || exit 1; sleep 0.05; i=$((i+1)); done\n" +
+                 script;
         o.environment.push_back({"NOTICE_RECORDER", CORVANE_NOTICE_RECORDER});
         output = o.outputDirectory;
         session = std::make_unique<ViewTestSession>(o);
         std::filesystem::create_directories(session->configHome() / "Corvane");
-        std::ofstream(session->configHome() / "Corvane" / "Defaults.json") << R"({"undoSendSeconds": 2})";
+        nlohmann::json defaults{{"undoSendSeconds", 2}};
+        if (saved) {
+            EXPECT_TRUE(AccountStore(session->dataHome() / "Corvane").save({*saved}));
+            defaults["corvane.onboardingShown"] = true;
+            defaults["security.tlsPins.endpoints"] = {pinEndpoint(env, env.imapsPort())};
+        }
+        std::ofstream(session->configHome() / "Corvane" / "Defaults.json") << defaults.dump();
     }
 
     std::optional<ViewItem> named(const std::string& objectName, const std::string& text) {
@@ -155,6 +178,40 @@ struct UntrustedServersApp {
         }
         return std::nullopt;
     }
+    // The item of `objectName` inside the Outbox row of `subject`.
+    std::optional<ViewItem> inOutboxRow(const std::string& subject, const std::string& objectName) {
+        const auto shown = named("outboxSubject", subject);
+        if (!shown) return std::nullopt;
+        for (const auto& row : session->itemsNamed("outboxRow")) {
+            if (!row.contains(*shown)) continue;
+            for (const auto& item : session->itemsNamed(objectName))
+                if (row.contains(item)) return item;
+        }
+        return std::nullopt;
+    }
+    // The sidebar's Outbox count, when it is drawn on the alert badge.
+    std::optional<std::string> alertedOutboxCount() {
+        const auto count = sidebarCount("Outbox");
+        if (!count) return std::nullopt;
+        for (const auto& alert : session->itemsNamed("sidebarCountAlert"))
+            if (alert.window == count->window && std::abs(alert.y + alert.height / 2 - (count->y + count->height / 2)) < 2)
+                return count->text;
+        return std::nullopt;
+    }
+    void openOutbox() {
+        for (int attempt = 0; attempt < 5 && session->itemsNamed("outboxView").empty(); ++attempt) {
+            if (const auto row = named("mailboxTitle", "Outbox")) session->click(*row);
+            session->waitUntil([&] { return !session->itemsNamed("outboxView").empty(); }, std::chrono::seconds(5));
+        }
+        ASSERT_FALSE(session->itemsNamed("outboxView").empty());
+    }
+    void snapshot(const std::string& name) {
+        // The pointer rests on the page's title: no tooltip in the picture.
+        if (const auto title = session->itemsNamed("outboxTitle"); !title.empty()) session->hover(&title.front());
+        const auto shots = session->request({{"cmd", "snapshot"}, {"window", main}, {"name", name},
+                                             {"folder", output.string()}, {"theme", "Corvane.Kit/Theme"}});
+        EXPECT_TRUE(shots.value("ok", false)) << shots.dump();
+    }
     std::vector<nlohmann::json> notices() {
         std::vector<nlohmann::json> lines;
         std::ifstream log(session->home() / "notices.jsonl");
@@ -173,7 +230,7 @@ struct UntrustedServersApp {
 };
 
 TEST(CertificateTrustServer, BothServersCertificatesAreTrustedEachAtItsEndpointAndAFailedSendIsShownWhereOneLooks) {
-    UntrustedServersApp app("certificate-trust-both");
+    UntrustedServersApp app("certificate-trust-both", kTrustingSender);
     ASSERT_NO_FATAL_FAILURE(app.openAtServers());
     ViewTestSession& session = *app.session;
 
@@ -235,41 +292,93 @@ TEST(CertificateTrustServer, BothServersCertificatesAreTrustedEachAtItsEndpointA
     const std::string reason = body.substr(0, body.size() - ending.size());
 
     // The sidebar's Outbox badge turns to the alert: one message, not sent.
-    ASSERT_TRUE(session.waitUntil([&] {
-        const auto count = app.sidebarCount("Outbox");
-        if (!count || count->text != "1") return false;
-        for (const auto& alert : session.itemsNamed("sidebarCountAlert"))
-            if (alert.contains(*count) || (alert.window == count->window && std::abs(alert.x - count->x) < 1 &&
-                                           std::abs(alert.y - count->y) < 3))
-                return true;
-        return false;
-    })) << session.grab("no-outbox-alert", app.main);
+    ASSERT_TRUE(session.waitUntil([&] { return app.alertedOutboxCount() == "1"; }))
+        << session.grab("no-outbox-alert", app.main);
     EXPECT_FALSE(session.grab("outbox-badge", app.main).empty());
 
     // The Outbox row says why in its text, not only in a tooltip.
-    for (int attempt = 0; attempt < 5 && session.itemsNamed("outboxView").empty(); ++attempt) {
-        if (const auto row = app.named("mailboxTitle", "Outbox")) session.click(*row);
-        session.waitUntil([&] { return !session.itemsNamed("outboxView").empty(); }, std::chrono::seconds(5));
-    }
-    ASSERT_FALSE(session.itemsNamed("outboxView").empty());
-    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "outboxSubject", refused); }));
-    const auto subjectItem = app.named("outboxSubject", refused);
-    ASSERT_TRUE(subjectItem);
-    std::optional<ViewItem> note;
-    for (const auto& row : session.itemsNamed("outboxRow")) {
-        if (!row.contains(*subjectItem)) continue;
-        for (const auto& item : session.itemsNamed("outboxRowNote"))
-            if (row.contains(item)) note = item;
-        EXPECT_TRUE(std::ranges::any_of(session.textsInside(row), [](const std::string& t) { return t == "Not sent"; }));
-    }
-    ASSERT_TRUE(note) << ::testing::PrintToString(texts(session, "outboxRowNote"));
+    ASSERT_NO_FATAL_FAILURE(app.openOutbox());
+    ASSERT_TRUE(session.waitUntil([&] { return app.inOutboxRow(refused, "outboxRowNote").has_value(); }))
+        << ::testing::PrintToString(texts(session, "outboxRowNote"));
+    const auto note = app.inOutboxRow(refused, "outboxRowNote");
     EXPECT_EQ(note->text.value_or(""), reason);
     EXPECT_EQ(note->textFormat, 0);
-    // The pointer rests on the page's title: no tooltip in the picture.
-    if (const auto title = session.itemsNamed("outboxTitle"); !title.empty()) session.hover(&title.front());
-    const auto shots = session.request({{"cmd", "snapshot"}, {"window", app.main}, {"name", "OutboxNotSent"},
-                                        {"folder", app.output.string()}, {"theme", "Corvane.Kit/Theme"}});
-    EXPECT_TRUE(shots.value("ok", false)) << shots.dump();
+    const auto chip = app.inOutboxRow(refused, "paperChipText");
+    ASSERT_TRUE(chip);
+    EXPECT_EQ(chip->text.value_or(""), "Not sent");
+    app.snapshot("OutboxNotSent");
+}
+
+// The account as it was left when only the IMAP server's certificate could be pinned: a message
+// sent waits on the refused SMTP certificate, and says so in the Outbox row, on the sidebar's badge
+// and in a notice; the account form's test then asks about the SMTP server's certificate, and
+// once it is trusted, Send Now delivers the message.
+TEST(CertificateTrustServer, AMessageHeldByAnUntrustedSMTPServerIsShownThenSentOnceTheFormTrustsIt) {
+    const auto env = MailServerEnv::load();
+    auto account = serverAccount(env, env.user(kTrustingRecipient));
+    account.name = "Tomas Example";
+    UntrustedServersApp app("certificate-trust-smtp", kTrustingRecipient, account);
+    ViewTestSession& session = *app.session;
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    // The account as saved; its IMAP server passes on the stored pin once the pins are loaded.
+    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "accountHeading", "Tomas Example"); },
+                                  std::chrono::seconds(60)))
+        << session.logFile();
+    ASSERT_TRUE(session.waitUntil([&] {
+        for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
+            if (w.value("visible", false) && w.value("title", "").ends_with("Corvane")) app.main = w.value("index", -1);
+        return app.main >= 0;
+    }));
+
+    const auto tag = Uuid::random().string().substr(0, 8);
+    const std::string subject = "Held by a certificate " + tag;
+    ASSERT_NO_FATAL_FAILURE(app.send(app.env.user(kTrustingSender).address, subject, "Waiting for the SMTP pin."));
+    // A notice: the message is held, to be tried again.
+    ASSERT_TRUE(session.waitUntil([&] {
+        return shows(session, "toastText", "Not sent yet: \u201C" + subject + "\u201D \u2014 Corvane will retry");
+    }, std::chrono::seconds(60))) << session.logFile() << " " << session.grab("no-retry-toast", app.main);
+    ASSERT_TRUE(session.waitUntil([&] { return app.alertedOutboxCount() == "1"; }))
+        << session.grab("no-outbox-alert", app.main);
+
+    ASSERT_NO_FATAL_FAILURE(app.openOutbox());
+    ASSERT_TRUE(session.waitUntil([&] { return app.inOutboxRow(subject, "outboxRowNote").has_value(); }))
+        << ::testing::PrintToString(texts(session, "outboxRowNote"));
+    const std::string note = app.inOutboxRow(subject, "outboxRowNote")->text.value_or("");
+    EXPECT_NE(note.find(" Trying again at "), std::string::npos) << note;
+    EXPECT_EQ(app.inOutboxRow(subject, "paperChipText")->text.value_or(""), "Not sent yet");
+    app.snapshot("OutboxHeldByCertificate");
+
+    // The account form's test: IMAP passes on its pin, and the sheet asks about the SMTP server.
+    session.key("Ctrl+,", app.main);
+    ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, "General") >= 0; }));
+    app.clickNamed("paneRow_accounts");
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("accountRow").size() == 1; }));
+    app.clickNamed("accountRow");
+    app.clickNamed("editAccount");
+    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "formName", "Tomas Example"); }));
+    app.clickNamed("formTest");
+    const int main = app.main;
+    app.main = windowIndex(session, "Accounts");
+    ASSERT_NO_FATAL_FAILURE(app.trustThroughTheSheet(pinEndpoint(app.env, app.env.smtpsPort()), "form-trust-smtp"));
+    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "formTestSuccess", "Connected to IMAP and SMTP successfully."); },
+                                  std::chrono::seconds(60)))
+        << ::testing::PrintToString(texts(session, "formTestFailure"));
+    app.clickNamed("formCancel");
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("formCancel").empty(); }));
+    ASSERT_TRUE(session.waitUntil([&] { return AppDesktop(session).closeWindow("Accounts"); }));
+    ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, "Accounts") < 0; }));
+    app.main = main;
+
+    // Send Now: the message goes out over the trusted server at once (the retry would come only a
+    // minute after the failure) and arrives.
+    ASSERT_TRUE(session.waitUntil([&] { return app.inOutboxRow(subject, "outboxSendNow").has_value(); }));
+    ASSERT_TRUE(session.click(app.inOutboxRow(subject, "outboxSendNow")));
+    const ImapFolder inbox{app.env, kTrustingSender, "INBOX"};
+    ASSERT_TRUE(session.waitUntil([&] { return inbox.uidsWithSubject(tag).size() == 1; }, std::chrono::seconds(30)))
+        << session.logFile() << " " << session.grab("still-held", app.main);
+    EXPECT_EQ(ParsedMessage(inbox.raw(inbox.uidsWithSubject(tag)[0])).subject, subject);
+    ASSERT_TRUE(session.waitUntil([&] { return !app.alertedOutboxCount().has_value(); }));
 }
 
 }  // namespace
