@@ -1,7 +1,8 @@
 // Servers whose certificates come from an authority the system doesn't know, as a person meets
 // them adding an account: the trust sheet asks about the IMAP server's certificate and then about
 // the SMTP server's, each pinned at its own host and port, and mail goes out and arrives; a send
-// the server refuses shows in the Outbox row's text, on the sidebar's Outbox badge and in a notice.
+// the server refuses, or one held by an SMTP certificate not trusted yet, shows in the Outbox row's
+// text, on the sidebar's Outbox badge and in a notice.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,11 +10,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,8 +48,8 @@ struct UntrustedServersApp {
     std::filesystem::path output;
     int main = -1;
 
-    // `saved`: the account already set up, as the app left it before each endpoint had its own pin:
-    // its password and its IMAP server's pin in the keyring, the SMTP server's certificate unknown.
+    // `saved`: an account set up earlier whose IMAP server's certificate alone was trusted: its
+    // password and that pin in the keyring, the SMTP server's certificate unknown.
     UntrustedServersApp(const std::string& name, const std::string& userName,
                         std::optional<MailAccount> saved = std::nullopt)
         : user(env.user(userName)) {
