@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "MailStore/core/MailStore.h"
+#include "MailStore/core/OutboxNotes.h"
 #include "MailStore/core/QuotedSnippet.h"
 #include "Accounts/OwnerLock.h"
 #include "Platform/Logger.h"
@@ -19,15 +20,10 @@ namespace corvane {
 
 namespace {
 
-constexpr std::string_view offlineWait = "Waiting for the internet connection.";
-constexpr std::string_view passwordWait = "Waiting for the account's password (Settings \u25B8 Accounts).";
-constexpr std::string_view keychainWait = "Waiting for access to the password in the Keychain.";
-// Another Corvane (the background helper) owns the outbox: it sends the item.
-constexpr std::string_view helperWait = "Waiting for Corvane's background helper to send it.";
-
-bool isWaitText(const std::optional<std::string>& note) {
-    return note && (*note == offlineWait || *note == passwordWait || *note == keychainWait || *note == helperWait);
-}
+using OutboxNotes::helperWait;
+using OutboxNotes::keychainWait;
+using OutboxNotes::offlineWait;
+using OutboxNotes::passwordWait;
 
 // The quoted subject, or "your message" when it is blank.
 std::string messageName(const OutboxItem& item) {
@@ -66,7 +62,7 @@ void MailStore::reportOutboxWaits() {
         const auto reason = outboxWaitReason(item);
         if (reason && item.retryNote != reason)
             notes.emplace_back(item.id, reason);
-        else if (!reason && isWaitText(item.retryNote))
+        else if (!reason && OutboxNotes::isWait(item.retryNote))
             notes.emplace_back(item.id, std::nullopt);
         // Messages the user scheduled for later are never announced.
         if (reason && !item.isScheduled && sync_.announcedWaiting.insert(item.id).second)

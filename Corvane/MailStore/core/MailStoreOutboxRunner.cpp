@@ -13,6 +13,7 @@
 #include "Accounts/OwnerLock.h"
 #include "MIME/MailAddress.h"
 #include "MailStore/core/MailStore.h"
+#include "MailStore/core/OutboxNotes.h"
 #include "MailStore/core/QuotedSnippet.h"
 #include "MailStore/core/SystemHookup.h"
 #include "Protocols/MailErrorText.h"
@@ -26,7 +27,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::string_view kAccountRemovedText = "The account was removed.";
-constexpr std::string_view kPasswordWaitText = "Waiting for the account's password (Settings \u25B8 Accounts).";
 
 // One cycle of the runner task; the next cycle runs in a fresh task.
 asio::awaitable<void> outboxLoopPass(std::weak_ptr<MailStore> weak, TaskHandle task, std::shared_ptr<Clock> clock) {
@@ -156,7 +156,7 @@ asio::awaitable<void> MailStore::deliver(OutboxItem item) {
     const MailAccount account = *found;
     auto current = session(account.id);
     if (!current) {
-        std::string note = outboxWaitReason(item).value_or(std::string(kPasswordWaitText));
+        std::string note = outboxWaitReason(item).value_or(std::string(OutboxNotes::passwordWait));
         changeOutbox([id = item.id, now = env_.clock->now(), note = std::move(note)](Outbox& outbox) {
             outbox.reschedule(id, now, note);
         });

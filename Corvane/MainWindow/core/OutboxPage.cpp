@@ -4,6 +4,7 @@
 
 #include "Accounts/OutboxItem.h"
 #include "MailStore/core/MailStore.h"
+#include "MailStore/core/OutboxNotes.h"
 #include "Triage/SendLaterScheduler.h"
 
 namespace corvane {
@@ -43,6 +44,12 @@ std::vector<OutboxPage::Row> OutboxPage::rows(const MailStore& store, const Send
         if (const auto count = item.attachments.size(); count > 0)
             row.chips.push_back(
                 {fmt::format("{} attachment{}", count, count == 1 ? "" : "s"), "paperclip", "inkSoft", {}});
+        if (const auto failure = OutboxNotes::sendFailure(item)) {
+            row.note = *failure;
+            row.noteIsFailure = true;
+        } else if (item.retryNote && !std::holds_alternative<OutboxItem::Sending>(item.status)) {
+            row.note = *item.retryNote;
+        }
         row.sending = std::holds_alternative<OutboxItem::Sending>(item.status);
         rows.push_back(std::move(row));
     }

@@ -34,6 +34,10 @@ struct OutboxPage {
         std::string subjectTooltip;    // the subject as stored; empty: no tooltip
         std::string recipients;        // "To …" and " · from …" when the account is known
         std::vector<Chip> chips;       // status, then follow-up, then attachments
+        // Why the message has not gone out, under the chips: the failure reason or the runner's
+        // note; empty for a message that only waits out its undo window or its send time.
+        std::string note;
+        bool noteIsFailure = false;  // a failed send, drawn in the alert colour
         bool sending = false;          // every control of the row is off
         friend bool operator==(const Row&, const Row&) = default;
     };

@@ -7,6 +7,7 @@
 #include "Kit/core/StationeryPalette.h"
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/core/MailStore.h"
+#include "MailStore/core/OutboxNotes.h"
 #include "MailStore/core/ProfileCenter.h"
 #include "Organize/UnifiedFolderResolver.h"
 #include "Support/Text.h"
@@ -96,10 +97,22 @@ void addInboxes(std::vector<SidebarRow>& rows, MailStore& store, const ProfileBo
     if (!screener.blockedSenders().empty())
         rows.push_back(labelRow("blocked", "Blocked", "hand.raised", "inkFaint", 0, "unread", MailboxRef::blocked(),
                                 "Mail from blocked senders, hidden on this computer (nothing is deleted on the server)"));
-    const auto outboxItems = static_cast<std::int64_t>(store.books().outbox.items.size());
-    if (outboxItems > 0 || store.selectedMailbox() == MailboxRef::outbox())
-        rows.push_back(labelRow("outbox", "Outbox", "tray.and.arrow.up", "accent", outboxItems, "waiting",
-                                MailboxRef::outbox(), "Scheduled and just-sent messages Corvane is holding"));
+    const auto& outbox = store.books().outbox.items;
+    const auto outboxItems = static_cast<std::int64_t>(outbox.size());
+    if (outboxItems > 0 || store.selectedMailbox() == MailboxRef::outbox()) {
+        SidebarRow row = labelRow("outbox", "Outbox", "tray.and.arrow.up", "accent", outboxItems, "waiting",
+                                  MailboxRef::outbox(), "Scheduled and just-sent messages Corvane is holding");
+        // A message that couldn't be sent marks the badge, so it is seen without opening the Outbox.
+        const auto failed = std::ranges::count_if(
+            outbox, [](const OutboxItem& item) { return OutboxNotes::sendFailure(item).has_value(); });
+        if (failed > 0) {
+            row.attention = true;
+            row.help = failed == 1 ? std::string("A message couldn't be sent: the Outbox says why")
+                                   : std::to_string(failed) + " messages couldn't be sent: the Outbox says why";
+            row.accessibleName += ", " + std::to_string(failed) + " not sent";
+        }
+        rows.push_back(std::move(row));
+    }
 }
 
 std::string unifiedHelp(UnifiedFolder folder) {

@@ -98,6 +98,8 @@ Rectangle {
             required property string subjectTooltip
             required property string recipients
             required property var chips
+            required property string note
+            required property bool noteIsFailure
             required property bool sending
             objectName: "outboxRow"
             width: rows.width
@@ -163,6 +165,17 @@ Rectangle {
                                 ToolTip.text: modelData.tooltip
                             }
                         }
+                    }
+                    Text {
+                        objectName: "outboxRowNote"
+                        visible: row.note.length > 0
+                        Layout.fillWidth: true
+                        text: row.note
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 12
+                        color: row.noteIsFailure ? Theme.colors.alert : Theme.colors.inkSoft
                     }
                     RowLayout {
                         spacing: 4

@@ -12,6 +12,7 @@ RowLayout {
     property bool dimmed: false
     property int indent: 0
     property bool prominent: false
+    property bool alert: false
     spacing: 8
 
     Item { Layout.preferredWidth: label.indent; visible: label.indent > 0 }
@@ -34,5 +35,5 @@ RowLayout {
         color: label.dimmed ? Theme.colors.inkFaint : label.prominent ? "white" : Theme.colors.ink
         Layout.fillWidth: true
     }
-    SidebarCountBadge { text: label.countText; onSelection: label.prominent }
+    SidebarCountBadge { text: label.countText; onSelection: label.prominent; alert: label.alert }
 }

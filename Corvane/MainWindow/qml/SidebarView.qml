@@ -340,6 +340,7 @@ Rectangle {
                     dimmed: entry.dimmed
                     indent: entry.indent
                     prominent: entry.selected
+                    alert: entry.attention
                 }
             }
 

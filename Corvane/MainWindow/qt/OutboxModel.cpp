@@ -20,7 +20,7 @@ QString outboxText(const std::string& text) { return QString::fromStdString(text
 
 OutboxModel::OutboxModel(QObject* parent)
     : VariantRowModel({"itemId", "avatarName", "ringIndex", "subject", "subjectTooltip", "recipients",
-                       "chips", "sending"},
+                       "chips", "note", "noteIsFailure", "sending"},
                       "itemId", {StoreGroup::books, StoreGroup::accounts}, parent) {}
 
 void OutboxModel::registerType() { qmlRegisterType<OutboxModel>("Corvane.MainWindow", 1, 0, "OutboxModel"); }
@@ -57,6 +57,8 @@ void OutboxModel::refresh() {
                         {"subjectTooltip", outboxText(row.subjectTooltip)},
                         {"recipients", outboxText(row.recipients)},
                         {"chips", chips},
+                        {"note", outboxText(row.note)},
+                        {"noteIsFailure", row.noteIsFailure},
                         {"sending", row.sending}});
     }
     setRows(std::move(rows));

@@ -4,7 +4,10 @@
 
 #include <unicode/calendar.h>
 
+#include <algorithm>
+
 #include "MainWindow/core/OutboxPage.h"
+#include "MainWindow/core/SidebarContent.h"
 #include "MainWindow/tests/MainWindowHarness.h"
 #include "Triage/SendLaterScheduler.h"
 
@@ -124,6 +127,49 @@ TEST_F(OutboxModelTest, RowsShowSubjectRecipientsFollowUpAndAttachments) {
     EXPECT_EQ(row(model, 2).value("ringIndex").toInt(), -1);
     EXPECT_EQ(chipTexts(model, 2).mid(1), QStringList{"2 attachments"});
     EXPECT_FALSE(row(model, 2).value("sending").toBool());
+}
+
+// A message that hasn't gone out says why in its row's text; one whose send failed (for good, or
+// retried after an error) is drawn as a failure and marks the sidebar's Outbox badge, while one
+// that only waits (for the network, a password, its time) does neither.
+TEST_F(OutboxModelTest, TheRowSaysWhyAMessageHasNotGoneAndFailedSendsMarkTheSidebarsOutbox) {
+    struct Case {
+        const char* name;
+        OutboxItem::Status status;
+        std::optional<std::string> retryNote;
+        std::string note;
+        bool failure;
+    };
+    const std::vector<Case> cases{
+        {"failed for good", OutboxItem::Failed{"Mailbox full"}, std::nullopt, "Mailbox full", true},
+        {"retried after an error", OutboxItem::Scheduled{}, "Certificate refused. Trying again at 10:05.",
+         "Certificate refused. Trying again at 10:05.", true},
+        {"waiting for the network", OutboxItem::Scheduled{}, "Waiting for the internet connection.",
+         "Waiting for the internet connection.", false},
+        {"on its way", OutboxItem::Sending{}, "Certificate refused. Trying again at 10:05.", "", false},
+        {"waiting out the undo window", OutboxItem::Scheduled{}, std::nullopt, "", false},
+    };
+    OutboxModel model;
+    model.setStore(object.get());
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    for (const auto& c : cases) {
+        store->changeOutbox([](Outbox& outbox) { outbox.items.clear(); });
+        auto made = item("Plans", clock->now() + 1h, false);
+        made.status = c.status;
+        made.retryNote = c.retryNote;
+        queue(made);
+        ASSERT_EQ(model.count(), 1) << c.name;
+        EXPECT_EQ(row(model, 0).value("note").toString().toStdString(), c.note) << c.name;
+        EXPECT_EQ(row(model, 0).value("noteIsFailure").toBool(), c.failure) << c.name;
+
+        const auto sidebar = SidebarContent::build(*store, false, clock->now(), *calendar);
+        const auto outbox = std::ranges::find(sidebar.rows, std::string("outbox"), &SidebarRow::key);
+        ASSERT_NE(outbox, sidebar.rows.end()) << c.name;
+        EXPECT_EQ(outbox->count, 1) << c.name;
+        EXPECT_EQ(outbox->attention, c.failure) << c.name;
+        EXPECT_EQ(outbox->accessibleName, c.failure ? "Outbox, 1 waiting, 1 not sent" : "Outbox, 1 waiting") << c.name;
+    }
 }
 
 TEST_F(OutboxModelTest, TheSendTimeReadsTomorrowAndTheNextDayToday) {

@@ -24,12 +24,16 @@ std::string shortDate(Date date) {
 
 std::string orDash(std::string text) { return text.empty() ? "\u2014" : text; }
 
-asio::awaitable<std::optional<TLSCertificateReport>> probe(const ServerSettings& server) {
+asio::awaitable<std::optional<TLSCertificateReport>> probe(const ServerSettings& server,
+                                                           const std::map<std::string, std::string>& pinned) {
     if (server.security == ConnectionSecurity::none) co_return std::nullopt;
     auto fetching = TLSCertificateInspector::fetchReport(server.host, static_cast<int>(server.port), server.security,
                                                          std::nullopt, std::chrono::seconds(15));
     auto fetched = co_await std::move(fetching);
     if (!fetched) co_return std::nullopt;
+    // Accepted at this endpoint already: this server is not the one that failed.
+    const auto pin = pinned.find(TLSPinning::endpointKey(fetched->host, fetched->port));
+    if (pin != pinned.end() && TLSFingerprint::normalized(pin->second) == fetched->fingerprint) co_return std::nullopt;
     co_return std::move(*fetched);
 }
 
@@ -43,15 +47,15 @@ bool CertificateTrustSheet::isCertificateFailure(const IMAPClientError& error) {
     return failure != nullptr && failure->verifyResult != X509_V_OK;
 }
 
-asio::awaitable<std::optional<TLSCertificateReport>> CertificateTrustSheet::reportFor(IMAPClientError error,
-                                                                                      MailAccount account) {
+asio::awaitable<std::optional<TLSCertificateReport>> CertificateTrustSheet::reportFor(
+    IMAPClientError error, MailAccount account, std::map<std::string, std::string> pinned) {
     if (const auto* transport = std::get_if<TransportError>(&error)) {
         if (const auto* certificate = transport->as<TLSCertificateError>()) co_return certificate->report();
     }
     if (!isCertificateFailure(error)) co_return std::nullopt;
-    auto imap = probe(account.imap);
+    auto imap = probe(account.imap, pinned);
     if (auto report = co_await std::move(imap)) co_return report;
-    auto smtp = probe(account.smtp);
+    auto smtp = probe(account.smtp, pinned);
     co_return co_await std::move(smtp);
 }
 

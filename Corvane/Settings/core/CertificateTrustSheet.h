@@ -4,6 +4,7 @@
 // local network only, the go-ahead to trust it once the person compared the fingerprint.
 #include <asio/awaitable.hpp>
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -24,7 +25,10 @@ public:
 
     // The certificate behind a failed test: the one a certificate error carries, else one fetched
     // from the IMAP and then the SMTP server (15 s each) when OpenSSL's verification refused it.
-    static asio::awaitable<std::optional<TLSCertificateReport>> reportFor(IMAPClientError error, MailAccount account);
+    // `pinned` (endpoint key -> fingerprint) holds what the transport accepts now: a server whose
+    // certificate is pinned at its own host and port passed, so the failure is the other one's.
+    static asio::awaitable<std::optional<TLSCertificateReport>> reportFor(IMAPClientError error, MailAccount account,
+                                                                          std::map<std::string, std::string> pinned);
     // OpenSSL refused the server's certificate (an X509_V_ERR_* result) or the pins refused it.
     static bool isCertificateFailure(const IMAPClientError& error);
 

@@ -3,6 +3,7 @@
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 
+#include "Protocols/TLSPinRegistry.h"
 #include "Settings/core/CertificateTrustSheet.h"
 #include "Sync/AccountSession.h"
 
@@ -28,7 +29,8 @@ void start(asio::any_io_executor main, TransportFactory transport, MailAccount a
                 reply(std::nullopt, std::nullopt);
                 co_return;
             }
-            auto probing = CertificateTrustSheet::reportFor(tested.error(), account);
+            // The pins the transport consulted: the sheet asks only about a certificate not yet trusted.
+            auto probing = CertificateTrustSheet::reportFor(tested.error(), account, TLSPinRegistry::shared().snapshot());
             auto report = co_await std::move(probing);
             reply(std::move(tested.error()), std::move(report));
         },
