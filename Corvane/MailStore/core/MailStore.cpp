@@ -12,7 +12,6 @@
 #include "MIME/ParsedMessage.h"
 #include "MailStore/core/AccountFileQueue.h"
 #include "MailStore/core/DraftJournalPort.h"
-#include "MailStore/core/MailActions.h"
 #include "MailStore/core/ProfileCenter.h"
 #include "MailStore/core/SharedBookWriter.h"
 #include "MailStore/core/SystemHookup.h"
@@ -27,7 +26,6 @@
 namespace corvane {
 
 MailStore::MailStore(MailStoreEnvironment environment) : env_(std::move(environment)) {
-    if (!env_.actions) env_.actions = std::make_shared<MailActions>();
     if (!env_.triage) env_.triage = std::make_shared<TriageHookup>();
     if (!env_.draftJournal) env_.draftJournal = std::make_shared<DraftJournalPort>();
     if (!env_.system) env_.system = std::make_shared<SystemHookup>();

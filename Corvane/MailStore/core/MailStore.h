@@ -341,6 +341,9 @@ public:
     void removeLoaded(const std::set<std::string>& ids);
     // Clears a selection the lists no longer hold, or reloads the open conversation when it changed.
     void refreshOpenThread();
+    // Hands the loaded list, shortened or changed, back to where it came from: the unified
+    // folder's lists, the accounts' inbox lists and unified sources, the message store.
+    void storeVisibleMessages();
     // Takes an edited list of the same accounts in the same order; anything else is ignored.
     void updateAccounts(std::vector<MailAccount> list);
     // The shown conversation holding the message: visible conversations first, then all.

@@ -2,7 +2,6 @@
 // deletion runs at once through the removal engine.
 #include <fmt/format.h>
 
-#include "MailStore/core/MailActions.h"
 #include "MailStore/core/QuotedSnippet.h"
 #include "MailStore/core/MailStore.h"
 #include "Store/MessageLibrary.h"

@@ -23,7 +23,6 @@ class ClipboardPort;
 class Clock;
 class DefaultsDomain;
 class KeychainPort;
-class MailActions;
 class OAuthCoordinator;
 class ProfileCenter;
 class OwnerLock;
@@ -60,7 +59,6 @@ struct MailStoreEnvironment {
     std::function<double()> random;
 
     // Left empty, each gets its neutral default.
-    std::shared_ptr<MailActions> actions;
     std::shared_ptr<TriageHookup> triage;
     std::shared_ptr<SystemHookup> system;
     std::shared_ptr<DraftJournalPort> draftJournal;

@@ -2,7 +2,6 @@
 // counts and the badge; then the flag is stored per mailbox on the server, and a mailbox whose
 // store fails gets its local change undone and the error shown.
 #include "Accounts/ModifiedUTF7.h"
-#include "MailStore/core/MailActions.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/QuotedSnippet.h"
 #include "Protocols/GmailLabels.h"
@@ -113,7 +112,7 @@ void MailStore::applyFlagLocally(const std::string& flag, bool on, const std::se
             folder.unreadCount = std::max<std::int64_t>(0, folder.unreadCount + delta);
         });
     }
-    env_.actions->storeVisibleMessages(*this);
+    storeVisibleMessages();
 }
 
 std::function<void()> MailStore::starUndoAction(const std::string& messageID, bool starredByToggle) {
@@ -160,7 +159,7 @@ void MailStore::applyLabelLocally(const std::string& label, bool adding, const s
     for (auto& entry : openThread_)
         if (ids.contains(entry.id())) editLabel(entry.summary, label, adding);
     notify(StoreGroup::reader);
-    env_.actions->storeVisibleMessages(*this);
+    storeVisibleMessages();
 }
 
 }  // namespace corvane

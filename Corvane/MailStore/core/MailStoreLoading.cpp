@@ -5,7 +5,6 @@
 #include <asio/detached.hpp>
 
 #include "Accounts/MailCache.h"
-#include "MailStore/core/MailActions.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/TriageHookup.h"
 #include "MessageList/UnifiedInbox.h"
@@ -125,7 +124,7 @@ void MailStore::startSelectedSync(const MailboxRef& ref, std::shared_ptr<StoreSe
         self->uidValidity_[ref] = result->uidValidity;
         const bool inbox = self->isInbox(ref);
         if (inbox) self->env_.triage->setInboxList(*self, ref, result->messages);
-        self->env_.actions->refreshOpenThread(*self);
+        self->refreshOpenThread();
         self->updateMailboxCounts(ref, result->totalCount, result->messages);
         if (inbox) self->handleNewMessages(ref, snapshot, result->uidValidity, result->messages, result->totalCount);
         if (!task->isCancelled() && self->selectedMailbox_ == ref) self->setIsSyncing(false);
@@ -190,12 +189,12 @@ void MailStore::applyMailboxStatuses(const std::map<std::string, MailboxStatusIn
 
 void MailStore::handleNewMessages(const MailboxRef& ref, const std::optional<CachedMailbox>& snapshot,
                                   std::uint32_t uidValidity, const std::vector<MessageSummary>& messages,
-                                  std::int64_t total) {
+                                  std::int64_t) {
     NewMailLedger& ledger = sync_.newMail;
     const auto known = ledger.knownBefore(ref, NewMailDetector::highestKnown(snapshot, uidValidity), uidValidity);
-    auto fresh = env_.actions->runRules(*this, ref, known, uidValidity, messages, total);
+    auto fresh = runRules(ref, known, uidValidity, messages);
     ledger.handedOn(ref, uidValidity, messages);
-    fresh = env_.actions->archivingMutedReplies(*this, std::move(fresh), ref);
+    fresh = archiveMutedReplies(std::move(fresh), ref);
     if (fresh.empty()) return;
     env_.triage->ingestCodes(*this, fresh, ref);
     if (!env_.defaults->boolean("notificationsEnabled").value_or(true)) return;

@@ -16,7 +16,6 @@
 #include "MessageList/FolderPicker.h"
 #include "MessageList/MessageThreader.h"
 #include "Store/MessageLibrary.h"
-#include "MailStore/core/MailActions.h"
 #include "Protocols/MailErrorText.h"
 
 namespace corvane {
@@ -204,7 +203,7 @@ void MailStore::dropTransferred(const MailboxRef& from, const std::vector<std::u
     if (serverResults_) std::erase_if(*serverResults_, gone);
     if (inboxLists_.contains(from.accountID)) std::erase_if(inboxLists_.edit()[from.accountID], gone);
     notify(StoreGroup::messages);
-    env_.actions->storeVisibleMessages(*this);
+    storeVisibleMessages();
     library_->deleteMessages(uids, from.accountID, from.path);
     setErrorMessage(text);
 }

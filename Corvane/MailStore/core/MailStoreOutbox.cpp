@@ -9,7 +9,6 @@
 #include "MIME/MailAddress.h"
 #include "MIME/OutgoingMessage.h"
 #include "MailStore/core/DraftJournalPort.h"
-#include "MailStore/core/MailActions.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/QuotedSnippet.h"
 #include "MailStore/core/TriageHookup.h"
@@ -219,7 +218,7 @@ void MailStore::hideRepliedOriginals(const OutboxItem& item) {
     std::erase_if(messages_.edit(),
                   [&](const MessageSummary& message) { return ids.contains(message.id()); });
     notify(StoreGroup::messages);
-    env_.actions->storeVisibleMessages(*this);
+    storeVisibleMessages();
 }
 
 void MailStore::restoreArchiveTargets(const OutboxItem& item) {

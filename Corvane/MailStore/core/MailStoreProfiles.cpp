@@ -3,7 +3,6 @@
 // bringing the list in line after a profile switch.
 #include <algorithm>
 
-#include "MailStore/core/MailActions.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/ProfileCenter.h"
 #include "MessageList/UnifiedInbox.h"
@@ -83,7 +82,7 @@ void MailStore::applySelectedProfile() {
     if (ref.accountID == MailboxRef::virtualAccountID()) {
         if (ref == MailboxRef::allInboxes()) {
             showUnifiedSources();
-            env_.actions->refreshOpenThread(*this);
+            refreshOpenThread();
         } else if (const auto folder = unifiedFolder(ref)) {
             openUnifiedFolder(*folder);
         } else if (isVirtualSource(ref)) {

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "Accounts/MailCache.h"
-#include "MailStore/core/MailActions.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/TriageHookup.h"
 #include "Store/MessageLibrary.h"
@@ -155,8 +154,8 @@ asio::awaitable<void> MailStore::refreshFlags(MailboxRef ref) {
         };
         if (applyServerFlags(list, *answer, belongs)) {
             self->setMessages(std::move(list));
-            self->env_.actions->storeVisibleMessages(*self);
-            self->env_.actions->refreshOpenThread(*self);
+            self->storeVisibleMessages();
+            self->refreshOpenThread();
         }
         const auto inboxList = self->inboxLists_.find(ref.accountID);
         if (inbox && inboxList != self->inboxLists_.end() && !self->isUnifiedInboxSelected() &&

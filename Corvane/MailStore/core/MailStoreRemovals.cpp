@@ -5,7 +5,6 @@
 #include <chrono>
 #include <unordered_set>
 
-#include "MailStore/core/MailActions.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/TriageHookup.h"
 #include "MessageList/BulkPlan.h"
@@ -341,7 +340,7 @@ bool MailStore::startRemovals(std::vector<PendingRemoval> plan, const std::strin
     notify(StoreGroup::messages);
     if (!requests_.bulkSelection.empty()) changeRequests([](StoreRequests& requests) { requests.bulkSelection.clear(); });
     if (selectionGoes && next != selectedMessageID_) setSelectedMessageID(next && !removed.contains(*next) ? next : std::nullopt);
-    env_.actions->storeVisibleMessages(*this);
+    storeVisibleMessages();
 
     std::vector<Uuid> ids;
     const bool virtualShown = shown && isVirtualSource(*shown);
@@ -457,7 +456,7 @@ void MailStore::restoreRemoval(const PendingRemoval& removal) {
         if (added) {
             sortNewestFirst(messages_.edit());
             notify(StoreGroup::messages);
-            env_.actions->storeVisibleMessages(*this);
+            storeVisibleMessages();
         }
     }
     // The inbox list, and the unified inbox built from it.

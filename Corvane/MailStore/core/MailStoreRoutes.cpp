@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include "MailStore/core/MailActions.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/TriageHookup.h"
 #include "Store/MessageLibrary.h"
@@ -204,7 +203,7 @@ void MailStore::applyRouteFlagLocally(const std::string& flag, bool on, const Me
             for (auto& message : list)
                 if (ids.contains(message.id())) message.setFlag(flag, on);
             setMessages(std::move(list));
-            env_.actions->storeVisibleMessages(*this);
+            storeVisibleMessages();
         }
     }
     if (const auto inbox = inboxLists_.find(route.accountID); inbox != inboxLists_.end()) {
@@ -227,7 +226,7 @@ void MailStore::removeRouteLocally(const MessageRoute& route) {
             std::vector<MessageSummary> list = messages_;
             std::erase_if(list, [&](const MessageSummary& m) { return ids.contains(m.id()); });
             setMessages(std::move(list));
-            env_.actions->storeVisibleMessages(*this);
+            storeVisibleMessages();
         }
     }
     if (const auto inbox = inboxLists_.find(route.accountID); inbox != inboxLists_.end()) {

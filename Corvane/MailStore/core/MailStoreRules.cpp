@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "Accounts/ModifiedUTF7.h"
-#include "MailStore/core/MailActions.h"
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/TriageHookup.h"
@@ -159,7 +158,7 @@ void MailStore::applyRuleOutcomes(const std::vector<RuleOutcome>& outcomes, cons
     if (const auto inbox = inboxLists_.find(account); inbox != inboxLists_.end())
         env_.triage->setInboxList(*this, MailboxRef{account, inboxPath(account)}, rewrite(inbox->second));
     if (uidValidity) library_->storeMessages(rewrite(messages), *uidValidity, account, ref.path);
-    env_.actions->refreshOpenThread(*this);
+    refreshOpenThread();
 
     auto current = session(account);
     if (!current) return;

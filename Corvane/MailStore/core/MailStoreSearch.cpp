@@ -12,7 +12,6 @@
 #include <unicode/calendar.h>
 #include <unicode/locid.h>
 
-#include "MailStore/core/MailActions.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/TriageHookup.h"
 #include "MessageList/UnifiedInbox.h"
@@ -212,7 +211,7 @@ void MailStore::restartSearch() {
         if (!self || task->isCancelled() || self->activeSearchQuery_ != query) co_return;
         // An empty list is published too: no store hits shows no rows, not the mailbox.
         self->setServerResults(self->env_.triage->hidingPendingRemovals(*self, std::move(found)));
-        self->env_.actions->refreshOpenThread(*self);
+        self->refreshOpenThread();
         self.reset();
         auto server = runServerSearch(weak, task, query, scope);
         co_await std::move(server);

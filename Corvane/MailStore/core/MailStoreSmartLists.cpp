@@ -3,7 +3,6 @@
 // their callers says something they depend on changed.
 #include <algorithm>
 
-#include "MailStore/core/MailActions.h"
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/TriageHookup.h"
@@ -80,7 +79,7 @@ void MailStore::rebuildSmartList() {
     for (const auto& message : list) virtualSourceIDs_.insert(message.id());
     setMessages(std::move(list));
     setIsSyncing(false);
-    env_.actions->refreshOpenThread(*this);
+    refreshOpenThread();
 }
 
 std::optional<std::string> MailStore::smartListTitle(const std::optional<MailboxRef>& ref) {

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "Accounts/PersistedFile.h"
-#include "MailStore/core/MailActions.h"
 #include "MailStore/core/MailStore.h"
 #include "MessageList/SnoozeStore.h"
 
@@ -41,7 +40,7 @@ void MailStore::reloadSnoozedFolder() {
     }
     setMessages(std::move(list));
     setIsSyncing(false);
-    env_.actions->refreshOpenThread(*this);
+    refreshOpenThread();
 }
 
 std::int64_t MailStore::snoozedCount() const {

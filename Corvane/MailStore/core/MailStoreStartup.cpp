@@ -9,7 +9,6 @@
 
 #include "Accounts/AccountStore.h"
 #include "Accounts/MailCache.h"
-#include "MailStore/core/MailActions.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/SystemHookup.h"
 #include "MailStore/core/TriageHookup.h"
@@ -60,7 +59,7 @@ void MailStore::start() {
 
     env_.system->startSystemIntegration(*this);
     env_.triage->loadBooks(*this, ids);
-    env_.actions->loadPinsAndMutes(*this);
+    loadPinsAndMutes();
     // Read now, not at the first reply: a reply built before the file is read would miss it.
     identityMemory();
     std::weak_ptr<MailStore> weak = weak_from_this();

@@ -5,7 +5,6 @@
 // that the folder is still selected.
 #include <algorithm>
 
-#include "MailStore/core/MailActions.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/ProfileCenter.h"
 #include "MailStore/core/TriageHookup.h"
@@ -93,23 +92,35 @@ void MailStore::rebuildUnifiedFolderList() {
         loaded[source] = hidingPendingRemovals(list->second, source.accountID);
     }
     setMessages(UnifiedFolderResolver::messages(loaded, center.folderSourceList));
-    env_.actions->refreshOpenThread(*this);
+    refreshOpenThread();
 }
 
 void MailStore::storeUnifiedFolderMessages() {
     const auto folder = selectedUnifiedFolder();
     if (!folder) return;
     if (*folder == UnifiedFolder::snoozed) {
-        // The Snoozed list is made of inbox messages: changed copies go back into the inbox lists.
+        // The Snoozed list is made of inbox messages, stamped with their account: changed copies
+        // go back into the inbox lists (whose messages carry no account) and the stored inboxes.
         std::unordered_map<std::string, const MessageSummary*> byID;
         for (const auto& message : messages_) byID.try_emplace(message.id(), &message);
-        for (auto& [account, list] : inboxLists_.edit())
-            for (auto& message : list)
-                if (const auto found = byID.find(message.id()); found != byID.end()) {
-                    message = *found->second;
-                    message.accountID = account;
-                }
-        notify(StoreGroup::messages);
+        for (const auto& [account, inbox] : inboxLists()) {
+            std::vector<MessageSummary> list = inbox;
+            bool changed = false;
+            for (auto& message : list) {
+                MessageSummary keyed = message;
+                keyed.accountID = account;
+                const auto found = byID.find(keyed.id());
+                if (found == byID.end() || found->second->flags == message.flags) continue;
+                message.flags = found->second->flags;
+                changed = true;
+            }
+            if (!changed) continue;
+            const MailboxRef ref{account, inboxPath(account)};
+            if (const auto validity = uidValidity_.find(ref); validity != uidValidity_.end())
+                library_->storeMessages(list, validity->second, account, ref.path);
+            if (unifiedSources_.contains(account)) setUnifiedSource(account, list);
+            setInboxLists(account, std::move(list));
+        }
         return;
     }
     std::vector<std::pair<MailboxRef, std::vector<MessageSummary>>> groups;

@@ -1,12 +1,15 @@
 // What the mail operations lean on after they change the lists: the loaded messages, dropping
-// some of them, keeping the reader's selection and open conversation in line with the list, and
-// edits of the account list.
+// some of them, writing the list back to where it came from (so that the account's own inbox, the
+// unified inbox and the message store all show the change), keeping the reader's selection and
+// open conversation in line with the list, and edits of the account list.
 #include <algorithm>
 #include <fmt/format.h>
 #include <unordered_set>
 
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/QuotedSnippet.h"
+#include "MessageList/UnifiedInbox.h"
+#include "Store/MessageLibrary.h"
 
 namespace corvane {
 
@@ -28,6 +31,42 @@ void MailStore::removeLoaded(const std::set<std::string>& ids) {
         std::erase_if(*serverResults_, [&](const MessageSummary& message) { return ids.contains(message.id()); });
     notify(StoreGroup::messages);
 }
+
+void MailStore::storeVisibleMessages() {
+    if (!selectedMailbox_) return;
+    const MailboxRef selected = *selectedMailbox_;
+    if (unifiedFolder(selected)) {
+        storeUnifiedFolderMessages();
+        return;
+    }
+    if (selected == MailboxRef::allInboxes()) {
+        // Back into each visible account's source, inbox list and stored inbox.
+        std::vector<Uuid> visible;
+        for (const auto& account : visibleAccounts()) visible.push_back(account.id);
+        bool changed = false;
+        for (auto& [account, list] : UnifiedInbox::split(messages_, unifiedSources_, visible)) {
+            setUnifiedSource(account, list);
+            const MailboxRef inbox{account, inboxPath(account)};
+            if (const auto validity = uidValidity_.find(inbox); validity != uidValidity_.end())
+                library_->storeMessages(list, validity->second, account, inbox.path);
+            if (const auto known = inboxLists_.find(account); known != inboxLists_.end() && known->second == list)
+                continue;
+            std::swap(inboxLists_.edit()[account], list);
+            freeLater(std::move(list));
+            changed = true;
+        }
+        // One publication for all the accounts' lists.
+        if (changed) publishMessages();
+        return;
+    }
+    if (isVirtualSource(selected)) {
+        refreshInboxLists();
+        return;
+    }
+    if (const auto validity = uidValidity_.find(selected); validity != uidValidity_.end())
+        library_->storeMessages(messages_, validity->second, selected.accountID, selected.path);
+}
+
 
 std::optional<MessageThread> MailStore::threadContaining(const std::string& messageID) {
     for (const auto& thread : visibleThreads())

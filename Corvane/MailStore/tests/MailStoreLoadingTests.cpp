@@ -155,6 +155,61 @@ TEST_F(MailStoreLoading, TheUnifiedInboxMergesEveryAccountsCachedInbox) {
     EXPECT_FALSE(store->isSyncing());
 }
 
+TEST_F(MailStoreLoading, AFlagSetInTheUnifiedInboxOrTheSnoozedFolderReachesTheAccountsInboxAndItsStore) {
+    // Marked read in the unified inbox, a message must be read in its account's own inbox too:
+    // the inbox list and the stored inbox the account's view is read from.
+    const auto first = makeAccount("one@example.test");
+    const auto second = makeAccount("two@example.test");
+    writeLibrary(first.id, "INBOX", {message(1, "INBOX", first.id)});
+    writeLibrary(second.id, "INBOX", {message(2, "INBOX", second.id)});
+    prepareSession = [&](FakeSession& session) {
+        const bool isFirst = session.account.id == first.id;
+        session.syncResults["INBOX"] =
+            MailboxSyncResult{7, {message(isFirst ? 1 : 2, "INBOX", isFirst ? first.id : second.id)}, 1};
+    };
+    startWith({first, second});
+    ASSERT_EQ(store->selectedMailbox(), MailboxRef::allInboxes());
+    const auto stored = [&](const Uuid& account, std::uint32_t uid) -> std::optional<MessageSummary> {
+        std::optional<CachedMailbox> snapshot;
+        asio::co_spawn(context, store->library().mailboxSnapshot(account, "INBOX", 300),
+                       [&](std::exception_ptr, std::optional<CachedMailbox> read) { snapshot = std::move(read); });
+        settle();
+        if (snapshot)
+            for (const auto& m : snapshot->messages)
+                if (m.uid == uid) return m;
+        return std::nullopt;
+    };
+    const auto listed = [&](const Uuid& account, std::uint32_t uid) -> std::optional<MessageSummary> {
+        for (const auto& m : store->inboxLists().at(account))
+            if (m.uid == uid) return m;
+        return std::nullopt;
+    };
+    std::string unified;
+    for (const auto& m : store->messages())
+        if (m.uid == 1) unified = m.id();
+    ASSERT_FALSE(unified.empty());
+    store->setFlag("\\Seen", true, {unified});
+    settle();
+    ASSERT_TRUE(listed(first.id, 1));
+    EXPECT_TRUE(listed(first.id, 1)->isSeen());
+    ASSERT_TRUE(stored(first.id, 1));
+    EXPECT_TRUE(stored(first.id, 1)->isSeen());
+    EXPECT_FALSE(listed(second.id, 2)->isSeen());
+
+    // The Snoozed folder is made of inbox messages, which carry no account of their own.
+    SnoozeBook book;
+    ASSERT_TRUE(book.snooze(message(2, "INBOX", std::nullopt), clock->now() + std::chrono::hours(2), clock->now()));
+    store->setSnoozeBook(second.id, book);
+    store->setSelectedMailbox(MailStore::unifiedFolderRef(UnifiedFolder::snoozed));
+    settle();
+    ASSERT_EQ(store->messages().size(), 1u);
+    store->setFlag("\\Flagged", true, {store->messages()[0].id()});
+    settle();
+    EXPECT_TRUE(listed(second.id, 2)->isFlagged());
+    ASSERT_TRUE(stored(second.id, 2));
+    EXPECT_TRUE(stored(second.id, 2)->isFlagged());
+}
+
 TEST_F(MailStoreLoading, WithNoAccountsTheUnifiedInboxEndsEmptyAndIdle) {
     start();
     store->setSelectedMailbox(MailboxRef::allInboxes());
