@@ -127,6 +127,15 @@ ApplicationWindow {
                     Label { text: parent.modelData; color: Theme.tokens.text }
                 }
             }
+            TandrelButton {
+                objectName: "addAnotherButton"
+                visible: window.flow.accountNames.length > 0
+                kind: "quiet"
+                text: "Add Another"
+                ToolTip.visible: hovered
+                ToolTip.text: "Clear the address field to set up another account"
+                onClicked: window.flow.addAnother()
+            }
             Item { Layout.fillHeight: true }
         }
         ColumnLayout {   // profiles

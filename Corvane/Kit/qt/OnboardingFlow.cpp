@@ -161,6 +161,14 @@ void OnboardingFlow::setUp() {
     services_.bringMainWindowForward();
 }
 
+void OnboardingFlow::addAnother() { setEmail(QString()); }
+
+void OnboardingFlow::accountsUpdated() {
+    const QString typed = AccountSetupRequest::trimmedBlanksAndTabs(email_);
+    if (!typed.isEmpty() && services_.accountNames().contains(typed, Qt::CaseInsensitive)) setEmail(QString());
+    Q_EMIT accountsChanged();
+}
+
 QString OnboardingFlow::notificationsButtonTitle() const {
     if (notifications_ == QStringLiteral("allowed")) return QStringLiteral("Allowed");
     if (notifications_ == QStringLiteral("denied")) return QStringLiteral("Not Available");
@@ -176,7 +184,7 @@ void OnboardingFlow::askForNotifications() {
 void OnboardingFlow::refresh() {
     services_.defaults->reload();
     Q_EMIT settingsChanged();
-    Q_EMIT accountsChanged();
+    accountsUpdated();
 }
 
 }  // namespace corvane

@@ -88,6 +88,11 @@ public:
     Q_INVOKABLE void forward();
     // The accounts page's set-up action.
     Q_INVOKABLE void setUp();
+    // Clears the address field for the next account.
+    Q_INVOKABLE void addAnother();
+    // The store's accounts changed: once the address in the field is among them it was added, and
+    // the field is cleared for the next one.
+    void accountsUpdated();
     Q_INVOKABLE void askForNotifications();
     // Settings can change while the window is open: re-read what the pages show.
     Q_INVOKABLE void refresh();

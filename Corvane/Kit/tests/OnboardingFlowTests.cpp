@@ -144,6 +144,26 @@ TEST(OnboardingFlow, AccountsHeadingFollowsTheAccountsAdded) {
     EXPECT_EQ(h.flow.accountsHeading(), "Add another account");
 }
 
+// Once the address in the field is among the accounts it was added: the field empties for the
+// next one. Any other address stays, and Add Another empties it on request.
+TEST(OnboardingFlow, TheAddedAddressLeavesTheFieldForTheNextAccount) {
+    Harness h;
+    int told = 0;
+    QObject::connect(&h.flow, &OnboardingFlow::accountsChanged, [&] { ++told; });
+    h.flow.setEmail(" Ann@Example.org\t");
+    h.flow.accountsUpdated();
+    EXPECT_EQ(h.flow.email(), " Ann@Example.org\t");  // not added yet
+    h.accounts = {"ann@example.org"};
+    h.flow.accountsUpdated();
+    EXPECT_TRUE(h.flow.email().isEmpty());
+    EXPECT_EQ(told, 2);
+    h.flow.setEmail("bob@example.org");
+    h.flow.accountsUpdated();
+    EXPECT_EQ(h.flow.email(), "bob@example.org");
+    h.flow.addAnother();
+    EXPECT_TRUE(h.flow.email().isEmpty());
+}
+
 TEST(OnboardingFlow, CodesSwitchRewritesOnlyTheSurface) {
     Harness h;
     CodeSettings custom;

@@ -3,9 +3,35 @@
 #include "Accounts/AccountPreset.h"
 #include "Protocols/MailErrorText.h"
 #include "SignIn/GmailAppPassword.h"
+#include "SignIn/SyncFailureKind.h"
 #include "Support/Text.h"
 
 namespace corvane::ConnectionTestAdvice {
+
+namespace {
+
+// What the failure's class means for the person, where the error's own text is the server's
+// reply rather than a sentence written for them.
+std::string classWords(const IMAPClientError& error, const std::string& base) {
+    const MailError* mail = mailErrorOf(error);
+    switch (syncFailureKind(error)) {
+    case SyncFailureKind::credentials:
+        return "The server didn't accept the username or password. Check both, then choose Test Connection again.";
+    case SyncFailureKind::server:
+        if (mail != nullptr && (mail->is<MailError::CommandFailed>() || mail->is<MailError::ProtocolError>()))
+            return "The server answered in a way Corvane didn't expect. Check the server names, ports and "
+                   "security, then choose Test Connection again.";
+        return base;
+    default:
+        return base;
+    }
+}
+
+}  // namespace
+
+bool isConnectionFailure(const IMAPClientError& error) {
+    return syncFailureKind(error) == SyncFailureKind::network;
+}
 
 bool isMicrosoftPreset(std::optional<std::string_view> presetID) {
     const auto preset = AccountPreset::withID(presetID);
@@ -31,7 +57,7 @@ std::string text(const IMAPClientError& error, std::optional<std::string_view> p
         if (auto advice = GmailAppPassword::loginAdvice(*mail, text::trimSpacesAndTabs(email))) return *advice;
     }
     const auto kind = refusal(error);
-    if (!kind) return base;
+    if (!kind) return classWords(error, base);
     const auto preset = AccountPreset::withID(presetID);
     switch (*kind) {
     case LoginRefusal::temporary:
@@ -57,7 +83,7 @@ std::string text(const IMAPClientError& error, std::optional<std::string_view> p
         if (preset && preset->appPasswordURL)
             return preset->name + " didn't accept the username or password. Check the address and use an app "
                                   "password from " + preset->name + ", not your account password. (" + base + ")";
-        return base;
+        return classWords(error, base);
     }
     return base;
 }

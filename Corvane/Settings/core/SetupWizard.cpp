@@ -54,6 +54,11 @@ SetupWizard::SetupWizard(Ports ports, std::optional<std::string> presetIDArgumen
         presetID = found->id;
         useServers(found->imap, found->smtp);
         smtpSavesSent = found->smtpSavesSentCopy;
+    } else if (!email.empty()) {
+        // An address handed in is guessed at as a typed one is, so a domain check that finds
+        // nothing still leaves names to try.
+        const auto guess = ProviderDetector::guess(trimmedEmail());
+        useServers(guess.imap, guess.smtp);
     }
 }
 
@@ -185,6 +190,7 @@ void SetupWizard::checkDomain() {
             if (!alive || *alive == nullptr) return;
             SetupWizard& wizard = **alive;
             if (result && wizard.presetID == customID && !wizard.providerPicked) wizard.applyAutoconfig(*result);
+            else if (!result) wizard.lookupFoundNothing = true;
             wizard.finishDomainCheck();
         });
     });
@@ -207,6 +213,7 @@ void SetupWizard::applyPreset(const std::string& id) {
     autoconfigSource.reset();
     foundByMX = false;
     serversNeedConfirmation = false;
+    lookupFoundNothing = false;
     if (const auto found = preset()) {
         useServers(found->imap, found->smtp);
         smtpSavesSent = found->smtpSavesSentCopy;
@@ -222,6 +229,7 @@ void SetupWizard::applyAutoconfig(const AutoconfigResult& result) {
     useServers(result.imap, result.smtp);
     if (result.username && !result.username->empty() && !usernameEdited) username = *result.username;
     autoconfigSource = result.source;
+    lookupFoundNothing = false;
     testResult.reset();
     // The provider database is asked for the address's own domain over verified HTTPS; the other
     // sources can be steered by whoever answers the domain's DNS.
@@ -236,6 +244,7 @@ void SetupWizard::setEmail(std::string text) {
         foundByMX = false;
         autoconfigSource.reset();
         serversNeedConfirmation = false;
+        lookupFoundNothing = false;
     }
     email = std::move(text);
     if (!usernameEdited) username = trimmedEmail();
@@ -380,6 +389,7 @@ void SetupWizard::resetForNextAccount() {
     foundByMX = false;
     autoconfigSource.reset();
     serversNeedConfirmation = false;
+    lookupFoundNothing = false;
     colorIndex = static_cast<int>(ports_.accountCount() % AccountPalette::count);
     step = youStep;
     changed();
@@ -510,6 +520,17 @@ std::optional<std::string> SetupWizard::foundUsingLine() const {
            ". Check them with Test Connection.";
 }
 
+std::optional<std::string> SetupWizard::lookupLine() const {
+    if (!lookupFoundNothing || preset()) return std::nullopt;
+    const auto guess = ProviderDetector::guess(email);
+    const std::string tried = "Corvane found no settings for " + guess.domain +
+                              " in its DNS records, its settings file or Thunderbird's provider database";
+    if (guess.imap.host.empty()) return tried + ". Enter the IMAP and SMTP servers your provider gives.";
+    // Once the person types other names the fields no longer show the guesses.
+    if (imapHost != guess.imap.host || smtpHost != guess.smtp.host) return std::nullopt;
+    return tried + ", so these servers are guesses.";
+}
+
 std::optional<std::string> SetupWizard::confirmationLine() const {
     if (!serversNeedConfirmation) return std::nullopt;
     return "These servers are not at your address's domain. Corvane sends your password only after you check them "
@@ -549,7 +570,9 @@ std::optional<GoogleAccountLinks> SetupWizard::failedTestGoogleLinks() const {
 }
 
 std::optional<std::pair<std::string, std::string>> SetupWizard::guessedHosts() const {
+    // Other names help only when the server couldn't be reached; a refused password stays refused.
     if (!testResult || !testResult->failure || preset()) return std::nullopt;
+    if (!ConnectionTestAdvice::isConnectionFailure(*testResult->failure)) return std::nullopt;
     const auto hosts = ProviderDetector::guess(email).fallbackHosts();
     if (hosts.empty()) return std::nullopt;
     return hosts.front();

@@ -113,6 +113,8 @@ public:
     // hosts outside the address's domain and the built-in presets. Nothing is signed in to them
     // until the person continues from the Servers page or asks for the test.
     bool serversNeedConfirmation = false;
+    // The domain check ended without a provider or settings: the servers are the address's guesses.
+    bool lookupFoundNothing = false;
 
     // --- Derived -------------------------------------------------------------------------------
     std::optional<AccountPreset> preset() const;
@@ -183,6 +185,8 @@ public:
     std::optional<std::string> insecureWarning() const;
     std::optional<std::string> foundUsingLine() const;
     std::optional<std::string> confirmationLine() const;
+    // What the domain check tried when it found nothing, and that the servers shown are guesses.
+    std::optional<std::string> lookupLine() const;
     bool testEnabled() const;
     std::optional<std::string> testSuccessLine() const;
     std::optional<std::string> failureAdvice() const;

@@ -64,6 +64,21 @@ Popup {
         }
     }
 
+    // A step's page: its column at its natural height, scrolling when it is taller than the room
+    // (a long advice, a short window) rather than squeezing its lines over each other. The column
+    // lays itself out, apart from the stack, so a line shown later always finds its place.
+    component Page: ScrollView {
+        id: page
+        default property alias pageData: column.data
+        property alias pageSpacing: column.spacing
+        contentWidth: availableWidth
+        clip: true
+        ColumnLayout {
+            id: column
+            width: page.availableWidth
+        }
+    }
+
     component SectionLabel: Label {
         font: Theme.font("sectionLabel")
         color: Theme.colors.inkFaint
@@ -165,8 +180,8 @@ Popup {
             currentIndex: sheet.wizard.step
 
             // You.
-            ColumnLayout {
-                spacing: 16
+            Page {
+                pageSpacing: 16
                 NoteLine {
                     text: sheet.wizard.addedLine
                     symbol: "checkmark.circle"
@@ -231,12 +246,11 @@ Popup {
                     wrapMode: Text.Wrap
                     Layout.fillWidth: true
                 }
-                Item { Layout.fillHeight: true }
             }
 
             // Sign In or App Password.
-            ColumnLayout {
-                spacing: 16
+            Page {
+                pageSpacing: 16
                 // Microsoft sign-in.
                 ColumnLayout {
                     visible: sheet.wizard.usesMicrosoftSignIn
@@ -404,12 +418,11 @@ Popup {
                         tint: sheet.wizard.passwordHelpIsWarning ? Theme.colors.alert : Theme.colors.inkSoft
                     }
                 }
-                Item { Layout.fillHeight: true }
             }
 
             // Servers.
-            ColumnLayout {
-                spacing: 12
+            Page {
+                pageSpacing: 12
                 RowLayout {
                     Layout.fillWidth: true
                     PageTitle { text: "Servers" }
@@ -506,6 +519,7 @@ Popup {
                 }
                 NoteLine { text: sheet.wizard.insecureWarning; symbol: "exclamationmark.triangle"; tint: Theme.colors.alert }
                 NoteLine { objectName: "foundUsing"; text: sheet.wizard.foundUsingLine }
+                NoteLine { objectName: "lookupLine"; text: sheet.wizard.lookupLine; symbol: "info.circle" }
                 NoteLine { objectName: "confirmServers"; text: sheet.wizard.confirmationLine; symbol: "exclamationmark.circle"; tint: Theme.colors.ink }
                 RowLayout {
                     spacing: 10
@@ -520,6 +534,14 @@ Popup {
                         button: sheet.wizard.testAgain
                         testing: sheet.wizard.testing
                         onTest: sheet.wizard.runTest()
+                    }
+                    // Beside the test it repeats, so the page keeps room for the advice.
+                    TandrelButton {
+                        objectName: "tryHosts"
+                        visible: sheet.wizard.tryHostsTitle.length > 0
+                        kind: "quiet"
+                        text: sheet.wizard.tryHostsTitle
+                        onClicked: sheet.wizard.tryGuessedHosts()
                     }
                     BusyIndicator { running: sheet.wizard.testing; visible: running; implicitWidth: 20; implicitHeight: 20 }
                 }
@@ -553,19 +575,11 @@ Popup {
                     links: sheet.wizard.failedTestGoogleLinks
                     onOpen: (url) => sheet.wizard.openLink(url)
                 }
-                TandrelButton {
-                    objectName: "tryHosts"
-                    visible: sheet.wizard.tryHostsTitle.length > 0
-                    kind: "quiet"
-                    text: sheet.wizard.tryHostsTitle
-                    onClicked: sheet.wizard.tryGuessedHosts()
-                }
-                Item { Layout.fillHeight: true }
             }
 
             // Finish.
-            ColumnLayout {
-                spacing: 16
+            Page {
+                pageSpacing: 16
                 PageTitle { text: "Make it yours" }
                 RowLayout {
                     spacing: 16
@@ -591,14 +605,19 @@ Popup {
                     }
                 }
                 SectionLabel { text: "Account colour" }
-                Flow {
-                    Layout.fillWidth: true
-                    spacing: 6
+                // A grid, not a Flow: its height doesn't wait on its width, so the caption below is
+                // placed clear of the swatches on the page's first showing.
+                GridLayout {
+                    columns: 12
+                    columnSpacing: 6
+                    rowSpacing: 6
                     Repeater {
                         model: 24
                         Rectangle {
                             required property int index
-                            width: 22; height: 22; radius: 11
+                            Layout.preferredWidth: 22
+                            Layout.preferredHeight: 22
+                            radius: 11
                             color: sheet.wizard.accountColor(index, Theme.dark)
                             border.width: index === sheet.wizard.colorIndex ? 2 : 0
                             border.color: Theme.colors.ink
@@ -616,7 +635,6 @@ Popup {
                 NoteLine { text: sheet.wizard.screenerLine; symbol: "person.crop.circle.badge.questionmark" }
                 NoteLine { objectName: "notVerified"; text: sheet.wizard.notVerifiedLine; symbol: "exclamationmark.circle"; tint: Theme.colors.alert }
                 NoteLine { objectName: "saveError"; text: sheet.wizard.saveError; symbol: "xmark.octagon"; tint: Theme.colors.alert; pixelSize: 12 }
-                Item { Layout.fillHeight: true }
             }
         }
 

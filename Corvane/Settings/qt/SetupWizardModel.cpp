@@ -188,6 +188,7 @@ bool SetupWizardModel::smtpSavesSent() const { return current().smtpSavesSent; }
 QString SetupWizardModel::insecureWarning() const { return qs(current().insecureWarning()); }
 QString SetupWizardModel::foundUsingLine() const { return qs(current().foundUsingLine()); }
 QString SetupWizardModel::confirmationLine() const { return qs(current().confirmationLine()); }
+QString SetupWizardModel::lookupLine() const { return qs(current().lookupLine()); }
 bool SetupWizardModel::testing() const { return current().testing; }
 bool SetupWizardModel::testEnabled() const { return current().testEnabled(); }
 QString SetupWizardModel::testSuccessLine() const { return qs(current().testSuccessLine()); }

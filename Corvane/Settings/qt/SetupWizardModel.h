@@ -87,6 +87,7 @@ class SetupWizardModel : public QObject {
     Q_PROPERTY(QString insecureWarning READ insecureWarning NOTIFY changed)
     Q_PROPERTY(QString foundUsingLine READ foundUsingLine NOTIFY changed)
     Q_PROPERTY(QString confirmationLine READ confirmationLine NOTIFY changed)
+    Q_PROPERTY(QString lookupLine READ lookupLine NOTIFY changed)
     Q_PROPERTY(bool testing READ testing NOTIFY changed)
     Q_PROPERTY(bool testEnabled READ testEnabled NOTIFY changed)
     Q_PROPERTY(QString testSuccessLine READ testSuccessLine NOTIFY changed)
@@ -197,6 +198,7 @@ public:
     QString insecureWarning() const;
     QString foundUsingLine() const;
     QString confirmationLine() const;
+    QString lookupLine() const;
     bool testing() const;
     bool testEnabled() const;
     QString testSuccessLine() const;

@@ -109,7 +109,7 @@ TEST(SetupWizard, DomainCheckUsesMXThenAutoconfigAndAPickedTileWins) {
 
     // Entering the servers step with nothing to test yet (no hosts) still tells the view.
     int told = 0;
-    SetupWizard empty(io.ports(), std::nullopt, 1, "dee@example.com", "", 0);
+    SetupWizard empty(io.ports(), std::nullopt, 1, "dee@example", "", 0);
     empty.setOnChange([&] { ++told; });
     empty.setPassword("pw");
     empty.advance();
@@ -230,6 +230,39 @@ TEST(SetupWizard, TestForAnUnknownProviderOffersTheGuessedHost) {
     wizard.tryHosts(hosts->first, hosts->second);
     EXPECT_EQ(io.tested.back().smtp.host, "mail.example.org");
     EXPECT_FALSE(wizard.guessedHosts());  // cleared while the new test runs
+    // A server that answered and refused the password: other names would not help.
+    io.testReply({refused(MailError::authenticationFailed("NO [AUTHENTICATIONFAILED] Authentication failed."))},
+                 std::nullopt);
+    EXPECT_FALSE(wizard.guessedHosts());
+}
+
+// An address handed in (from the welcome window) is guessed at like a typed one; a domain check
+// that finds nothing says what it looked up, while the fields still show the guesses.
+TEST(SetupWizard, AHandedAddressGetsGuessesAndAFruitlessCheckSaysWhatItTried) {
+    WizardPorts io;
+    SetupWizard wizard(io.ports(), std::nullopt, 0, "ann@Example.org", "", 0);
+    EXPECT_EQ(wizard.presetID, "custom");
+    EXPECT_EQ(wizard.imapHost, "imap.example.org");
+    EXPECT_EQ(wizard.smtpHost, "smtp.example.org");
+    EXPECT_FALSE(wizard.lookupLine());
+    wizard.advance();
+    io.mxReply({});
+    io.discoverReply(std::nullopt);
+    EXPECT_EQ(wizard.step, SetupWizard::credentialsStep);
+    EXPECT_EQ(wizard.lookupLine(),
+              "Corvane found no settings for example.org in its DNS records, its settings file or Thunderbird's "
+              "provider database, so these servers are guesses.");
+    wizard.imapHost = "mail.example.org";
+    EXPECT_FALSE(wizard.lookupLine());  // the fields no longer show the guesses
+    wizard.setEmail("ann@example.net");
+    EXPECT_FALSE(wizard.lookupLine());  // another address, not yet looked up
+
+    // Settings found by the check need no such line.
+    SetupWizard found(io.ports(), std::nullopt, 0, "bo@example.org", "", 0);
+    found.advance();
+    io.mxReply({});
+    io.discoverReply(settingsAt("mx.example.org", "mx.example.org", AutoconfigResult::Source::ispdb));
+    EXPECT_FALSE(found.lookupLine());
 }
 
 TEST(SetupWizard, SaveHandsTheAccountOverAndAddAnotherStartsAgain) {
@@ -301,10 +334,20 @@ TEST(ConnectionTestAdvice, NamesTheProviderAndSeparatesWaitingFromFixing) {
          "Outlook.com, Hotmail and Live accounts no longer accept passwords", "exclamationmark.triangle"},
         {refused(MailError::temporarilyRefused("[UNAVAILABLE] try later")), "fastmail",
          "The server is limiting or refusing sign-ins for a moment.", "clock.arrow.circlepath"},
+        // Without a provider's advice the failure's class speaks, never the server's raw reply.
+        {refused(MailError::authenticationFailed("NO [AUTHENTICATIONFAILED] Authentication failed.")), "custom",
+         "The server didn't accept the username or password. Check both, then choose Test Connection again.",
+         "exclamationmark.triangle"},
+        {refused(MailError::commandFailed("LIST", "BAD [SERVERBUG] Internal error")), "custom",
+         "The server answered in a way Corvane didn't expect.", "exclamationmark.triangle"},
+        {refused(MailError::connectionClosed()), "custom", "The connection to the mail server was lost.",
+         "exclamationmark.triangle"},
     };
     for (const auto& c : cases) {
         const auto text = ConnectionTestAdvice::text(c.error, c.preset, "ann@example.org", false);
         EXPECT_EQ(text.rfind(c.opening, 0), 0U) << text;
+        EXPECT_EQ(text.find("[AUTHENTICATIONFAILED]"), std::string::npos) << text;
+        EXPECT_EQ(text.find("[SERVERBUG]"), std::string::npos) << text;
         EXPECT_EQ(ConnectionTestAdvice::symbol(c.error), c.symbol);
     }
 }

@@ -544,6 +544,10 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
         store.object(), [&windows](const QVariantMap& route) { windows.openMessage(route); });
     engine.rootContext()->setContextProperty(QStringLiteral("mailCommands"), commands.get());
     readerCommands = std::make_unique<ReaderCommands>(store.object());
+    // The welcome window's accounts page follows the store's accounts while it is open.
+    QObject::connect(&store.object(), &StoreObject::accountsChanged, &onboarding, [&onboarding] {
+        if (auto* flow = onboarding.flow()) flow->accountsUpdated();
+    });
     engine.rootContext()->setContextProperty(QStringLiteral("readerCommands"), readerCommands.get());
     // Compose windows: each over a model of the store and the drafts' journal.
     const auto composeServices = [&store, &windows] {
