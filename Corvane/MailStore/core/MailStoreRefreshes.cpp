@@ -142,7 +142,7 @@ asio::awaitable<void> MailStore::refreshFlags(MailboxRef ref) {
         self->reportSyncFailure(answer.error(), ref.accountID);
         co_return;
     }
-    self->sync_.accountIssues.erase(ref.accountID);
+    self->clearAccountIssue(ref.accountID);
     // The UIDs were collected under the UIDVALIDITY the store holds; under another one they
     // name other messages, and the next sync reloads the mailbox.
     const auto held = self->uidValidity_.find(ref);

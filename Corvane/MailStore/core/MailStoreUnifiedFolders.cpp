@@ -193,7 +193,7 @@ void MailStore::refreshUnifiedFolder() {
                 self->reportSyncFailure(result.error(), source.accountID);
                 continue;
             }
-            self->sync_.accountIssues.erase(source.accountID);
+            self->clearAccountIssue(source.accountID);
             library->applySyncWrite(MailboxSyncWrite{source.path, result->uidValidity, result->messages, std::nullopt,
                                                      result->totalCount},
                                     source.accountID);

@@ -337,6 +337,29 @@ TEST_F(MailStoreLists, FlagsFromIdleLandOnlyUnderTheHeldUidValidity) {
     }
 }
 
+TEST_F(MailStoreLists, AFlagRefreshThatReachesTheServerClearsTheAccountsIssueWhereTheSidebarHearsIt) {
+    const auto account = makeAccount("one@example.test");
+    prepareSession = [&](FakeSession& session) {
+        session.syncResults["INBOX"] = MailboxSyncResult{7, {message(1, "INBOX", account.id)}, 1};
+        session.flagAnswers["INBOX"] = std::unexpected(refusal("the server is busy"));
+    };
+    startWith({account});
+    const MailboxRef inbox{account.id, "INBOX"};
+    store->scheduleFlagRefresh(inbox);
+    advance(3s);
+    ASSERT_TRUE(store->syncState().accountIssues.contains(account.id));
+
+    sessionOf(account.id)->flagAnswers["INBOX"] = MailboxFlags{7, {{1, {"\\Seen"}}}};
+    int heard = 0;
+    [[maybe_unused]] const auto token = store->changed(StoreGroup::activity).connect([&] {
+        if (!store->syncState().accountIssues.contains(account.id)) ++heard;
+    });
+    store->scheduleFlagRefresh(inbox);
+    advance(3s);
+    EXPECT_FALSE(store->syncState().accountIssues.contains(account.id));
+    EXPECT_GT(heard, 0) << "the sidebar follows the store's activity";
+}
+
 TEST_F(MailStoreLists, FlagNotificationsAreDebouncedAndWaitForALocalChangeToSettle) {
     const auto account = makeAccount("one@example.test");
     prepareSession = [&](FakeSession& session) {
