@@ -25,14 +25,15 @@ bool repeats(ShortcutAction action) {
            action == ShortcutAction::extendDown || action == ShortcutAction::extendUp;
 }
 
-// A menu, a dialog or another popup shown over the window (tooltips aside): its item lies in the
-// window's overlay, a child of the content item, while it is open.
+// A menu, a dialog or another popup shown over the window (tooltips aside): while it is open, its
+// item (owned by the popup) lies in the window's overlay, a child of the content item.
 bool popupShown(const QQuickWindow& window) {
     for (const auto* layer : window.contentItem()->childItems()) {
         if (!layer->inherits("QQuickOverlay")) continue;
         for (const auto* item : layer->childItems()) {
             const auto* popup = item->parent();
-            if (item->isVisible() && !(popup && popup->inherits("QQuickToolTip"))) return true;
+            if (item->isVisible() && popup && popup->inherits("QQuickPopup") && !popup->inherits("QQuickToolTip"))
+                return true;
         }
     }
     return false;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,10 +37,15 @@ struct KeysApp : SignedInApp {
     // A title of the window's menu bar, as it reads there.
     std::optional<ViewItem> menuTitle(const std::string& title) { return itemWithText(session, title); }
     bool menuShown(const std::string& entry) { return itemWithText(session, entry).has_value(); }
+    // A row may still be sliding into place as mail arrives: a click that missed it is made again.
     bool openRow(const std::string& subject) {
-        if (!session.waitUntil([&] { return keyItem(session, "rowSubject", subject).has_value(); })) return false;
-        return session.click(keyItem(session, "rowSubject", subject)) &&
-               session.waitUntil([&] { return shows(session, "readerSubject", subject); });
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!session.waitUntil([&] { return keyItem(session, "rowSubject", subject).has_value(); })) return false;
+            if (session.click(keyItem(session, "rowSubject", subject)) &&
+                session.waitUntil([&] { return shows(session, "readerSubject", subject); }, std::chrono::seconds(10)))
+                return true;
+        }
+        return false;
     }
     std::string star() {
         const auto button = keyItem(session, "headerStar");
@@ -59,12 +65,7 @@ TEST(SingleKeyFocus, MenuTitlesOpenAfterEscapeAndTypedWordsActOnlyWhileTheListHa
         sendThroughPostfix(app.env, kKeysUser, session.home(), subject, "About " + subject + ".");
     const auto failed = session.start();
     ASSERT_FALSE(failed) << *failed;
-    if (!session.waitUntil([&] { return keyItem(session, "rowSubject", opened).has_value(); })) {
-        session.grab("no-rows");
-        std::string shown;
-        for (const auto& t : texts(session, "rowSubject")) shown += t + "|";
-        FAIL() << shown << session.logFile();
-    }
+    ASSERT_TRUE(session.waitUntil([&] { return keyItem(session, "rowSubject", opened).has_value(); })) << session.logFile();
     const int main = mainWindowIndex(session);
     ASSERT_GE(main, 0);
     ASSERT_TRUE(app.openRow(opened)) << session.logFile();
