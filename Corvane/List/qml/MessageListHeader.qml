@@ -141,75 +141,142 @@ Rectangle {
             }
         }
 
-        // The inbox tabs, scrolled so the chosen one stays in view.
-        ListView {
-            id: tabStrip
-            objectName: "tabStrip"
+        // The inbox tabs, scrolled so the chosen one stays in view. When they don't all fit, the
+        // wheel scrolls them, a fade marks the edge with more beyond it, and the menu at the end
+        // lists every tab.
+        RowLayout {
             visible: header.controller.showsTabs
             Layout.fillWidth: true
             Layout.leftMargin: 12
-            Layout.rightMargin: 12
+            Layout.rightMargin: 8
             Layout.bottomMargin: 4
             Layout.preferredHeight: visible ? 30 : 0
-            orientation: ListView.Horizontal
-            spacing: 4
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            model: header.controller.tabs
-            // A tab chosen elsewhere (the title menu, a key) scrolls into view: the least scroll
-            // that shows it, eased unless motion is reduced.
-            readonly property int chosen: {
-                const tabs = header.controller.tabs
-                for (let i = 0; i < tabs.length; ++i) if (tabs[i].selected) return i
-                return -1
-            }
-            onChosenChanged: if (chosen >= 0) Qt.callLater(reveal, true)
-            // The tabs are handed over afresh with every change, which puts the strip back at its
-            // start: the chosen tab is brought back at once.
-            onModelChanged: Qt.callLater(reveal, false)
-            function reveal(eased) {
-                if (chosen < 0 || count === 0) return
-                const from = contentX
-                positionViewAtIndex(chosen, ListView.Contain)
-                const to = contentX
-                if (!eased || header.controller.reduceMotion || from === to) return
-                contentX = from
-                tabScroll.to = to
-                tabScroll.restart()
-            }
-            NumberAnimation { id: tabScroll; target: tabStrip; property: "contentX"; duration: 180; easing.type: Easing.InOutQuad }
-            // After the pills: a new tab, made in the tab editor over the window.
-            footer: Item {
-                width: newTabButton.width + 4
-                height: tabStrip.height
-                QuietIconButton {
-                    id: newTabButton
-                    objectName: "newTabButton"
-                    x: 4
-                    anchors.verticalCenter: parent.verticalCenter
-                    symbol: "plus"
-                    size: 22
-                    tint: Theme.colors.inkFaint
-                    tooltip: "New Tab…"
-                    Accessible.name: "New Tab"
-                    onClicked: header.controller.newTab()
+            spacing: 2
+            Item {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                ListView {
+                    id: tabStrip
+                    objectName: "tabStrip"
+                    anchors.fill: parent
+                    orientation: ListView.Horizontal
+                    spacing: 4
+                    clip: true
+                    boundsBehavior: Flickable.StopAtBounds
+                    model: header.controller.tabs
+                    readonly property bool overflows: contentWidth > width + 0.5
+                    // The mouse wheel turns the strip sideways, within its ends, while the tabs
+                    // don't fit.
+                    WheelHandler {
+                        enabled: tabStrip.overflows
+                        acceptedDevices: PointerDevice.Mouse
+                        orientation: Qt.Vertical
+                        target: null
+                        onWheel: (event) => {
+                            const end = tabStrip.originX + Math.max(0, tabStrip.contentWidth - tabStrip.width)
+                            tabScroll.stop()
+                            tabStrip.contentX = Math.max(tabStrip.originX, Math.min(end, tabStrip.contentX - event.angleDelta.y / 2))
+                        }
+                    }
+                    // A tab chosen elsewhere (the title menu, a key) scrolls into view: the least
+                    // scroll that shows it clear of the edge's fade, eased unless motion is reduced.
+                    readonly property int chosen: {
+                        const tabs = header.controller.tabs
+                        for (let i = 0; i < tabs.length; ++i) if (tabs[i].selected) return i
+                        return -1
+                    }
+                    onChosenChanged: if (chosen >= 0) Qt.callLater(reveal, true)
+                    // The tabs are handed over afresh with every change, which puts the strip back at
+                    // its start: the chosen tab is brought back at once.
+                    onModelChanged: Qt.callLater(reveal, false)
+                    function reveal(eased) {
+                        if (chosen < 0 || count === 0) return
+                        const from = contentX
+                        positionViewAtIndex(chosen, ListView.Contain)
+                        const pill = itemAtIndex(chosen)
+                        if (pill && overflows) {
+                            const clear = 24
+                            const end = originX + contentWidth - width
+                            if (pill.x - clear < contentX) contentX = Math.max(originX, pill.x - clear)
+                            else if (pill.x + pill.width + clear > contentX + width) contentX = Math.min(end, pill.x + pill.width + clear - width)
+                        }
+                        const to = contentX
+                        if (!eased || header.controller.reduceMotion || from === to) return
+                        contentX = from
+                        tabScroll.to = to
+                        tabScroll.restart()
+                    }
+                    NumberAnimation { id: tabScroll; target: tabStrip; property: "contentX"; duration: 180; easing.type: Easing.InOutQuad }
+                    // After the pills: a new tab, made in the tab editor over the window.
+                    footer: Item {
+                        width: newTabButton.width + 4
+                        height: tabStrip.height
+                        QuietIconButton {
+                            id: newTabButton
+                            objectName: "newTabButton"
+                            x: 4
+                            anchors.verticalCenter: parent.verticalCenter
+                            symbol: "plus"
+                            size: 22
+                            tint: Theme.colors.inkFaint
+                            tooltip: "New Tab…"
+                            Accessible.name: "New Tab"
+                            onClicked: header.controller.newTab()
+                        }
+                    }
+                    delegate: TabPill {
+                        required property var modelData
+                        objectName: "tab_" + modelData.id
+                        title: modelData.title
+                        symbol: modelData.symbol
+                        badge: modelData.unread
+                        selected: modelData.selected
+                        help: modelData.help
+                        Accessible.name: modelData.accessibleName
+                        onClicked: header.controller.selectTab(modelData.id)
+                        TapHandler {
+                            enabled: modelData.custom
+                            acceptedButtons: Qt.RightButton
+                            onTapped: header.made("tabMenu", tabMenuComponent, header).openFor(modelData, parent)
+                        }
+                    }
+                }
+
+                Rectangle {
+                    objectName: "tabStripStartFade"
+                    visible: tabStrip.overflows && tabStrip.contentX > tabStrip.originX + 0.5
+                    anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+                    width: 20
+                    gradient: Gradient {
+                        orientation: Gradient.Horizontal
+                        GradientStop { position: 0; color: Theme.colors.page }
+                        GradientStop { position: 1; color: Theme.alpha(Theme.colors.page, 0) }
+                    }
+                }
+                Rectangle {
+                    objectName: "tabStripEndFade"
+                    visible: tabStrip.overflows && tabStrip.contentX + tabStrip.width < tabStrip.originX + tabStrip.contentWidth - 0.5
+                    anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
+                    width: 20
+                    gradient: Gradient {
+                        orientation: Gradient.Horizontal
+                        GradientStop { position: 0; color: Theme.alpha(Theme.colors.page, 0) }
+                        GradientStop { position: 1; color: Theme.colors.page }
+                    }
                 }
             }
-            delegate: TabPill {
-                required property var modelData
-                objectName: "tab_" + modelData.id
-                title: modelData.title
-                symbol: modelData.symbol
-                badge: modelData.unread
-                selected: modelData.selected
-                help: modelData.help
-                Accessible.name: modelData.accessibleName
-                onClicked: header.controller.selectTab(modelData.id)
-                TapHandler {
-                    enabled: modelData.custom
-                    acceptedButtons: Qt.RightButton
-                    onTapped: header.made("tabMenu", tabMenuComponent, header).openFor(modelData, parent)
-                }
+            QuietIconButton {
+                id: moreTabsButton
+                objectName: "moreTabsButton"
+                visible: tabStrip.overflows
+                Layout.alignment: Qt.AlignVCenter
+                symbol: "chevron.down"
+                size: 22
+                tint: Theme.colors.inkSoft
+                tooltip: "All Tabs"
+                Accessible.role: Accessible.ButtonMenu
+                Accessible.name: "All Tabs"
+                onClicked: header.made("tabsMenu", tabsMenuComponent, moreTabsButton).open()
             }
         }
 
@@ -285,6 +352,7 @@ Rectangle {
     property var filterMenu: null
     property var viewMenu: null
     property var tabMenu: null
+    property var tabsMenu: null
     property var deleteQuestion: null
     function made(name, component, owner) {
         if (!header[name]) header[name] = component.createObject(owner)
@@ -360,6 +428,30 @@ Rectangle {
             pages: header.pages
             y: viewButton.height
             onOpenPage: (page) => header.openPage(page)
+        }
+    }
+
+    // Every tab, for a strip too narrow to show them all: choosing one selects it, and the strip
+    // scrolls to it.
+    Component {
+        id: tabsMenuComponent
+        Menu {
+            objectName: "tabsMenu"
+            y: moreTabsButton.height
+            x: moreTabsButton.width - width
+            Repeater {
+                model: header.controller.tabs
+                delegate: MenuItem {
+                    required property var modelData
+                    objectName: "tabsMenu_" + modelData.id
+                    text: modelData.title
+                    checkable: true
+                    checked: modelData.selected
+                    onTriggered: header.controller.selectTab(modelData.id)
+                }
+            }
+            MenuSeparator {}
+            MenuItem { objectName: "tabsMenuNewTab"; text: "New Tab\u2026"; onTriggered: header.controller.newTab() }
         }
     }
 

@@ -8,6 +8,28 @@ MenuBar {
     // The toolbar's commands read once per change: each read of the map property makes it anew.
     readonly property var commands: mainToolbar.byID
 
+    // Given before the menus, so that their titles are made from it. A menu that Escape closed
+    // while the pointer rested on its title leaves the bar counting it open: the next click on
+    // that title would only close it again, and a pointer passing another title would open that
+    // one. The bar is told the menu closed, as a click on the title tells it, and the keys go back
+    // to the item that had them.
+    delegate: MenuBarItem {
+        id: title
+        property bool closedByClick: false
+        onTriggered: closedByClick = !!menu && menu.visible
+        Connections {
+            target: title.menu
+            function onClosed() {
+                const byClick = title.closedByClick
+                title.closedByClick = false
+                if (byClick || !title.highlighted || !title.hovered) return
+                const focused = title.Window.activeFocusItem
+                title.triggered()
+                if (focused && focused !== title) focused.forceActiveFocus()
+            }
+        }
+    }
+
     // The commands and their keys are made with the bar, so every key works before its menu was
     // first opened; a menu's entries are made when it first opens.
     Action { id: newMessageAction; text: qsTr("&New Message"); shortcut: "Ctrl+N"; onTriggered: appWindows.openCompose({}) }

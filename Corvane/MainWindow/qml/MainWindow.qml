@@ -30,7 +30,9 @@ ThemedWindow {
     onWideChanged: collapseSidebar()
     Component.onCompleted: {
         collapseSidebar()
-        keyboard.attach(window)
+        // Single keys are the list's and the reader's: typed anywhere else, they go where the
+        // focus is.
+        keyboard.attach(window, [listPane, readerColumn])
     }
     function collapseSidebar() {
         if (!wide && sidebarShown) {
@@ -110,6 +112,7 @@ ThemedWindow {
             }
         }
         Rectangle {
+            id: readerColumn
             objectName: "readerColumn"
             color: Theme.colors.card
             clip: true

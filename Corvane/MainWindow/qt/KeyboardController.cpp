@@ -25,6 +25,20 @@ bool repeats(ShortcutAction action) {
            action == ShortcutAction::extendDown || action == ShortcutAction::extendUp;
 }
 
+// A menu, a dialog or another popup shown over the window (tooltips aside): while it is open, its
+// item (owned by the popup) lies in the window's overlay, a child of the content item.
+bool popupShown(const QQuickWindow& window) {
+    for (const auto* layer : window.contentItem()->childItems()) {
+        if (!layer->inherits("QQuickOverlay")) continue;
+        for (const auto* item : layer->childItems()) {
+            const auto* popup = item->parent();
+            if (item->isVisible() && popup && popup->inherits("QQuickPopup") && !popup->inherits("QQuickToolTip"))
+                return true;
+        }
+    }
+    return false;
+}
+
 bool viewingJunk(const MailStore& store) {
     const auto& selected = store.selectedMailbox();
     if (!selected || selected->accountID == MailboxRef::virtualAccountID()) return false;
@@ -39,11 +53,23 @@ KeyboardController::KeyboardController(StoreObject& store, KeymapStore& keymaps,
     if (!services_.now) services_.now = [] { return std::chrono::steady_clock::now(); };
 }
 
-void KeyboardController::attach(QObject* window) {
+void KeyboardController::attach(QObject* window, const QVariantList& scopes) {
     if (window_) window_->removeEventFilter(this);
     window_ = qobject_cast<QQuickWindow*>(window);
+    scopes_.clear();
+    for (const auto& scope : scopes)
+        if (auto* item = qobject_cast<QQuickItem*>(scope.value<QObject*>())) scopes_.append(item);
     resolver_.reset();
     if (window_) window_->installEventFilter(this);
+}
+
+bool KeyboardController::keysInScope() const {
+    if (popupShown(*window_)) return false;
+    if (scopes_.isEmpty()) return true;
+    const auto* focused = window_->activeFocusItem();
+    return focused && std::any_of(scopes_.begin(), scopes_.end(), [focused](const QPointer<QQuickItem>& scope) {
+               return scope && (scope == focused || scope->isAncestorOf(focused));
+           });
 }
 
 bool KeyboardController::eventFilter(QObject* watched, QEvent* event) {
@@ -58,6 +84,7 @@ bool KeyboardController::eventFilter(QObject* watched, QEvent* event) {
         press.editingText = focused->flags().testFlag(QQuickItem::ItemAcceptsInputMethod) &&
                             focused->inputMethodQuery(Qt::ImEnabled).toBool() &&
                             !focused->property("readOnly").toBool();
+    press.elsewhere = !keysInScope();
     return handle(press);
 }
 
@@ -67,7 +94,7 @@ bool KeyboardController::handle(const KeyPress& press) {
         return true;
     }
     const bool modal = QGuiApplication::modalWindow() != nullptr;
-    if (!KeyEventGate::allows(press.commandOrControl, press.editingText, false, sheetOpen_, modal) ||
+    if (press.elsewhere || !KeyEventGate::allows(press.commandOrControl, press.editingText, false, sheetOpen_, modal) ||
         press.text.isEmpty()) {
         resolver_.reset();
         return false;

@@ -1,18 +1,22 @@
 #pragma once
 // Single-key shortcuts of the main window: plain key presses that no text field, menu or dialog
-// wants are resolved against the key map in force and turned into store calls. A held key
-// repeats only the moves through the list; every other action acts once per press.
+// wants are resolved against the key map in force and turned into store calls. They act only
+// while the list or the reader has the keys and no menu or popup is open over the window. A held
+// key repeats only the moves through the list; every other action acts once per press.
 #include <chrono>
 #include <functional>
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantList>
 #include <QVariantMap>
 
 #include "Surfaces/KeyResolver.h"
 #include "Surfaces/ShortcutAction.h"
 
+class QQuickItem;
 class QQuickWindow;
 
 namespace corvane {
@@ -40,12 +44,16 @@ public:
         bool autoRepeat = false;
         bool escape = false;
         bool editingText = false;  // the focused item takes text
+        // The focus is outside the parts that take single keys, or a menu or popup is open.
+        bool elsewhere = false;
     };
 
     KeyboardController(StoreObject& store, KeymapStore& keymaps, Services services, QObject* parent = nullptr);
 
-    // Watches the window's key presses (one window at a time).
-    Q_INVOKABLE void attach(QObject* window);
+    // Watches the window's key presses (one window at a time). `scopes` are the window's items
+    // that take single keys (the list, the reader): keys typed while the focus is outside them go
+    // where the focus is. With none given, the whole window takes them.
+    Q_INVOKABLE void attach(QObject* window, const QVariantList& scopes = {});
     // True when the key was taken as a shortcut (or the first key of a two-key one).
     bool handle(const KeyPress& press);
     void perform(ShortcutAction action, bool heldKey = false);
@@ -67,6 +75,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool keysInScope() const;
     void performSingle(ShortcutAction action);
     void performBulk(ShortcutAction action);
     void collapseBulk(int step);
@@ -77,6 +86,7 @@ private:
     Services services_;
     KeyResolver resolver_;
     QPointer<QQuickWindow> window_;
+    QList<QPointer<QQuickItem>> scopes_;
     bool showCheatSheet_ = false;
     bool sheetOpen_ = false;
 };

@@ -66,6 +66,7 @@ TEST_F(KeyboardControllerTest, KeysForTextMenusAndDialogsGoThroughUntouched) {
     const std::vector<Case> cases{
         {"with Ctrl", {.text = "e", .commandOrControl = true}, false},
         {"typed into a field", {.text = "e", .editingText = true}, false},
+        {"with the keys outside the list and the reader, or a menu open", {.text = "e", .elsewhere = true}, false},
         {"under an open dialog", {.text = "e"}, true},
         {"a key without text", {.text = ""}, false},
         {"a key bound to nothing", {.text = "x"}, false},

@@ -4,6 +4,7 @@
 
 #include "MainWindow/core/ColumnWidths.h"
 #include "MainWindow/core/ToolbarArrangement.h"
+#include "MainWindow/core/WindowFrame.h"
 #include "MainWindow/qt/CommandPalette.h"
 #include "MainWindow/qt/KeymapStore.h"
 #include "MainWindow/qt/LabelPalette.h"
@@ -69,6 +70,43 @@ TEST(ColumnWidths, SavedWidthsAreHeldToTheColumnsLimits) {
     };
     for (const auto& c : cases) EXPECT_EQ(ColumnWidths::decoded(c.saved), c.widths) << ::testing::PrintToString(c.saved);
     EXPECT_EQ(ColumnWidths::decoded((ColumnWidths{260.4, 301.6}).encoded()), (ColumnWidths{260, 302}));
+}
+
+TEST(WindowFrame, ASavedFrameComesBackOnTheScreensThereAreNow) {
+    using Area = WindowFrame::Area;
+    const Area minimum{0, 0, 760, 480};
+    // Two screens side by side; the second is smaller and its panel takes its top 30 points.
+    const std::vector<Area> screens{{0, 0, 1920, 1080}, {1920, 30, 1280, 770}};
+    struct Case {
+        std::string what;
+        WindowFrame saved;
+        WindowFrame shown;
+    };
+    const std::vector<Case> cases{
+        {"fits where it was", {{100, 80, 1200, 800}, false}, {{100, 80, 1200, 800}, false}},
+        {"on the second screen", {{2000, 100, 1000, 600}, true}, {{2000, 100, 1000, 600}, true}},
+        {"hanging off the right edge", {{1500, 500, 1000, 700}, false}, {{920, 380, 1000, 700}, false}},
+        {"mostly on the smaller screen, larger than it", {{1800, 0, 1400, 900}, false}, {{1920, 30, 1280, 770}, false}},
+        {"where no screen is now", {{5000, 3000, 900, 600}, false}, {{1020, 480, 900, 600}, false}},
+        {"above and left of every screen", {{-400, -300, 900, 600}, false}, {{0, 0, 900, 600}, false}},
+        {"smaller than the window's minimum", {{10, 10, 300, 200}, false}, {{10, 10, 760, 480}, false}},
+    };
+    for (const auto& c : cases) {
+        const auto fit = c.saved.fitted(screens, minimum);
+        EXPECT_EQ(fit, c.shown) << c.what << ": " << ::testing::PrintToString(fit.encoded());
+    }
+    EXPECT_EQ(WindowFrame({{1, 2, 3, 4}, false}).fitted({}, minimum), WindowFrame({{1, 2, 3, 4}, false}));
+}
+
+TEST(WindowFrame, OnlyAWholeSavedFrameIsRead) {
+    const WindowFrame frame{{-20, 40, 1100, 700}, true};
+    EXPECT_EQ(WindowFrame::decoded(frame.encoded()), frame);
+    EXPECT_EQ(frame.encoded(), (Strings{"-20", "40", "1100", "700", "maximized"}));
+    for (const auto& saved : {Strings{}, Strings{"1", "2", "3", "4"}, Strings{"1", "2", "3", "4", "zoomed"},
+                              Strings{"1", "2", "0", "4", "normal"}, Strings{"1", "2", "-3", "4", "normal"},
+                              Strings{"1", "2", "3px", "4", "normal"}, Strings{"1", "2", "3", "99999999999", "normal"}})
+        EXPECT_FALSE(WindowFrame::decoded(saved)) << ::testing::PrintToString(saved);
+    EXPECT_FALSE(WindowFrame::decoded(std::nullopt));
 }
 
 class MainWindowPartsTest : public MainWindowHarness {

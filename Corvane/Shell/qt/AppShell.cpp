@@ -440,6 +440,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     OrganizerSheetsModel::registerType();
     ProfileHooks::install();
     AppWindows windows(engine, desktopHasMenuBar(), [&store]() -> QObject* { return &store.object(); });
+    windows.keepMainFrame(defaults);
     // The main window's types load in the engine's thread while the store opens and the objects
     // its bindings read are made.
     windows.preloadMain();

@@ -8,6 +8,7 @@
 
 #include "Kit/qt/MessageRouteMap.h"
 #include "Kit/qt/ReplyDraft.h"
+#include "MainWindow/qt/MainWindowFrame.h"
 #include "MainWindow/qt/TrayPanel.h"
 #include "Reading/qt/ReaderShareContext.h"
 
@@ -50,6 +51,9 @@ void AppWindows::closeAll() {
     delete restoredDrafts_;
     delete trayPanel_;
     delete settings_;
+    // The frame the main window had as the app quits is the one it comes back with.
+    if (mainFrame_) mainFrame_->save();
+    mainFrame_.reset();
     delete main_;
 }
 
@@ -68,11 +72,14 @@ QQuickWindow* AppWindows::create(const QString& file, const QVariantMap& propert
     return window;
 }
 
-void AppWindows::bringForward(QQuickWindow* window) {
+void AppWindows::bringForward(QQuickWindow* window, bool maximized) {
     if (!window) return;
     // A window's GL context shares the web engine's context from its start, so that is in place first.
     ReaderShareContext::install();
-    window->show();
+    if (maximized)
+        window->showMaximized();
+    else
+        window->show();
     window->raise();
     window->requestActivate();
 }
@@ -89,7 +96,13 @@ void AppWindows::openTrayPanel(const QRect& iconArea) {
 }
 
 void AppWindows::buildMain() {
-    if (!main_) main_ = create(QStringLiteral("MainWindow.qml"), {{"store", QVariant::fromValue(store_())}});
+    if (!main_) {
+        main_ = create(QStringLiteral("MainWindow.qml"), {{"store", QVariant::fromValue(store_())}});
+        if (main_ && frameDefaults_) {
+            mainFrame_ = std::make_unique<MainWindowFrame>(*main_, frameDefaults_);
+            mainFrame_->restore();
+        }
+    }
     mainTypes_.reset();
 }
 
@@ -101,7 +114,10 @@ void AppWindows::preloadMain() {
 
 void AppWindows::openMain() {
     buildMain();
-    bringForward(main_);
+    // Left maximised at the last quit, it opens maximised the first time.
+    const bool maximized = !mainShown_ && mainFrame_ && mainFrame_->startsMaximized();
+    mainShown_ = mainShown_ || !main_.isNull();
+    bringForward(main_, maximized);
 }
 
 void AppWindows::openCompose(const QVariantMap& draft) {

@@ -15,6 +15,11 @@
 class QQmlComponent;
 class QQmlEngine;
 
+namespace corvane {
+class DefaultsDomain;
+class MainWindowFrame;
+}  // namespace corvane
+
 
 namespace corvane {
 
@@ -36,6 +41,9 @@ public:
     Q_INVOKABLE void openMain();
     // Builds the main window without showing it yet; a later openMain() shows it.
     void buildMain();
+    // The main window comes back where and as large as it was (kept in `defaults`); given before
+    // the main window is built.
+    void keepMainFrame(std::shared_ptr<DefaultsDomain> defaults) { frameDefaults_ = std::move(defaults); }
     // Starts loading the main window's types in the engine's loader thread, while the caller goes
     // on with its own start-up; building the window then takes them as loaded, or waits for the
     // rest.
@@ -74,13 +82,16 @@ Q_SIGNALS:
 
 private:
     QQuickWindow* create(const QString& file, const QVariantMap& properties);
-    static void bringForward(QQuickWindow* window);
+    static void bringForward(QQuickWindow* window, bool maximized = false);
 
     QQmlEngine& engine_;
     bool nativeMenuBar_;
     std::function<QObject*()> store_;
     std::unique_ptr<QQmlComponent> mainTypes_;
     QPointer<QQuickWindow> main_;
+    std::shared_ptr<DefaultsDomain> frameDefaults_;
+    std::unique_ptr<MainWindowFrame> mainFrame_;
+    bool mainShown_ = false;
     QPointer<QQuickWindow> settings_;
     QPointer<QQuickWindow> about_;
     QPointer<QQuickWindow> trayPanel_;

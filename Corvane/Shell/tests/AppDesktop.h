@@ -118,6 +118,30 @@ public:
         return onSession(std::string("'") + CORVANE_CLOSE_WINDOW + "' '" + title + "'").has_value();
     }
 
+    // The window (an X window id, the probe's nativeId) moved as a person drags its title bar.
+    bool moveWindow(unsigned long window, int x, int y) const {
+        return onSession("xdotool windowmove " + std::to_string(window) + " " + std::to_string(x) + " " +
+                         std::to_string(y))
+            .has_value();
+    }
+    // Its maximise button, as a window manager offers it.
+    bool maximizeWindow(unsigned long window) const {
+        return onSession(std::string("'") + CORVANE_WINDOW_STATE + "' maximize " + std::to_string(window)).has_value();
+    }
+    // The same button again: the window back to this frame.
+    bool restoreWindow(unsigned long window, int x, int y, int width, int height) const {
+        return onSession(std::string("'") + CORVANE_WINDOW_STATE + "' restore " + std::to_string(window) + " " +
+                         std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) + " " +
+                         std::to_string(height))
+            .has_value();
+    }
+    // Whether the window asks the window manager to show it maximised; none when it can't be read.
+    std::optional<bool> windowMaximized(unsigned long window) const {
+        const auto answer = onSession(std::string("'") + CORVANE_WINDOW_STATE + "' query " + std::to_string(window));
+        if (!answer) return std::nullopt;
+        return answer->starts_with("maximized");
+    }
+
     // What a person sees on the X display, as <output>/<name>.png; false when it couldn't be taken.
     bool screenshot(const std::string& name) const {
         return onSession("import -window root '" + (session_.logFile().parent_path() / (name + ".png")).string() + "'").has_value();

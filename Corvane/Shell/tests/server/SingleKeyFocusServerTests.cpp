@@ -1,0 +1,146 @@
+// Where the main window's single keys act, against the harness's servers: a menu title opens its
+// menu after Escape closed it, a word typed while a menu, a popup or the sidebar holds the keys
+// stars, archives and composes nothing, and the same keys act once the list has them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ImapFolder.h"
+#include "ServerMail.h"
+#include "SignedInApp.h"
+#include "Support/Uuid.h"
+#include "ViewTexts.h"
+#include "viewtest/ViewTestSession.h"
+
+namespace corvane::testing {
+namespace {
+
+using viewtest::ViewItem;
+using viewtest::ViewTestSession;
+
+const char* kKeysUser = "kurt";
+
+std::optional<ViewItem> keyItem(ViewTestSession& session, const std::string& objectName, const std::string& text = {}) {
+    for (const auto& found : session.itemsNamed(objectName))
+        if (text.empty() || found.text == text) return found;
+    return std::nullopt;
+}
+
+struct KeysApp : SignedInApp {
+    explicit KeysApp(const std::string& name) : SignedInApp(kKeysUser, name, R"({"corvane.onboardingShown": true})") {}
+
+    // A title of the window's menu bar, as it reads there.
+    std::optional<ViewItem> menuTitle(const std::string& title) { return itemWithText(session, title); }
+    bool menuShown(const std::string& entry) { return itemWithText(session, entry).has_value(); }
+    // A row may still be sliding into place as mail arrives: a click that missed it is made again.
+    bool openRow(const std::string& subject) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!session.waitUntil([&] { return keyItem(session, "rowSubject", subject).has_value(); })) return false;
+            if (session.click(keyItem(session, "rowSubject", subject)) &&
+                session.waitUntil([&] { return shows(session, "readerSubject", subject); }, std::chrono::seconds(10)))
+                return true;
+        }
+        return false;
+    }
+    std::string star() {
+        const auto button = keyItem(session, "headerStar");
+        return button ? button->text.value_or("") : "";
+    }
+    std::size_t composeWindows() { return session.itemsNamed("subjectField").size(); }
+};
+
+TEST(SingleKeyFocus, MenuTitlesOpenAfterEscapeAndTypedWordsActOnlyWhileTheListHasTheKeys) {
+    KeysApp app("single-key-focus");
+    auto& session = app.session;
+    const auto tag = Uuid::random().string().substr(0, 6);
+    const std::string opened = "Keys stay put " + tag;
+    // What an earlier round left in the inbox would only push these rows down.
+    ImapFolder{app.env, kKeysUser, "INBOX"}.clear();
+    for (const auto& subject : {opened, "Second note " + tag, "Third note " + tag})
+        sendThroughPostfix(app.env, kKeysUser, session.home(), subject, "About " + subject + ".");
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return keyItem(session, "rowSubject", opened).has_value(); })) << session.logFile();
+    const int main = mainWindowIndex(session);
+    ASSERT_GE(main, 0);
+    ASSERT_TRUE(app.openRow(opened)) << session.logFile();
+    ASSERT_TRUE(session.waitUntil([&] { return app.star() == "Star"; })) << session.logFile();
+
+    // A menu closed with Escape while the pointer rests on its title opens again at the next click
+    // on that title, and on another.
+    const std::string entry = "Command Bar\u2026";
+    ASSERT_TRUE(session.click(app.menuTitle("M&essage")));
+    ASSERT_TRUE(session.waitUntil([&] { return app.menuShown(entry); })) << session.logFile();
+    ASSERT_TRUE(session.key("Escape", main));
+    ASSERT_TRUE(session.waitUntil([&] { return !app.menuShown(entry); }));
+    ASSERT_TRUE(session.click(app.menuTitle("M&essage")));
+    EXPECT_TRUE(session.waitUntil([&] { return app.menuShown(entry); })) << "the menu did not open again";
+    EXPECT_FALSE(session.grab("menu-after-escape", main).empty());
+    ASSERT_TRUE(session.key("Escape", main));
+    ASSERT_TRUE(session.waitUntil([&] { return !app.menuShown(entry); }));
+    ASSERT_TRUE(session.click(app.menuTitle("&Mailbox")));
+    EXPECT_TRUE(session.waitUntil([&] { return app.menuShown("Go to Inbox"); }));
+    ASSERT_TRUE(session.key("Escape", main));
+    ASSERT_TRUE(session.waitUntil([&] { return !app.menuShown("Go to Inbox"); }));
+
+    // S, E and C typed where the list doesn't have the keys: nothing is starred, archived or
+    // composed. Each place is left as a person leaves it.
+    struct Place {
+        std::string name;
+        std::function<bool()> enter;
+        std::function<bool()> leave;
+    };
+    const std::vector<Place> places{
+        {"a menu title clicked twice (its menu opened and closed)",
+         [&] {
+             return session.click(app.menuTitle("M&essage")) && session.waitUntil([&] { return app.menuShown(entry); }) &&
+                    session.click(app.menuTitle("M&essage")) && session.waitUntil([&] { return !app.menuShown(entry); });
+         },
+         [] { return true; }},
+        {"the Message menu open",
+         [&] { return session.click(app.menuTitle("M&essage")) && session.waitUntil([&] { return app.menuShown(entry); }); },
+         [&] { return session.key("Escape", main) && session.waitUntil([&] { return !app.menuShown(entry); }); }},
+        {"the list's filter menu open",
+         [&] {
+             return session.click(keyItem(session, "filterMenuButton")) &&
+                    session.waitUntil([&] { return !session.itemsNamed("filterMenu_unread").empty(); });
+         },
+         [&] {
+             return session.key("Escape", main) && session.waitUntil([&] { return session.itemsNamed("filterMenu_unread").empty(); });
+         }},
+        {"the sidebar",
+         [&] { return session.click(keyItem(session, "mailboxTitle", "Inbox")); },
+         [] { return true; }},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.name);
+        ASSERT_TRUE(place.enter()) << session.logFile();
+        const auto composing = app.composeWindows();
+        ASSERT_TRUE(session.type("sec", main));
+        // A compose window would be there at once; a star or an archive shows once the store's
+        // change reaches the list, so the next round (and the end) sees those.
+        EXPECT_EQ(app.composeWindows(), composing);
+        EXPECT_TRUE(keyItem(session, "rowSubject", opened).has_value());
+        EXPECT_EQ(app.star(), "Star");
+        ASSERT_TRUE(place.leave());
+    }
+    EXPECT_EQ(app.composeWindows(), 0u);
+
+    // With the list holding the keys, each of them acts.
+    ASSERT_TRUE(app.openRow(opened));
+    EXPECT_EQ(app.star(), "Star");
+    ASSERT_TRUE(session.type("s", main));
+    EXPECT_TRUE(session.waitUntil([&] { return app.star() == "Unstar"; })) << session.logFile();
+    ASSERT_TRUE(session.type("e", main));
+    EXPECT_TRUE(session.waitUntil([&] { return !keyItem(session, "rowSubject", opened).has_value(); })) << session.logFile();
+    ASSERT_TRUE(session.type("c", main));
+    EXPECT_TRUE(session.waitUntil([&] { return app.composeWindows() == 1; })) << session.logFile();
+}
+
+}  // namespace
+}  // namespace corvane::testing
