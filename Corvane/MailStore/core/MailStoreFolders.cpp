@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "Accounts/ModifiedUTF7.h"
-#include "Protocols/MailErrorText.h"
+#include "MailStore/core/FolderErrorText.h"
 #include "MailStore/core/MailStore.h"
 #include "MessageList/FolderName.h"
 #include "Store/MessageLibrary.h"
@@ -16,9 +16,6 @@ namespace corvane {
 namespace {
 
 constexpr std::string_view unreachableText = "Corvane can't reach this account right now.";
-
-// The text for a folder command the server refused.
-std::string folderErrorText(const StoreSession::Error& error) { return MailErrorText::message(error); }
 
 // The delimiter names use: the parent's, else the first any folder of the account has.
 std::optional<std::string> delimiterFor(const std::optional<Mailbox>& parent, const std::vector<Mailbox>& folders) {
@@ -109,6 +106,7 @@ asio::awaitable<std::optional<std::string>> MailStore::renameFolder(Mailbox fold
     if (!renamed) co_return folderErrorText(renamed.error());
     auto self = weak.lock();
     if (!self) co_return std::nullopt;
+    self->forgetMoveFolder(MailboxRef{account, folder.path});
     if (self->selectedMailbox_ == MailboxRef{account, folder.path}) self->setSelectedMailbox(MailboxRef{account, newPath});
     auto refreshing = self->refreshFoldersAfterChange(account);
     self.reset();
@@ -126,6 +124,7 @@ asio::awaitable<std::optional<std::string>> MailStore::deleteFolder(Mailbox fold
     if (!deleted) co_return folderErrorText(deleted.error());
     auto self = weak.lock();
     if (!self) co_return std::nullopt;
+    self->forgetMoveFolder(MailboxRef{account, folder.path});
     if (self->selectedMailbox_ == MailboxRef{account, folder.path})
         self->setSelectedMailbox(MailboxRef{account, self->inboxPath(account)});
     auto refreshing = self->refreshFoldersAfterChange(account);

@@ -143,12 +143,27 @@ TEST_F(MailStoreJunk, FolderActionsCheckNamesAndFollowTheSelection) {
     const auto work = folder("Work", std::nullopt);
     EXPECT_EQ(run<Text>(store->renameFolder(folder("Junk", SpecialUse::junk), account.id, "Spam")),
               "This folder can't be renamed.");
+    // A command the server refuses comes back in the server's own words.
+    session()->folderFailure = TransportError{MailError::commandFailed("RENAME", "NO [CANNOT] Mailbox is in use")};
+    EXPECT_EQ(run<Text>(store->renameFolder(work, account.id, "Jobs")), "The server said: NO [CANNOT] Mailbox is in use");
+    session()->folderFailure.reset();
+
+    // A renamed or deleted folder leaves the recent move targets.
+    const auto recent = [&] {
+        std::vector<std::string> paths;
+        for (const auto& key : store->recentMoveFolders()) paths.push_back(key.path);
+        return paths;
+    };
+    store->rememberMoveFolder(MailboxRef{account.id, "Work"});
     store->setSelectedMailbox(MailboxRef{account.id, "Work"});
     EXPECT_EQ(run<Text>(store->renameFolder(work, account.id, "Work")), Text{});
     EXPECT_EQ(run<Text>(store->renameFolder(work, account.id, "Jobs")), Text{});
     EXPECT_EQ(store->selectedMailbox(), (MailboxRef{account.id, "Jobs"}));
+    EXPECT_EQ(recent(), std::vector<std::string>{});
+    store->rememberMoveFolder(MailboxRef{account.id, "Jobs"});
     EXPECT_EQ(run<Text>(store->deleteFolder(folder("Jobs", std::nullopt), account.id)), Text{});
     EXPECT_EQ(store->selectedMailbox(), (MailboxRef{account.id, "INBOX"}));
+    EXPECT_EQ(recent(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Writing/core/DraftJournalStore.h"
 
 #include <asio/co_spawn.hpp>
+#include <asio/strand.hpp>
 #include <asio/detached.hpp>
 #include <asio/post.hpp>
 
@@ -98,7 +99,9 @@ DraftJournalStore::DraftJournalStore(std::filesystem::path directory, asio::any_
 DraftJournalStore::DraftJournalStore(std::filesystem::path directory, asio::any_io_executor background,
                                      std::shared_ptr<Clock> clock, Limits limits)
     : directory_(std::move(directory)),
-      background_(std::move(background)),
+      // One piece of file work at a time, in the order queued: on the app's pool of two threads a
+      // read queued after a write could otherwise run first and miss it.
+      background_(asio::make_strand(std::move(background))),
       clock_(std::move(clock)),
       limits_(limits) {}
 
@@ -127,7 +130,11 @@ void DraftJournalStore::save(const Uuid& id, const ComposeDraft& draft, Attachme
     {
         const std::lock_guard guard(lock_);
         const bool known = pending_.contains(id) || onDisk_.contains(id);
-        if (!known && pending_.size() + onDisk_.size() >= limits_.maxDrafts) {
+        // A kept draft with a change waiting is one draft.
+        std::size_t kept = onDisk_.size();
+        for (const auto& [waiting, _] : pending_)
+            if (!onDisk_.contains(waiting)) ++kept;
+        if (!known && kept >= limits_.maxDrafts) {
             journalLog().error("Corvane: couldn't keep a local copy of a draft: " +
                                std::to_string(limits_.maxDrafts) + " drafts are kept already");
             return;

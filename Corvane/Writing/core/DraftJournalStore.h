@@ -4,7 +4,7 @@
 // one "<attachment id>.bin" per attachment, owner-only, written atomically.
 //
 // Writes are coalesced per draft (one write a second after the last change, with the last state);
-// the file work runs on the background executor, one piece at a time; the calls made from the
+// the file work runs on the background executor, one piece at a time and in the order queued; the calls made from the
 // interface only change the tables below under a short lock and never touch the disk. Attachments
 // are held by shared pointer: a save never copies their bytes, and each one's file is written once.
 //

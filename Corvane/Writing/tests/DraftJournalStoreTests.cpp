@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <asio/io_context.hpp>
+#include <asio/thread_pool.hpp>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -222,6 +224,35 @@ TEST_F(DraftJournal, BoundsKeepTheTextAndLimitTheNumberOfDrafts) {
     big.body = "still kept";
     journal->save(big.id, big, {});
     EXPECT_TRUE(journal->contains(big.id));
+
+    // A kept draft with a change waiting counts once: room is left for another.
+    journal = make({.maxDrafts = 2});
+    auto kept = draft("kept");
+    journal->save(kept.id, kept, {});
+    clock->advance(1s);
+    kept.body = "changed";
+    journal->save(kept.id, kept, {});
+    auto another = draft("another");
+    journal->save(another.id, another, {});
+    EXPECT_TRUE(journal->contains(another.id));
+}
+
+TEST_F(DraftJournal, OnTheAppsPoolOfTwoThreadsAReadQueuedAfterAWriteSeesIt) {
+    asio::thread_pool pool(2);
+    auto pooled = std::make_shared<DraftJournalStore>(root / "Pooled", pool.get_executor(), std::make_shared<SystemClock>());
+    auto d = draft("round");
+    for (int round = 0; round < 300; ++round) {
+        d.subject = "round " + std::to_string(round);
+        pooled->save(d.id, d, {});
+        pooled->writeNow(d.id);
+        std::promise<std::optional<std::string>> read;
+        pooled->entry(d.id, [&read](std::optional<DraftJournalPort::Restored> restored) {
+            read.set_value(restored ? std::optional<std::string>(restored->draft.subject) : std::nullopt);
+        });
+        ASSERT_EQ(read.get_future().get(), d.subject) << round;
+    }
+    pooled.reset();
+    pool.join();
 }
 
 TEST_F(DraftJournal, AFailedFirstWriteLeavesNoCopyToCountOn) {
