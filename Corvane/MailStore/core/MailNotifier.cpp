@@ -1,6 +1,8 @@
 #include "MailStore/core/MailNotifier.h"
 
+#include "AI/SensitiveTextRedactor.h"
 #include "Accounts/OutboxItem.h"
+#include "Codes/OneTimeCode.h"
 
 #include "Platform/NotificationCenter.h"
 #include "Platform/NotificationRequest.h"
@@ -114,6 +116,12 @@ void MailNotifier::notifyNewMail(const std::vector<MessageSummary>& messages, co
                             : message.from.front().email;
         request.subtitle = message.subject.empty() ? "(no subject)" : message.subject;
         request.body = message.snippet;
+        // A one-time code stays off the banner, the lock screen and the notice history.
+        if (OneTimeCode::best(message.snippet, message.subject)) {
+            const std::string subject = SensitiveTextRedactor::redact(message.subject);
+            request.subtitle = subject.empty() ? "(no subject)" : subject;
+            request.body = "Contains a verification code.";
+        }
         request.sound = NotificationSoundTheme::eventID(std::string(NotificationSound::defaultSound));
         request.threadIdentifier = account.id.string();
         request.link = CorvaneLink::message(account.id, mailbox, message.uid).url().string();
