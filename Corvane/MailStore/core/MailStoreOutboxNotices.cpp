@@ -5,13 +5,13 @@
 #include <asio/post.hpp>
 
 #include <algorithm>
-#include <ctime>
 
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/QuotedSnippet.h"
 #include "Accounts/OwnerLock.h"
 #include "Platform/Logger.h"
 #include "Support/Clock.h"
+#include "Support/ShortTime.h"
 #include "Sync/SendRetryPolicy.h"
 #include "Triage/OutboxStore.h"
 
@@ -33,16 +33,6 @@ bool isWaitText(const std::optional<std::string>& note) {
 std::string messageName(const OutboxItem& item) {
     std::string quoted = quotedSnippet(item.subject);
     return quoted.empty() ? "your message" : quoted;
-}
-
-// The time of day in the short form, without the date.
-std::string shortTime(Date date) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(date);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%H:%M", &local);
-    return text;
 }
 
 }  // namespace
