@@ -81,6 +81,7 @@
 #include "Sync/MailboxWatcher.h"
 #include "Sync/SyncJob.h"
 #include "Triage/MessageRoute.h"
+#include "Triage/NotificationDecision.h"
 #include "Triage/NotificationDelivery.h"
 #include "Triage/Screener.h"
 
@@ -645,6 +646,9 @@ public:
     void offerNotifications(const std::vector<MessageSummary>& messages, const MailAccount& account,
                             const std::string& mailbox);
     void postDeliveries(const std::vector<NotificationDelivery>& deliveries);
+    // Whether a reminder (a snoozed message back) of the account is posted now, and with which
+    // sound: the account's notices off or its quiet hours hold it back.
+    NotificationDecision reminderDecision(const Uuid& account) const;
     void postSummaryDelivery(const NotificationSummary& summary);
     void scheduleNotificationFlush();
     void beginNotificationCatchUp();
