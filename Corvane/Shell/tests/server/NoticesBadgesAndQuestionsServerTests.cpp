@@ -1,9 +1,11 @@
 // What the app tells a person beside the list, against the harness's servers: a snoozed message
 // coming back posts its notice on the desktop, the Drafts badge follows the Drafts mailbox as
-// drafts are saved and sent, the delete question keeps an English sentence left to right around
+// drafts are saved and sent, a tab's badge counts the inbox's unread mail however little of it is
+// loaded, the delete question keeps an English sentence left to right around
 // an Arabic subject, the "not verified" mark beside a sender is a question mark in a ring, and the
 // list and the reader write a time of day alike.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QColor>
@@ -11,7 +13,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cctype>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -152,6 +156,60 @@ TEST(NoticesBadgesAndQuestions, TheDraftsBadgeCountsTheDraftsMailboxAsDraftsAreS
     EXPECT_TRUE(session.waitUntil([&] { return sidebarBadge(session, "Drafts").empty(); }, 30s))
         << "badge over an empty Drafts mailbox: " << sidebarBadge(session, "Drafts");
     EXPECT_FALSE(session.grab("drafts-sent").empty());
+}
+
+// Writes a message into `user`'s Maildir inbox as delivery would, read (in cur/, seen) or not,
+// dated `minutesAgo` back.
+void deliverToInbox(const fixtures::MailServerEnv& env, const std::string& user, const std::string& subject,
+                    bool seen, int minutesAgo) {
+    const auto maildir = std::filesystem::path(env.root()) / "mail" / user / "Maildir";
+    const std::time_t when = std::time(nullptr) - minutesAgo * 60;
+    std::tm utc{};
+    ::gmtime_r(&when, &utc);
+    char date[64];
+    std::strftime(date, sizeof date, "%a, %d %b %Y %H:%M:%S +0000", &utc);
+    const std::string name = std::to_string(when) + "." + Uuid::random().string() + ".corvane";
+    const auto file = seen ? maildir / "cur" / (name + ":2,S") : maildir / "new" / name;
+    std::ofstream(file, std::ios::binary) << "From: Alice <" << env.user("alice").address << ">\r\nTo: "
+                                          << env.user(user).address << "\r\nSubject: " << subject
+                                          << "\r\nDate: " << date << "\r\nMessage-ID: <" << Uuid::random().string()
+                                          << "@example.test>\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n"
+                                          << "About " << subject << ".\r\n";
+    (void)::chown(file.c_str(), 5000, 5000);
+}
+
+// The unread count on the tab pill of `tab` ("primary"); empty when it shows none.
+std::string tabBadge(ViewTestSession& session, const std::string& tab) {
+    const auto pill = shownItem(session, "tab_" + tab);
+    if (!pill) return {};
+    for (const auto& item : session.items())
+        if (item.text && !item.text->empty() && std::isdigit(static_cast<unsigned char>(item.text->front())) &&
+            pill->contains(item))
+            return *item.text;
+    return {};
+}
+
+TEST(NoticesBadgesAndQuestions, TheTabBadgeCountsTheInboxsUnreadMailNotTheLoadedPage) {
+    SignedInApp app(kDrafter, "tab-badges", R"({"corvane.onboardingShown": true})");
+    auto& session = app.session;
+    const ImapFolder inbox{app.env, kDrafter, "INBOX"};
+    inbox.clear();
+    // Twelve unread messages, older than a whole first page of read ones.
+    const auto tag = Uuid::random().string().substr(0, 8);
+    for (int i = 0; i < 12; ++i) deliverToInbox(app.env, kDrafter, "Old question " + std::to_string(i) + " " + tag, false, 5000 - i);
+    ASSERT_EQ(inbox.uidsWithSubject(tag).size(), 12u);  // numbered before the newer ones
+    for (int i = 0; i < 320; ++i) deliverToInbox(app.env, kDrafter, "Read note " + std::to_string(i) + " " + tag, true, 4000 - i);
+    ASSERT_EQ(inbox.uidsWithSubject(tag).size(), 332u);
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return shownItem(session, "tab_primary").has_value(); }, 60s))
+        << session.logFile();
+    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "listSubtitle", "12 unread"); }, 60s))
+        << texts(session, "listSubtitle").size();
+    // None of the twelve is on the first page; the pill counts them all the same.
+    EXPECT_TRUE(session.waitUntil([&] { return tabBadge(session, "primary") == "12"; }, 30s))
+        << "Primary shows \"" << tabBadge(session, "primary") << "\"";
+    EXPECT_FALSE(session.grab("tab-badges").empty());
 }
 
 // The darkest pixels of `image` inside `item` stand for ink: true where a pixel differs from the
