@@ -389,9 +389,14 @@ QVariantList MessageListController::tabs() const {
     auto countText = [](std::int64_t count) {
         return count >= 1000 ? QStringLiteral("999+") : count > 0 ? QString::number(count) : QString();
     };
+    // The store's counts: unread from the inbox itself, not from the pages loaded so far.
+    const auto targetCounts = store_->tabTargetCounts();
+    const auto countsOf = [&targetCounts](const TabTarget& target) {
+        const auto found = targetCounts.find(target);
+        return found == targetCounts.end() ? ListRows::Count{} : found->second;
+    };
     for (const auto tab : InboxTab::allCases()) {
-        const auto found = rows_->tabCounts.find(tab);
-        const auto counts = found == rows_->tabCounts.end() ? ListRows::Count{} : found->second;
+        const auto counts = countsOf(TabTarget::builtIn(tab));
         list.append(entry({{"id", qstr(tab.rawValue())},
                            {"title", qstr(tab.title())},
                            {"symbol", QString()},
@@ -406,8 +411,7 @@ QVariantList MessageListController::tabs() const {
     }
     const auto& customTabs = store_->organizer().layout.customTabs;
     for (const auto& tab : customTabs) {
-        const auto found = rows_->targetCounts.find(TabTarget::custom(tab.id));
-        const auto counts = found == rows_->targetCounts.end() ? ListRows::Count{} : found->second;
+        const auto counts = countsOf(TabTarget::custom(tab.id));
         // A custom tab's own symbol is for its editor and menus; the strip shows names only.
         list.append(entry({{"id", qstr(tab.id.string())},
                            {"title", qstr(tab.name)},

@@ -15,6 +15,7 @@
 #include "Reader/ReaderRender.h"
 #include "Reader/RemoteImagePolicy.h"
 #include "Store/QuoteStripper.h"
+#include "Support/ShortTime.h"
 #include "Trust/AuthenticationResults.h"
 
 namespace corvane {
@@ -375,7 +376,8 @@ std::string ReaderRenderer::dateText(Date date, Date now) {
                                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const std::tm day = localTime(date);
     const std::tm today = localTime(now);
-    const std::string time = fmt::format("{:02}:{:02}", day.tm_hour, day.tm_min);
+    // The locale's short time, as the list and every other time of day shows it.
+    const std::string time = shortTime(date);
     if (day.tm_year == today.tm_year && day.tm_yday == today.tm_yday) return time;
     // Whole calendar days back, counted on local midnights.
     std::tm a = day, b = today;

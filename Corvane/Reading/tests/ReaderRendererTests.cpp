@@ -6,6 +6,7 @@
 
 #include "MIME/ParsedMessage.h"
 #include "Reading/core/ReaderRenderer.h"
+#include "Support/ShortTime.h"
 
 namespace corvane {
 namespace {
@@ -157,12 +158,15 @@ TEST(ReaderRenderer, DateTexts) {
     setenv("TZ", "UTC", 1);
     tzset();
     const Date now = std::chrono::sys_days{std::chrono::year{2026} / 12 / 17} + std::chrono::hours{15};
+    const Date today = std::chrono::sys_days{std::chrono::year{2026} / 12 / 17} + std::chrono::minutes{14 * 60 + 5};
+    const Date yesterday = std::chrono::sys_days{std::chrono::year{2026} / 12 / 16} + std::chrono::minutes{9 * 60};
+    // Times of day in the locale's short style, the one the list shows too.
     const struct {
         Date date;
-        const char* text;
+        std::string text;
     } table[] = {
-        {std::chrono::sys_days{std::chrono::year{2026} / 12 / 17} + std::chrono::minutes{14 * 60 + 5}, "14:05"},
-        {std::chrono::sys_days{std::chrono::year{2026} / 12 / 16} + std::chrono::minutes{9 * 60}, "Wed 09:00"},
+        {today, shortTime(today)},
+        {yesterday, "Wed " + shortTime(yesterday)},
         {std::chrono::sys_days{std::chrono::year{2026} / 12 / 10} + std::chrono::hours{9}, "10 Dec"},
         {std::chrono::sys_days{std::chrono::year{2023} / 3 / 5}, "5 Mar 2023"},
     };

@@ -25,6 +25,7 @@
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/OnDeviceAI.h"
 #include "Support/Clock.h"
+#include "Support/ShortTime.h"
 #include "Support/Text.h"
 #include "Surfaces/MailtoRequest.h"
 #include "Triage/SendLaterScheduler.h"
@@ -608,14 +609,7 @@ void ComposeWindowModel::dismissBanner() {
 void ComposeWindowModel::saveDraft() { view_->saveDraft(true); }
 
 QString ComposeWindowModel::statusText() const {
-    return qs(view_->statusText([](Date at) {
-        return QLocale().toString(QDateTime::fromSecsSinceEpoch(std::chrono::duration_cast<std::chrono::seconds>(
-                                                                    at.time_since_epoch())
-                                                                    .count())
-                                      .time(),
-                                  QLocale::ShortFormat)
-            .toStdString();
-    }));
+    return qs(view_->statusText([](Date at) { return shortTime(at); }));
 }
 
 bool ComposeWindowModel::statusFailed() const { return view_->saveState.kind == ComposeView::SaveState::Kind::failed; }

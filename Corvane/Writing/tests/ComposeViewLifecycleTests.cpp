@@ -149,6 +149,31 @@ TEST_F(ComposeViewLifecycle, ASendIsHeldBackByBadRecipientsThenByAForgottenAttac
     EXPECT_EQ(store->books().outbox.items.size(), 1u) << "a finished window sends once";
 }
 
+TEST_F(ComposeViewLifecycle, AttachingAFileTakesTheForgottenAttachmentWarningAway) {
+    auto view = open(store->composeDraft("mailto:bob@example.test"));
+    view->draft.body = "The report is attached.";
+    view->send(false, false);
+    ASSERT_TRUE(view->attachmentWarning);
+
+    // A read that brought no file keeps the warning; one that brought a file ends it.
+    view->loadingAttachments = 2;
+    ComposeAttachmentReadResult refused;
+    refused.failed = {"Folder"};
+    view->finishAdding(refused, 1, [](std::uint64_t) { return std::string(); });
+    EXPECT_TRUE(view->attachmentWarning);
+    ComposeAttachmentReadResult read;
+    read.loaded.push_back(std::make_shared<const OutgoingAttachment>(Uuid::random(), "report.pdf", "application/pdf", "%PDF"));
+    view->finishAdding(read, 1, [](std::uint64_t) { return std::string(); });
+    EXPECT_FALSE(view->attachmentWarning);
+    EXPECT_NE(view->banner() ? view->banner()->kind : ComposeView::Banner::Kind::error,
+              ComposeView::Banner::Kind::forgottenAttachment);
+
+    // The next send goes out with the file, without asking again.
+    view->send(false, false);
+    ASSERT_EQ(store->books().outbox.items.size(), 1u);
+    EXPECT_TRUE(view->finished);
+}
+
 TEST_F(ComposeViewLifecycle, AnAttachmentOrAnInlinePictureAnswersTheMention) {
     struct Case {
         const char* body;
