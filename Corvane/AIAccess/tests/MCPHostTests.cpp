@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <thread>
 
 #include <asio/co_spawn.hpp>
@@ -395,6 +396,54 @@ TEST_F(MCPHostTest, TheSettingsSectionTurnsAccessOnAndOffAndKeepsTheKillSwitchWh
     EXPECT_EQ(section.killSwitchLine(clock_->now()), std::nullopt);
     EXPECT_TRUE(host_->isListening());
     EXPECT_EQ(section.problem(), std::nullopt);
+}
+
+TEST_F(MCPHostTest, AGrantStoredForAScriptAsTypedStillLoadsAndItsAppIsAskedAgain) {
+    // As an earlier version stored an app run as "node server.js": the script as typed.
+    const std::string digest(64, 'c');
+    const std::string typedKey =
+        "launcher:exe:" + digest + ":/usr/bin/node|script:server.js|host:exe:" + digest + ":/opt/editor/editor";
+    ScratchFolder earlier;
+    std::ofstream(earlier.path() / "mcp-access.json")
+        << R"J({"schemaVersion":1,"clients":[{"allowed":true,"displayName":"server.js (node in editor)",)J"
+           R"J("firstSeen":"2026-12-01T09:00:00Z","identity":{"displayName":"server.js (node in editor)",)J"
+           R"J("executablePath":"/usr/bin/node","hostApp":"editor","key":")J" +
+               typedKey +
+               R"J(","scriptPath":"server.js","trust":"pathOnly","via":["node"]},"key":")J" + typedKey +
+               R"J(","lastSeen":"2026-12-01T09:00:00Z","scopes":["readMetadata"]}],"disabledReadTools":[],)J"
+               R"J("enabledWriteTools":[],"excludedAccounts":[],"isEnabled":true})J";
+    auto host = MCPHost::make({.main = context_.get_executor(),
+                               .listener = listenerContext_.get_executor(),
+                               .files = listenerContext_.get_executor(),
+                               .clock = clock_,
+                               .supportFolder = earlier.path(),
+                               .socketPath = earlier.path() / "run" / "mcp.sock",
+                               .serverVersion = "1.0",
+                               .isLocked = [] { return false; },
+                               .prompter = prompter_,
+                               .isTrustedRelay = {},
+                               .identify = {},
+                               .tools = tools_,
+                               .showError = {}});
+    ASSERT_EQ(host->policy().clients.size(), 1u);
+    EXPECT_TRUE(host->policy().clients[0].isApproved());
+    EXPECT_EQ(host->policy().clients[0].identity->key, typedKey);
+
+    // The same app now names its script by the file's real path and digest: asked again.
+    MCPClientIdentity now = *host->policy().clients[0].identity;
+    now.key = "launcher:exe:" + digest + ":/usr/bin/node|script:file:" + digest +
+              ":/home/me/mail/server.js|host:exe:" + digest + ":/opt/editor/editor";
+    now.scriptPath = "/home/me/mail/server.js";
+    const Uuid connection = Uuid::random();
+    host->noteConnection(connection, now);
+    auto admitted = start(host->admit(MCPClientInfo{"editor-mail", std::nullopt, std::nullopt}, connection, now));
+    ASSERT_TRUE(presenter_.isOpen());
+    EXPECT_EQ(presenter_.shown.back().title, "Allow \u201Cserver.js (node in editor)\u201D to use your mail?");
+    presenter_.answer(MCPPromptAnswer{true, words({MCPScope::readMetadata})});
+    clock_->runReady();
+    EXPECT_EQ(*admitted, MCPAdmission(true));
+    EXPECT_EQ(host->policy().clients.size(), 2u);
+    host.reset();
 }
 
 TEST_F(MCPHostTest, ThePanelNamesTheAppByItsProgramAndDigestNotByWhatItReports) {
