@@ -162,6 +162,11 @@ ComposeWindowModel::ComposeWindowModel(Services services, ComposeDraft draft, QL
     // keeps its formatting around the signature.
     view.replaceSignature = [this](const std::optional<std::string>& from, const std::optional<std::string>& to) {
         if (!view_->appeared || !editor_->document()) return false;
+        // A body partly kept out of the editor changes as text, and the editor loads it again.
+        if (editor_->hasUnshownText()) {
+            editor_->flushPendingChange();
+            return false;
+        }
         const QString current = editor_->text();
         const QString next = qs(SignatureSwap::swap(current.toStdString(), from, to));
         qsizetype head = 0;
