@@ -150,6 +150,12 @@ public:
         return answer->starts_with("maximized");
     }
 
+    // Hands the links in `urlsFile` (one a line) to the running app over its bus interface, as any
+    // program on the session bus may; false when the call failed.
+    bool openOverBus(const std::filesystem::path& urlsFile) const {
+        return onSession(std::string("'") + CORVANE_OPEN_LINKS + "' '" + urlsFile.string() + "'").has_value();
+    }
+
     // What a person sees on the X display, as <output>/<name>.png; false when it couldn't be taken.
     bool screenshot(const std::string& name) const {
         return onSession("import -window root '" + (session_.logFile().parent_path() / (name + ".png")).string() + "'").has_value();
