@@ -312,8 +312,8 @@ asio::awaitable<std::expected<MailboxWatcher::Connection, IMAPClientError>> Mail
         return connectKeeping(inner, kept, std::move(host), port, security);
     };
     std::function<AccountSession::Task<std::shared_ptr<IMAPClient>>(MailCredential)> openIMAP =
-        [account = account_, factory](MailCredential credential) {
-            return AccountSession::connectIMAP(account, std::move(credential), factory, std::nullopt);
+        [account = account_, factory, clock = clock_.get()](MailCredential credential) {
+            return AccountSession::connectIMAP(account, std::move(credential), factory, std::nullopt, clock);
         };
     auto opening = AccountSession::openWithCredentialRefresh<std::shared_ptr<IMAPClient>>(std::move(source),
                                                                                           std::move(openIMAP));
