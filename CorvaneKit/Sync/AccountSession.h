@@ -232,7 +232,10 @@ public:
     // --- Mailbox sync ---
 
     // One pass over the newest messageLimit() messages: cached summaries (same UIDVALIDITY) get
-    // their flags and labels refreshed, the others are fetched with snippets.
+    // their flags and labels refreshed, the others are fetched with snippets. What the pass read
+    // is never lost to one bad response or a connection that breaks off: the result then names the
+    // unread messages and the failure (MailboxSyncResult::incomplete); it fails only when it read
+    // nothing new.
     Task<MailboxSyncResult> syncMailbox(std::string mailbox, std::optional<CachedMailbox> cached);
     // The flags of the given UIDs (in chunks of 500); UIDs without an answer are missing.
     Task<std::map<std::uint32_t, std::vector<std::string>>> flags(std::vector<std::uint32_t> uids,
