@@ -243,7 +243,7 @@ void IMAPClient::absorbCapabilities(std::string_view code) {
 
     const std::string upperName = upperASCII(name);
     const imapclient::LiteralBound bound(framer_, asksForMessageData(name));
-    const imapclient::FlagScope skipping(skipsUnreadable_, asksForMessageData(name));
+    const imapclient::FlagScope skipping(skipsUnreadable_, skipsUnreadableFetch_ && asksForMessageData(name));
     if (deadline_) deadline_->begin();
 
     const std::string tag = nextTag();
@@ -446,13 +446,13 @@ IMAPClient::Result<IMAPCommandResult> IMAPClient::completed(const IMAPResponse::
                            [](const Running& entry) { return !entry.done && entry.asksForMessageData; });
     };
     imapclient::LiteralBound bound(framer_, fetchRunning());
-    imapclient::FlagScope skipping(skipsUnreadable_, fetchRunning());
+    imapclient::FlagScope skipping(skipsUnreadable_, skipsUnreadableFetch_ && fetchRunning());
     std::deque<UntaggedResponse> noResponses;  // what a command that got none completes with
     std::size_t oldest = 0;
     while (open()) {
         while (running[oldest].done) ++oldest;
         bound.ask(fetchRunning());
-        skipping.set(fetchRunning());
+        skipping.set(skipsUnreadableFetch_ && fetchRunning());
         auto reading = readResponse();
         auto response = co_await std::move(reading);
         if (!response) co_return std::unexpected(std::move(response.error()));

@@ -135,10 +135,13 @@ public:
     // True once a command marked not idempotent was sent on this connection.
     bool sentNonIdempotentCommand() const { return sentNonIdempotentCommand_; }
     void resetNonIdempotentMark() { sentNonIdempotentCommand_ = false; }
-    // Untagged responses left out of FETCH answers because they could not be read. While message
-    // data is read, one unreadable response costs only itself: the framer had it whole, so the
-    // connection is still in step, and the command goes on. Counted over the connection's life;
-    // the last one's error is kept for the caller to report.
+    // While on (off at first), an untagged response in a FETCH answer that can't be read costs
+    // only itself: the framer had it whole, so the connection is still in step; it is left out
+    // and counted, and the command goes on. For callers that tell the missing messages apart
+    // themselves; every other read still fails on it.
+    void setSkipsUnreadableFetchResponses(bool skips) { skipsUnreadableFetch_ = skips; }
+    // The responses left out so far, over the connection's life; the last one's error is kept
+    // for the caller to report.
     std::size_t unreadableResponses() const { return unreadableResponses_; }
     const std::optional<IMAPParseError>& lastUnreadableResponse() const { return lastUnreadable_; }
     // Tags issued so far.
@@ -256,7 +259,8 @@ private:
     bool sentNonIdempotentCommand_ = false;
     LogHook log_;
     std::optional<CommandDeadline> deadline_;
-    bool skipsUnreadable_ = false;  // while a command that asked for message data is answered
+    bool skipsUnreadableFetch_ = false;
+    bool skipsUnreadable_ = false;  // while a FETCH is answered and skipsUnreadableFetch_ holds
     std::size_t unreadableResponses_ = 0;
     std::optional<IMAPParseError> lastUnreadable_;
 };

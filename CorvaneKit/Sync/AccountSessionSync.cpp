@@ -191,8 +191,11 @@ AccountSession::Task<void> AccountSession::fetchSummaries(IMAPClient& client, st
         }
         return more;
     };
+    // A response that can't be read costs only its own message, which is named below.
+    client.setSkipsUnreadableFetchResponses(true);
     auto fetching = client.pipeline(std::move(headerFetches), std::move(take), std::move(snippetsOf));
     auto fetched = co_await std::move(fetching);
+    client.setSkipsUnreadableFetchResponses(false);
     if (!fetched) co_return std::unexpected(std::move(fetched.error()));
     // The client left out responses it could not read: the UIDs that got no summary are theirs
     // (or were expunged meanwhile, which the next pass's search tells apart).
@@ -301,8 +304,11 @@ AccountSession::Task<MailboxSyncResult> AccountSession::syncMailbox(std::string 
                 if (response.flags) entry->second.flags = std::move(response.flags);
                 if (response.gmLabels) entry->second.labels = std::move(response.gmLabels);
             };
+            // A known message whose answer can't be read keeps its cached flags.
+            client.setSkipsUnreadableFetchResponses(true);
             auto refreshing = client.uidFetch(std::move(knownUIDs), items, take);
             auto refreshed = co_await std::move(refreshing);
+            client.setSkipsUnreadableFetchResponses(false);
             if (!refreshed) co_return std::unexpected(std::move(refreshed.error()));
         }
 
