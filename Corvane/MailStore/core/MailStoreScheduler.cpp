@@ -244,8 +244,10 @@ asio::awaitable<JobResult> MailStore::retrySelectedSync(SyncJob job) {
     std::weak_ptr<MailStore> weak = weak_from_this();
     // Another mailbox shown meanwhile has a sync of its own.
     if (!job.target || selectedMailbox_ != MailboxRef{job.accountID, *job.target}) co_return JobResult{};
+    const std::optional<TaskHandle> before = syncTask_;
     refreshSelected();
-    if (!syncTask_) co_return JobResult{};
+    // No pass started (the account has no session now, say): nothing to take an outcome from.
+    if (!syncTask_ || syncTask_ == before) co_return JobResult{};
     auto pass = *syncTask_;
     auto ending = pass->ended();
     co_await std::move(ending);
