@@ -634,6 +634,13 @@ public:
     // The account's folder list with counts, and its inbox (or the selection when that is it).
     asio::awaitable<std::expected<void, StoreSession::Error>> refreshFolders(Uuid account);
     asio::awaitable<std::expected<void, StoreSession::Error>> checkInbox(Uuid account);
+    // The job that retries the selected mailbox's sync after a pass that failed or could not read
+    // all of it: runs the pass again while that mailbox is still shown and takes its outcome, so
+    // the scheduler backs off from a pass that keeps failing.
+    asio::awaitable<std::expected<void, StoreSession::Error>> retrySelectedSync(SyncJob job);
+    // Notes why the selected mailbox's pass fell short and, for a failure worth retrying, queues
+    // that job.
+    void retrySelectedLater(const MailboxRef& ref, const StoreSession::Error& error);
 
     void pauseAccount(const Uuid& account);
     void resumeAccount(const Uuid& account);
@@ -1083,6 +1090,8 @@ private:
 
     // Tasks kept so they can be cancelled.
     std::optional<TaskHandle> syncTask_;
+    // What kept the selected mailbox's last pass from reading all of it; none after a whole pass.
+    std::optional<StoreSession::Error> selectedSyncProblem_;
     std::optional<TaskHandle> bodyTask_;
     std::optional<TaskHandle> pollTask_;
     std::optional<TaskHandle> signatureSaveTask_;
