@@ -86,8 +86,13 @@ TEST(NoticesBadgesAndQuestions, ASnoozedMessageThatComesBackPostsItsNotice) {
     ASSERT_TRUE(session.waitUntil([&] { return shownItem(session, "rowSubject", subject).has_value(); }, 60s))
         << session.logFile();
 
-    // Snoozed from the list with the snooze key and the sheet's first time.
-    ASSERT_TRUE(session.click(*shownItem(session, "rowSubject", subject)));
+    // Snoozed from the list with the snooze key and the sheet's first time. The row is clicked
+    // again while the reader doesn't show it: the list may still be settling under the pointer.
+    ASSERT_TRUE(session.waitUntil([&] {
+        if (shownItem(session, "readerSubject", subject)) return true;
+        if (const auto row = shownItem(session, "rowSubject", subject)) session.click(*row);
+        return shownItem(session, "readerSubject", subject).has_value();
+    }, 60s)) << session.logFile();
     ASSERT_TRUE(session.type("h"));
     ASSERT_TRUE(session.waitUntil([&] { return shownItem(session, "whenPreset").has_value(); }));
     ASSERT_TRUE(session.click(*shownItem(session, "whenPreset")));
@@ -249,11 +254,14 @@ TEST(NoticesBadgesAndQuestions, AnArabicSubjectLeavesTheDeleteQuestionLeftToRigh
     ASSERT_FALSE(failed) << *failed;
     ASSERT_TRUE(session.waitUntil([&] { return shownItem(session, "rowSubject", subject).has_value(); }, 60s))
         << session.logFile();
-    ASSERT_TRUE(session.click(*shownItem(session, "rowSubject", subject)));
-
     // The harness's server reports no sender checks: the mark beside the sender says so, drawn as
-    // a question mark in a ring, hollow between the two (a filled diamond is solid there).
-    ASSERT_TRUE(session.waitUntil([&] { return shownItem(session, "senderCheckBadge").has_value(); }, 30s));
+    // a question mark in a ring, hollow between the two (a filled diamond is solid there). The row
+    // is clicked again while the reader hasn't opened: the list may still be settling under it.
+    ASSERT_TRUE(session.waitUntil([&] {
+        if (shownItem(session, "senderCheckBadge")) return true;
+        if (const auto row = shownItem(session, "rowSubject", subject)) session.click(*row);
+        return shownItem(session, "senderCheckBadge").has_value();
+    }, 60s)) << session.logFile();
     const auto badge = *shownItem(session, "senderCheckBadge");
     // The list and the reader give the time of day in one style (the row shows its time once the
     // pointer has left it).
