@@ -24,6 +24,7 @@
 
 #include <QPdfDocument>
 #include <QPdfSelection>
+#include <QImage>
 #include <QString>
 
 #include "../AppDesktop.h"
@@ -1487,7 +1488,7 @@ TEST(ReaderWeb, AConversationFromOneSenderOffersAlwaysLoadAndTheFileMenuOpensIts
     EXPECT_TRUE(app.session.waitUntil([&] { return !readerItem(app.session, "remoteImagesBar").has_value(); }));
 
     // File, then Open Message in New Window.
-    const auto file = app.session.itemsShowing("File");
+    const auto file = app.session.itemsShowing("&File");
     ASSERT_FALSE(file.empty());
     ASSERT_TRUE(app.session.click(file.front()));
     ASSERT_TRUE(app.session.waitUntil([&] { return !app.session.itemsShowing("Open Message in New Window").empty(); }));
@@ -1497,6 +1498,28 @@ TEST(ReaderWeb, AConversationFromOneSenderOffersAlwaysLoadAndTheFileMenuOpensIts
             if (item.text.value_or("").find(subject) != std::string::npos) return true;
         return false;
     })) << app.session.logFile();
+}
+
+// The UI theme chosen in the settings colours the reader's page: with Nord the page of a simple
+// formatted message lies on Nord's background, not on the reader's own dark paper.
+TEST(ReaderWeb, TheChosenUIThemeColoursTheMessagesPage) {
+    const auto env = MailServerEnv::load();
+    ReaderApp app(env, "reader-ui-theme");
+    app.extraDefaults = R"(, "tandrel.theme": "nord")";
+    ASSERT_EQ(app.mailbox.create(), "");
+    const auto subject = "Lake notes " + Uuid::random().string().substr(0, 6);
+    ASSERT_EQ(app.mailbox.append(subject, "text/html; charset=utf-8", "<p>The lake was calm this morning.</p>"), "");
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    ASSERT_TRUE(app.open(subject)) << app.session.logFile();
+    const auto page = readerItem(app.session, "readerPageLoaded");
+    ASSERT_TRUE(page);
+    const auto nord = [&] {
+        const QImage shot(QString::fromStdString(app.session.grab("reader-ui-theme", page->window).string()));
+        const QColor colour = shot.pixelColor(int(page->x + page->width - 40), int(page->y + page->height - 40));
+        return colour.rgb() == qRgb(0x2E, 0x34, 0x40);
+    };
+    EXPECT_TRUE(app.session.waitUntil(nord)) << app.session.logFile();
 }
 
 }  // namespace
