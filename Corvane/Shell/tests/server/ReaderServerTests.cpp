@@ -1396,13 +1396,13 @@ TEST(ReaderWeb, TheReaderCommandKeysOfEachPresetActOnTheOpenConversation) {
         const int main = readerMainWindow(app.session);
 
         ASSERT_TRUE(app.session.type(":", main));
-        EXPECT_TRUE(shows(2, 1)) << "Collapse All leaves the newest open\n" << app.session.logFile();
+        ASSERT_TRUE(shows(2, 1)) << "Collapse All leaves the newest open\n" << app.session.logFile();
         ASSERT_TRUE(app.session.type(";", main));
-        EXPECT_TRUE(shows(0, 3)) << "Expand All opens every message";
+        ASSERT_TRUE(shows(0, 3)) << "Expand All opens every message";
         ASSERT_TRUE(app.session.type("o", main));
-        EXPECT_TRUE(shows(1, 2)) << "o folds the focused message";
+        ASSERT_TRUE(shows(1, 2)) << "o folds the focused message";
         ASSERT_TRUE(app.session.type("o", main));
-        EXPECT_TRUE(shows(0, 3)) << "and opens it again";
+        ASSERT_TRUE(shows(0, 3)) << "and opens it again";
         if (!preset.hasQuoteKey) continue;
         ASSERT_TRUE(app.session.type("q", main));
         ASSERT_TRUE(app.session.click(readerItem(app.session, "conversationOptions")));
