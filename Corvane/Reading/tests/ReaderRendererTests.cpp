@@ -17,11 +17,13 @@ struct RendererRig {
     std::deque<std::function<void()>> queued;
     std::vector<std::string> storedSenders;
     Date now = std::chrono::sys_days{std::chrono::year{2026} / 12 / 17} + std::chrono::hours{10};
+    TandrelTheme theme = TandrelTheme::system();
     ReaderRenderer renderer{ReaderRenderer::Ports{
                                 [this](std::function<void()> work) { queued.push_back(std::move(work)); },
                                 [this](std::function<void()> work) { queued.push_back(std::move(work)); },
                                 [this] { return now; },
-                                [this](const std::vector<std::string>& senders) { storedSenders = senders; }},
+                                [this](const std::vector<std::string>& senders) { storedSenders = senders; },
+                                [this] { return theme; }},
                             {}};
 
     void finish() {
@@ -116,6 +118,40 @@ TEST(ReaderRenderer, TheConversationPageIsRebuiltForAStarAReadMarkARingColourOrM
         EXPECT_NE(after->id, before);
         EXPECT_EQ(rig.renderer.threadBuilds(), ++builds);
     }
+}
+
+TEST(ReaderRenderer, ThePagesTakeTheChosenUIThemesColoursAndTheSystemThemeNone) {
+    RendererRig rig;
+    const auto single = message(1, "ann@example.test", "<p>Hello</p>");
+    const auto thread = conversation(10, 2);
+    rig.show({single});
+    rig.show(thread);
+    const auto pages = [&] {
+        return std::pair{*rig.renderer.document(single, DarkMailMode::adapt, false),
+                         *rig.renderer.threadDocument(thread, std::nullopt, DarkMailMode::adapt, false, {}, {})};
+    };
+    const auto nordBackground = ReaderDocument::hexColor(*TandrelTheme::nord().dark->background);
+    struct Case {
+        const TandrelTheme* theme;
+        const char* keyPart;
+        bool hasColours;
+    };
+    for (const Case c : {Case{&TandrelTheme::system(), "|system|", false}, Case{&TandrelTheme::nord(), "|nord|", true},
+                         Case{&TandrelTheme::system(), "|system|", false}}) {
+        SCOPED_TRACE(c.theme->id);
+        rig.theme = *c.theme;
+        const auto [page, threadPage] = pages();
+        EXPECT_NE(page.id.find(c.keyPart), std::string::npos) << page.id;
+        EXPECT_NE(threadPage.id.find(c.keyPart), std::string::npos) << threadPage.id;
+        EXPECT_EQ(page.html.find(nordBackground) != std::string::npos, c.hasColours);
+        EXPECT_EQ(threadPage.html.find(nordBackground) != std::string::npos, c.hasColours);
+    }
+    // A theme with one palette gives that palette alone; the system theme gives none.
+    const auto paper = ReaderRenderer::pageTheme(TandrelTheme::paper());
+    ASSERT_TRUE(paper);
+    EXPECT_EQ(paper->id, TandrelTheme::paper().id);
+    EXPECT_TRUE(paper->light && !paper->dark);
+    EXPECT_FALSE(ReaderRenderer::pageTheme(TandrelTheme::system()));
 }
 
 TEST(ReaderRenderer, RemoteImagesArePermittedPerMessageNeverForAWholeThread) {

@@ -557,7 +557,8 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     commands = std::make_unique<MailCommands>(
         store.object(), [&windows](const QVariantMap& route) { windows.openMessage(route); });
     engine.rootContext()->setContextProperty(QStringLiteral("mailCommands"), commands.get());
-    readerCommands = std::make_unique<ReaderCommands>(store.object());
+    readerCommands = std::make_unique<ReaderCommands>(
+        store.object(), [&windows](const QVariantMap& route) { windows.openMessage(route); });
     // The welcome window's accounts page follows the store's accounts while it is open.
     QObject::connect(&store.object(), &StoreObject::accountsChanged, &onboarding, [&onboarding] {
         if (auto* flow = onboarding.flow()) flow->accountsUpdated();
