@@ -11,6 +11,7 @@
 #include "Triage/NotificationSound.h"
 #include "Triage/NotificationSoundTheme.h"
 #include "Triage/NotificationSummary.h"
+#include "Triage/SnoozeReminder.h"
 
 namespace corvane {
 
@@ -78,6 +79,31 @@ void MailNotifier::postActionFailure(const std::string& phrase, const std::strin
     request.title = "Couldn't " + phrase;
     request.body = text;
     center_->add(request);
+}
+
+void MailNotifier::notifySnoozeReturns(const std::vector<SnoozeEntry>& entries, const MailAccount& account,
+                                       const std::optional<std::string>& sound) {
+    if (!center_ || entries.empty()) return;
+    const auto tone = NotificationSoundTheme::eventID(sound);
+    for (std::size_t index = 0; index < entries.size() && index < SnoozeReminder::noticesPerPass; ++index) {
+        const SnoozeEntry& entry = entries[index];
+        NotificationRequest request;
+        request.identifier = SnoozeReminder::identifier(account.id, entry);
+        request.title = SnoozeReminder::title(entry);
+        request.subtitle = SnoozeReminder::subtitle(entry);
+        request.body = SnoozeReminder::body(account.email);
+        request.sound = tone;
+        request.threadIdentifier = account.id.string();
+        if (entry.uid) request.link = CorvaneLink::message(account.id, entry.mailbox, *entry.uid).url().string();
+        center_->add(request);
+    }
+    if (entries.size() <= SnoozeReminder::noticesPerPass) return;
+    NotificationRequest more;
+    more.identifier = SnoozeReminder::moreIdentifier(account.id, std::chrono::system_clock::now());
+    more.title = SnoozeReminder::moreTitle(entries.size() - SnoozeReminder::noticesPerPass);
+    more.subtitle = account.email;
+    more.threadIdentifier = account.id.string();
+    center_->add(more);
 }
 
 void MailNotifier::notifyFollowUp(const FollowUp& followUp, const MailAccount& account) {

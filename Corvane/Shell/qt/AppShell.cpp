@@ -96,6 +96,7 @@
 #include "Settings/qt/SetupWizardModel.h"
 #include "Settings/qt/TemplatesSettingsModel.h"
 #include "Settings/qt/TrustedCertificatesModel.h"
+#include "Shell/core/AttachFolder.h"
 #include "Shell/core/HelperLoginItem.h"
 #include "Shell/core/SystemRouter.h"
 #include "Shell/core/TemporaryAttachments.h"
@@ -198,12 +199,23 @@ void waitForCachedRows(QObject& receiver, StoreObject& store, std::chrono::milli
 // A global menu service on the session bus means the desktop shows menus in its own bar.
 bool desktopHasMenuBar() { return sessionServiceRunning(QStringLiteral("com.canonical.AppMenu.Registrar")); }
 
-// The files a person picks to attach, none when they cancel.
-QList<QUrl> chooseFilesToAttach() {
-    QFileDialog dialog;
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Attach"));
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedUrls() : QList<QUrl>();
+// The files a person picks to attach, none when they cancel; the dialog opens where the last pick
+// was made, or in their home.
+std::function<QList<QUrl>()> attachFileChooser(const std::shared_ptr<DefaultsDomain>& defaults) {
+    auto folder = std::make_shared<AttachFolder>(defaults, QDir::homePath().toStdString());
+    return [folder] {
+        QFileDialog dialog;
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Attach"));
+        dialog.setDirectory(QString::fromStdString(folder->start().string()));
+        if (dialog.exec() != QDialog::Accepted) return QList<QUrl>();
+        const QList<QUrl> picked = dialog.selectedUrls();
+        std::vector<std::filesystem::path> files;
+        for (const QUrl& url : picked)
+            if (url.isLocalFile()) files.emplace_back(url.toLocalFile().toStdString());
+        folder->remember(files);
+        return picked;
+    };
 }
 
 // Notices can be shown while a notification service answers on the session bus.
@@ -427,6 +439,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     // The From list groups the sender addresses by profile.
     ComposeFromGroup::accountGroupsProvider() = &ComposeFromGroup::profileAccountGroups;
     DockedReplyModel::registerType();
+    const auto chooseFilesToAttach = attachFileChooser(defaults);
     DockedReplyModel::setHooks({.bell = [] { QApplication::beep(); }, .chooseFiles = chooseFilesToAttach});
     TemplatesSettingsModel::registerType();
     ReaderModel::useDefaults(defaults);
@@ -544,14 +557,15 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     commands = std::make_unique<MailCommands>(
         store.object(), [&windows](const QVariantMap& route) { windows.openMessage(route); });
     engine.rootContext()->setContextProperty(QStringLiteral("mailCommands"), commands.get());
-    readerCommands = std::make_unique<ReaderCommands>(store.object());
+    readerCommands = std::make_unique<ReaderCommands>(
+        store.object(), [&windows](const QVariantMap& route) { windows.openMessage(route); });
     // The welcome window's accounts page follows the store's accounts while it is open.
     QObject::connect(&store.object(), &StoreObject::accountsChanged, &onboarding, [&onboarding] {
         if (auto* flow = onboarding.flow()) flow->accountsUpdated();
     });
     engine.rootContext()->setContextProperty(QStringLiteral("readerCommands"), readerCommands.get());
     // Compose windows: each over a model of the store and the drafts' journal.
-    const auto composeServices = [&store, &windows] {
+    const auto composeServices = [&store, &windows, chooseFilesToAttach] {
         return ComposeWindowModel::Services{
             .store = store.object().store().shared_from_this(),
             .journal = store.journal(),
