@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QDesktopServices>
@@ -89,7 +90,9 @@
 #include "Reading/qt/ReaderWebEngine.h"
 #include "Settings/qt/AccountFormModel.h"
 #include "Settings/qt/AccountsPaneModel.h"
+#include "Settings/qt/BackgroundHelperRowModel.h"
 #include "Settings/qt/IdentitiesEditorModel.h"
+#include "Settings/qt/LoginItemModel.h"
 #include "Settings/qt/MicrosoftSignInService.h"
 #include "Settings/qt/SettingsPreferences.h"
 #include "Settings/qt/SettingsWindowModel.h"
@@ -106,6 +109,7 @@
 #include "Shell/qt/CorvaneAppDelegate.h"
 #include "Shell/qt/DeferredIncubator.h"
 #include "Shell/qt/QuitSignals.h"
+#include "Shell/qt/SecurityHousekeeping.h"
 #include "Shell/qt/SingleInstance.h"
 #include "Shell/qt/TrayIcon.h"
 #include "Surfaces/CorvaneLink.h"
@@ -307,6 +311,9 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     hooks.didFinishLaunching.push_back([defaults, helper = HelperLoginItem::helperExecutable(executable)] {
         HelperLoginItem::reconcile(*defaults, helper);
     });
+    // Last: the cache made owner-only once the store exists, and the hourly attachment sweep.
+    SecurityHousekeeping housekeeping(store);
+    hooks.didFinishLaunching.push_back([&housekeeping] { housekeeping.start(); });
     hooks.quitPreparation = [&store]() -> CorvaneAppDelegate::QuitPreparation {
         if (!store.exists()) return {};
         return [&store](std::function<void()> done) { store.finishBeforeQuit(std::move(done)); };
@@ -336,6 +343,16 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     SettingsWindowModel settingsModel;
     AccountsPaneModel accountsPane;
     SettingsPreferences settingsPreferences(defaults, [&store] { return &store.object(); });
+    // The Writing pane's helper switch: the same reconcile as at launch, and the helper started
+    // at once when switched on.
+    const auto helperExecutable = HelperLoginItem::helperExecutable(executable);
+    LoginItemModel helperLoginItem(helperExecutable);
+    BackgroundHelperRowModel backgroundHelper(
+        defaults, helperLoginItem,
+        {.reconcile = [defaults, helperExecutable] { HelperLoginItem::reconcile(*defaults, helperExecutable); },
+         .startHelper = [helperExecutable] {
+             return QProcess::startDetached(QString::fromStdString(helperExecutable.string()), {});
+         }});
     // The add-account wizard: opened whenever the store's set-up request asks for the sheet; closing
     // it clears the request.
     // Microsoft sign-in for the wizard and the account form, one at a time.
@@ -484,6 +501,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     engine.rootContext()->setContextProperty(QStringLiteral("settingsModel"), &settingsModel);
     engine.rootContext()->setContextProperty(QStringLiteral("accountsPane"), &accountsPane);
     engine.rootContext()->setContextProperty(QStringLiteral("settingsPreferences"), &settingsPreferences);
+    engine.rootContext()->setContextProperty(QStringLiteral("backgroundHelper"), &backgroundHelper);
     engine.rootContext()->setContextProperty(QStringLiteral("settingsRouter"), &SettingsRouter::shared());
     // A request for a place in Settings opens the window, which takes it.
     QObject::connect(&SettingsRouter::shared(), &SettingsRouter::requestChanged, &windows, [&windows] {
