@@ -145,12 +145,14 @@ Item {
                 color: Theme.colors.accent
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "sectionTitle"
                 text: row.title
                 font: Theme.font("sectionLabel", false, row.textScale)
                 color: Theme.colors.inkFaint
             }
             Label {
+                textFormat: Text.PlainText
                 visible: row.kind !== "sectionHeader"
                 text: row.count >= 1000 ? "999+" : row.count
                 font: row.countFont
@@ -176,7 +178,7 @@ Item {
         sourceComponent: RowLayout {
             spacing: 8
             BusyIndicator { running: parent.visible; implicitWidth: 18; implicitHeight: 18 }
-            Label { text: row.title; font: Theme.font("footnote"); color: Theme.colors.inkSoft }
+            Label { textFormat: Text.PlainText; text: row.title; font: Theme.font("footnote"); color: Theme.colors.inkSoft }
         }
     }
 
@@ -196,7 +198,7 @@ Item {
                 anchors.centerIn: parent
                 spacing: 2
                 KitSymbol { anchors.horizontalCenter: parent.horizontalCenter; symbol: modelData.symbol; size: 16; color: "white" }
-                Label { anchors.horizontalCenter: parent.horizontalCenter; text: modelData.title; color: "white"; font: Theme.font("caption") }
+                Label { textFormat: Text.PlainText; anchors.horizontalCenter: parent.horizontalCenter; text: modelData.title; color: "white"; font: Theme.font("caption") }
             }
             TapHandler { onTapped: { row.swipeOffset = 0; row.controller.swipe(row.index, modelData.action) } }
         }
@@ -259,6 +261,7 @@ Item {
             sourceComponent: RowLayout {
                 spacing: 8
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "groupChevron"
                     text: row.open ? "⌄" : "›"
                     font.pixelSize: 15
@@ -321,6 +324,7 @@ Item {
                             noun: "conversations"
                         }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "groupNew"
                             visible: row.newText.length > 0
                             text: row.newText
@@ -342,6 +346,7 @@ Item {
                     }
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "groupDate"
                     visible: !groupStrip.visible
                     text: row.dateText
@@ -433,6 +438,7 @@ Item {
                 }
                 RowIcons { line: row }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "rowDate"
                     visible: !hoverStrip.visible
                     text: row.dateText
@@ -554,6 +560,7 @@ Item {
                     y: Math.round((firstLine.height - height) / 2)
                 }
                 Text {
+                    textFormat: Text.PlainText
                     id: dateText
                     objectName: row.fullThread ? "rowDate" : ""
                     visible: !hoverStrip.visible
@@ -668,6 +675,7 @@ Item {
                                 visible: active
                                 anchors.verticalCenter: parent.verticalCenter
                                 sourceComponent: Label {
+                                    textFormat: Text.PlainText
                                     text: "+" + row.moreLabels
                                     font: row.countFont
                                     color: row.inkFaint

@@ -69,6 +69,7 @@ Window {
             }
             Item { Layout.fillWidth: true }
             Label {
+                textFormat: Text.PlainText
                 objectName: "trayUnreadCount"
                 text: trayPanel.countText
                 font.pixelSize: 11
@@ -114,6 +115,7 @@ Window {
                             border.width: 1.5
                             border.color: Theme.colors.accent
                             Label {
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: row.modelData.sender.length > 0 ? row.modelData.sender.charAt(0).toUpperCase() : "?"
                                 font.pixelSize: 11
@@ -126,6 +128,7 @@ Window {
                             Layout.fillWidth: true
                             RowLayout {
                                 Label {
+                                    textFormat: Text.PlainText
                                     objectName: "trayRowSender"
                                     text: row.modelData.sender
                                     font.pixelSize: 11
@@ -134,9 +137,10 @@ Window {
                                     elide: Text.ElideRight
                                     Layout.fillWidth: true
                                 }
-                                Label { text: row.modelData.dateText; font.pixelSize: 10; color: Theme.colors.inkSoft }
+                                Label { textFormat: Text.PlainText; text: row.modelData.dateText; font.pixelSize: 10; color: Theme.colors.inkSoft }
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "trayRowSubject"
                                 text: row.modelData.subject
                                 font: Theme.stationery(12, 400)
