@@ -33,6 +33,8 @@ Item {
     required property string title
     required property bool open
     required property var account
+    required property string accountTip
+    required property string inlineAddress
     required property string newText
     required property string hint
     required property var decor
@@ -488,16 +490,33 @@ Item {
                     id: senderText
                     objectName: row.fullThread ? "rowSender" : ""
                     y: Math.round((firstLine.height - implicitHeight) / 2)
-                    width: Math.max(0, firstLine.badgeLeft - 6)
+                    // The name keeps its room before the inline address, which gives way first.
+                    width: Math.max(0, inlineAddressText.visible ? Math.min(Math.ceil(implicitWidth), firstLine.badgeLeft - 6)
+                                                                 : firstLine.badgeLeft - 6)
                     text: row.fullThread ? row.sender : ""
                     textFormat: Text.PlainText
                     font: row.nameFont
                     color: row.ink
                     elide: Text.ElideRight
                     ToolTip.visible: senderHover.hovered && row.controller.addressOnHover && row.senderAddress.length > 0
+                                     && !inlineAddressText.visible
                     ToolTip.delay: 700
                     ToolTip.text: senderHover.hovered ? row.senderAddress : ""
                     HoverHandler { id: senderHover }
+                }
+                // An unknown sender's address beside the name.
+                Text {
+                    id: inlineAddressText
+                    objectName: visible ? "inlineAddress" : ""
+                    visible: row.fullThread && row.inlineAddress.length > 0
+                    x: senderText.width + 4
+                    y: Math.round((firstLine.height - implicitHeight) / 2)
+                    width: Math.max(0, firstLine.badgeLeft - 6 - x)
+                    text: visible ? row.inlineAddress : ""
+                    textFormat: Text.PlainText
+                    font: row.previewFont
+                    color: row.inkFaint
+                    elide: Text.ElideMiddle
                 }
                 // How many messages, for a conversation of two or more; stronger while some are unread.
                 // Kept built rather than loaded: many rows show one, and building it for each row
@@ -685,7 +704,17 @@ Item {
                                     HoverHandler { id: moreHover }
                                 }
                             }
-                            TandrelPill { visible: row.account.length > 0 && row.controller.showsPills; text: row.fullThread ? row.account : ""; height: 18; tinted: row.emphasised; accent: "white" }
+                            TandrelPill {
+                                objectName: visible ? "accountPill" : ""
+                                visible: row.account.length > 0 && row.controller.showsPills
+                                text: row.fullThread ? row.account : ""; height: 18
+                                tinted: row.emphasised || row.accountColorIndex >= 0
+                                accent: row.emphasised ? "white" : Blocks.accountColor(row.accountColorIndex, Theme.dark)
+                                ToolTip.visible: accountHover.hovered
+                                ToolTip.delay: 600
+                                ToolTip.text: row.accountTip.length > 0 ? row.accountTip : row.account
+                                HoverHandler { id: accountHover }
+                            }
                         }
                         // What is cut fades into the row's band instead of ending mid-letter.
                         Rectangle {
