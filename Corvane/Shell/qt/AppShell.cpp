@@ -56,6 +56,7 @@
 #include "Kit/qt/TandrelHelpMenuItems.h"
 #include "Kit/qt/TandrelUpdater.h"
 #include "List/qt/MessageListController.h"
+#include "MailStore/core/StorageController.h"
 #include "MailStore/core/AISettings.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/ProfileCenter.h"
@@ -91,6 +92,7 @@
 #include "Settings/qt/AccountFormModel.h"
 #include "Settings/qt/AccountsPaneModel.h"
 #include "Settings/qt/BackgroundHelperRowModel.h"
+#include "Settings/qt/StorageSettingsModel.h"
 #include "Settings/qt/IdentitiesEditorModel.h"
 #include "Settings/qt/LoginItemModel.h"
 #include "Settings/qt/MicrosoftSignInService.h"
@@ -348,6 +350,10 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     SettingsWindowModel settingsModel;
     AccountsPaneModel accountsPane;
     SettingsPreferences settingsPreferences(defaults, [&store] { return &store.object(); });
+    // Settings › Storage over the one storage controller, which the main window attaches below.
+    StorageSettingsModel storageSettings(StorageController::shared(), [&store]() -> MailStore* {
+        return store.exists() ? &store.object().store() : nullptr;
+    });
     // The Writing pane's helper switch: the same reconcile as at launch, and the helper started
     // at once when switched on.
     const auto helperExecutable = HelperLoginItem::helperExecutable(executable);
@@ -507,6 +513,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     engine.rootContext()->setContextProperty(QStringLiteral("settingsModel"), &settingsModel);
     engine.rootContext()->setContextProperty(QStringLiteral("accountsPane"), &accountsPane);
     engine.rootContext()->setContextProperty(QStringLiteral("settingsPreferences"), &settingsPreferences);
+    engine.rootContext()->setContextProperty(QStringLiteral("storageSettings"), &storageSettings);
     engine.rootContext()->setContextProperty(QStringLiteral("backgroundHelper"), &backgroundHelper);
     engine.rootContext()->setContextProperty(QStringLiteral("settingsRouter"), &SettingsRouter::shared());
     // A request for a place in Settings opens the window, which takes it.
@@ -658,6 +665,8 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
         waitForCachedRows(application, store.object(), kMainWindowRowsWait);
     windows.openMain();
     incubator.startAfterFirstFrame(windows.mainWindow());
+    // From now on sync ends keep the cache within its limit, and opened messages are noted.
+    StorageController::attachShared(store.object().store());
     setup.attach(store.object().store());
     // The certificates the person trusted for local servers, in force from now on.
     const auto& storeEnvironment = store.object().store().environment();
