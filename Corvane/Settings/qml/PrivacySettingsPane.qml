@@ -81,16 +81,18 @@ ColumnLayout {
         }
     }
     PrefSection {
-        header: "Outside the App"
+        header: "Outside Corvane"
         PrefSwitch {
             setting: "widgetSubjects"
             label: "Hide subjects in widgets"
+            detail: "Widgets then show only who wrote and when."
             checked: settingsPreferences.revision, settingsPreferences.flag("widgetHideSubjects")
             onToggled: (on) => settingsPreferences.setFlag("widgetHideSubjects", on)
         }
         PrefSwitch {
             setting: "spotlight"
             label: "Show recent mail in desktop search"
+            detail: "Subjects and senders of Primary mail, kept on this computer."
             checked: settingsPreferences.revision, settingsPreferences.flag("spotlightIndexing")
             onToggled: (on) => settingsPreferences.setFlag("spotlightIndexing", on)
         }
