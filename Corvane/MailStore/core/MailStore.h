@@ -498,6 +498,9 @@ public:
     ComposeDraft newDraft(const MailtoRequest& request);
     // A mailto: link followed in a message, read field by field; a broken URL gives newDraft().
     ComposeDraft composeDraft(std::string_view mailtoURL);
+    // A request handed in from outside (a link, a file, a script) as a new draft: screened first
+    // (ScreenedRequest); refused addresses are left out, logged and shown in the banner.
+    ComposeDraft screenedDraft(const MailtoRequest& request);
     // The drafts a compose window opens; none while the message is not loaded, has no mailbox or
     // its account is gone. Attachments that travel along wait in the pending attachments.
     std::optional<ComposeDraft> replyDraft(const OpenMessage& message, bool all);
