@@ -96,5 +96,12 @@ ColumnLayout {
             checked: settingsPreferences.revision, settingsPreferences.flag("spotlightIndexing")
             onToggled: (on) => settingsPreferences.setFlag("spotlightIndexing", on)
         }
+        PrefSwitch {
+            setting: "scriptMailAccess"
+            label: "Let scripts read and send mail"
+            detail: "Searching, looking up messages and sending without a window from corvane-ctl and other programs. Counting unread mail, checking for mail and opening a new message always work."
+            checked: settingsPreferences.revision, settingsPreferences.flag("scriptMailAccess")
+            onToggled: (on) => settingsPreferences.setFlag("scriptMailAccess", on)
+        }
     }
 }

@@ -93,6 +93,7 @@
 #include "Settings/qt/AccountsPaneModel.h"
 #include "Settings/qt/BackgroundHelperRowModel.h"
 #include "Settings/qt/StorageSettingsModel.h"
+#include "Shell/qt/IntentsService.h"
 #include "Settings/qt/IdentitiesEditorModel.h"
 #include "Settings/qt/LoginItemModel.h"
 #include "Settings/qt/MicrosoftSignInService.h"
@@ -113,6 +114,7 @@
 #include "Shell/qt/QuitSignals.h"
 #include "Shell/qt/SecurityHousekeeping.h"
 #include "Shell/qt/SingleInstance.h"
+#include "Shell/qt/StdStrings.h"
 #include "Shell/qt/TrayIcon.h"
 #include "Surfaces/CorvaneLink.h"
 #include "System/core/DesktopSearch.h"
@@ -144,12 +146,6 @@ QStringList linkArguments(const std::vector<std::string_view>& arguments) {
         if (!arguments[i].starts_with("-")) urls << QString::fromUtf8(arguments[i].data(), qsizetype(arguments[i].size()));
     }
     return urls;
-}
-
-std::vector<std::string> toStd(const QStringList& list) {
-    std::vector<std::string> out;
-    for (const auto& s : list) out.push_back(s.toStdString());
-    return out;
 }
 
 // For the start-up benchmark: once the main window has painted a frame showing inbox rows, writes
@@ -731,6 +727,15 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     }, DesktopSearch::busName, DesktopSearch::objectPath, appLock.isLocked());
     QObject::connect(&appLock, &AppLockObject::lockChanged, &application,
                      [&search](bool locked) { search.setLocked(locked); });
+    // Scripts, corvane-ctl and the desktop's actions reach the mail through the app's intents.
+    IntentsService intents({.main = storeEnvironment.main,
+                            .isLocked = [&appLock] { return appLock.isLocked(); },
+                            .openCompose =
+                                [&router](const MailtoRequest& request, const std::vector<std::string>& files) {
+                                    router.compose(request, files);
+                                }},
+                           defaults);
+    if (!intents.publish()) qWarning("Corvane: the intents couldn't be offered on the session bus");
 
     // The tray icon shows nothing in the main window: it is made once the window's first frame is
     // up, so that frame doesn't wait for its menu, its icon and its bus set-up. The unread count
@@ -752,13 +757,13 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     delegate.applicationDidFinishLaunching();
 
     instance.setHandlers({
-        .open = [&delegate](const QStringList& urls) { delegate.openURLs(toStd(urls)); },
+        .open = [&delegate](const QStringList& urls) { delegate.openURLs(stdStrings(urls)); },
         .activate = [&windows] { windows.openMain(); },
         .continueActivity = [&delegate](const QString& type, const QVariantMap& info) {
             return delegate.continueUserActivity(type, info);
         },
     });
-    if (!launchLinks.isEmpty()) delegate.openURLs(toStd(launchLinks));
+    if (!launchLinks.isEmpty()) delegate.openURLs(stdStrings(launchLinks));
 
     const int status = QApplication::exec();
     ComposeDraftOpener::set({});

@@ -286,12 +286,15 @@ TEST_F(DBusNotices, AButtonOnANoticeOfAnEarlierRunStillActs) {
     std::promise<std::pair<std::string, std::string>> pressed;
     std::atomic<int> ignoredCalls = 0;
     forgetful.setActionHandler([&](const std::string&, const std::string&) { ++ignoredCalls; });
+    std::atomic<bool> answered = false;
     later.setActionHandler([&](const std::string& identifier, const std::string& key) {
-        pressed.set_value({identifier, key});
+        if (!answered.exchange(true)) pressed.set_value({identifier, key});
     });
-    press(id, "ARCHIVE");
+    // The new run listens once its connection is up: the press is repeated until it is heard.
     auto answer = pressed.get_future();
-    ASSERT_EQ(answer.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    for (int tries = 0; tries < 200 && answer.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready; ++tries)
+        press(id, "ARCHIVE");
+    ASSERT_EQ(answer.wait_for(std::chrono::seconds(1)), std::future_status::ready);
     EXPECT_EQ(answer.get(), (std::pair<std::string, std::string>{tag + "kept", "ARCHIVE"}));
     EXPECT_EQ(ignoredCalls, 0);
     std::filesystem::remove_all(state.parent_path());
