@@ -1319,7 +1319,8 @@ public:
     // The same from the list headers a summary keeps (the list's row menu).
     std::optional<UnsubscribeMethod> unsubscribeMethod(const MessageSummary& summary) const;
     // Publishes the request for the confirmation sheet (nothing without a method, a sender or a
-    // mailbox).
+    // mailbox). A one-click offer stands only on a believed DKIM signature over both list headers
+    // (else the list's web page is offered); without the parsed message it is loaded first.
     void requestUnsubscribe(const MessageSummary& summary, std::shared_ptr<const ParsedMessage> parsed);
     // The sheet's confirmation, for every kind of method; acts only on the published request.
     // Takes it by value: callers pass the published one, which this clears first.
@@ -1334,6 +1335,7 @@ public:
     const std::shared_ptr<AISettings>& aiSettings();
 
 private:
+    void showUnsubscribeRequest(const MessageSummary& summary, const ParsedMessage* parsed, UnsubscribeMethod method);
     void unsubscribeOneClick(const std::string& url, const std::string& name);
     void sendUnsubscribeEmail(const UnsubscribeMethod::Mailto& mailto, const Uuid& accountID, const std::string& name);
 
