@@ -11,7 +11,7 @@ CacheEvictionRun CacheEvictionRun::perform(const MailCacheStorage& storage, cons
                                            const std::vector<std::pair<Uuid, std::string>>& draftMailboxes,
                                            const std::map<std::string, PileEntry>& piles,
                                            std::optional<std::int64_t> limit, const BodyAccessLog& log,
-                                           Date now) {
+                                           Date now, const std::unordered_set<BodyKey>& kept) {
     std::vector<CachedBody> bodies;
     for (const Uuid& account : accounts) {
         storage.removeStaleTemporaries(account, now);
@@ -19,8 +19,8 @@ CacheEvictionRun CacheEvictionRun::perform(const MailCacheStorage& storage, cons
         bodies.insert(bodies.end(), std::make_move_iterator(listed.begin()),
                       std::make_move_iterator(listed.end()));
     }
-    const EvictionProtection protection =
-        EvictionProtection::build(accounts, storage, bodies, draftMailboxes, piles);
+    EvictionProtection protection = EvictionProtection::build(accounts, storage, bodies, draftMailboxes, piles);
+    protection.keys.insert(kept.begin(), kept.end());
 
     CacheEvictionRun run;
     run.evicted = CacheEviction::plan(

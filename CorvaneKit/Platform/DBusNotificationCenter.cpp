@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "Platform/Logger.h"
+#include "Support/AtomicFile.h"
 #include "Platform/PrivateBusConnection.h"
 
 namespace corvane {
@@ -24,11 +25,19 @@ constexpr int kCallTimeoutMs = 5000;
 constexpr const char* kInlineReply = "inline-reply";
 // The freedesktop sound theme's name for the arrival of mail.
 constexpr const char* kDefaultSound = "message-new-email";
+// The state file: the server's unique name and each notice shown (server id, our identifier, link,
+// reply action), as GVariant text; the newest this many.
+constexpr const char* kStateType = "(sa(usmsms))";
+constexpr std::size_t kKeptNotices = 200;
 
 }  // namespace
 
 struct DBusNotificationCenter::Impl {
     std::string appName;
+    std::filesystem::path stateFile;
+    std::string desktopEntry;
+    // The unique name of the server this connection posts to; the state file is its.
+    std::string serverOwner;
     GMainContext* context = g_main_context_new();
     GMainLoop* loop = g_main_loop_new(context, FALSE);
     std::thread thread;
@@ -59,7 +68,8 @@ struct DBusNotificationCenter::Impl {
 
     Logger log{"Notifications"};
 
-    explicit Impl(std::string name) : appName(std::move(name)) {
+    Impl(std::string name, std::filesystem::path state, std::string entry)
+        : appName(std::move(name)), stateFile(std::move(state)), desktopEntry(std::move(entry)) {
         thread = std::thread([this] {
             g_main_context_push_thread_default(context);
             g_main_loop_run(loop);
@@ -132,7 +142,60 @@ struct DBusNotificationCenter::Impl {
                 static_cast<Impl*>(data)->closed(id);
             },
             this, nullptr);
+        serverOwner = currentOwner().value_or("");
+        restore();
         return true;
+    }
+
+    // The notices an earlier run of the app showed on this same server.
+    void restore() {
+        if (stateFile.empty() || serverOwner.empty()) return;
+        gchar* text = nullptr;
+        gsize length = 0;
+        if (!g_file_get_contents(stateFile.c_str(), &text, &length, nullptr)) return;
+        GVariant* state = g_variant_parse(G_VARIANT_TYPE(kStateType), text, text + length, nullptr, nullptr);
+        g_free(text);
+        if (!state) return;
+        const gchar* owner = nullptr;
+        GVariantIter* entries = nullptr;
+        g_variant_get(state, "(&sa(usmsms))", &owner, &entries);
+        if (serverOwner == owner) {
+            guint32 id = 0;
+            const gchar* identifier = nullptr;
+            const gchar* link = nullptr;
+            const gchar* reply = nullptr;
+            while (g_variant_iter_next(entries, "(u&sm&sm&s)", &id, &identifier, &link, &reply)) {
+                if (shownById.contains(id)) continue;
+                shownById[id] = Shown{identifier, link ? std::optional<std::string>(link) : std::nullopt,
+                                      reply ? std::optional<std::string>(reply) : std::nullopt};
+                idByIdentifier[identifier] = id;
+            }
+        }
+        g_variant_iter_free(entries);
+        g_variant_unref(state);
+    }
+
+    // Keeps the newest notices shown (the server's ids rise) for the next run.
+    void persist() {
+        if (stateFile.empty() || serverOwner.empty()) return;
+        GVariantBuilder entries;
+        g_variant_builder_init(&entries, G_VARIANT_TYPE("a(usmsms)"));
+        std::size_t skip = shownById.size() > kKeptNotices ? shownById.size() - kKeptNotices : 0;
+        for (const auto& [id, shown] : shownById) {
+            if (skip > 0) {
+                --skip;
+                continue;
+            }
+            g_variant_builder_add(&entries, "(usmsms)", id, shown.identifier.c_str(),
+                                  shown.link ? shown.link->c_str() : nullptr,
+                                  shown.replyAction ? shown.replyAction->c_str() : nullptr);
+        }
+        GVariant* state = g_variant_ref_sink(g_variant_new("(sa(usmsms))", serverOwner.c_str(), &entries));
+        gchar* text = g_variant_print(state, TRUE);
+        if (auto folder = AtomicFile::createFolders(stateFile.parent_path()); !folder) log.error(folder.error());
+        if (auto written = AtomicFile::write(stateFile, text); !written) log.error(written.error());
+        g_free(text);
+        g_variant_unref(state);
     }
 
     // Whether `sender` is the unique name that owns the notification service now.
@@ -155,7 +218,7 @@ struct DBusNotificationCenter::Impl {
             this, nullptr);
     }
 
-    bool isServer(std::string_view sender) {
+    std::optional<std::string> currentOwner() {
         GError* error = nullptr;
         GVariant* reply = g_dbus_connection_call_sync(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
                                                       "org.freedesktop.DBus", "GetNameOwner",
@@ -163,13 +226,26 @@ struct DBusNotificationCenter::Impl {
                                                       G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &error);
         if (!reply) {
             g_error_free(error);
-            return false;
+            return std::nullopt;
         }
         const gchar* owner = nullptr;
         g_variant_get(reply, "(&s)", &owner);
-        const bool same = owner != nullptr && sender == owner;
+        std::optional<std::string> found = owner ? std::optional<std::string>(owner) : std::nullopt;
         g_variant_unref(reply);
-        return same;
+        return found;
+    }
+
+    bool isServer(std::string_view sender) {
+        const auto owner = currentOwner();
+        if (!owner) return false;
+        // A server that came back under a new name numbers its notices anew.
+        if (*owner != serverOwner) {
+            serverOwner = *owner;
+            shownById.clear();
+            idByIdentifier.clear();
+            restore();
+        }
+        return sender == *owner;
     }
 
     // Nothing when the server could not be asked.
@@ -224,6 +300,8 @@ struct DBusNotificationCenter::Impl {
             const std::string& sound = *request.sound == "default" ? std::string(kDefaultSound) : *request.sound;
             g_variant_builder_add(&hints, "{sv}", "sound-name", g_variant_new_string(sound.c_str()));
         }
+        if (!desktopEntry.empty())
+            g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(desktopEntry.c_str()));
         GError* error = nullptr;
         GVariant* reply = g_dbus_connection_call_sync(
             connection, kName, kPath, kInterface, "Notify",
@@ -241,6 +319,7 @@ struct DBusNotificationCenter::Impl {
         if (replaces != 0 && replaces != id) shownById.erase(replaces);
         idByIdentifier[request.identifier] = id;
         shownById[id] = Shown{request.identifier, request.link, replyField ? request.replyAction : std::nullopt};
+        persist();
     }
 
     void withdraw(const std::vector<std::string>& identifiers) {
@@ -258,6 +337,7 @@ struct DBusNotificationCenter::Impl {
             if (reply) g_variant_unref(reply);
             if (error) g_error_free(error);
         }
+        persist();
     }
 
     // Only ids we posted: the signal goes to every client of the server.
@@ -302,6 +382,7 @@ struct DBusNotificationCenter::Impl {
         const auto mapped = idByIdentifier.find(found->second.identifier);
         if (mapped != idByIdentifier.end() && mapped->second == id) idByIdentifier.erase(mapped);
         shownById.erase(found);
+        persist();
     }
 };
 
@@ -311,8 +392,12 @@ std::string DBusNotificationCenter::bodyText(const NotificationRequest& request)
     return request.subtitle + "\n" + request.body;
 }
 
-DBusNotificationCenter::DBusNotificationCenter(std::string appName)
-    : impl_(std::make_unique<Impl>(std::move(appName))) {}
+DBusNotificationCenter::DBusNotificationCenter(std::string appName, std::filesystem::path stateFile,
+                                               std::string desktopEntry)
+    : impl_(std::make_unique<Impl>(std::move(appName), std::move(stateFile), std::move(desktopEntry))) {
+    // With notices of an earlier run to answer, listen from the start, not from the first notice.
+    if (!impl_->stateFile.empty()) impl_->post([](Impl& impl) { (void)impl.connect(); });
+}
 
 DBusNotificationCenter::~DBusNotificationCenter() { impl_->stop(); }
 

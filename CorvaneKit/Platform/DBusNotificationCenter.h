@@ -4,7 +4,11 @@
 // "default" action, so a click on it activates. Bus work runs on the center's own thread. An
 // action or a typed reply is taken only from the bus name that owns the notification service, and
 // only for a notice this center posted. Where the service has a reply field ("inline-reply"), a
-// notice's reply action becomes that field.
+// notice's reply action becomes that field. With a state file, the notices shown stay known
+// across restarts of the app: a button pressed on a notice of an earlier run still acts, while the
+// same notice server runs (a restarted server numbers its notices anew). Each notice carries the
+// `desktop-entry` hint, so the desktop lists the app in its per-app notice settings.
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,7 +19,9 @@ namespace corvane {
 class DBusNotificationCenter final : public NotificationCenter {
 public:
     // `appName` is what the desktop shows as the sender of the notices.
-    explicit DBusNotificationCenter(std::string appName = "Corvane");
+    // `stateFile`: where the shown notices are kept (none: in memory only).
+    explicit DBusNotificationCenter(std::string appName = "Corvane", std::filesystem::path stateFile = {},
+                                    std::string desktopEntry = "app.tandrel.corvane");
     // Stops the thread; calls not yet made are dropped.
     ~DBusNotificationCenter() override;
     DBusNotificationCenter(const DBusNotificationCenter&) = delete;

@@ -22,6 +22,7 @@ void AppDefaults::registerPreferenceDefaults(DefaultsDomain& defaults) {
     defaults.registerDefaults({
         {"widgetHideSubjects", false},
         {"spotlightIndexing", false},
+        {"scriptMailAccess", false},
         {"backgroundHelperEnabled", false},
     });
 }

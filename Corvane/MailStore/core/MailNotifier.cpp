@@ -1,11 +1,15 @@
 #include "MailStore/core/MailNotifier.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "AI/SensitiveTextRedactor.h"
 #include "Accounts/OutboxItem.h"
 #include "Codes/OneTimeCode.h"
-
 #include "Platform/NotificationCenter.h"
 #include "Platform/NotificationRequest.h"
+#include "Support/AtomicFile.h"
+#include "Support/Json.h"
 #include "Surfaces/CorvaneLink.h"
 #include "Triage/FollowUpReminder.h"
 #include "Triage/NotificationSound.h"
@@ -22,7 +26,21 @@ constexpr std::size_t maxRoutes = 1000;
 
 }  // namespace
 
-MailNotifier::MailNotifier(std::shared_ptr<NotificationCenter> center) : center_(std::move(center)) {}
+MailNotifier::MailNotifier(std::shared_ptr<NotificationCenter> center, std::filesystem::path routesFile)
+    : center_(std::move(center)), routesFile_(std::move(routesFile)) {
+    if (routesFile_.empty()) return;
+    std::ifstream in(routesFile_);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (auto routes = decodeJson<std::map<std::string, MessageRoute>>(text)) routes_ = std::move(*routes);
+}
+
+void MailNotifier::saveRoutes() const {
+    if (routesFile_.empty()) return;
+    const auto text = encodeJson(routes_);
+    if (!text) return;
+    (void)AtomicFile::createFolders(routesFile_.parent_path());
+    (void)AtomicFile::write(routesFile_, *text);
+}
 
 MailNotifier::~MailNotifier() {
     if (center_) center_->setActionHandler(nullptr);
@@ -68,6 +86,7 @@ void MailNotifier::closeNotices(const MessageRoute& route) {
                 ++it;
             }
         }
+        if (!identifiers.empty()) saveRoutes();
     }
     if (!identifiers.empty()) center_->removeDelivered(identifiers);
 }
@@ -158,6 +177,7 @@ void MailNotifier::notifyNewMail(const std::vector<MessageSummary>& messages, co
             // Oldest first: identifiers carry no order, so a bound drops an arbitrary old notice.
             if (routes_.size() >= maxRoutes) routes_.erase(routes_.begin());
             routes_[request.identifier] = MessageRoute(account.id, mailbox, message.uid, message.messageID);
+            saveRoutes();
         }
         center_->add(request);
     }

@@ -2,6 +2,7 @@
 // The app's new-mail notices on the desktop's notice service: one notice per message, or one
 // summary of several. The least the notices need until the app's notifier takes over (code claims,
 // per-message sounds and grouping belong to it).
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,7 +27,9 @@ class NotificationCenter;
 
 class MailNotifier {
 public:
-    explicit MailNotifier(std::shared_ptr<NotificationCenter> center);
+    // `routesFile`: where the routes of the notices shown are kept, so that a button on a notice
+    // of an earlier run still finds its message (none: in memory only).
+    explicit MailNotifier(std::shared_ptr<NotificationCenter> center, std::filesystem::path routesFile = {});
     ~MailNotifier();
     MailNotifier(const MailNotifier&) = delete;
     MailNotifier& operator=(const MailNotifier&) = delete;
@@ -65,6 +68,9 @@ private:
     int summaries_ = 0;
     std::mutex routesLock_;
     std::map<std::string, MessageRoute> routes_;  // by notice identifier
+    std::filesystem::path routesFile_;
+    // Under routesLock_.
+    void saveRoutes() const;
 };
 
 }  // namespace corvane

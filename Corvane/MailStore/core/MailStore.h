@@ -498,6 +498,9 @@ public:
     ComposeDraft newDraft(const MailtoRequest& request);
     // A mailto: link followed in a message, read field by field; a broken URL gives newDraft().
     ComposeDraft composeDraft(std::string_view mailtoURL);
+    // A request handed in from outside (a link, a file, a script) as a new draft: screened first
+    // (ScreenedRequest); refused addresses are left out, logged and shown in the banner.
+    ComposeDraft screenedDraft(const MailtoRequest& request);
     // The drafts a compose window opens; none while the message is not loaded, has no mailbox or
     // its account is gone. Attachments that travel along wait in the pending attachments.
     std::optional<ComposeDraft> replyDraft(const OpenMessage& message, bool all);
@@ -1316,7 +1319,8 @@ public:
     // The same from the list headers a summary keeps (the list's row menu).
     std::optional<UnsubscribeMethod> unsubscribeMethod(const MessageSummary& summary) const;
     // Publishes the request for the confirmation sheet (nothing without a method, a sender or a
-    // mailbox).
+    // mailbox). A one-click offer stands only on a believed DKIM signature over both list headers
+    // (else the list's web page is offered); without the parsed message it is loaded first.
     void requestUnsubscribe(const MessageSummary& summary, std::shared_ptr<const ParsedMessage> parsed);
     // The sheet's confirmation, for every kind of method; acts only on the published request.
     // Takes it by value: callers pass the published one, which this clears first.
@@ -1331,6 +1335,7 @@ public:
     const std::shared_ptr<AISettings>& aiSettings();
 
 private:
+    void showUnsubscribeRequest(const MessageSummary& summary, const ParsedMessage* parsed, UnsubscribeMethod method);
     void unsubscribeOneClick(const std::string& url, const std::string& name);
     void sendUnsubscribeEmail(const UnsubscribeMethod::Mailto& mailto, const Uuid& accountID, const std::string& name);
 

@@ -14,7 +14,10 @@
 #include "MIME/Signature.h"
 #include "MailStore/core/IdentityMemoryStore.h"
 #include "MailStore/core/MailStore.h"
+#include "MailStore/core/RejectedAddresses.h"
+#include "MailStore/core/ScreenedRequest.h"
 #include "Platform/DefaultsDomain.h"
+#include "Platform/Logger.h"
 #include "Support/Text.h"
 #include "Surfaces/MailtoRequest.h"
 
@@ -99,6 +102,16 @@ ComposeDraft MailStore::newDraft(const MailtoRequest& request) {
     draft.inReplyTo = request.inReplyTo;
     if (request.inReplyTo) draft.references = {*request.inReplyTo};
     return draft;
+}
+
+ComposeDraft MailStore::screenedDraft(const MailtoRequest& request) {
+    const ScreenedRequest screened = ScreenedRequest::screen(request);
+    if (!screened.rejected.empty()) {
+        Logger("Router").info("Corvane: refused " + std::to_string(screened.rejected.size()) +
+                              " address(es) from a link or shortcut");
+        showError(RejectedAddresses{screened.rejected}.description());
+    }
+    return newDraft(screened.request);
 }
 
 void MailStore::writeNewBody(ComposeDraft& draft, std::string_view text) const {

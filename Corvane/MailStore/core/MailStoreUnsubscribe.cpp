@@ -13,6 +13,8 @@
 #include "MailStore/core/TriageHookup.h"
 #include "Platform/CurlHTTPClient.h"
 #include "Support/Clock.h"
+#include "Trust/AuthenticationResults.h"
+#include "Triage/OneClickSignature.h"
 #include "Triage/Unsubscribe.h"
 #include "Triage/UnsubscribeURL.h"
 #include "Triage/Unsubscriber.h"
@@ -31,6 +33,16 @@ std::optional<UnsubscribeMethod> methodFor(const MessageSummary& summary, const 
     return Unsubscribe::method(summary.listInfo->listUnsubscribe(), summary.listInfo->listUnsubscribePost());
 }
 
+// A one-click POST only with proof that the list itself asked for it (a believed DKIM signature
+// over both list headers); otherwise the same address opens as the list's web page.
+UnsubscribeMethod provenMethod(UnsubscribeMethod method, const ParsedMessage* parsed, std::string_view incomingHost) {
+    const auto* oneClick = std::get_if<UnsubscribeMethod::OneClick>(&method.value);
+    if (!oneClick) return method;
+    if (parsed && OneClickSignature::covers(parsed->headers, AuthenticationResults::evaluate(*parsed, incomingHost)))
+        return method;
+    return UnsubscribeMethod{UnsubscribeMethod::WebPage{oneClick->url}};
+}
+
 }  // namespace
 
 std::optional<UnsubscribeMethod> MailStore::unsubscribeMethod(const OpenMessage& message) const {
@@ -44,12 +56,30 @@ std::optional<UnsubscribeMethod> MailStore::unsubscribeMethod(const MessageSumma
 void MailStore::requestUnsubscribe(const MessageSummary& summary, std::shared_ptr<const ParsedMessage> parsed) {
     auto method = methodFor(summary, parsed.get());
     if (!method) return;
+    const auto mailbox = ref(summary);
+    if (!mailbox) return;
+    const MailAccount* account = findAccount(mailbox->accountID);
+    const std::string host = account ? account->imap.host : std::string();
+    // From the list or the subscriptions page there are no headers yet: a one-click offer waits
+    // for the message, whose signature decides it.
+    if (!parsed && std::holds_alternative<UnsubscribeMethod::OneClick>(method->value)) {
+        StoreTask::spawn(env_.main, [self = shared_from_this(), summary, route = MessageRoute(mailbox->accountID, mailbox->path, summary.uid, summary.messageID)](TaskHandle) -> asio::awaitable<void> {
+            auto loading = self->loadMessage(route, summary);
+            auto loaded = co_await std::move(loading);
+            if (loaded) self->requestUnsubscribe(summary, std::move(loaded));
+            else if (auto plain = methodFor(summary, nullptr)) self->showUnsubscribeRequest(summary, nullptr, provenMethod(*plain, nullptr, ""));
+        });
+        return;
+    }
+    showUnsubscribeRequest(summary, parsed.get(), provenMethod(std::move(*method), parsed.get(), host));
+}
+
+void MailStore::showUnsubscribeRequest(const MessageSummary& summary, const ParsedMessage* parsed, UnsubscribeMethod method) {
     const std::vector<MailAddress> senders = parsed ? parsed->from : summary.from.addresses();
     if (senders.empty()) return;
     const auto mailbox = ref(summary);
     if (!mailbox) return;
-    UnsubscribeRequest request{Uuid::random(), std::move(*method), senders.front(), mailbox->accountID,
-                               summary.subject};
+    UnsubscribeRequest request{Uuid::random(), std::move(method), senders.front(), mailbox->accountID, summary.subject};
     changeRequests([&request](StoreRequests& requests) { requests.unsubscribeRequest = std::move(request); });
 }
 
@@ -85,7 +115,7 @@ void MailStore::sendUnsubscribeMail(UnsubscribeRequest request, bool alsoBlock) 
 void MailStore::unsubscribeOneClick(const std::string& url, const std::string& name) {
     if (!env_.unsubscriber) {
         CurlHTTPClient::Options options;
-        options.timeout = std::chrono::seconds(30);
+        options.timeout = std::chrono::seconds(20);
         options.maxResponseBytes = 64 * 1024;  // the answer's body is not read
         env_.unsubscriber = std::make_shared<Unsubscriber>(std::make_shared<CurlHTTPClient>(options), env_.background);
     }

@@ -2,6 +2,7 @@
 // off the banner.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -19,7 +20,9 @@ public:
     void add(const NotificationRequest& request) override { added.push_back(request); }
     void removeDelivered(const std::vector<std::string>&) override {}
     void setActivationHandler(ActivationHandler) override {}
+    void setActionHandler(ActionHandler handler) override { action = std::move(handler); }
     std::vector<NotificationRequest> added;
+    ActionHandler action;
 };
 
 TEST(MailNotifierNotice, AOneTimeCodeInTheSubjectOrPreviewIsKeptOffTheNotice) {
@@ -48,6 +51,37 @@ TEST(MailNotifierNotice, AOneTimeCodeInTheSubjectOrPreviewIsKeptOffTheNotice) {
         EXPECT_EQ(center->added[0].subtitle, c.subtitle);
         EXPECT_EQ(center->added[0].body, c.body);
     }
+}
+
+// A notice stays on screen while the app quits; its Archive button, pressed once the app runs
+// again, still reaches the message it was posted for.
+TEST(MailNotifierNotice, AButtonOnANoticeOfAnEarlierRunFindsItsMessage) {
+    const auto folder = std::filesystem::temp_directory_path() / ("corvane-routes-" + Uuid::random().string());
+    MailAccount account;
+    account.id = Uuid::random();
+    MessageSummary message;
+    message.uid = 42;
+    message.mailbox = "INBOX";
+    message.messageID = "<kept@example.test>";
+    std::string identifier;
+    {
+        auto center = std::make_shared<RecordingCenter>();
+        MailNotifier earlier(center, folder / "routes.json");
+        earlier.notifyNewMail({message}, account, "INBOX", false);
+        ASSERT_EQ(center->added.size(), 1u);
+        identifier = center->added[0].identifier;
+    }
+    auto center = std::make_shared<RecordingCenter>();
+    MailNotifier later(center, folder / "routes.json");
+    std::vector<std::pair<std::string, MessageRoute>> acted;
+    later.setActionHandler([&](const std::string& action, const MessageRoute& route) { acted.emplace_back(action, route); });
+    ASSERT_TRUE(center->action);
+    center->action(identifier, "ARCHIVE");
+    center->action("unknown", "ARCHIVE");
+    ASSERT_EQ(acted.size(), 1u);
+    EXPECT_EQ(acted[0].first, "ARCHIVE");
+    EXPECT_EQ(acted[0].second, MessageRoute(account.id, "INBOX", 42, "<kept@example.test>"));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -45,6 +45,8 @@ protected:
     MailStoreUnsubscribeTest() {
         system = browser;
         account.name = "Pat Doe";
+        // A provider whose receiving servers' Authentication-Results are believed.
+        account.imap.host = "imap.gmail.com";
     }
 
     void startStore(bool withPassword = true) {
@@ -59,7 +61,8 @@ protected:
 
     // A list message whose raw headers offer `listHeaders`.
     std::shared_ptr<const ParsedMessage> parsed(const std::string& listHeaders, const std::string& from) {
-        const std::string raw = "From: " + from + "\r\nTo: pat@example.test\r\nSubject: News\r\n" + listHeaders +
+        const std::string raw = "Authentication-Results: mx.google.com; dkim=pass header.d=lists.example.com\r\n"
+                                "From: " + from + "\r\nTo: pat@example.test\r\nSubject: News\r\n" + listHeaders +
                                 "Content-Type: text/plain\r\n\r\nHello\r\n";
         return std::make_shared<const ParsedMessage>(std::string_view(raw));
     }
@@ -80,8 +83,29 @@ protected:
 };
 
 const std::string bothMethods =
+    "DKIM-Signature: v=1; a=rsa-sha256; d=lists.example.com; s=k1;\r\n"
+    " h=From:To:Subject:List-Unsubscribe:List-Unsubscribe-Post; bh=x; b=y\r\n"
     "List-Unsubscribe: <mailto:leave@lists.example.com?subject=stop>, <https://lists.example.com/u?id=7>\r\n"
     "List-Unsubscribe-Post: List-Unsubscribe=One-Click\r\n";
+
+// One-click is offered only on a believed DKIM pass whose signature covers both list headers;
+// otherwise the same address opens in the browser and nothing is posted.
+TEST_F(MailStoreUnsubscribeTest, OneClickNeedsASignatureOverBothListHeaders) {
+    startStore();
+    const std::string lists =
+        "List-Unsubscribe: <https://lists.example.com/u?id=7>\r\nList-Unsubscribe-Post: List-Unsubscribe=One-Click\r\n";
+    const std::string unsignedPost = "DKIM-Signature: v=1; d=lists.example.com; h=From:List-Unsubscribe; b=y\r\n";
+    const std::string otherDomain = "DKIM-Signature: v=1; d=elsewhere.example; h=List-Unsubscribe:List-Unsubscribe-Post; b=y\r\n";
+    const UnsubscribeMethod web{UnsubscribeMethod::WebPage{"https://lists.example.com/u?id=7"}};
+    for (const std::string& signature : {std::string(), unsignedPost, otherDomain}) {
+        const UnsubscribeRequest shown = request(signature + lists);
+        EXPECT_EQ(shown.method, web) << signature;
+    }
+    store->sendUnsubscribeMail(request(lists), false);
+    settle();
+    EXPECT_TRUE(server->requests.empty());
+    EXPECT_EQ(browser->opened, std::vector<std::string>{"https://lists.example.com/u?id=7"});
+}
 
 TEST_F(MailStoreUnsubscribeTest, OneClickPostsToTheCheckedAddressAndConfirms) {
     startStore();
@@ -218,9 +242,11 @@ TEST_F(MailStoreUnsubscribeTest, TheSummarysListHeadersDecideWhenTheParsedOnesOf
     EXPECT_EQ(store->unsubscribeMethod(opened(stored, nullptr)), expected);
     EXPECT_FALSE(store->unsubscribeMethod(opened(listMessage(), plain)).has_value());
 
+    // The message carries no signature over the list headers: the request opens the page.
     store->requestUnsubscribe(stored, plain);
     ASSERT_TRUE(store->unsubscribeRequest().has_value());
-    EXPECT_EQ(store->unsubscribeRequest()->method, expected);
+    EXPECT_EQ(store->unsubscribeRequest()->method,
+              (UnsubscribeMethod{UnsubscribeMethod::WebPage{"https://lists.example.com/u?id=9"}}));
 
     // No sender, or no mailbox: nothing is prepared.
     store->changeRequests([](StoreRequests& requests) { requests.unsubscribeRequest.reset(); });

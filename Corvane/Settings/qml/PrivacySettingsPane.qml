@@ -81,18 +81,27 @@ ColumnLayout {
         }
     }
     PrefSection {
-        header: "Outside the App"
+        header: "Outside Corvane"
         PrefSwitch {
             setting: "widgetSubjects"
             label: "Hide subjects in widgets"
+            detail: "Widgets then show only who wrote and when."
             checked: settingsPreferences.revision, settingsPreferences.flag("widgetHideSubjects")
             onToggled: (on) => settingsPreferences.setFlag("widgetHideSubjects", on)
         }
         PrefSwitch {
             setting: "spotlight"
             label: "Show recent mail in desktop search"
+            detail: "Subjects and senders of Primary mail, kept on this computer."
             checked: settingsPreferences.revision, settingsPreferences.flag("spotlightIndexing")
             onToggled: (on) => settingsPreferences.setFlag("spotlightIndexing", on)
+        }
+        PrefSwitch {
+            setting: "scriptMailAccess"
+            label: "Let scripts read and send mail"
+            detail: "Searching, looking up messages and sending without a window from corvane-ctl and other programs. Counting unread mail, checking for mail and opening a new message always work."
+            checked: settingsPreferences.revision, settingsPreferences.flag("scriptMailAccess")
+            onToggled: (on) => settingsPreferences.setFlag("scriptMailAccess", on)
         }
     }
 }

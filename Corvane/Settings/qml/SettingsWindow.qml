@@ -172,6 +172,7 @@ ThemedWindow {
                         case "security": return "SecuritySettingsPane.qml"
                         case "ai": return "AISettingsPane.qml"
                         case "updates": return "UpdatesSettingsPane.qml"
+                        case "storage": return "StorageSettingsView.qml"
                         case "shortcuts": return "ShortcutsSettingsView.qml"
                         default: return ""
                         }

@@ -23,7 +23,7 @@ struct FlagDefault {
 };
 
 // The switches the panes keep in the defaults, with the value shown while nothing is stored.
-constexpr std::array<FlagDefault, 10> flagDefaults{{
+constexpr std::array<FlagDefault, 11> flagDefaults{{
     {"dockBadgeEnabled", true},
     {"notificationsEnabled", true},
     {"followUpNotifications", true},
@@ -32,6 +32,7 @@ constexpr std::array<FlagDefault, 10> flagDefaults{{
     {"readerNativeThreadRows", false},
     {"widgetHideSubjects", false},
     {"spotlightIndexing", false},
+    {"scriptMailAccess", false},
     {"listHoverActions", true},
     {"listVIPsFirst", false},
 }};

@@ -47,6 +47,10 @@ void SystemRouter::submit(const CorvaneLink& link) {
         link.place());
 }
 
+void SystemRouter::compose(MailtoRequest fields, std::vector<std::string> files) {
+    enqueue(Compose{std::move(fields), std::move(files)});
+}
+
 void SystemRouter::registerPerformer(Performer performer) {
     performer_ = std::move(performer);
     if (!pending_.empty()) scheduleFlush();

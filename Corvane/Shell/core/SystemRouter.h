@@ -45,6 +45,8 @@ public:
     // are gathered into one new message after the others; anything else is ignored.
     void open(const std::vector<std::string>& urls);
     void submit(const CorvaneLink& link);
+    // A new message from a script: the request and files to attach, screened as links are.
+    void compose(MailtoRequest fields, std::vector<std::string> files);
 
     // A window hands over what performs requests; waiting ones go to it on the next turn.
     void registerPerformer(Performer performer);

@@ -56,6 +56,7 @@
 #include "Kit/qt/TandrelHelpMenuItems.h"
 #include "Kit/qt/TandrelUpdater.h"
 #include "List/qt/MessageListController.h"
+#include "MailStore/core/StorageController.h"
 #include "MailStore/core/AISettings.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/ProfileCenter.h"
@@ -91,6 +92,8 @@
 #include "Settings/qt/AccountFormModel.h"
 #include "Settings/qt/AccountsPaneModel.h"
 #include "Settings/qt/BackgroundHelperRowModel.h"
+#include "Settings/qt/StorageSettingsModel.h"
+#include "Shell/qt/IntentsService.h"
 #include "Settings/qt/IdentitiesEditorModel.h"
 #include "Settings/qt/LoginItemModel.h"
 #include "Settings/qt/MicrosoftSignInService.h"
@@ -111,6 +114,7 @@
 #include "Shell/qt/QuitSignals.h"
 #include "Shell/qt/SecurityHousekeeping.h"
 #include "Shell/qt/SingleInstance.h"
+#include "Shell/qt/StdStrings.h"
 #include "Shell/qt/TrayIcon.h"
 #include "Surfaces/CorvaneLink.h"
 #include "System/core/DesktopSearch.h"
@@ -142,12 +146,6 @@ QStringList linkArguments(const std::vector<std::string_view>& arguments) {
         if (!arguments[i].starts_with("-")) urls << QString::fromUtf8(arguments[i].data(), qsizetype(arguments[i].size()));
     }
     return urls;
-}
-
-std::vector<std::string> toStd(const QStringList& list) {
-    std::vector<std::string> out;
-    for (const auto& s : list) out.push_back(s.toStdString());
-    return out;
 }
 
 // For the start-up benchmark: once the main window has painted a frame showing inbox rows, writes
@@ -348,6 +346,10 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     SettingsWindowModel settingsModel;
     AccountsPaneModel accountsPane;
     SettingsPreferences settingsPreferences(defaults, [&store] { return &store.object(); });
+    // Settings › Storage over the one storage controller, which the main window attaches below.
+    StorageSettingsModel storageSettings(StorageController::shared(), [&store]() -> MailStore* {
+        return store.exists() ? &store.object().store() : nullptr;
+    });
     // The Writing pane's helper switch: the same reconcile as at launch, and the helper started
     // at once when switched on.
     const auto helperExecutable = HelperLoginItem::helperExecutable(executable);
@@ -507,6 +509,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     engine.rootContext()->setContextProperty(QStringLiteral("settingsModel"), &settingsModel);
     engine.rootContext()->setContextProperty(QStringLiteral("accountsPane"), &accountsPane);
     engine.rootContext()->setContextProperty(QStringLiteral("settingsPreferences"), &settingsPreferences);
+    engine.rootContext()->setContextProperty(QStringLiteral("storageSettings"), &storageSettings);
     engine.rootContext()->setContextProperty(QStringLiteral("backgroundHelper"), &backgroundHelper);
     engine.rootContext()->setContextProperty(QStringLiteral("settingsRouter"), &SettingsRouter::shared());
     // A request for a place in Settings opens the window, which takes it.
@@ -658,6 +661,8 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
         waitForCachedRows(application, store.object(), kMainWindowRowsWait);
     windows.openMain();
     incubator.startAfterFirstFrame(windows.mainWindow());
+    // From now on sync ends keep the cache within its limit, and opened messages are noted.
+    StorageController::attachShared(store.object().store());
     setup.attach(store.object().store());
     // The certificates the person trusted for local servers, in force from now on.
     const auto& storeEnvironment = store.object().store().environment();
@@ -722,6 +727,15 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     }, DesktopSearch::busName, DesktopSearch::objectPath, appLock.isLocked());
     QObject::connect(&appLock, &AppLockObject::lockChanged, &application,
                      [&search](bool locked) { search.setLocked(locked); });
+    // Scripts, corvane-ctl and the desktop's actions reach the mail through the app's intents.
+    IntentsService intents({.main = storeEnvironment.main,
+                            .isLocked = [&appLock] { return appLock.isLocked(); },
+                            .openCompose =
+                                [&router](const MailtoRequest& request, const std::vector<std::string>& files) {
+                                    router.compose(request, files);
+                                }},
+                           defaults);
+    if (!intents.publish()) qWarning("Corvane: the intents couldn't be offered on the session bus");
 
     // The tray icon shows nothing in the main window: it is made once the window's first frame is
     // up, so that frame doesn't wait for its menu, its icon and its bus set-up. The unread count
@@ -743,13 +757,13 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     delegate.applicationDidFinishLaunching();
 
     instance.setHandlers({
-        .open = [&delegate](const QStringList& urls) { delegate.openURLs(toStd(urls)); },
+        .open = [&delegate](const QStringList& urls) { delegate.openURLs(stdStrings(urls)); },
         .activate = [&windows] { windows.openMain(); },
         .continueActivity = [&delegate](const QString& type, const QVariantMap& info) {
             return delegate.continueUserActivity(type, info);
         },
     });
-    if (!launchLinks.isEmpty()) delegate.openURLs(toStd(launchLinks));
+    if (!launchLinks.isEmpty()) delegate.openURLs(stdStrings(launchLinks));
 
     const int status = QApplication::exec();
     ComposeDraftOpener::set({});

@@ -63,15 +63,22 @@ StoreObject& AppStore::object() {
 #endif
     auto system = std::make_shared<AppSystemHookup>();
     // Notices pass the app lock's privacy rules on their way to the desktop.
+    // The notices shown are kept for the login session (the runtime folder), so that a button on a
+    // notice of an earlier run still acts.
+    const auto runtime = qEnvironmentVariable("XDG_RUNTIME_DIR").toStdString();
+    const std::filesystem::path noticeState =
+        runtime.empty() ? std::filesystem::path() : std::filesystem::path(runtime) / "app.tandrel.corvane" / "notices";
     auto notices = std::make_shared<PrivateNoticeCenter>(
-        std::make_shared<DBusNotificationCenter>("Corvane"), []() -> PrivateNoticeCenter::LockState {
+        std::make_shared<DBusNotificationCenter>("Corvane", noticeState.empty() ? noticeState : noticeState / "shown"),
+        []() -> PrivateNoticeCenter::LockState {
             auto* lock = AppLockObject::shared();
             if (!lock) return {};
             return {lock->controller().settings(), lock->controller().isLocked()};
         });
     // A click on a notice (and, while the lock is closed, any of its buttons) comes to the app.
     if (options_.onNoticeClicked) notices->setActivationHandler(options_.onNoticeClicked);
-    system->notifier = std::make_shared<MailNotifier>(notices);
+    system->notifier =
+        std::make_shared<MailNotifier>(notices, noticeState.empty() ? noticeState : noticeState / "routes.json");
     // Notice actions arrive on the notice service's thread; the store acts on its own.
     system->notifier->setActionHandler(
         [main = environment.main, clock = environment.clock](const std::string& action, const MessageRoute& route) {

@@ -76,6 +76,7 @@ void SystemIntegration::start(MailStore& store) {
     }
     // A changed setting (hidden subjects, the app lock, search indexing) refreshes both feeds.
     if (const auto& defaults = store.environment().defaults) {
+        searchWasOn_ = defaults->boolean("spotlightIndexing").value_or(false);
         defaults->observeChanges([weak, main = store.environment().main](std::string_view) {
             asio::post(main, [weak] {
                 if (auto self = weak.lock()) self->defaultsChanged();
@@ -86,7 +87,18 @@ void SystemIntegration::start(MailStore& store) {
     changed();
 }
 
-void SystemIntegration::defaultsChanged() { changed(); }
+void SystemIntegration::defaultsChanged() {
+    // Desktop search switched off: its records go at once, not at the next throttled refresh.
+    if (auto store = store_.lock(); store && store->environment().defaults) {
+        const bool searchOn = store->environment().defaults->boolean("spotlightIndexing").value_or(false);
+        if (searchWasOn_ && !searchOn) {
+            lastIndexed_.clear();
+            if (options_.index) options_.index->removeAll();
+        }
+        searchWasOn_ = searchOn;
+    }
+    changed();
+}
 
 void SystemIntegration::changed() {
     auto store = store_.lock();

@@ -91,6 +91,7 @@ private:
     ReloadThrottle spotlightThrottle_{searchInterval};
     std::optional<TaskHandle> spotlightTask_;
     std::vector<SpotlightRecord> lastIndexed_;
+    bool searchWasOn_ = false;  // the search setting as last seen, to clear at once on switching off
 };
 
 }  // namespace corvane

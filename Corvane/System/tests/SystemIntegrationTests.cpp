@@ -225,14 +225,18 @@ TEST_F(SystemIntegrationTest, SearchHoldsTheNewestPrimaryInboxMessagesOnlyWhileS
     EXPECT_EQ(index->removed,
               (std::vector<std::vector<std::string>>{{CorvaneLink::message(account.id, "INBOX", 500).url().string()}}));
 
-    // Switched off, every refresh empties the index.
+    // Switched off, the index empties at once, without waiting for the refresh's interval, and
+    // every refresh after keeps it empty.
     enableSearch(false);
-    advance(60s);
+    advance(1ms);
     EXPECT_EQ(index->removedAll, 2);
+    EXPECT_TRUE(integration->lastIndexed().empty());
+    advance(60s);
+    EXPECT_EQ(index->removedAll, 3);
     EXPECT_TRUE(integration->lastIndexed().empty());
     integration->defaultsChanged();
     advance(500ms);
-    EXPECT_EQ(index->removedAll, 3);
+    EXPECT_EQ(index->removedAll, 4);
 }
 
 }  // namespace

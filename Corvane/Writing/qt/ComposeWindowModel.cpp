@@ -260,7 +260,7 @@ ComposeDraft ComposeWindowModel::draftFromFields(MailStore& store, const QVarian
     // A reply or forward the store built comes whole; a link's request and a new message the
     // store builds here.
     if (auto built = ReplyDraft::carried(fields)) return std::move(*built);
-    if (const auto request = ReplyDraft::linkRequest(fields)) return store.newDraft(*request);
+    if (const auto request = ReplyDraft::linkRequest(fields)) return store.screenedDraft(*request);
     ComposeDraft draft = store.newDraft();
     // What is left are fields written by hand (a docked reply handed over): its text may hold
     // the quote the reply box showed.

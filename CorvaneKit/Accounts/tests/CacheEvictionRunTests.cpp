@@ -69,5 +69,25 @@ TEST(CacheEvictionRun, SweepsTheAccountsStaleTemporariesFirstThenRemovesThePlann
     EXPECT_TRUE(fs::exists(fresh));
 }
 
+// What the reader shows stays, however long ago it was last used: the next oldest goes instead.
+TEST(CacheEvictionRun, KeepsTheBodiesTheCallerNamesWhateverTheirLastUse) {
+    const testing::ScratchFolder root;
+    asio::io_context context;
+    const auto cache = MailCache::create(root.path(), context.get_executor());
+    const Date now = dateFromSecondsSince1970(1800000000);
+    const fs::path inbox = root.path() / kAnn.string() / "bodies" / "INBOX";
+    for (std::uint32_t uid = 1; uid <= 3; ++uid) {
+        cache->saveBody(std::string(3000, 'm'), kAnn, "INBOX", 7, uid);
+        setModified(inbox / ("7-" + std::to_string(uid) + ".eml"), now - hours(4 - uid));
+    }
+    std::int64_t total = 0;
+    for (const CachedBody& body : cache->cachedBodies(kAnn)) total += body.bytes;
+    const auto run = CacheEvictionRun::perform(*cache, {kAnn}, {}, {}, total - 1, BodyAccessLog{}, now,
+                                               {BodyKey{kAnn, "INBOX", 1}});
+    ASSERT_EQ(run.evicted.size(), 1u);
+    EXPECT_EQ(run.evicted[0].uid, 2u);
+    EXPECT_TRUE(fs::exists(inbox / "7-1.eml"));
+}
+
 }  // namespace
 }  // namespace corvane

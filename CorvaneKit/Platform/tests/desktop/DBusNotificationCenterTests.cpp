@@ -1,6 +1,9 @@
 // Notices against the fixture's notice recorder on its private session bus.
 #include <gio/gio.h>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -8,7 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <mutex>
@@ -202,13 +207,15 @@ struct DBusNotices : testing::Test {
     }
 
     // As a click on the notice would.
-    void click(std::uint32_t id) const {
+    void click(std::uint32_t id) const { press(id, "default"); }
+    // As a press of the notice's button would.
+    void press(std::uint32_t id, const char* key) const {
         GError* error = nullptr;
         GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
         ASSERT_TRUE(bus) << error->message;
         GVariant* reply = g_dbus_connection_call_sync(
             bus, "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
-            "app.tandrel.corvane.NoticeRecorder", "InvokeAction", g_variant_new("(us)", id, "default"), nullptr,
+            "app.tandrel.corvane.NoticeRecorder", "InvokeAction", g_variant_new("(us)", id, key), nullptr,
             G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
         ASSERT_TRUE(reply) << error->message;
         g_variant_unref(reply);
@@ -247,11 +254,50 @@ TEST_F(DBusNotices, PostsTitleBodyActionsAndSound) {
         SCOPED_TRACE(i);
         EXPECT_EQ(posted[i]["summary"], tag + " " + std::to_string(i));
         EXPECT_EQ(posted[i]["body"], cases[i].shownBody);
-        EXPECT_EQ(posted[i]["hints"], cases[i].hints);
+        // The desktop lists the app in its per-app notice settings by this entry.
+        auto hints = cases[i].hints;
+        hints["desktop-entry"] = "app.tandrel.corvane";
+        EXPECT_EQ(posted[i]["hints"], hints);
         EXPECT_EQ(posted[i]["actions"], (json{"default", "Open"}));
         EXPECT_EQ(posted[i]["app_name"], "Corvane");
         EXPECT_EQ(posted[i]["replaces_id"], 0);
     }
+}
+
+// The app quit and started again while its notice stayed on screen: the button still reaches the
+// new run, which knows the notice from the state file; a run without it ignores the press.
+TEST_F(DBusNotices, AButtonOnANoticeOfAnEarlierRunStillActs) {
+    const auto state = std::filesystem::temp_directory_path() / ("corvane-notices-" + tag) / "shown";
+    std::uint32_t id = 0;
+    {
+        DBusNotificationCenter earlier("Corvane", state);
+        auto r = request("kept", "kept");
+        r.actions = {{"ARCHIVE", "Archive"}};
+        earlier.add(r);
+        const auto posted = notifies(1);
+        ASSERT_EQ(posted.size(), 1u);
+        id = posted[0]["id"];
+    }
+    ASSERT_TRUE(std::filesystem::exists(state));
+    EXPECT_EQ(std::filesystem::status(state).permissions() & std::filesystem::perms::all, std::filesystem::perms(0600));
+
+    DBusNotificationCenter forgetful;
+    DBusNotificationCenter later("Corvane", state);
+    std::promise<std::pair<std::string, std::string>> pressed;
+    std::atomic<int> ignoredCalls = 0;
+    forgetful.setActionHandler([&](const std::string&, const std::string&) { ++ignoredCalls; });
+    std::atomic<bool> answered = false;
+    later.setActionHandler([&](const std::string& identifier, const std::string& key) {
+        if (!answered.exchange(true)) pressed.set_value({identifier, key});
+    });
+    // The new run listens once its connection is up: the press is repeated until it is heard.
+    auto answer = pressed.get_future();
+    for (int tries = 0; tries < 200 && answer.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready; ++tries)
+        press(id, "ARCHIVE");
+    ASSERT_EQ(answer.wait_for(std::chrono::seconds(1)), std::future_status::ready);
+    EXPECT_EQ(answer.get(), (std::pair<std::string, std::string>{tag + "kept", "ARCHIVE"}));
+    EXPECT_EQ(ignoredCalls, 0);
+    std::filesystem::remove_all(state.parent_path());
 }
 
 TEST_F(DBusNotices, SameIdentifierReplacesAndRemovalCloses) {

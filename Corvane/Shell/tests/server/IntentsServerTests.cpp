@@ -1,0 +1,94 @@
+// The app's intents as a script uses them, through corvane-ctl on the app's session bus against
+// the harness's Dovecot: unread counted and a message archived without asking; a search refused,
+// naming the program, until "Let scripts read and send mail" is switched on in Settings › Privacy,
+// and answered after; a message link that isn't one refused before the store is asked.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../window/WindowQueries.h"
+#include "ImapFolder.h"
+#include "ServerMail.h"
+#include "SignedInApp.h"
+#include "Support/Uuid.h"
+#include "ViewTexts.h"
+
+namespace corvane::testing {
+namespace {
+
+const char* kIntentsUser = "ulla";
+
+struct Ctl {
+    std::string output;
+    int exit = -1;
+};
+
+// corvane-ctl with these arguments on the app's bus: its output (standard error too) and exit code.
+Ctl ctl(const AppDesktop& desktop, const std::string& arguments) {
+    const auto answer = desktop.onSession(std::string("'") + CORVANE_CTL + "' " + arguments + " 2>&1; echo \"exit=$?\"");
+    Ctl result;
+    if (!answer) return result;
+    const auto mark = answer->rfind("exit=");
+    if (mark == std::string::npos) return result;
+    result.output = answer->substr(0, mark);
+    result.exit = std::stoi(answer->substr(mark + 5));
+    return result;
+}
+
+TEST(Intents, CountsAndArchivesFreelyAndSearchesOnlyOnceAllowed) {
+    SignedInApp app(kIntentsUser, "intents", R"({"corvane.onboardingShown": true})");
+    const ImapFolder inbox{app.env, kIntentsUser, "INBOX"};
+    const ImapFolder archive{app.env, kIntentsUser, "Archive"};
+    inbox.clear();
+    archive.clear();
+    const std::string tag = Uuid::random().string().substr(0, 8);
+    sendThroughPostfix(app.env, kIntentsUser, app.session.home(), "Quarterly figures " + tag, "The numbers.");
+    sendThroughPostfix(app.env, kIntentsUser, app.session.home(), "Lunch " + tag, "Noon?");
+    const auto failed = app.session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(app.session.waitUntil([&] { return shows(app.session, "rowSubject", "Lunch " + tag); }))
+        << app.session.logFile();
+    const AppDesktop desktop(app.session);
+
+    EXPECT_EQ(ctl(desktop, "unread").output, "2\n");
+    EXPECT_EQ(ctl(desktop, "unread " + app.account.id.string()).output, "2\n");
+
+    // Reading mail waits for the person's yes, and the refusal names who asked.
+    const Ctl refused = ctl(desktop, "search Quarterly");
+    EXPECT_EQ(refused.exit, 1);
+    EXPECT_NE(refused.output.find(std::string("“") + CORVANE_CTL + "” asked to read or send your mail"),
+              std::string::npos)
+        << refused.output;
+    EXPECT_EQ(ctl(desktop, "archive not-a-link").output, "corvane-ctl: That message link isn't valid.\n");
+
+    // Settings › Privacy › Let scripts read and send mail.
+    app.session.key("Ctrl+,", mainWindowIndex(app.session));
+    ASSERT_TRUE(app.session.waitUntil([&] { return !app.session.itemsNamed("paneRow_privacy").empty(); }));
+    ASSERT_TRUE(app.session.click(app.session.itemsNamed("paneRow_privacy").at(0)));
+    ASSERT_TRUE(app.session.waitUntil([&] { return !app.session.itemsNamed("scriptMailAccessSwitch").empty(); }));
+    ASSERT_TRUE(app.session.click(app.session.itemsNamed("scriptMailAccessSwitch").at(0)));
+
+    Ctl found;
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        found = ctl(desktop, "search Quarterly");
+        return found.exit == 0;
+    })) << found.output;
+    std::istringstream lines(found.output);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(lines, line);) rows.push_back(line);
+    ASSERT_EQ(rows.size(), 1u) << found.output;
+    const std::string id = rows[0].substr(0, rows[0].find('\t'));
+    EXPECT_NE(rows[0].find("\tunread\tAlice\tQuarterly figures " + tag), std::string::npos) << rows[0];
+
+    // Archiving by the id the search printed moves the message on the server.
+    EXPECT_EQ(ctl(desktop, "archive '" + id + "'").exit, 0);
+    ASSERT_TRUE(app.session.waitUntil([&] { return archive.uidsWithSubject("Quarterly figures " + tag).size() == 1; }));
+    EXPECT_TRUE(inbox.uidsWithSubject("Quarterly figures " + tag).empty());
+    ASSERT_TRUE(app.session.waitUntil([&] { return ctl(desktop, "unread").output == "1\n"; }));
+}
+
+}  // namespace
+}  // namespace corvane::testing
