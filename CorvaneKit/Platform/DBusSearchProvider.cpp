@@ -1,5 +1,7 @@
 #include "Platform/DBusSearchProvider.h"
 
+#include <algorithm>
+
 #include <gio/gio.h>
 
 #include <future>
@@ -13,7 +15,7 @@ namespace corvane {
 
 namespace {
 
-constexpr const char* kIntrospection = R"(<node>
+constexpr const char* kIntrospection = R"xml(<node>
   <interface name="org.gnome.Shell.SearchProvider2">
     <method name="GetInitialResultSet">
       <arg type="as" name="terms" direction="in"/>
@@ -38,7 +40,24 @@ constexpr const char* kIntrospection = R"(<node>
       <arg type="u" name="timestamp" direction="in"/>
     </method>
   </interface>
-</node>)";
+  <interface name="org.kde.krunner1">
+    <method name="Actions">
+      <arg type="a(sss)" name="matches" direction="out"/>
+    </method>
+    <method name="Match">
+      <arg type="s" name="query" direction="in"/>
+      <arg type="a(sssida{sv})" name="matches" direction="out"/>
+    </method>
+    <method name="Run">
+      <arg type="s" name="matchId" direction="in"/>
+      <arg type="s" name="actionId" direction="in"/>
+    </method>
+  </interface>
+</node>)xml";
+
+// KRunner's match type for a result that may be what was looked for.
+constexpr int kPossibleMatch = 30;
+constexpr const char* kIconName = "app.tandrel.corvane";
 
 // DBUS_NAME_FLAG_DO_NOT_QUEUE; the answer DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER.
 constexpr guint32 kDoNotQueue = 4;
@@ -72,6 +91,7 @@ struct DBusSearchProvider::Impl {
     GDBusConnection* connection = nullptr;
     GDBusNodeInfo* node = nullptr;
     guint registration = 0;
+    guint runnerRegistration = 0;
     bool owned = false;
     // Set once the connection, the object and the name are settled (or have failed); `owned` is
     // only read after it.
@@ -123,6 +143,13 @@ struct DBusSearchProvider::Impl {
             g_error_free(error);
             return;
         }
+        // The same records for KRunner, at the same path.
+        runnerRegistration = g_dbus_connection_register_object(connection, objectPath.c_str(), node->interfaces[1],
+                                                               &vtable, this, nullptr, &error);
+        if (!runnerRegistration) {
+            log.error(std::string("couldn't offer KRunner's search: ") + error->message);
+            g_clear_error(&error);
+        }
         GVariant* reply = g_dbus_connection_call_sync(
             connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
             g_variant_new("(su)", busName.c_str(), kDoNotQueue), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE,
@@ -142,16 +169,58 @@ struct DBusSearchProvider::Impl {
     void tearDown() {
         if (!connection) return;
         if (registration) g_dbus_connection_unregister_object(connection, registration);
+        if (runnerRegistration) g_dbus_connection_unregister_object(connection, runnerRegistration);
         g_dbus_connection_close_sync(connection, nullptr, nullptr);
         g_object_unref(connection);
         connection = nullptr;
         if (node) g_dbus_node_info_unref(node);
     }
 
-    static void call(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
+    // KRunner: the query's words are the terms; each result carries its sender as subtext.
+    void runnerCall(std::string_view name, GVariant* parameters, GDBusMethodInvocation* invocation) {
+        if (name == "Actions") {
+            g_dbus_method_invocation_return_value(invocation, g_variant_new("(@a(sss))", g_variant_new_array(G_VARIANT_TYPE("(sss)"), nullptr, 0)));
+        } else if (name == "Match") {
+            const gchar* query = nullptr;
+            g_variant_get_child(parameters, 0, "&s", &query);
+            std::vector<std::string> terms;
+            std::string_view rest(query ? query : "");
+            while (!rest.empty()) {
+                const auto space = rest.find_first_of(" \t");
+                if (space != 0) terms.emplace_back(rest.substr(0, space));
+                if (space == std::string_view::npos) break;
+                rest.remove_prefix(space + 1);
+            }
+            const auto found = terms.empty() || !handlers.search ? std::vector<std::string>{} : handlers.search(terms);
+            const auto metas = handlers.metas ? handlers.metas(found) : std::vector<Meta>{};
+            GVariantBuilder builder;
+            g_variant_builder_init(&builder, G_VARIANT_TYPE("a(sssida{sv})"));
+            double relevance = 1.0;
+            for (const auto& meta : metas) {
+                GVariantBuilder properties;
+                g_variant_builder_init(&properties, G_VARIANT_TYPE("a{sv}"));
+                g_variant_builder_add(&properties, "{sv}", "subtext", g_variant_new_string(meta.description.c_str()));
+                g_variant_builder_add(&builder, "(sssida{sv})", meta.identifier.c_str(), meta.name.c_str(), kIconName,
+                                      kPossibleMatch, relevance, &properties);
+                relevance = std::max(0.1, relevance - 0.01);  // newest first
+            }
+            g_dbus_method_invocation_return_value(invocation, g_variant_new("(a(sssida{sv}))", &builder));
+        } else if (name == "Run") {
+            const gchar* identifier = nullptr;
+            g_variant_get_child(parameters, 0, "&s", &identifier);
+            if (handlers.activate && identifier) handlers.activate(identifier);
+            g_dbus_method_invocation_return_value(invocation, nullptr);
+        } else {
+            g_dbus_method_invocation_return_error(invocation, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD,
+                                                  "No such method: %s", std::string(name).c_str());
+        }
+    }
+
+    static void call(GDBusConnection*, const gchar*, const gchar*, const gchar* interface, const gchar* method,
                      GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data) {
         auto& self = *static_cast<Impl*>(data);
         const std::string_view name(method);
+        if (interface && std::string_view(interface) == "org.kde.krunner1") return self.runnerCall(name, parameters, invocation);
         const Handlers& h = self.handlers;
         if (name == "GetInitialResultSet") {
             GVariant* terms = g_variant_get_child_value(parameters, 0);

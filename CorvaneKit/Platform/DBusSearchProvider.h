@@ -2,7 +2,9 @@
 // The app's answers to the desktop's search (the GNOME Shell search provider interface,
 // org.gnome.Shell.SearchProvider2) on the session bus: the desktop sends the typed terms, gets the
 // matching result identifiers, asks for their names and descriptions, and hands back the one the
-// user picked. The answers come from the handlers, which run on the provider's own thread.
+// user picked. KRunner's interface (org.kde.krunner1) answers at the same path from the same
+// handlers: Match searches the query's words, Run opens the picked result. The answers come from
+// the handlers, which run on the provider's own thread.
 #include <functional>
 #include <memory>
 #include <string>

@@ -21,8 +21,8 @@ std::vector<const InboxCandidate*> newestFirst(std::span<const InboxCandidate> c
     return kept;
 }
 
-// Account id, U+001F, then the conversation's first known id, lower-cased: the first References
-// entry, In-Reply-To, Message-ID, or "s:" and the subject as stored.
+}  // namespace
+
 std::string conversationKey(const InboxCandidate& candidate) {
     const MessageSummary& message = candidate.message;
     std::string key;
@@ -39,8 +39,6 @@ std::string conversationKey(const InboxCandidate& candidate) {
     }
     return key;
 }
-
-}  // namespace
 
 std::string senderText(const MessageSummary& message) {
     if (message.from.empty()) return "(no sender)";

@@ -23,6 +23,11 @@ WidgetSnapshot build(const std::vector<WidgetSnapshot::Account>& accounts, std::
 // One record per Primary Inbox message, read or not, newest first, at most `limit`.
 std::vector<SpotlightRecord> spotlightRecords(std::span<const InboxCandidate> candidates, std::size_t limit);
 
+// What groups the widget's items into conversations: the account id, U+001F, then the
+// conversation's first known id, lower-cased (the first References entry, In-Reply-To, Message-ID,
+// or "s:" and the subject as stored).
+std::string conversationKey(const InboxCandidate& candidate);
+
 // The first From address's display name (an empty one included), else its address, else
 // "(no sender)".
 std::string senderText(const MessageSummary& message);

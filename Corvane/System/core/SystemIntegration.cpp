@@ -74,6 +74,11 @@ void SystemIntegration::start(MailStore& store) {
         });
         subscriptions_.emplace_back(static_cast<int>(group), token);
     }
+    // The VIPs decide tabs too: a change of them makes the next refresh classify again.
+    const auto vips = store.changed(StoreGroup::settings).connect([weak] {
+        if (auto self = weak.lock()) self->candidates_.reset();
+    });
+    subscriptions_.emplace_back(static_cast<int>(StoreGroup::settings), vips);
     // A changed setting (hidden subjects, the app lock, search indexing) refreshes both feeds.
     if (const auto& defaults = store.environment().defaults) {
         searchWasOn_ = defaults->boolean("spotlightIndexing").value_or(false);
@@ -101,6 +106,7 @@ void SystemIntegration::defaultsChanged() {
 }
 
 void SystemIntegration::changed() {
+    candidates_.reset();
     auto store = store_.lock();
     if (!store) return;
     const auto clock = store->environment().clock;
@@ -174,14 +180,36 @@ std::vector<InboxCandidate> SystemIntegration::inboxCandidates(const MailStore& 
     for (const auto& [account, list] : store.inboxLists()) corpus.emplace_back(list);
     TriageBatch batch(screener, books.tabOverrides, store.vips(), promotionSenders, std::move(corpus));
 
-    std::vector<InboxCandidate> candidates;
+    // Newest first over all accounts (accounts in order on equal dates), as both feeds read them.
+    std::vector<std::pair<const Uuid*, const MessageSummary*>> messages;
     for (const auto& account : store.accounts()) {
         const auto list = store.inboxLists().find(account.id);
         if (list == store.inboxLists().end()) continue;
-        for (const auto& message : list->second)
-            candidates.push_back({account.id, message, batch.tab(message), batch.verdict(message)});
+        for (const auto& message : list->second) messages.emplace_back(&account.id, &message);
+    }
+    std::ranges::stable_sort(messages, [](const auto& a, const auto& b) { return a.second->date > b.second->date; });
+
+    // Both feeds take only the newest: classifying stops once the search has its records and the
+    // widget its conversations, however long the inbox.
+    std::vector<InboxCandidate> candidates;
+    std::size_t primary = 0;
+    std::unordered_set<std::string> unreadConversations;
+    for (const auto& [account, message] : messages) {
+        if (primary >= searchRecordLimit && unreadConversations.size() >= widgetItemLimit) break;
+        InboxCandidate candidate{*account, *message, batch.tab(*message), batch.verdict(*message)};
+        if (candidate.isPrimaryInboxMessage()) {
+            ++primary;
+            if (!message->hasFlag("\\Seen")) unreadConversations.insert(WidgetSnapshotBuilder::conversationKey(candidate));
+        }
+        candidates.push_back(std::move(candidate));
     }
     return candidates;
+}
+
+const std::vector<InboxCandidate>& SystemIntegration::currentCandidates(const MailStore& store) {
+    // Both feeds refreshing after one change read the same classification.
+    if (!candidates_) candidates_ = inboxCandidates(store);
+    return *candidates_;
 }
 
 WidgetSnapshot::Account SystemIntegration::widgetAccount(const MailAccount& account, const MailStore& store) {
@@ -202,7 +230,7 @@ void SystemIntegration::refreshWidgets() {
     if (!store) return;
     std::vector<WidgetSnapshot::Account> accounts;
     for (const auto& account : store->accounts()) accounts.push_back(widgetAccount(account, *store));
-    const auto candidates = inboxCandidates(*store);
+    const auto& candidates = currentCandidates(*store);
     const Date now = store->environment().clock->now();
     auto snapshot = WidgetSnapshotBuilder::build(accounts, candidates, store->totalUnread(), subjectsHidden(),
                                                  widgetItemLimit, now);
@@ -226,7 +254,7 @@ void SystemIntegration::refreshSpotlight() {
         if (index) index->removeAll();
         return;
     }
-    const auto candidates = inboxCandidates(*store);
+    const auto& candidates = currentCandidates(*store);
     auto records = WidgetSnapshotBuilder::spotlightRecords(candidates, searchRecordLimit);
     if (records == lastIndexed_) return;
     std::unordered_set<std::string> kept;

@@ -62,8 +62,9 @@ public:
     const std::optional<WidgetSnapshot>& lastSnapshot() const { return lastSnapshot_; }
     const std::vector<SpotlightRecord>& lastIndexed() const { return lastIndexed_; }
 
-    // Every message of every account's inbox list, accounts in order, with its smart tab and its
-    // screener verdict.
+    // The newest messages of the accounts' inbox lists (newest first, accounts in order on equal
+    // dates) with their smart tab and screener verdict: as many as hold the search's records and
+    // the widget's conversations.
     static std::vector<InboxCandidate> inboxCandidates(const MailStore& store);
     // The widget's line for the account: its name (else its address), colour and inbox unread count.
     static WidgetSnapshot::Account widgetAccount(const MailAccount& account, const MailStore& store);
@@ -91,6 +92,9 @@ private:
     ReloadThrottle spotlightThrottle_{searchInterval};
     std::optional<TaskHandle> spotlightTask_;
     std::vector<SpotlightRecord> lastIndexed_;
+    // The classification since the last change, shared by both feeds.
+    std::optional<std::vector<InboxCandidate>> candidates_;
+    const std::vector<InboxCandidate>& currentCandidates(const MailStore& store);
     bool searchWasOn_ = false;  // the search setting as last seen, to clear at once on switching off
 };
 

@@ -30,10 +30,11 @@ protected:
     }
 
     // The reply of one method of the provider, or null with the error's text in `failure`.
-    GVariant* ask(const char* method, GVariant* arguments, const char* replyType) {
+    GVariant* ask(const char* method, GVariant* arguments, const char* replyType,
+                  const char* interface = DBusSearchProvider::interfaceName) {
         GError* error = nullptr;
         GVariant* reply = g_dbus_connection_call_sync(bus, name.c_str(), DesktopSearch::objectPath,
-                                                      DBusSearchProvider::interfaceName, method, arguments,
+                                                      interface, method, arguments,
                                                       G_VARIANT_TYPE(replyType), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
                                                       &error);
         if (!reply) {
@@ -118,6 +119,28 @@ TEST_F(DesktopSearchTest, TheDesktopFindsInboxMessagesAndOpensThePickedOne) {
         std::lock_guard hold(lock);
         ASSERT_EQ(opened.size(), 1u);
         EXPECT_EQ(opened[0], CorvaneLink::message(account.id, "INBOX", 1));
+    }
+
+    // KRunner asks the same records with the typed words, and runs the picked one.
+    GVariant* matches = ask("Match", g_variant_new("(s)", "quarterly  BUDGET"), "(a(sssida{sv}))", "org.kde.krunner1");
+    ASSERT_TRUE(matches) << failure;
+    GVariant* matchList = g_variant_get_child_value(matches, 0);
+    ASSERT_EQ(g_variant_n_children(matchList), 1u);
+    const gchar* matchID = nullptr;
+    const gchar* matchText = nullptr;
+    g_variant_get_child(matchList, 0, "(&s&s&sida{sv})", &matchID, &matchText, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(std::string(matchID), budget);
+    EXPECT_STREQ(matchText, "Quarterly budget");
+    g_variant_unref(matchList);
+    g_variant_unref(matches);
+    GVariant* ran = ask("Run", g_variant_new("(ss)", budget.c_str(), ""), "()", "org.kde.krunner1");
+    ASSERT_TRUE(ran) << failure;
+    g_variant_unref(ran);
+    {
+        std::lock_guard hold(lock);
+        ASSERT_EQ(opened.size(), 2u);
+        EXPECT_EQ(opened[1], CorvaneLink::message(account.id, "INBOX", 1));
+        opened.pop_back();
     }
 
     // While the app is locked, nothing leaves it and nothing opens.
