@@ -649,7 +649,9 @@ TEST(ReaderWeb, PlainTextReadingLeavesTheWebEngineUnloadedUntilAFormattedMessage
     const auto plain = appMappings(app.session);
     ASSERT_FALSE(plain.empty()) << "the app's process was not found";
     EXPECT_EQ(plain.find("libQt6WebEngineCore"), std::string::npos);
-    EXPECT_EQ(plain.find("libQt6Pdf"), std::string::npos);
+    // The reader's web module (which also prints to PDF) is not loaded either. libQt6Pdf itself
+    // may be: Debian's PDF image plugin links it, and Qt Quick loads every image plugin at once.
+    EXPECT_EQ(plain.find("libcorvane_reader_web"), std::string::npos);
 
     ASSERT_TRUE(app.open(spring)) << app.session.logFile();
     EXPECT_NE(appMappings(app.session).find("libQt6WebEngineCore"), std::string::npos);
