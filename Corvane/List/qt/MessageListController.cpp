@@ -34,6 +34,7 @@
 #include "List/qt/PageCorpus.h"
 #include "List/qt/PileStackModel.h"
 #include "List/qt/SubscriptionsPageModel.h"
+#include "MailStore/core/EmptyListText.h"
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/core/MailStore.h"
 #include "MessageList/ListTitle.h"
@@ -255,8 +256,10 @@ void MessageListController::showLines(std::vector<ListItem> items, const LinesLi
 void MessageListController::finishRefresh() {
     refreshSelection();
     emptyEditTab_.clear();
-    empty_ = emptyState(emptyEditTab_);
+    emptyEditFilter_.clear();
+    empty_ = emptyState(emptyEditTab_, emptyEditFilter_);
     loadOlderForFilter();
+    loadOlderAtEnd();
     Q_EMIT changed();
     if (endMove_) finishEnd();
 }
@@ -511,6 +514,18 @@ void MessageListController::editTab(const QString& id) {
     store_->organizer().editingTab = copy;
 }
 
+void MessageListController::editFilter(const QString& id) {
+    const auto filter = Uuid::parse(id.toStdString());
+    if (!store_ || !filter) return;
+    const auto& filters = store_->organizer().layout.smartMailboxes;
+    const auto found = std::ranges::find(filters, *filter, &SmartMailbox::id);
+    if (found == filters.end()) return;
+    const SmartMailbox copy = *found;
+    // The editor sheet follows the organizer's slot, which it reads on the books' change.
+    store_->changed(StoreGroup::books).emit();
+    store_->organizer().editingFilter = copy;
+}
+
 void MessageListController::newTab() {
     if (!store_) return;
     store_->changed(StoreGroup::settings).emit();
@@ -672,7 +687,7 @@ bool MessageListController::searchingServers() const {
     return store_ && store_->isSearchActive() && store_->isServerSearching() && !rows_->rows.empty();
 }
 
-MessageListController::Empty MessageListController::emptyState(QString& editsTab) const {
+MessageListController::Empty MessageListController::emptyState(QString& editsTab, QString& editsFilter) const {
     Empty empty;
     if (!store_ || !rows_->rows.empty() || !rows_->pinned.empty()) return empty;
     if (store_->accounts().empty()) return {QStringLiteral("No Accounts"), QStringLiteral("tray"), {}, false, false};
@@ -691,7 +706,14 @@ MessageListController::Empty MessageListController::emptyState(QString& editsTab
                                         : QStringLiteral("Nothing here matches this filter.");
         return {QStringLiteral("No %1 Messages").arg(name), qstr(filter.symbolName()), description, true, false};
     }
+    // A unified folder, To Reply and the smart filters each say what would show there.
     const auto& selected = store_->selectedMailbox();
+    const auto fromText = [&editsFilter](const EmptyListText& text) {
+        if (text.editFilter) editsFilter = qstr(text.editFilter->string());
+        return Empty{qstr(text.title), qstr(text.symbol), qstr(text.message), false, false};
+    };
+    if (const auto unified = EmptyListText::unifiedFolder(selected)) return fromText(*unified);
+    if (selected && MailStore::isVirtual(*selected)) return fromText(EmptyListText::derivedList(*store_));
     if (store_->showsInboxTabs()) {
         if (const auto custom = store_->selectedCustomTab()) {
             editsTab = qstr(custom->id.string());
@@ -740,7 +762,25 @@ void MessageListController::rowShown(int row) {
                                              [](const ListItem& item) { return item.kind == ListItem::Kind::thread; });
         isLast = lastThread != items.rend() && lastThread->key == line->key;
     }
-    if (isLast) store_->loadOlder();
+    if (!isLast) return;
+    endRowID_ = line->rowID;
+    endListed_ = store_->messages().size();
+    store_->loadOlder();
+}
+
+void MessageListController::rowHidden(int row) {
+    const auto* line = model_ ? model_->item(row) : nullptr;
+    if (line && line->rowID == endRowID_) endRowID_.clear();
+}
+
+void MessageListController::loadOlderAtEnd() {
+    // Only after a page that brought messages: a failing server is not asked again at once.
+    if (endRowID_.empty() || store_->isLoadingOlder() || store_->messages().size() <= endListed_) return;
+    if (const int row = model_->rowOf(endRowID_); row >= 0) {
+        rowShown(row);
+    } else {
+        endRowID_.clear();
+    }
 }
 
 // --- Look ----------------------------------------------------------------------------------
@@ -989,9 +1029,8 @@ bool MessageListController::bulkSnoozed() const {
 
 void MessageListController::bulk(const QString& action) {
     if (!store_ || store_->bulkSelection().empty()) return;
-    const auto ids = store_->bulkSelection();
-    const auto rows = rows_;  // held while the action changes the store
-    ListMenu::perform(*store_, *rows, ids, action.toStdString());
+    // The selection's own commands: a sender-group row's menu holds none of them.
+    ListMenu::performOnSelection(*store_, action.toStdString());
 }
 
 QVariantList MessageListController::snoozeChoices() const {
