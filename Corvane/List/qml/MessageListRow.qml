@@ -2,11 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Kit
+import Corvane.List
 
 // One line of the message list: a section header, a sender group, a conversation, or the row
 // that says older mail is loading. Conversation rows show hover buttons and, on a horizontal
 // touchpad swipe, the swipe actions of that edge.
-Item {
+ListRowItem {
     id: row
     objectName: "messageRow"
     required property var controller
@@ -126,6 +127,8 @@ Item {
     Accessible.selectable: isThread || isGroup
     Accessible.selected: selected
     Accessible.onPressAction: controller.click(index, 0)
+    accessibleActions: controller.accessibilityActive && (isThread || isGroup) ? model.accessibleActions : []
+    onAccessibleActionChosen: (name) => controller.accessibleAction(index, name)
 
     // --- Headers and the loading row --------------------------------------------------------
     Loader {

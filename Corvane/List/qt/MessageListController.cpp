@@ -30,6 +30,7 @@
 #include "List/qt/JunkReaderModel.h"
 #include "List/qt/ListDateText.h"
 #include "List/qt/ListDesktop.h"
+#include "List/qt/ListRowItem.h"
 #include "List/qt/ListRowsModel.h"
 #include "List/qt/PageCorpus.h"
 #include "List/qt/PileStackModel.h"
@@ -99,6 +100,7 @@ void MessageListController::registerType() {
     qmlRegisterType<AttachmentsBrowserModel>("Corvane.List", 1, 0, "AttachmentsBrowserModel");
     qmlRegisterType<SubscriptionsPageModel>("Corvane.List", 1, 0, "SubscriptionsPageModel");
     qmlRegisterType<PileStackModel>("Corvane.List", 1, 0, "PileStackModel");
+    ListRowItem::registerType();
 }
 
 QObject* MessageListController::storeObject() const { return storeObject_; }
@@ -1317,6 +1319,24 @@ void MessageListController::swipe(int row, const QString& action) {
     const auto thread = threadAt(row);
     if (!store_ || !thread) return;
     if (const auto chosen = SwipeAction::fromRawValue(action.toStdString())) store_->performSwipe(*chosen, *thread);
+}
+
+void MessageListController::accessibleAction(int row, const QString& name) {
+    const auto* line = model_ ? model_->item(row) : nullptr;
+    if (!store_ || !line) return;
+    if (line->kind == ListItem::Kind::group) {
+        if (name == QLatin1String("Expand") || name == QLatin1String("Collapse")) toggleGroup(row);
+        else if (name == QLatin1String("Mark All as Read")) groupAction(row, QStringLiteral("read"));
+        else if (name == QLatin1String("Archive All")) groupAction(row, QStringLiteral("archive"));
+        return;
+    }
+    if (name == QLatin1String("Archive")) rowAction(row, QStringLiteral("archive"));
+    else if (name == QLatin1String("Move to Trash")) rowAction(row, QStringLiteral("trash"));
+    else if (name == QLatin1String("Mark as Read") || name == QLatin1String("Mark as Unread"))
+        rowAction(row, QStringLiteral("read"));
+    else if (name == QLatin1String("Star") || name == QLatin1String("Unstar")) rowAction(row, QStringLiteral("star"));
+    else if (name == QStringLiteral("Snooze…")) rowAction(row, QStringLiteral("snooze"));
+    else if (name == QLatin1String("Preview Attachment")) openAttachment(row, 0);
 }
 
 void MessageListController::toggleGroup(int row) {

@@ -244,6 +244,9 @@ public:
     // All of the group's mail read, or archived (with undo).
     Q_INVOKABLE void groupAction(int row, const QString& action);
     Q_INVOKABLE void togglePinnedFold();
+    // A named action a screen reader chose on a conversation or sender-group row (the row's
+    // `accessibleActions`).
+    Q_INVOKABLE void accessibleAction(int row, const QString& name);
     // A line came into view: the last conversation asks for older mail.
     Q_INVOKABLE void rowShown(int row);
     // A line's item went back to the pool (scrolled away) or was destroyed.

@@ -3,7 +3,9 @@
 // each of its buttons acts on every conversation of the group, read back from the server. Then
 // the compact rows of a unified inbox of two accounts (account ring, count badge, answered mark,
 // the paperclip naming the files) and the empty states of the unified folders and To Reply.
-// Grabs in light and dark.
+// Grabs in light and dark. Last, the rows as a screen reader finds them in the AT-SPI tree of the
+// running app: their spoken labels and named actions, two of them chosen and read back from the
+// server.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,7 +15,9 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <deque>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -240,6 +244,172 @@ TEST(ListSelection, CompactRowsShowTheirMarksAndEmptyFavoritesSayWhatWouldShowTh
                      "Questions and requests from people show up here until you reply."));
     EXPECT_FALSE(item(session, "emptyEditFilterButton").has_value());
     snapshotLightAndDark(session, 0, "list-selection-empty-to-reply", app.options.outputDirectory);
+}
+
+// The app's accessible objects as a screen reader reaches them: over the session's accessibility
+// bus, through the AT-SPI registry (busctl, as any client would call it).
+class AtspiTree {
+public:
+    struct Node {
+        std::string bus, path;
+    };
+    struct Row {
+        Node node;
+        std::string name;
+        std::vector<std::string> actions;
+    };
+
+    explicit AtspiTree(std::string address) : address_(std::move(address)) {}
+
+    // The list items of the running app whose spoken name holds `text`.
+    std::vector<Row> listItems(const std::string& text) const {
+        std::vector<Row> found;
+        std::deque<Node> queue;
+        for (auto& app : children({"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"})) queue.push_back(app);
+        std::set<std::string> seen;
+        seenItems_.clear();
+        apps_ = queue.size();
+        while (!queue.empty() && seen.size() < 4000) {
+            const Node node = queue.front();
+            queue.pop_front();
+            if (!seen.insert(node.bus + node.path).second) continue;
+            const auto role = data(call(node, "org.a11y.atspi.Accessible", "GetRole"));
+            if (role.size() == 1 && role[0] == kListItem) {
+                const auto name = property(node, "org.a11y.atspi.Accessible", "Name");
+                seenItems_.push_back(name);
+                if (name.find(text) != std::string::npos) found.push_back({node, name, actions(node)});
+                continue;  // a row's own parts are not offered
+            }
+            for (auto& child : children(node)) queue.push_back(std::move(child));
+        }
+        visited_ = seen.size();
+        return found;
+    }
+    // What the last walk found, for a failure's message.
+    std::string walked() const {
+        std::string out = std::to_string(apps_) + " apps, " + std::to_string(visited_) + " objects; list items:";
+        for (const auto& name : seenItems_) out += "\n  " + name;
+        return out;
+    }
+    bool doAction(const Row& row, const std::string& name) const {
+        const auto at = std::ranges::find(row.actions, name);
+        if (at == row.actions.end()) return false;
+        const auto done = call(row.node, "org.a11y.atspi.Action", "DoAction",
+                               "i " + std::to_string(at - row.actions.begin()));
+        return data(done) == nlohmann::json::array({true});
+    }
+
+private:
+    static constexpr int kListItem = 32;  // ATSPI_ROLE_LIST_ITEM
+    // The values of a busctl answer; none when the call failed.
+    static nlohmann::json data(const nlohmann::json& answer) {
+        if (!answer.is_object() || !answer.contains("data") || !answer["data"].is_array()) return nlohmann::json::array();
+        return answer["data"];
+    }
+    nlohmann::json call(const Node& node, const std::string& interface, const std::string& method,
+                        const std::string& arguments = {}) const {
+        const auto out = curlOutput("busctl --address='" + address_ + "' --json=short call " + node.bus + " " +
+                                    node.path + " " + interface + " " + method + " " + arguments + " 2>/dev/null");
+        return nlohmann::json::parse(out, nullptr, false);
+    }
+    std::string property(const Node& node, const std::string& interface, const std::string& name) const {
+        const auto out = curlOutput("busctl --address='" + address_ + "' --json=short get-property " + node.bus +
+                                    " " + node.path + " " + interface + " " + name + " 2>/dev/null");
+        const auto value = nlohmann::json::parse(out, nullptr, false);
+        return value.is_object() && value.contains("data") && value["data"].is_string() ? value["data"].get<std::string>()
+                                                                                        : std::string();
+    }
+    std::vector<Node> children(const Node& node) const {
+        std::vector<Node> out;
+        const auto listed = data(call(node, "org.a11y.atspi.Accessible", "GetChildren"));
+        if (listed.empty()) return out;
+        for (const auto& child : listed[0])
+            if (child.is_array() && child.size() == 2) out.push_back({child[0].get<std::string>(), child[1].get<std::string>()});
+        return out;
+    }
+    std::vector<std::string> actions(const Node& node) const {
+        std::vector<std::string> out;
+        const auto listed = data(call(node, "org.a11y.atspi.Action", "GetActions"));
+        if (listed.empty()) return out;
+        for (const auto& action : listed[0])
+            if (action.is_array() && !action.empty()) out.push_back(action[0].get<std::string>());
+        return out;
+    }
+
+    std::string address_;
+    mutable std::vector<std::string> seenItems_;
+    mutable std::size_t apps_ = 0, visited_ = 0;
+};
+
+TEST(ListSelection, AScreenReaderFindsEachRowWithItsSpokenLabelAndNamedActions) {
+    const std::string user = "lotte";
+    SignedInApp app(user, "list-selection-atspi",
+                    nlohmann::json{{"corvane.onboardingShown", true}, {"undoSendSeconds", 2}}.dump(),
+                    [](ViewTestSession::Options& o) {
+                        // The desktop's accessibility bus on the test's own session bus, before the app.
+                        auto& script = o.arguments[1];
+                        script.insert(script.find("\"$0\" \"$@\" &"),
+                                      "/usr/libexec/at-spi-bus-launcher --launch-immediately & ATSPI=$!\n"
+                                      "gdbus wait --session --timeout 20 org.a11y.Bus || exit 1\n");
+                        // It goes with the app.
+                        script += "kill \"$ATSPI\" 2>/dev/null\n";
+                        o.environment.push_back({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"});
+                    });
+    auto& session = app.session;
+    const auto tag = Uuid::random().string().substr(0, 6);
+    const std::time_t now = std::time(nullptr);
+    std::string files = "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b1\"\r\n\r\n--b1\r\n"
+                        "Content-Type: text/plain; charset=utf-8\r\n\r\nThe files.\r\n";
+    for (int i = 1; i <= 5; ++i)
+        files += "--b1\r\nContent-Type: application/pdf; name=\"scan" + std::to_string(i) +
+                 ".pdf\"\r\nContent-Disposition: attachment; filename=\"scan" + std::to_string(i) +
+                 ".pdf\"\r\nContent-Transfer-Encoding: base64\r\n\r\nJVBERi0xLjQKJSVFT0YK\r\n";
+    const std::string report = "Report " + tag;
+    deliver(app.env, user, "", "Ann Archer <ann@example.test>", report, files + "--b1--\r\n", now - 100, "");
+    const std::string group = "Reader Bot " + tag;
+    deliverAlerts(app.env, user, group, group + " check", 2, now - 300);
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return item(session, "rowSubject", report).has_value(); },
+                                  std::chrono::seconds(60)))
+        << session.logFile();
+    const auto reply = AppDesktop(session).onSession(
+        "gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method org.a11y.Bus.GetAddress");
+    ASSERT_TRUE(reply) << "no accessibility bus";
+    const auto open = reply->find('\'');
+    const auto close = reply->find('\'', open + 1);
+    ASSERT_NE(close, std::string::npos) << *reply;
+    const AtspiTree tree(reply->substr(open + 1, close - open - 1));
+
+    // The conversation: one element, its files named (three, then how many more), its commands.
+    std::vector<AtspiTree::Row> rows;
+    ASSERT_TRUE(session.waitUntil([&] { return !(rows = tree.listItems("subject " + report)).empty(); }))
+        << tree.walked();
+    const auto& row = rows.front();
+    EXPECT_TRUE(row.name.starts_with("unread, from Ann Archer, subject " + report)) << row.name;
+    EXPECT_NE(row.name.find("attachments scan1.pdf, scan2.pdf, scan3.pdf and 2 more"), std::string::npos) << row.name;
+    EXPECT_EQ(row.name.find("has attachments"), std::string::npos) << row.name;
+    EXPECT_EQ(row.actions, (std::vector<std::string>{"Press", "Archive", "Move to Trash", "Mark as Read", "Star",
+                                                     "Snooze…", "Preview Attachment"}));
+    const ImapFolder inbox{app.env, user, "INBOX"};
+    ASSERT_TRUE(tree.doAction(row, "Mark as Read"));
+    EXPECT_TRUE(session.waitUntil([&] { return count(inbox, "SEEN SUBJECT \"" + report + "\"") == 1; },
+                                  std::chrono::seconds(60)));
+    EXPECT_TRUE(session.waitUntil([&] {
+        const auto now = tree.listItems("subject " + report);
+        return !now.empty() && std::ranges::find(now.front().actions, "Mark as Unread") != now.front().actions.end();
+    }));
+
+    // The sender group of the Updates tab: Expand, Mark All as Read, Archive All; the last chosen.
+    ASSERT_TRUE(session.click(item(session, "tab_updates")));
+    std::vector<AtspiTree::Row> groups;
+    ASSERT_TRUE(session.waitUntil([&] { return !(groups = tree.listItems(group)).empty(); })) << tree.walked();
+    EXPECT_NE(groups.front().name.find("collapsed"), std::string::npos) << groups.front().name;
+    EXPECT_EQ(groups.front().actions, (std::vector<std::string>{"Press", "Expand", "Mark All as Read", "Archive All"}));
+    ASSERT_TRUE(tree.doAction(groups.front(), "Archive All"));
+    EXPECT_TRUE(session.waitUntil([&] { return count(inbox, "SUBJECT \"" + group + " check\"") == 0; },
+                                  std::chrono::seconds(60)));
+    EXPECT_EQ(count(ImapFolder{app.env, user, "Archive"}, "SUBJECT \"" + group + " check\""), 2u);
 }
 
 }  // namespace
