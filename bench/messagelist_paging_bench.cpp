@@ -9,8 +9,6 @@
 //   bench_messagelist_paging [--benchmark_repetitions=n]
 #include <benchmark/benchmark.h>
 
-#include <asio/co_spawn.hpp>
-#include <asio/detached.hpp>
 #include <asio/io_context.hpp>
 #include <asio/thread_pool.hpp>
 
@@ -18,15 +16,14 @@
 #include <QGuiApplication>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Accounts/AccountStore.h"
-#include "Accounts/MailCache.h"
+#include "CachedInbox.h"
 #include "List/core/ListItems.h"
 #include "List/qt/ListRowsModel.h"
 #include "List/qt/MessageListController.h"
@@ -35,8 +32,6 @@
 #include "Platform/DefaultsDomain.h"
 #include "PresetKeychain.h"
 #include "RealisticMail.h"
-#include "Store/MailboxSyncWrite.h"
-#include "Store/MessageLibrary.h"
 #include "Support/Clock.h"
 
 namespace corvane {
@@ -60,7 +55,6 @@ struct Bench {
     asio::thread_pool background{2};
     std::filesystem::path root;
     MailAccount account;
-    std::vector<MessageSummary> newestFirst;  // the whole inbox, as the store lists it
     std::shared_ptr<MailStore> store;
     std::unique_ptr<MessageListController> list;
 
@@ -107,29 +101,11 @@ struct Bench {
 
     // The inbox in the message store, as an earlier sync leaves it.
     void fillStore() {
-        asio::io_context setup;
-        MailCache::create(root / "Cache", setup.get_executor())
-            ->saveMailboxes({Mailbox("INBOX", "/", {}, SpecialUse::inbox, messageCount / 4, messageCount),
-                             Mailbox("Archive", "/", {}, SpecialUse::archive, 0, 0)},
-                            account.id);
         std::vector<MessageSummary> messages;
         messages.reserve(messageCount);
         for (int number = 1; number <= messageCount; ++number)
             messages.push_back(bench::RealisticMail::make(number, false).summary(static_cast<std::uint32_t>(number), "INBOX"));
-        newestFirst = messages;
-        std::ranges::sort(newestFirst, MessageSummary::newestFirst);
-        auto library = MessageLibrary::create(root / "Cache", setup.get_executor());
-        library->applySyncWrite(MailboxSyncWrite{"INBOX", 7, std::move(messages), std::nullopt, messageCount}, account.id);
-        asio::co_spawn(
-            setup,
-            [library, id = account.id]() -> asio::awaitable<void> {
-                auto pending = library->waitForPendingWork(id);
-                co_await std::move(pending);
-                auto close = library->closeAllStores();
-                co_await std::move(close);
-            },
-            asio::detached);
-        setup.run();
+        bench::storeInbox(root, account.id, std::move(messages), messageCount / 4);
     }
 
     void turn() {
@@ -171,15 +147,18 @@ struct Bench {
             if (items[static_cast<std::size_t>(row)].kind == ListItem::Kind::thread) return row;
         return -1;
     }
-    // One page: the last conversation comes into view; until the page's messages are in the lines.
+    // One page: the last conversation comes into view; until the page's messages are in the lines
+    // (the rows the page brings are in the tab shown, or in others).
     double page() {
         const std::size_t before = store->messages().size();
-        const auto lines = list->model().rowCount();
         const auto started = std::chrono::steady_clock::now();
-        list->rowShown(lastRowShown());
+        const int last = lastRowShown();
+        list->rowShown(last);
+        // Scrolled on at once: one page is timed, not the pages a row left last would ask for.
+        list->rowHidden(last);
         runUntil([&] {
             return store->messages().size() > before && !store->isLoadingOlder() &&
-                   !store->listPipeline().computing() && list->model().rowCount() > lines && upToDate();
+                   !store->listPipeline().computing() && upToDate();
         });
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     }
