@@ -24,6 +24,30 @@ namespace corvane::bench {
 
 constexpr int cachedInboxMessages = 100'000;
 
+// The account's inbox of `messages` (with `unread` of them unread) and an empty Archive in the
+// message store and folder cache under `support`, as a sync leaves them.
+inline void storeInbox(const std::filesystem::path& support, const Uuid& account, std::vector<MessageSummary> messages,
+                       std::int64_t unread) {
+    asio::io_context context;
+    const auto count = static_cast<std::int64_t>(messages.size());
+    MailCache::create(support / "Cache", context.get_executor())
+        ->saveMailboxes({Mailbox("INBOX", "/", {}, SpecialUse::inbox, unread, count),
+                         Mailbox("Archive", "/", {}, SpecialUse::archive, 0, 0)},
+                        account);
+    auto library = MessageLibrary::create(support / "Cache", context.get_executor());
+    library->applySyncWrite(MailboxSyncWrite{"INBOX", 7, std::move(messages), std::nullopt, count}, account);
+    asio::co_spawn(
+        context,
+        [library, account]() -> asio::awaitable<void> {
+            auto pending = library->waitForPendingWork(account);
+            co_await std::move(pending);
+            auto close = library->closeAllStores();
+            co_await std::move(close);
+        },
+        asio::detached);
+    context.run();
+}
+
 inline void writeCachedInbox(const std::filesystem::path& support) {
     MailAccount account;
     account.id = Uuid::random();
@@ -34,12 +58,6 @@ inline void writeCachedInbox(const std::filesystem::path& support) {
     account.smtp.host = "smtp.example.test";
     account.smtp.port = 465;
     if (!AccountStore(support).save({account})) throw std::runtime_error("couldn't write the account file");
-
-    asio::io_context context;
-    MailCache::create(support / "Cache", context.get_executor())
-        ->saveMailboxes({Mailbox("INBOX", "/", {}, SpecialUse::inbox, cachedInboxMessages / 10, cachedInboxMessages),
-                         Mailbox("Archive", "/", {}, SpecialUse::archive, 0, 0)},
-                        account.id);
 
     std::vector<MessageSummary> messages;
     messages.reserve(cachedInboxMessages);
@@ -57,18 +75,7 @@ inline void writeCachedInbox(const std::filesystem::path& support) {
         m.snippet = "The figures for this week are attached; the short version is that everything is on track.";
         messages.push_back(std::move(m));
     }
-    auto library = MessageLibrary::create(support / "Cache", context.get_executor());
-    library->applySyncWrite(MailboxSyncWrite{"INBOX", 7, std::move(messages), std::nullopt, cachedInboxMessages}, account.id);
-    asio::co_spawn(
-        context,
-        [library, id = account.id]() -> asio::awaitable<void> {
-            auto pending = library->waitForPendingWork(id);
-            co_await std::move(pending);
-            auto close = library->closeAllStores();
-            co_await std::move(close);
-        },
-        asio::detached);
-    context.run();
+    storeInbox(support, account.id, std::move(messages), cachedInboxMessages / 10);
 }
 
 

@@ -1,5 +1,6 @@
 #include "List/core/LetterContent.h"
 
+#include "MIME/AttachmentNames.h"
 #include "MessageList/ListRowText.h"
 #include "MessageList/MessageThread.h"
 #include "MessageList/ThreadBadge.h"
@@ -45,7 +46,8 @@ std::string LetterContent::spokenLabel(const std::string& dateText, const Decor&
     parts.push_back(dateText);
     if (auto countText = listCountText(count, unreadCount)) parts.push_back(std::move(*countText));
     if (flagged) parts.emplace_back("starred");
-    if (attachments) parts.emplace_back("has attachments");
+    // Named attachments are spoken by name below.
+    if (attachments && decor.attachmentNames.empty()) parts.emplace_back("has attachments");
     if (count < 2 && answered) parts.emplace_back("replied");
     if (decor.pinned) parts.emplace_back("pinned");
     if (decor.snoozed) parts.emplace_back("back from snooze");
@@ -60,6 +62,9 @@ std::string LetterContent::spokenLabel(const std::string& dateText, const Decor&
         parts.push_back("labels " + joined);
     }
     if (decor.accountName) parts.push_back("account " + *decor.accountName);
+    if (decor.inlineAddress) parts.push_back("address " + *decor.inlineAddress);
+    if (auto names = AttachmentNames::summary(decor.attachmentNames, 3)) parts.push_back(std::move(*names));
+    if (decor.searchProvenance) parts.push_back(*decor.searchProvenance);
     std::string label;
     for (const auto& part : parts) {
         if (!label.empty()) label += ", ";

@@ -40,6 +40,9 @@ struct LetterContent {
         std::optional<std::string> pile;  // "Reply Later" or "Set Aside"
         std::vector<std::string> labels;
         std::optional<std::string> accountName;
+        std::optional<std::string> inlineAddress;  // an unknown sender's address beside the name
+        std::vector<std::string> attachmentNames;  // the names the chips line lists
+        std::optional<std::string> searchProvenance;
     };
     // The parts joined with ", ": unread, sender, subject, `dateText`, the count, starred, attachments,
     // replied (single messages), then the decoration's words.

@@ -183,18 +183,7 @@ void performConversation(MailStore& store, const MessageThread& thread, std::str
 
 void performSelection(MailStore& store, const std::set<std::string>& ids, std::string_view action) {
     store.updateSelection(ids);
-    if (action == "archive") store.archiveBulkSelection();
-    else if (action == "trash") store.bulkSelection().empty() ? store.trashSelected() : store.trashSelection();
-    else if (action == "move") store.requestMove(false);
-    else if (action == "label")
-        store.requestLabels();
-    else if (action == "notJunk") store.markSelectionNotJunk();
-    else if (action == "junk") store.moveSelectionToJunk(false);
-    else if (action == "toggleRead") store.toggleReadBulkSelection();
-    else if (action == "toggleStar") store.toggleStarBulkSelection();
-    else if (action == "pin") store.togglePin();
-    else if (action == "mute") store.toggleMute();
-    else if (action == "snooze") store.changeListUI([](ListUIState& ui) { ui.bulkSnoozeOpen = true; });
+    ListMenu::performOnSelection(store, action);
 }
 
 void performGroup(MailStore& store, const SenderGroup& group, std::string_view action) {
@@ -217,6 +206,21 @@ bool ListMenu::inOwnJunk(const MailStore& store, const MessageSummary& message) 
 
 bool ListMenu::inOwnTrash(const MailStore& store, const MessageSummary& message) {
     return inOwnSpecial(store, message, SpecialUse::trash);
+}
+
+void ListMenu::performOnSelection(MailStore& store, std::string_view action) {
+    if (action == "archive") store.archiveBulkSelection();
+    else if (action == "trash") store.bulkSelection().empty() ? store.trashSelected() : store.trashSelection();
+    else if (action == "move") store.requestMove(false);
+    else if (action == "label")
+        store.requestLabels();
+    else if (action == "notJunk") store.markSelectionNotJunk();
+    else if (action == "junk") store.moveSelectionToJunk(false);
+    else if (action == "toggleRead") store.toggleReadBulkSelection();
+    else if (action == "toggleStar") store.toggleStarBulkSelection();
+    else if (action == "pin") store.togglePin();
+    else if (action == "mute") store.toggleMute();
+    else if (action == "snooze") store.changeListUI([](ListUIState& ui) { ui.bulkSnoozeOpen = true; });
 }
 
 std::vector<ListMenuEntry> ListMenu::entries(MailStore& store, const ListRows& rows, const std::set<std::string>& ids) {

@@ -23,6 +23,9 @@ public:
     static std::vector<ListMenuEntry> entries(MailStore& store, const ListRows& rows, const std::set<std::string>& ids);
     // Runs the entry `action` of that menu; an action the menu doesn't hold does nothing.
     static void perform(MailStore& store, const ListRows& rows, const std::set<std::string>& ids, std::string_view action);
+    // Runs a command of the selection as it stands (the bulk panel's buttons, the several-rows
+    // menu): a sender-group row stands for all of its group's conversations.
+    static void performOnSelection(MailStore& store, std::string_view action);
 
     // The message lies in its own account's Junk (Trash) mailbox, wherever the list shows it.
     static bool inOwnJunk(const MailStore& store, const MessageSummary& message);

@@ -2,11 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Kit
+import Corvane.List
 
 // One line of the message list: a section header, a sender group, a conversation, or the row
 // that says older mail is loading. Conversation rows show hover buttons and, on a horizontal
 // touchpad swipe, the swipe actions of that edge.
-Item {
+ListRowItem {
     id: row
     objectName: "messageRow"
     required property var controller
@@ -108,7 +109,8 @@ Item {
     property bool inPool: false
     visible: !pooled
     Component.onCompleted: { controller.rowBuilt(row); controller.rowShown(index) }
-    ListView.onPooled: { inPool = true; poolHiding.restart() }
+    ListView.onPooled: { inPool = true; poolHiding.restart(); controller.rowHidden(index) }
+    Component.onDestruction: if (controller) controller.rowHidden(index)
     ListView.onReused: { inPool = false; pooled = false; opacity = 1; x = 0; swipeOffset = 0; hoveredButton = null; controller.rowShown(index) }
     Timer { id: poolHiding; interval: 100; onTriggered: row.pooled = row.inPool }
 
@@ -125,6 +127,8 @@ Item {
     Accessible.selectable: isThread || isGroup
     Accessible.selected: selected
     Accessible.onPressAction: controller.click(index, 0)
+    accessibleActions: controller.accessibilityActive && (isThread || isGroup) ? model.accessibleActions : []
+    onAccessibleActionChosen: (name) => controller.accessibleAction(index, name)
 
     // --- Headers and the loading row --------------------------------------------------------
     Loader {
@@ -392,15 +396,46 @@ Item {
             anchors.rightMargin: 16
             sourceComponent: RowLayout {
                 spacing: 8
-                Label {
-                    objectName: "rowSender"
-                    text: row.sender
-                    textFormat: Text.PlainText
-                    font: row.nameFont
-                    color: row.ink
-                    elide: Text.ElideRight
+                // The sender column: the account's ring in a unified list, the name, and the
+                // conversation's count.
+                RowLayout {
+                    spacing: 4
                     Layout.preferredWidth: Math.round(128 * row.textScale)
                     Layout.maximumWidth: Math.round(128 * row.textScale)
+                    AccountRing {
+                        objectName: "compactAccountRing"
+                        visible: row.accountColorIndex >= 0
+                        size: 8
+                        color: row.emphasised ? "white" : Blocks.accountColor(Math.max(0, row.accountColorIndex), Theme.dark)
+                        ToolTip.visible: ringHover.hovered
+                        ToolTip.delay: 600
+                        ToolTip.text: row.accountTip
+                        HoverHandler { id: ringHover }
+                    }
+                    Label {
+                        objectName: "rowSender"
+                        text: row.sender
+                        textFormat: Text.PlainText
+                        font: row.nameFont
+                        color: row.ink
+                        elide: Text.ElideRight
+                        Layout.fillWidth: true
+                        Layout.maximumWidth: implicitWidth
+                        ToolTip.visible: compactSenderHover.hovered && row.controller.addressOnHover && row.senderAddress.length > 0
+                        ToolTip.delay: 700
+                        ToolTip.text: compactSenderHover.hovered ? row.senderAddress : ""
+                        HoverHandler { id: compactSenderHover }
+                    }
+                    CountBadge {
+                        objectName: "compactThreadCount"
+                        visible: row.count > 1
+                        count: row.count > 1 ? row.count : 0
+                        style: "capsule"
+                        emphasized: row.unreadCount > 0
+                        selectedRow: row.emphasised
+                        noun: "messages"
+                    }
+                    Item { Layout.fillWidth: true }
                 }
                 Label {
                     objectName: "rowSubject"
@@ -411,6 +446,10 @@ Item {
                     elide: Text.ElideRight
                     Layout.fillWidth: true
                     Layout.maximumWidth: snippetInline.visible ? implicitWidth : Number.POSITIVE_INFINITY
+                    ToolTip.visible: compactSubjectHover.hovered && truncated
+                    ToolTip.delay: 700
+                    ToolTip.text: compactSubjectHover.hovered ? row.subject : ""
+                    HoverHandler { id: compactSubjectHover }
                 }
                 // The preview after the subject, where the column leaves it room.
                 Label {

@@ -212,6 +212,13 @@ Item {
                 text: "Edit Tab…"
                 onClicked: list.editTab(list.emptyEditTabID)
             }
+            Button {
+                objectName: "emptyEditFilterButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: list.emptyEditFilterID.length > 0 && !list.loading
+                text: "Edit Filter…"
+                onClicked: list.editFilter(list.emptyEditFilterID)
+            }
         }
     }
 

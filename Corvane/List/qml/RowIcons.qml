@@ -68,15 +68,23 @@ Row {
         sourceComponent: KitSymbol { symbol: "bell.slash"; size: icons.markSize; color: icons.line.inkSoft }
     }
     KitSymbol {
-        visible: icons.line.answered; symbol: "arrowshape.turn.up.left"; size: Math.round(9 * icons.line.textScale)
+        objectName: visible ? "answeredMark" : ""
+        visible: icons.line.answered; symbol: "arrowshape.turn.up.left.fill"; size: Math.round(9 * icons.line.textScale)
         anchors.verticalCenter: parent.verticalCenter
         color: icons.line.inkSoft
+        Accessible.ignored: true
     }
-    // Without chips (or names to put on them) the paperclip tells of attachments.
+    // Without chips (or names to put on them) the paperclip tells of attachments; it names them.
     KitSymbol {
+        objectName: visible ? "attachmentMark" : ""
         visible: icons.line.attachments && (icons.line.compact || !icons.line.controller.showsChips || icons.line.attachmentCount === 0)
         symbol: "paperclip"; size: icons.markSize; color: icons.line.inkSoft
         anchors.verticalCenter: parent.verticalCenter
+        Accessible.ignored: true
+        ToolTip.visible: paperclipHover.hovered && icons.line.attachmentCount > 0
+        ToolTip.delay: 600
+        ToolTip.text: icons.line.attachmentCount > 0 ? icons.decor.attachmentNames.join(", ") : ""
+        HoverHandler { id: paperclipHover }
     }
     KitSymbol {
         visible: icons.line.flagged; symbol: "star.fill"; size: icons.markSize

@@ -206,6 +206,7 @@ QHash<int, QByteArray> ListRowsModel::roleNames() const {
             {titleRole, "title"},
             {openRole, "open"},
             {accessibleNameRole, "accessibleName"},
+            {accessibleActionsRole, "accessibleActions"},
             {newTextRole, "newText"},
             {hintRole, "hint"},
             {accountRole, "account"},
@@ -256,6 +257,8 @@ QVariant ListRowsModel::data(const QModelIndex& index, int role) const {
         case inlineAddressRole:
         case accountTipRole:
             return QString();
+        case accessibleActionsRole:
+            return QStringList();
         default:
             return read;
     }
@@ -306,6 +309,9 @@ QVariant ListRowsModel::value(const QModelIndex& index, int role) const {
             case hintRole:
                 return group.expanded ? QStringLiteral("Collapse")
                                       : QStringLiteral("Show all %1").arg(group.threads.size());
+            case accessibleActionsRole:
+                return QStringList{group.expanded ? QStringLiteral("Collapse") : QStringLiteral("Expand"),
+                                   QStringLiteral("Mark All as Read"), QStringLiteral("Archive All")};
             case accessibleNameRole: {
                 const auto& subject = group.threads.front()->subject();
                 const auto count = static_cast<std::int64_t>(group.threads.size());
@@ -374,6 +380,15 @@ QVariant ListRowsModel::value(const QModelIndex& index, int role) const {
         }
         case decoratedRole:
             return cachedDecorations(line->thread).any();
+        case accessibleActionsRole: {
+            QStringList names{QStringLiteral("Archive"), QStringLiteral("Move to Trash"),
+                              content.unread ? QStringLiteral("Mark as Read") : QStringLiteral("Mark as Unread"),
+                              content.flagged ? QStringLiteral("Unstar") : QStringLiteral("Star")};
+            if (store_.canSnooze(thread)) names.append(QStringLiteral("Snooze…"));
+            if (!cachedDecorations(line->thread).attachmentNames.isEmpty())
+                names.append(QStringLiteral("Preview Attachment"));
+            return names;
+        }
         case accessibleNameRole: {
             const auto& shown = cachedDecorations(line->thread);
             LetterContent::Decor decor;
@@ -386,6 +401,9 @@ QVariant ListRowsModel::value(const QModelIndex& index, int role) const {
             decor.labels = shown.labels;
             if (showsAccounts_)
                 if (const auto account = store_.account(thread.latest())) decor.accountName = account->email;
+            decor.inlineAddress = inlineAddress(thread);
+            for (const auto& name : shown.attachmentNames) decor.attachmentNames.push_back(name.toStdString());
+            if (!store_.serverHitIDs().empty()) decor.searchProvenance = store_.serverHitLabel(thread.messages);
             return qstr(content.spokenLabel(ListDateText::spoken(content.date).toStdString(), decor));
         }
         default: return {};

@@ -49,6 +49,8 @@ public:
         titleRole,
         openRole,
         accessibleNameRole,
+        // Conversations and sender groups: the named actions a screen reader offers, in order.
+        accessibleActionsRole,
         accountRole,
         // Sender groups: "2 new", and the chevron's tooltip.
         newTextRole,

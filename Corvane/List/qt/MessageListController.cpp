@@ -30,10 +30,12 @@
 #include "List/qt/JunkReaderModel.h"
 #include "List/qt/ListDateText.h"
 #include "List/qt/ListDesktop.h"
+#include "List/qt/ListRowItem.h"
 #include "List/qt/ListRowsModel.h"
 #include "List/qt/PageCorpus.h"
 #include "List/qt/PileStackModel.h"
 #include "List/qt/SubscriptionsPageModel.h"
+#include "MailStore/core/EmptyListText.h"
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/core/MailStore.h"
 #include "MessageList/ListTitle.h"
@@ -98,6 +100,7 @@ void MessageListController::registerType() {
     qmlRegisterType<AttachmentsBrowserModel>("Corvane.List", 1, 0, "AttachmentsBrowserModel");
     qmlRegisterType<SubscriptionsPageModel>("Corvane.List", 1, 0, "SubscriptionsPageModel");
     qmlRegisterType<PileStackModel>("Corvane.List", 1, 0, "PileStackModel");
+    ListRowItem::registerType();
 }
 
 QObject* MessageListController::storeObject() const { return storeObject_; }
@@ -255,8 +258,10 @@ void MessageListController::showLines(std::vector<ListItem> items, const LinesLi
 void MessageListController::finishRefresh() {
     refreshSelection();
     emptyEditTab_.clear();
-    empty_ = emptyState(emptyEditTab_);
+    emptyEditFilter_.clear();
+    empty_ = emptyState(emptyEditTab_, emptyEditFilter_);
     loadOlderForFilter();
+    loadOlderAtEnd();
     Q_EMIT changed();
     if (endMove_) finishEnd();
 }
@@ -511,6 +516,18 @@ void MessageListController::editTab(const QString& id) {
     store_->organizer().editingTab = copy;
 }
 
+void MessageListController::editFilter(const QString& id) {
+    const auto filter = Uuid::parse(id.toStdString());
+    if (!store_ || !filter) return;
+    const auto& filters = store_->organizer().layout.smartMailboxes;
+    const auto found = std::ranges::find(filters, *filter, &SmartMailbox::id);
+    if (found == filters.end()) return;
+    const SmartMailbox copy = *found;
+    // The editor sheet follows the organizer's slot, which it reads on the books' change.
+    store_->changed(StoreGroup::books).emit();
+    store_->organizer().editingFilter = copy;
+}
+
 void MessageListController::newTab() {
     if (!store_) return;
     store_->changed(StoreGroup::settings).emit();
@@ -672,7 +689,7 @@ bool MessageListController::searchingServers() const {
     return store_ && store_->isSearchActive() && store_->isServerSearching() && !rows_->rows.empty();
 }
 
-MessageListController::Empty MessageListController::emptyState(QString& editsTab) const {
+MessageListController::Empty MessageListController::emptyState(QString& editsTab, QString& editsFilter) const {
     Empty empty;
     if (!store_ || !rows_->rows.empty() || !rows_->pinned.empty()) return empty;
     if (store_->accounts().empty()) return {QStringLiteral("No Accounts"), QStringLiteral("tray"), {}, false, false};
@@ -691,7 +708,14 @@ MessageListController::Empty MessageListController::emptyState(QString& editsTab
                                         : QStringLiteral("Nothing here matches this filter.");
         return {QStringLiteral("No %1 Messages").arg(name), qstr(filter.symbolName()), description, true, false};
     }
+    // A unified folder, To Reply and the smart filters each say what would show there.
     const auto& selected = store_->selectedMailbox();
+    const auto fromText = [&editsFilter](const EmptyListText& text) {
+        if (text.editFilter) editsFilter = qstr(text.editFilter->string());
+        return Empty{qstr(text.title), qstr(text.symbol), qstr(text.message), false, false};
+    };
+    if (const auto unified = EmptyListText::unifiedFolder(selected)) return fromText(*unified);
+    if (selected && MailStore::isVirtual(*selected)) return fromText(EmptyListText::derivedList(*store_));
     if (store_->showsInboxTabs()) {
         if (const auto custom = store_->selectedCustomTab()) {
             editsTab = qstr(custom->id.string());
@@ -740,7 +764,25 @@ void MessageListController::rowShown(int row) {
                                              [](const ListItem& item) { return item.kind == ListItem::Kind::thread; });
         isLast = lastThread != items.rend() && lastThread->key == line->key;
     }
-    if (isLast) store_->loadOlder();
+    if (!isLast) return;
+    endRowID_ = line->rowID;
+    endListed_ = store_->messages().size();
+    store_->loadOlder();
+}
+
+void MessageListController::rowHidden(int row) {
+    const auto* line = model_ ? model_->item(row) : nullptr;
+    if (line && line->rowID == endRowID_) endRowID_.clear();
+}
+
+void MessageListController::loadOlderAtEnd() {
+    // Only after a page that brought messages: a failing server is not asked again at once.
+    if (endRowID_.empty() || store_->isLoadingOlder() || store_->messages().size() <= endListed_) return;
+    if (const int row = model_->rowOf(endRowID_); row >= 0) {
+        rowShown(row);
+    } else {
+        endRowID_.clear();
+    }
 }
 
 // --- Look ----------------------------------------------------------------------------------
@@ -989,9 +1031,8 @@ bool MessageListController::bulkSnoozed() const {
 
 void MessageListController::bulk(const QString& action) {
     if (!store_ || store_->bulkSelection().empty()) return;
-    const auto ids = store_->bulkSelection();
-    const auto rows = rows_;  // held while the action changes the store
-    ListMenu::perform(*store_, *rows, ids, action.toStdString());
+    // The selection's own commands: a sender-group row's menu holds none of them.
+    ListMenu::performOnSelection(*store_, action.toStdString());
 }
 
 QVariantList MessageListController::snoozeChoices() const {
@@ -1278,6 +1319,24 @@ void MessageListController::swipe(int row, const QString& action) {
     const auto thread = threadAt(row);
     if (!store_ || !thread) return;
     if (const auto chosen = SwipeAction::fromRawValue(action.toStdString())) store_->performSwipe(*chosen, *thread);
+}
+
+void MessageListController::accessibleAction(int row, const QString& name) {
+    const auto* line = model_ ? model_->item(row) : nullptr;
+    if (!store_ || !line) return;
+    if (line->kind == ListItem::Kind::group) {
+        if (name == QLatin1String("Expand") || name == QLatin1String("Collapse")) toggleGroup(row);
+        else if (name == QLatin1String("Mark All as Read")) groupAction(row, QStringLiteral("read"));
+        else if (name == QLatin1String("Archive All")) groupAction(row, QStringLiteral("archive"));
+        return;
+    }
+    if (name == QLatin1String("Archive")) rowAction(row, QStringLiteral("archive"));
+    else if (name == QLatin1String("Move to Trash")) rowAction(row, QStringLiteral("trash"));
+    else if (name == QLatin1String("Mark as Read") || name == QLatin1String("Mark as Unread"))
+        rowAction(row, QStringLiteral("read"));
+    else if (name == QLatin1String("Star") || name == QLatin1String("Unstar")) rowAction(row, QStringLiteral("star"));
+    else if (name == QStringLiteral("Snooze…")) rowAction(row, QStringLiteral("snooze"));
+    else if (name == QLatin1String("Preview Attachment")) openAttachment(row, 0);
 }
 
 void MessageListController::toggleGroup(int row) {

@@ -46,6 +46,7 @@ class MessageListController : public QObject, private QAccessible::ActivationObs
     Q_PROPERTY(QString emptyDescription READ emptyDescription NOTIFY changed)
     Q_PROPERTY(bool emptyShowsAll READ emptyShowsAll NOTIFY changed)
     Q_PROPERTY(QString emptyEditTabID READ emptyEditTabID NOTIFY changed)
+    Q_PROPERTY(QString emptyEditFilterID READ emptyEditFilterID NOTIFY changed)
     Q_PROPERTY(bool showsTabs READ showsTabs NOTIFY changed)
     Q_PROPERTY(QVariantList tabs READ tabs NOTIFY changed)
     Q_PROPERTY(QVariantList filters READ filters NOTIFY changed)
@@ -137,6 +138,9 @@ public:
     bool emptyShowsAll() const { return empty_.showAll; }
     // The id of the selected custom tab when it is empty: its "Edit Tab…" opens the tab editor.
     QString emptyEditTabID() const { return emptyEditTab_; }
+    // The id of the selected smart filter when it matches nothing: its "Edit Filter…" opens the
+    // filter's editor.
+    QString emptyEditFilterID() const { return emptyEditFilter_; }
     bool showsTabs() const;
     QVariantList tabs() const;
     QVariantList filters() const;
@@ -240,8 +244,13 @@ public:
     // All of the group's mail read, or archived (with undo).
     Q_INVOKABLE void groupAction(int row, const QString& action);
     Q_INVOKABLE void togglePinnedFold();
+    // A named action a screen reader chose on a conversation or sender-group row (the row's
+    // `accessibleActions`).
+    Q_INVOKABLE void accessibleAction(int row, const QString& name);
     // A line came into view: the last conversation asks for older mail.
     Q_INVOKABLE void rowShown(int row);
+    // A line's item went back to the pool (scrolled away) or was destroyed.
+    Q_INVOKABLE void rowHidden(int row);
     // A row's item is built: its Texts that show nothing stop watching the viewport, so scrolling
     // doesn't walk the row on every frame.
     Q_INVOKABLE void rowBuilt(QObject* row) const;
@@ -260,6 +269,7 @@ public:
     // a copy of the tab, or a new one (no name, the "tag" symbol, one blank Subject condition)
     // that joins the strip only when the editor saves it.
     Q_INVOKABLE void editTab(const QString& id);
+    Q_INVOKABLE void editFilter(const QString& id);
     Q_INVOKABLE void newTab();
     Q_INVOKABLE void undo();
     // The list settings the view options menu and the settings sections write.
@@ -319,8 +329,10 @@ private:
     void scheduleRefresh();
     void refreshSelection();
     void syncSnoozeSheet();
-    // `editsTab`: the selected custom tab's id when the state is that tab's, empty otherwise.
-    Empty emptyState(QString& editsTab) const;
+    void loadOlderAtEnd();
+    // `editsTab`: the selected custom tab's id when the state is that tab's, empty otherwise;
+    // `editsFilter` likewise the selected smart filter's.
+    Empty emptyState(QString& editsTab, QString& editsFilter) const;
     std::set<std::string> idsFor(int row) const;
     SharedThread threadAt(int row) const;
     void loadOlderForFilter();
@@ -377,6 +389,12 @@ private:
     std::optional<MailboxRef> shownMailbox_;
     Empty empty_;
     QString emptyEditTab_;
+    QString emptyEditFilter_;
+    // The last conversation's row while its item is in view, and how many messages were listed
+    // when it asked for older mail: a page that leaves it last (its messages joined listed
+    // conversations, or went to other tabs) asks for the next one, as no new row comes into view.
+    std::string endRowID_;
+    std::size_t endListed_ = 0;
     bool refreshPending_ = false;
     bool reduceMotion_ = false;
     bool accessibilityActive_ = false;

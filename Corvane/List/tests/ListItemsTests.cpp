@@ -190,5 +190,39 @@ TEST(LetterContent, TheSpokenLabelPacksTheRowInOrder) {
     EXPECT_EQ(LetterContent::of(thread).spokenLabel("today", {}), "from Ann, subject no subject, today, replied");
 }
 
+// After the decoration's words come an unknown sender's address, the first three attachment
+// names (named attachments are not also "has attachments") and where a server hit came from.
+TEST(LetterContent, TheSpokenLabelNamesTheAddressTheFilesAndTheSearchHit) {
+    MessageThread thread;
+    MessageSummary summary;
+    summary.subject = "Files";
+    summary.from = {MailAddress(std::string_view("Ann"), "ann@example.test")};
+    summary.flags = {"\\Seen"};
+    summary.hasAttachments = true;
+    thread.messages.push_back(summary);
+    const auto content = LetterContent::of(thread);
+    ASSERT_TRUE(content.attachments);
+    struct Case {
+        std::vector<std::string> names;
+        std::optional<std::string> address, provenance;
+        std::string spoken;
+    };
+    const std::vector<Case> cases = {
+        {{}, std::nullopt, std::nullopt, "from Ann, subject Files, today, has attachments"},
+        {{"a.pdf"}, std::nullopt, std::nullopt, "from Ann, subject Files, today, attachment a.pdf"},
+        {{"a.pdf", "b.pdf", "c.pdf", "d.pdf", "e.pdf"}, std::nullopt, std::nullopt,
+         "from Ann, subject Files, today, attachments a.pdf, b.pdf, c.pdf and 2 more"},
+        {{"a.pdf", "b.pdf"}, "ann@example.test", "Found on the server in Archive",
+         "from Ann, subject Files, today, address ann@example.test, attachments a.pdf, b.pdf, Found on the server in Archive"},
+    };
+    for (const auto& entry : cases) {
+        LetterContent::Decor decor;
+        decor.attachmentNames = entry.names;
+        decor.inlineAddress = entry.address;
+        decor.searchProvenance = entry.provenance;
+        EXPECT_EQ(content.spokenLabel("today", decor), entry.spoken);
+    }
+}
+
 }  // namespace
 }  // namespace corvane

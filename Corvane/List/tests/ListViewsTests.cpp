@@ -149,6 +149,15 @@ TEST_F(ListViews, EachRowIsOneAccessibleItemNamedForWhatItShows) {
     ASSERT_TRUE(actions);
     actions->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(store.selectedMessageID(), read.id());
+
+    // The row's commands by name, after its press; a screen reader's Star stars it.
+    EXPECT_EQ(actions->actionNames(),
+              (QStringList{QAccessibleActionInterface::pressAction(), "Archive", "Move to Trash", "Mark as Unread",
+                           "Star", "Snooze…"}));
+    actions->doAction(QStringLiteral("Star"));
+    ASSERT_TRUE(test::runUntil([&] {
+        return std::ranges::any_of(store.messages(), [&](const MessageSummary& m) { return m.id() == read.id() && m.isFlagged(); });
+    }));
 }
 
 // The item named `name` under `root`, visible.

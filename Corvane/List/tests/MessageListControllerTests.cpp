@@ -1401,6 +1401,51 @@ TEST_F(MessageListControllerTest, AnEmptyInboxTabNamesItselfAndSaysHowToCorrectT
     }
 }
 
+// The unified folders, To Reply and the smart filters say what would show there; a filter that
+// still exists offers its editor.
+TEST_F(MessageListControllerTest, EmptyUnifiedFoldersAndDerivedListsSayWhatWouldShowThere) {
+    auto& store = startWith({work});
+    const SmartMailbox filter{Uuid::random(), "Boss", "line.3.horizontal.decrease.circle", {},
+                              ConditionSet(ConditionSet::Match::all, {})};
+    store.organizer().layout.smartMailboxes.push_back(filter);
+    MessageListController list;
+    list.setStore(&store);
+    struct Case {
+        MailboxRef source;
+        QString title, symbol, description, editFilter;
+    };
+    const QString everyAccount = "Mail from every account in this profile shows up here.";
+    const std::vector<Case> cases = {
+        {MailStore::unifiedFolderRef(UnifiedFolder::flagged), "Nothing flagged.", "flag",
+         "Flag a message to keep it here, across every account.", ""},
+        {MailStore::unifiedFolderRef(UnifiedFolder::trash), "Trash is empty.", "trash", everyAccount, ""},
+        {MailStore::unifiedFolderRef(UnifiedFolder::sent), "Nothing here yet.", "paperplane", everyAccount, ""},
+        {MailStore::toReply(), "Nothing Waiting on You", "arrowshape.turn.up.left",
+         "Questions and requests from people show up here until you reply.", ""},
+        {MailStore::smartMailboxRef(filter.id), "No Matching Mail", "line.3.horizontal.decrease.circle",
+         "Nothing in your Inboxes matches this filter right now.", QString::fromStdString(filter.id.string())},
+        // A filter deleted meanwhile offers nothing to edit.
+        {MailStore::smartMailboxRef(Uuid::random()), "No Matching Mail", "line.3.horizontal.decrease.circle",
+         "Nothing in your Inboxes matches this filter right now.", ""},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.title.toStdString());
+        store.setSelectedMailbox(entry.source);
+        flush();
+        store.setMessages({});
+        flush();
+        EXPECT_EQ(list.emptyTitle(), entry.title);
+        EXPECT_EQ(list.emptySymbol(), entry.symbol);
+        EXPECT_EQ(list.emptyDescription(), entry.description);
+        EXPECT_EQ(list.emptyEditFilterID(), entry.editFilter);
+    }
+    store.setSelectedMailbox(MailStore::smartMailboxRef(filter.id));
+    flush();
+    list.editFilter(list.emptyEditFilterID());
+    ASSERT_TRUE(store.organizer().editingFilter);
+    EXPECT_EQ(store.organizer().editingFilter->id, filter.id);
+}
+
 TEST_F(MessageListControllerTest, MutedConversationsListNewestFirstWithTheDayAndTheStoredSubject) {
     auto& store = startWith({work});
     const auto now = clock->now();
@@ -1520,6 +1565,39 @@ TEST_F(MessageListControllerTest, UnderAFilterHidingTheLastRowTheLastVisibleRowL
     for (int i = 0; i < 5 && list.model().rowCount() == 2; ++i) flush();
     EXPECT_EQ(column(list.model(), ListRowsModel::subjectRole), (std::vector<std::string>{"New", "Middle", "Old and unread"}));
     EXPECT_EQ(list.emptyTitle(), "");
+}
+
+// A page whose messages all join the conversation already last in the list brings no new row
+// into view: with that row still shown, the next page is asked for all the same.
+TEST_F(MessageListControllerTest, APageThatLeavesTheShownLastRowLastLoadsTheNextOne) {
+    prepareSession = [](FakeSession& session) {
+        OlderMessagesResult page{1, {}, false};
+        auto older = message(1, "INBOX", std::nullopt, {"\\Seen"}, "Plans");
+        older.messageID = "<plans-root@example.test>";
+        older.date = VirtualClock::defaultStart() - std::chrono::hours(100);
+        page.messages.push_back(older);
+        session.olderAnswers["INBOX"] = page;
+    };
+    auto& store = startWith({work});
+    auto reply = mail(4, "INBOX", work, "Re: Plans");
+    reply.inReplyTo = "<plans-root@example.test>";
+    reply.references = std::vector<std::string>{"<plans-root@example.test>"};
+    store.setMessages({mail(3, "INBOX", work, "New"), reply});
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    ASSERT_EQ(column(list.model(), ListRowsModel::subjectRole), (std::vector<std::string>{"New", "Re: Plans"}));
+    const auto session = std::dynamic_pointer_cast<FakeSession>(store.session(work.id));
+    const auto asked = callsStarting(*session, "older ").size();
+    list.rowShown(1);
+    for (int i = 0; i < 5 && callsStarting(*session, "older ").size() < asked + 2; ++i) flush();
+    // The first page joined the last conversation; the second was asked for without a scroll.
+    EXPECT_EQ(list.model().rowCount(), 2);
+    EXPECT_EQ(store.messages().size(), 3u);
+    EXPECT_EQ(callsStarting(*session, "older ").size(), asked + 2);
+    // The second found the end.
+    for (int i = 0; i < 5; ++i) flush();
+    EXPECT_EQ(callsStarting(*session, "older ").size(), asked + 2);
 }
 
 TEST_F(MessageListControllerTest, TheJunkReaderTakesOverForOneMessageInItsOwnJunkOnly) {

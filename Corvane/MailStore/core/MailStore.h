@@ -976,31 +976,28 @@ private:
     void flagServerStep(std::shared_ptr<StoreSession> session, std::string flag, bool on,
                         std::vector<std::uint32_t> uids, MailboxRef ref, std::set<std::string> ids);
     // Removals: the engine's common path once the plan is made.
-    // `rows`: the rows as shown before the removal, when the caller has them already (building
-    // them threads the whole list).
+    // `rows`: the rows as shown before the removal (tabs, pins and sender groups applied), held
+    // by the caller from shownRows() so the neighbour is the next row the person sees.
     bool startRemovals(std::vector<PendingRemoval> plan, const std::string& title, std::string symbol, bool undoable,
                        std::function<void()> undo, const std::optional<std::string>& primaryID,
-                       const std::vector<MessageThread>& rows);
+                       const ListRows& rows);
     std::optional<std::string> selectionAfterRemoving(const std::set<std::string>& removed,
                                                       const std::optional<std::string>& primaryID,
-                                                      const std::vector<MessageThread>& rows) const;
-    bool removeMessagesIn(const std::vector<MessageThread>& rows, const std::vector<MessageSummary>& messages,
+                                                      const ListRows& rows) const;
+    bool removeMessagesIn(const ListRows& rows, const std::vector<MessageSummary>& messages,
                           const RemovalTitle& title, std::string symbol, bool undoable, std::function<void()> undo,
                           const RemovalTarget& target);
-    void removeSelectedIn(const std::vector<MessageThread>& rows, std::optional<std::string> title, std::string symbol,
+    void removeSelectedIn(const ListRows& rows, std::optional<std::string> title, std::string symbol,
                           PendingRemoval::Operation operation);
-    void performRemovalIn(const std::vector<MessageThread>& rows, const std::vector<MessageSummary>& targets,
+    void performRemovalIn(const ListRows& rows, const std::vector<MessageSummary>& targets,
                           const MessageSummary& primary, std::optional<std::string> title, std::string symbol,
                           PendingRemoval::Operation operation);
     void holdKeys(const std::set<std::string>& keys);
     void releaseKeys(const std::set<std::string>& keys);
     void withdrawToastUndo(const Uuid& toastID);
-    // The conversations the selection covers: the bulk selection's rows, else the selected
-    // message's conversation, else the selected message alone.
-    std::vector<MessageThread> selectionThreads(const std::vector<MessageThread>& rows) const;
     // The quoted subject of the selected message's conversation (of the message when no row
     // holds it): what the single-selection toasts name.
-    std::string selectionSubject(const std::vector<MessageThread>& rows) const;
+    std::string selectionSubject(const ListRows& rows) const;
     // The quoted subject of one conversation, else the count followed by " conversations".
     static std::string conversationsTitle(const std::vector<MessageThread>& threads);
     asio::awaitable<void> refreshFoldersAfterChange(Uuid account);
@@ -1020,7 +1017,7 @@ private:
                                   std::optional<std::string> mailbox, std::optional<std::uint32_t> uid);
     void holdAttachments(ComposeDraft& draft, std::vector<OutgoingAttachment> attachments);
     // Archives the conversations through the engine, or says why nothing could be archived.
-    void archiveThreads(const std::vector<MessageThread>& rows, const std::vector<MessageThread>& threads,
+    void archiveThreads(const ListRows& rows, const std::vector<MessageThread>& threads,
                         const RemovalTitle& title);
     // Routes: the checks before the server is asked, and the local changes after it agreed.
     asio::awaitable<RouteResult> verifyRoute(MessageRoute route, std::shared_ptr<StoreSession> session);
@@ -1253,6 +1250,8 @@ public:
     const ListRows& listRows();
     // The rows as shown, computed now.
     const ListRows& computedRows();
+    // The same, held: they stay as they are while an action changes the store (no copy made).
+    std::shared_ptr<const ListRows> shownRows();
     // The tab pills' counts: the list's conversations per tab, every custom tab with an entry,
     // and the built-in tabs' unread from the inbox as the server holds it, not from the pages
     // loaded so far (listed again in the background when the inbox's unread count moves).

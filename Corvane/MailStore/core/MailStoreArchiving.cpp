@@ -47,36 +47,9 @@ std::string MailStore::conversationsTitle(const std::vector<MessageThread>& thre
     return fmt::format("{} conversations", threads.size());
 }
 
-std::vector<MessageThread> MailStore::selectionThreads(const std::vector<MessageThread>& rows) const {
-    std::vector<MessageThread> threads;
-    if (!requests_.bulkSelection.empty()) {
-        // Keys end in the UID: comparing it first spares building the key of every listed row.
-        std::unordered_set<std::uint32_t> uids;
-        bool byUID = true;
-        for (const auto& id : requests_.bulkSelection)
-            if (const auto uid = MessageSummary::uidInKey(id)) {
-                uids.insert(*uid);
-            } else {
-                byUID = false;
-            }
-        for (const auto& thread : rows) {
-            const MessageSummary& latest = thread.latest();
-            if ((!byUID || uids.contains(latest.uid)) && requests_.bulkSelection.contains(latest.id()))
-                threads.push_back(thread);
-        }
-        return threads;
-    }
-    if (!selectedMessageID_) return threads;
-    for (const auto& thread : rows)
-        if (thread.contains(*selectedMessageID_)) return {thread};
-    if (auto selected = selectedSummary()) threads.push_back(MessageThread{{std::move(*selected)}});
-    return threads;
-}
-
-std::string MailStore::selectionSubject(const std::vector<MessageThread>& rows) const {
+std::string MailStore::selectionSubject(const ListRows& rows) const {
     if (!selectedMessageID_) return quotedSnippet(std::nullopt);
-    for (const auto& thread : rows)
-        if (thread.contains(*selectedMessageID_)) return quotedSnippet(thread.subject());
+    if (const auto thread = rows.threadContaining(*selectedMessageID_)) return quotedSnippet(thread->subject());
     const auto selected = selectedSummary();
     return quotedSnippet(selected ? std::optional<std::string_view>(selected->subject) : std::nullopt);
 }
@@ -120,8 +93,8 @@ void MailStore::archiveSelected(bool heldKey) {
         setErrorMessage("The message is already archived.");
         return;
     }
-    const auto& rows = visibleThreads();
-    removeSelectedIn(rows, "Archived " + selectionSubject(rows), "archivebox", movingTo(archive->path));
+    const auto rows = shownRows();
+    removeSelectedIn(*rows, "Archived " + selectionSubject(*rows), "archivebox", movingTo(archive->path));
 }
 
 // --- Bulk selection -----------------------------------------------------------------------------------
@@ -132,28 +105,30 @@ void MailStore::archiveBulkSelection(bool heldKey) {
         archiveSelected();
         return;
     }
-    const auto& rows = visibleThreads();
-    const auto threads = selectionThreads(rows);
+    // The conversations of the rows as shown, so a sender-group row stands for its group's.
+    const auto rows = shownRows();
+    const auto threads = selectedThreads(*rows);
     const RemovalTitle title = [&threads](const std::vector<MessageSummary>& planned) {
         const auto kept = plannedThreads(threads, planned);
         if (kept.size() == 1) return "Archived " + conversationsTitle({*kept.front()});
         return fmt::format("Archived {} conversations", kept.size());
     };
-    archiveThreads(rows, threads, title);
+    archiveThreads(*rows, threads, title);
 }
 
 void MailStore::archiveSenderGroup(const std::string& groupID) {
-    const SenderGroup* group = listRows().group(groupID);
+    const auto rows = shownRows();
+    const SenderGroup* group = rows->group(groupID);
     if (group == nullptr) return;
     // Copies: the engine republishes the rows the group lives in.
     std::vector<MessageThread> threads;
     threads.reserve(group->threads.size());
     for (const auto& thread : group->threads) threads.push_back(*thread);
     const std::string text = fmt::format("Archived {} \u00B7 {}", group->name, group->threads.size());
-    archiveThreads(visibleThreads(), threads, [&text](const std::vector<MessageSummary>&) { return text; });
+    archiveThreads(*rows, threads, [&text](const std::vector<MessageSummary>&) { return text; });
 }
 
-void MailStore::archiveThreads(const std::vector<MessageThread>& rows,
+void MailStore::archiveThreads(const ListRows& rows,
                                const std::vector<MessageThread>& threads, const RemovalTitle& title) {
     const RemovalTarget target = [this](const MailboxRef& source) -> std::optional<PendingRemoval::Operation> {
         const auto archive = archiveTarget(source);
@@ -166,8 +141,8 @@ void MailStore::archiveThreads(const std::vector<MessageThread>& rows,
 
 void MailStore::trashSelection(bool heldKey) {
     if (heldKey) return;
-    const auto& rows = visibleThreads();
-    const auto messages = BulkPlan::messages(selectionThreads(rows));
+    const auto rows = shownRows();
+    const auto messages = BulkPlan::messages(selectedThreads());
     if (messages.empty()) return;
     std::vector<MessageSummary> moving;
     std::vector<std::string> rest;
@@ -187,7 +162,7 @@ void MailStore::trashSelection(bool heldKey) {
             if (!trash) return std::nullopt;
             return movingTo(trash->path);
         };
-        removeMessagesIn(rows, moving, title, "trash", true, nullptr, target);
+        removeMessagesIn(*rows, moving, title, "trash", true, nullptr, target);
     }
     if (!rest.empty())
         changeListUI([&rest](ListUIState& state) { state.bulkDeleteRequest = BulkDeleteRequest{Uuid::random(), rest}; });

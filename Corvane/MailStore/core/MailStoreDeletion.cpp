@@ -26,18 +26,13 @@ void MailStore::trashSelected(bool heldKey) {
     if (!mailbox) return;
     const auto trash = specialMailbox(SpecialUse::trash, mailbox->accountID);
     if (trash && trash->path != mailbox->path) {
-        const auto& rows = visibleThreads();
-        removeSelectedIn(rows, "Moved to Trash " + selectionSubject(rows), "trash", movingTo(trash->path));
+        const auto rows = shownRows();
+        removeSelectedIn(*rows, "Moved to Trash " + selectionSubject(*rows), "trash", movingTo(trash->path));
         return;
     }
     std::vector<MessageSummary> conversation{*message};
-    if (conversationView_) {
-        for (const auto& thread : visibleThreads()) {
-            if (!thread.contains(message->id())) continue;
-            conversation = thread.messages;
-            break;
-        }
-    }
+    if (conversationView_)
+        if (const auto thread = computedRows().threadContaining(message->id())) conversation = thread->messages;
     setPermanentDeleteRequest(PermanentDeleteRequest{
         Uuid::random(), *mailbox, *message, std::move(conversation),
         trash ? PermanentDeleteRequest::Reason::alreadyInTrash : PermanentDeleteRequest::Reason::noTrashMailbox});

@@ -115,9 +115,9 @@ void MailStore::markSelectionNotJunk(bool heldKey) {
 }
 
 bool MailStore::moveSelectionJunkMarked(bool junk, bool decideSenders) {
-    // A copy: the screener change below may republish the list before the rows are read again.
-    const auto rows = visibleThreads();
-    const auto threads = selectionThreads(rows);
+    // Held: the screener change below may republish the list before the rows are read again.
+    const auto rows = shownRows();
+    const auto threads = selectedThreads();
     if (threads.empty()) return true;
     auto changes = std::make_shared<ScreenerChanges>();
     if (decideSenders) {
@@ -143,7 +143,7 @@ bool MailStore::moveSelectionJunkMarked(bool junk, bool decideSenders) {
     // Names every selected conversation, also one already where it would go.
     const std::string text = "Moved " + conversationsTitle(threads) + (junk ? " to Junk" : " to Inbox");
     const RemovalTitle title = [&text](const std::vector<MessageSummary>&) { return text; };
-    if (removeMessagesIn(rows, BulkPlan::messages(threads), title, junk ? "xmark.bin" : "checkmark.shield", true, undo,
+    if (removeMessagesIn(*rows, BulkPlan::messages(threads), title, junk ? "xmark.bin" : "checkmark.shield", true, undo,
                          target))
         return true;
     undo();
@@ -151,7 +151,7 @@ bool MailStore::moveSelectionJunkMarked(bool junk, bool decideSenders) {
 }
 
 bool MailStore::canMoveSelectionToJunk() {
-    for (const auto& thread : selectionThreads(visibleThreads())) {
+    for (const auto& thread : selectedThreads()) {
         const auto mailbox = ref(thread.latest());
         if (!mailbox || mailbox->accountID == MailboxRef::virtualAccountID()) continue;
         if (junkTarget(*mailbox)) return true;
@@ -173,17 +173,13 @@ void MailStore::moveToJunk(const MessageSummary& message) {
     if (!junk) return;
     bool isSelection = false;
     if (const auto selected = selectedSummary(); selected && selected->id() == message.id()) isSelection = true;
-    const auto& rows = visibleThreads();
+    const auto rows = shownRows();
     if (!isSelection && selectedMessageID_)
-        for (const auto& thread : rows)
-            if (thread.contains(*selectedMessageID_)) {
-                isSelection = thread.contains(message.id());
-                break;
-            }
+        if (const auto thread = rows->threadContaining(*selectedMessageID_)) isSelection = thread->contains(message.id());
     if (isSelection)
-        removeSelectedIn(rows, "Moved to Junk", "xmark.bin", movingTo(junk->path));
+        removeSelectedIn(*rows, "Moved to Junk", "xmark.bin", movingTo(junk->path));
     else
-        performRemovalIn(rows, {message}, message, "Moved to Junk", "xmark.bin", movingTo(junk->path));
+        performRemovalIn(*rows, {message}, message, "Moved to Junk", "xmark.bin", movingTo(junk->path));
 }
 
 }  // namespace corvane

@@ -115,6 +115,11 @@ const ListRows& MailStore::computedRows() {
     return listPipeline_->rows(base, listRowsOptions());
 }
 
+std::shared_ptr<const ListRows> MailStore::shownRows() {
+    computedRows();
+    return listPipeline_->sharedRows();
+}
+
 bool MailStore::screenerCorpusNeeded() const {
     if (isSearchActive() || !isInboxSelected()) return false;
     return books_.screenerBook.isEnabled() || !books_.screenerBook.decisions.empty();

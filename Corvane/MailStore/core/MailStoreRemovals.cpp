@@ -8,6 +8,7 @@
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/TriageHookup.h"
 #include "MessageList/BulkPlan.h"
+#include "MessageRows/SenderGroup.h"
 #include "Store/MessageLibrary.h"
 
 namespace corvane {
@@ -155,10 +156,11 @@ bool MailStore::removeMessages(const std::vector<MessageSummary>& messages, cons
 bool MailStore::removeMessages(const std::vector<MessageSummary>& messages, const RemovalTitle& title,
                                std::string symbol, bool undoable, std::function<void()> undo,
                                const RemovalTarget& target) {
-    return removeMessagesIn(visibleThreads(), messages, title, std::move(symbol), undoable, std::move(undo), target);
+    const auto rows = shownRows();
+    return removeMessagesIn(*rows, messages, title, std::move(symbol), undoable, std::move(undo), target);
 }
 
-bool MailStore::removeMessagesIn(const std::vector<MessageThread>& rows, const std::vector<MessageSummary>& messages,
+bool MailStore::removeMessagesIn(const ListRows& rows, const std::vector<MessageSummary>& messages,
                                  const RemovalTitle& title, std::string symbol, bool undoable,
                                  std::function<void()> undo, const RemovalTarget& target) {
     std::vector<PendingRemoval> plan;
@@ -197,31 +199,28 @@ bool MailStore::removeMessagesIn(const std::vector<MessageThread>& rows, const s
 
 void MailStore::removeSelected(std::optional<std::string> title, std::string symbol,
                                PendingRemoval::Operation operation) {
-    removeSelectedIn(visibleThreads(), std::move(title), std::move(symbol), std::move(operation));
+    const auto rows = shownRows();
+    removeSelectedIn(*rows, std::move(title), std::move(symbol), std::move(operation));
 }
 
-void MailStore::removeSelectedIn(const std::vector<MessageThread>& rows, std::optional<std::string> title,
+void MailStore::removeSelectedIn(const ListRows& rows, std::optional<std::string> title,
                                  std::string symbol, PendingRemoval::Operation operation) {
     const auto selected = selectedSummary();
     if (!selected) return;
-    const std::vector<MessageSummary>* targets = nullptr;
-    if (conversationView_)
-        for (const auto& thread : rows)
-            if (thread.contains(selected->id())) {
-                targets = &thread.messages;
-                break;
-            }
-    performRemovalIn(rows, targets ? *targets : std::vector<MessageSummary>{*selected}, *selected, std::move(title),
-                     std::move(symbol), std::move(operation));
+    SharedThread conversation;
+    if (conversationView_) conversation = rows.threadContaining(selected->id());
+    performRemovalIn(rows, conversation ? conversation->messages : std::vector<MessageSummary>{*selected}, *selected,
+                     std::move(title), std::move(symbol), std::move(operation));
 }
 
 void MailStore::performRemoval(const std::vector<MessageSummary>& targets, const MessageSummary& primary,
                                std::optional<std::string> title, std::string symbol,
                                PendingRemoval::Operation operation) {
-    performRemovalIn(visibleThreads(), targets, primary, std::move(title), std::move(symbol), std::move(operation));
+    const auto rows = shownRows();
+    performRemovalIn(*rows, targets, primary, std::move(title), std::move(symbol), std::move(operation));
 }
 
-void MailStore::performRemovalIn(const std::vector<MessageThread>& rows, const std::vector<MessageSummary>& targets,
+void MailStore::performRemovalIn(const ListRows& rows, const std::vector<MessageSummary>& targets,
                                  const MessageSummary& primary, std::optional<std::string> title, std::string symbol,
                                  PendingRemoval::Operation operation) {
     const auto source = ref(primary);
@@ -240,7 +239,7 @@ void MailStore::performRemovalIn(const std::vector<MessageThread>& rows, const s
 
 std::optional<std::string> MailStore::selectionAfterRemoving(const std::set<std::string>& removed,
                                                              const std::optional<std::string>& primaryID,
-                                                             const std::vector<MessageThread>& rows) const {
+                                                             const ListRows& shown) const {
     // Message keys end in the UID: comparing it first spares building the key of every listed
     // message.
     RemovalUIDs removedUIDs;
@@ -261,7 +260,8 @@ std::optional<std::string> MailStore::selectionAfterRemoving(const std::set<std:
         const auto isAnchor = [&](const MessageSummary& message) {
             return (!anchorUID || message.uid == *anchorUID) && message.id() == *anchor;
         };
-        for (const auto& thread : rows) {
+        for (const auto& shared : shown.all) {
+            const MessageThread& thread = threadOf(shared);
             if (std::ranges::none_of(thread.messages, isAnchor)) continue;
             const MessageSummary* newest = nullptr;
             for (const auto& message : thread.messages)
@@ -270,22 +270,26 @@ std::optional<std::string> MailStore::selectionAfterRemoving(const std::set<std:
             break;
         }
     }
-    // Else the row after the last one removed, or the one before it.
-    const auto gone = [&](const MessageThread& thread) { return std::ranges::all_of(thread.messages, isRemoved); };
+    // Else the row after the last one removed, or the one before it, as the list shows them (tabs,
+    // pins and sender groups applied).
+    const auto& rows = shown.visible;
+    const auto gone = [&](const SharedThread& thread) {
+        return std::ranges::all_of(threadOf(thread).messages, isRemoved);
+    };
     std::optional<std::size_t> last;
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (gone(rows[i])) last = i;
     if (!last) return std::nullopt;
     for (std::size_t i = *last + 1; i < rows.size(); ++i)
-        if (!gone(rows[i])) return rows[i].latest().id();
+        if (!gone(rows[i])) return threadOf(rows[i]).latest().id();
     for (std::size_t i = *last; i-- > 0;)
-        if (!gone(rows[i])) return rows[i].latest().id();
+        if (!gone(rows[i])) return threadOf(rows[i]).latest().id();
     return std::nullopt;
 }
 
 bool MailStore::startRemovals(std::vector<PendingRemoval> plan, const std::string& title, std::string symbol,
                               bool undoable, std::function<void()> undo, const std::optional<std::string>& primaryID,
-                              const std::vector<MessageThread>& rows) {
+                              const ListRows& rows) {
     std::set<std::string> removed;
     RemovalUIDs removedUIDs;
     for (const auto& entry : plan)
@@ -368,16 +372,17 @@ bool MailStore::startRemovals(std::vector<PendingRemoval> plan, const std::strin
         if (!self) return;
         for (const auto& id : ids) self->undoRemoval(id);
         if (undo) undo();
-        // The selection as it was, as far as its messages are known again.
+        // The selection as it was, as far as its messages are known again; sender-group rows are
+        // kept as they are.
         std::set<std::string> known;
         for (const auto& message : self->messages_) known.insert(message.id());
         if (self->serverResults_)
             for (const auto& message : *self->serverResults_) known.insert(message.id());
         std::set<std::string> kept;
         for (const auto& id : snapshot)
-            if (known.contains(id)) kept.insert(id);
+            if (known.contains(id) || SenderGroup::isGroupID(id)) kept.insert(id);
         if (kept.size() == 1) {
-            self->setSelectedMessageID(*kept.begin());
+            if (!SenderGroup::isGroupID(*kept.begin())) self->setSelectedMessageID(*kept.begin());
         } else if (kept.size() > 1) {
             self->changeRequests([&kept](StoreRequests& requests) { requests.bulkSelection = kept; });
             self->setSelectedMessageID(std::nullopt);
@@ -484,11 +489,7 @@ void MailStore::restoreRemoval(const PendingRemoval& removal) {
     if (!known(messages_) && !(serverResults_ && known(*serverResults_))) return;
     std::string selection = last.id();
     if (conversationView_)
-        for (const auto& thread : visibleThreads())
-            if (thread.contains(last.id())) {
-                selection = thread.latest().id();
-                break;
-            }
+        if (const auto thread = computedRows().threadContaining(last.id())) selection = thread->latest().id();
     setSelectedMessageID(selection);
 }
 

@@ -1,6 +1,7 @@
 // Archive, Trash and deleting for good on the selection, through the removal engine.
 #include "MailStore/tests/StoreHarness.h"
 #include "MessageList/UnifiedInbox.h"
+#include "MessageRows/SenderGroup.h"
 
 namespace corvane::testing {
 namespace {
@@ -216,6 +217,89 @@ TEST_F(MailStoreArchiving, WhileTheScreenerLearnsFromTheListArchivingRecomputesT
     const auto& rows = store->computedRows();
     EXPECT_EQ(store->listPipeline().computations(), bases + 1);
     for (const auto& thread : rows.all) EXPECT_FALSE(thread->contains(idOf(2)));
+}
+
+// A sender-group row selected alone stands for every conversation of its group: each command of
+// the selection acts on them all, and the removals take the next row as the list shows it.
+class MailStoreGroupSelection : public MailStoreArchiving {
+protected:
+    void SetUp() override {
+        MailStoreArchiving::SetUp();
+        store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox), folder("Archive", SpecialUse::archive),
+                                         folder("Trash", SpecialUse::trash), folder("Junk", SpecialUse::junk)});
+        ASSERT_TRUE(defaults->set("groupBySenderTabs", std::vector<std::string>{"primary"}));
+        store->changeListUI([&](ListUIState& state) { state.groupedTabs = store->loadGroupBySenderTabs(); });
+        store->setMessages({news(1), news(2), news(3), message(4, "INBOX", std::nullopt, {}, "Alone")});
+        store->updateSelection({group});
+    }
+    static MessageSummary news(std::uint32_t uid) {
+        auto summary = message(uid, "INBOX", std::nullopt, {}, "News " + std::to_string(uid));
+        summary.from = {MailAddress(std::string_view("News"), "news@example.test")};
+        return summary;
+    }
+    const std::string group = SenderGroup::idFor("news@example.test");
+};
+
+TEST_F(MailStoreGroupSelection, EveryCommandOfTheSelectionTakesTheWholeGroup) {
+    ASSERT_FALSE(store->requests().bulkSelection.empty());
+    ASSERT_EQ(store->selectedThreads().size(), 3u);
+    struct Case {
+        std::string name;
+        std::function<void()> run;
+        std::string move;  // the server move after the undo window, when it moves
+    };
+    const std::vector<Case> cases = {
+        {"archive", [&] { store->archiveBulkSelection(); }, "move INBOX Archive 1 2 3"},
+        {"trash", [&] { store->trashSelection(); }, "move INBOX Trash 1 2 3"},
+        {"junk", [&] { store->moveSelectionToJunk(false); }, "move INBOX Junk 1 2 3"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        session()->calls.clear();
+        store->setMessages({news(1), news(2), news(3), message(4, "INBOX", std::nullopt, {}, "Alone")});
+        store->updateSelection({group});
+        store->setErrorMessage(std::nullopt);
+        entry.run();
+        EXPECT_FALSE(store->errorMessage()) << *store->errorMessage();
+        ASSERT_EQ(store->messages().size(), 1u);
+        EXPECT_EQ(store->messages()[0].subject, "Alone");
+        advance(seconds(10));
+        EXPECT_EQ(callsStarting(*session(), "move "), std::vector<std::string>{entry.move});
+    }
+
+    store->setMessages({news(1), news(2), news(3), message(4, "INBOX", std::nullopt, {}, "Alone")});
+    store->updateSelection({group});
+    store->requestMove(false);
+    ASSERT_TRUE(store->listUI().moveRequest);
+    EXPECT_EQ(store->listUI().moveRequest->messageIDs.size(), 3u);
+    session()->calls.clear();
+    store->toggleReadBulkSelection();
+    store->toggleStarBulkSelection();
+    settle();
+    EXPECT_EQ(callsStarting(*session(), "store "),
+              (std::vector<std::string>{"store INBOX +\\Seen 1 2 3", "store INBOX +\\Flagged 1 2 3"}));
+}
+
+TEST_F(MailStoreGroupSelection, UndoKeepsTheGroupRowInTheSelection) {
+    store->updateSelection({group, idOf(4)});
+    store->archiveBulkSelection();
+    EXPECT_TRUE(store->messages().empty());
+    store->performToastUndo();
+    EXPECT_EQ(store->requests().bulkSelection, (std::set<std::string>{group, idOf(4)}));
+    EXPECT_FALSE(store->selectedMessageID());
+}
+
+TEST_F(MailStoreArchiving, TheRowSelectedAfterARemovalIsTheNextOneShown) {
+    // The oldest conversation pinned shows first; the newest after it, in date order.
+    store->togglePin(std::vector<MessageThread>{MessageThread{{store->messages()[2]}}});
+    std::vector<std::string> shown;
+    for (const auto& thread : store->computedRows().visible) shown.push_back(thread->latest().id());
+    ASSERT_EQ(shown, (std::vector<std::string>{idOf(3), idOf(1), idOf(2)}));
+    // The last row shown goes: the one above it takes the selection, not the pinned one that
+    // follows it in date order.
+    store->setSelectedMessageID(idOf(2));
+    store->archiveSelected();
+    EXPECT_EQ(store->selectedMessageID(), idOf(1));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Settings/core/AccountForm.h"
 
 #include "MIME/MailAddress.h"
+#include "MailStore/core/SignInAdvice.h"
 #include "MessageList/AccountPalette.h"
 #include "Settings/core/ConnectionTestAdvice.h"
 #include "Settings/core/MicrosoftSignIn.h"
@@ -162,9 +163,7 @@ std::string AccountForm::cleanedPassword() const {
 }
 
 bool AccountForm::passwordAcceptable() const {
-    if (password.empty()) return true;
-    if (presetID == "gmail") return GmailAppPassword::check(password).kind == GmailAppPassword::Check::Kind::valid;
-    return !cleanedPassword().empty();
+    return password.empty() || SignInAdvice::appPasswordWarning(password, presetID);
 }
 
 bool AccountForm::credentialReady() const {

@@ -4,6 +4,7 @@
 
 #include "Accounts/PasswordProviderPresets.h"
 #include "MIME/MailAddress.h"
+#include "MailStore/core/SignInAdvice.h"
 #include "MessageList/AccountPalette.h"
 #include "Settings/core/ConnectionTestAdvice.h"
 #include "Settings/core/MicrosoftSignIn.h"
@@ -97,8 +98,7 @@ std::string SetupWizard::cleanedPassword() const {
 
 bool SetupWizard::credentialsReady() const {
     if (usesMicrosoftSignIn()) return oauthTokens.has_value();
-    if (presetID == "gmail") return GmailAppPassword::check(password).kind == GmailAppPassword::Check::Kind::valid;
-    return !cleanedPassword().empty();
+    return SignInAdvice::appPasswordWarning(password, presetID);
 }
 
 std::optional<MailCredential> SetupWizard::credential() const {

@@ -1,0 +1,206 @@
+// Paging back through a 100,000-message inbox in the message list, headless: from the list's last
+// conversation coming into view (the controller asks for older mail) to the next page of 300 in
+// the list's lines. The mailbox is realistic mail (RealisticMail: replies in threads, list mail,
+// attachments) held in the message store, as a sync leaves it; each page comes from there. Each
+// round opens the inbox and pages back to 30,000 messages, timing every page; the figures are the
+// median page around 300, 15,000 and 30,000 messages loaded, which should be the same (a page
+// costs the same however much is loaded; target 500 ms). The median of the rounds counts.
+//
+//   bench_messagelist_paging [--benchmark_repetitions=n]
+#include <benchmark/benchmark.h>
+
+#include <asio/io_context.hpp>
+#include <asio/thread_pool.hpp>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Accounts/AccountStore.h"
+#include "CachedInbox.h"
+#include "List/core/ListItems.h"
+#include "List/qt/ListRowsModel.h"
+#include "List/qt/MessageListController.h"
+#include "MailStore/core/MailStore.h"
+#include "OfflineSession.h"
+#include "Platform/DefaultsDomain.h"
+#include "PresetKeychain.h"
+#include "RealisticMail.h"
+#include "Support/Clock.h"
+
+namespace corvane {
+namespace {
+
+constexpr int messageCount = 100'000;
+
+QCoreApplication& qtApp() {
+    static int argc = 1;
+    static char name[] = "bench_messagelist_paging";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QGuiApplication(argc, argv);
+    }
+    return *QCoreApplication::instance();
+}
+
+struct Bench {
+    asio::io_context context;
+    asio::thread_pool background{2};
+    std::filesystem::path root;
+    MailAccount account;
+    std::shared_ptr<MailStore> store;
+    std::unique_ptr<MessageListController> list;
+
+    Bench() {
+        qtApp();
+        root = std::filesystem::temp_directory_path() / ("corvane-paging-bench-" + Uuid::random().string());
+        std::filesystem::create_directories(root);
+        account.id = Uuid::random();
+        account.email = "user@example.test";
+        account.username = account.email;
+        account.imap.host = "imap.example.test";
+        account.imap.port = 993;
+        account.smtp.host = "smtp.example.test";
+        account.smtp.port = 465;
+        (void)AccountStore(root).save({account});
+        fillStore();
+
+        MailStoreEnvironment env;
+        env.main = context.get_executor();
+        env.background = background.get_executor();
+        env.clock = std::make_shared<SystemClock>();
+        env.supportDirectory = root;
+        env.defaults = std::make_shared<DefaultsDomain>(root / "Defaults.json");
+        env.keychain = std::make_shared<bench::PresetKeychain>();
+        env.makeSession = [](const MailAccount&, CredentialProvider) -> std::shared_ptr<StoreSession> {
+            return std::make_shared<bench::OfflineSession>();
+        };
+        store = MailStore::create(std::move(env));
+        run(std::chrono::milliseconds(300));
+        store->setConversationView(true);
+        store->setSelectedMailbox(MailboxRef{account.id, "INBOX"});
+        list = std::make_unique<MessageListController>();
+        list->setStore(store.get());
+        runUntil([&] { return list->model().rowCount() > 0 && !store->listPipeline().computing(); });
+    }
+    ~Bench() {
+        list.reset();
+        store.reset();
+        run(std::chrono::milliseconds(50));
+        background.join();
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+
+    // The inbox in the message store, as an earlier sync leaves it.
+    void fillStore() {
+        std::vector<MessageSummary> messages;
+        messages.reserve(messageCount);
+        for (int number = 1; number <= messageCount; ++number)
+            messages.push_back(bench::RealisticMail::make(number, false).summary(static_cast<std::uint32_t>(number), "INBOX"));
+        bench::storeInbox(root, account.id, std::move(messages), messageCount / 4);
+    }
+
+    void turn() {
+        context.poll();
+        QCoreApplication::processEvents();
+        if (context.stopped()) context.restart();
+    }
+    void run(std::chrono::milliseconds span) {
+        const auto until = std::chrono::steady_clock::now() + span;
+        while (std::chrono::steady_clock::now() < until) {
+            turn();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    template <class Condition>
+    void runUntil(Condition done) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (!done() && std::chrono::steady_clock::now() < limit) turn();
+    }
+
+    // The inbox opened afresh, at least `loaded` messages listed, its lines built, nothing loading.
+    void show(std::size_t loaded) {
+        runUntil([&] { return !store->isLoadingOlder(); });
+        store->setSelectedMailbox(std::nullopt);
+        turn();
+        store->setSelectedMailbox(MailboxRef{account.id, "INBOX"});
+        runUntil([&] { return store->messages().size() >= loaded && !store->isLoadingOlder(); });
+        runUntil([&] { return !store->listPipeline().computing() && upToDate(); });
+    }
+    // The lines shown are those of the rows the store computed last.
+    bool upToDate() const {
+        const auto rows = store->listPipeline().sharedRows();
+        return !rows->rows.empty() &&
+               static_cast<std::size_t>(list->model().rowCount()) == ListItems::build(*rows, store->isLoadingOlder()).size();
+    }
+    int lastRowShown() const {
+        const auto& items = list->model().items();
+        for (int row = static_cast<int>(items.size()) - 1; row >= 0; --row)
+            if (items[static_cast<std::size_t>(row)].kind == ListItem::Kind::thread) return row;
+        return -1;
+    }
+    // One page: the last conversation comes into view; until the page's messages are in the lines
+    // (the rows the page brings are in the tab shown, or in others).
+    double page() {
+        const std::size_t before = store->messages().size();
+        const auto started = std::chrono::steady_clock::now();
+        const int last = lastRowShown();
+        list->rowShown(last);
+        // Scrolled on at once: one page is timed, not the pages a row left last would ask for.
+        list->rowHidden(last);
+        runUntil([&] {
+            return store->messages().size() > before && !store->isLoadingOlder() &&
+                   !store->listPipeline().computing() && upToDate();
+        });
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    }
+};
+
+Bench& bench() {
+    static Bench instance;
+    return instance;
+}
+
+// Pages back from the newest 300 to 30,000 messages, timing every page; the figures are the
+// medians of the pages around 300, 15,000 and 30,000 loaded.
+void BM_PagingBack(benchmark::State& state) {
+    auto& b = bench();
+    std::vector<std::pair<std::size_t, double>> pages;
+    for (auto _ : state) {
+        b.show(300);
+        double total = 0;
+        while (b.store->messages().size() < 30'000) {
+            const std::size_t loaded = b.store->messages().size();
+            const double took = b.page();
+            pages.emplace_back(loaded, took);
+            total += took;
+        }
+        state.SetIterationTime(total);
+    }
+    const auto medianNear = [&](std::size_t loaded) {
+        std::vector<double> near;
+        for (const auto& [at, took] : pages)
+            if (at + 3000 > loaded && at < loaded + 3000) near.push_back(took);
+        if (near.empty()) return 0.0;
+        std::ranges::sort(near);
+        return near[near.size() / 2] * 1000;
+    };
+    state.counters["page_ms_at_300"] = medianNear(300);
+    state.counters["page_ms_at_15000"] = medianNear(15'000);
+    state.counters["page_ms_at_30000"] = medianNear(30'000);
+}
+BENCHMARK(BM_PagingBack)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace corvane
+
+BENCHMARK_MAIN();
