@@ -20,7 +20,7 @@
 #include "Kit/qt/KitTheme.h"
 #include "Kit/qt/StoreObject.h"
 #include "Kit/tests/QtTestApp.h"
-#include "List/core/ListStyleMetrics.h"
+#include "Kit/core/ListStyleMetrics.h"
 #include "List/qt/MessageListController.h"
 #include "MailStore/tests/StoreHarness.h"
 #include "Kit/core/StationeryPalette.h"
@@ -95,9 +95,6 @@ TEST_F(ListViews, EveryViewBuildsOverTheStore) {
     };
     for (const auto& view : {View{"MessageListView.qml", "store", object.get()},
                              View{"BulkSelectionPanel.qml", "controller", &controller},
-                             View{"MessageListSettingsSection.qml", "store", object.get()},
-                             View{"SwipeSettingsSection.qml", "store", object.get()},
-                             View{"MutedConversationsSection.qml", "store", object.get()},
                              View{"JunkReaderView.qml", "store", object.get()},
                              View{"SubscriptionsView.qml", "store", object.get()},
                              View{"AttachmentsBrowserView.qml", "store", object.get()}}) {
@@ -496,62 +493,6 @@ std::unique_ptr<QObject> shownView(QQmlEngine& engine, QQuickWindow& window, QOb
     window.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     return built;
-}
-
-TEST_F(ListViews, TurningSwipesOffOffersTheRestoreButtonWhichBringsBackTheStandardSwipes) {
-    inboxShowing({message(1, "INBOX", account.id, {"\\Seen"}, "Notes")});
-    QQuickWindow window;
-    auto section = shownView(*engine, window, object.get(), "SwipeSettingsSection.qml");
-    ASSERT_TRUE(section);
-    auto* toggle = shownInTree(window.contentItem(), QStringLiteral("swipesEnabled"));
-    ASSERT_TRUE(toggle);
-    EXPECT_EQ(toggle->property("text").toString(), "Swipe on the trackpad to act on messages");
-    EXPECT_TRUE(toggle->property("checked").toBool());
-    EXPECT_FALSE(shownInTree(window.contentItem(), QStringLiteral("restoreDefaultSwipes")));
-    EXPECT_EQ(shownInTree(window.contentItem(), QStringLiteral("vipsFirstSetting"))->property("text").toString(), "Show VIPs first in inboxes");
-
-    clickItem(window, toggle);
-    ASSERT_TRUE(test::runUntil([&] { settle(); return shownInTree(window.contentItem(), QStringLiteral("restoreDefaultSwipes")) != nullptr; }));
-    EXPECT_FALSE(toggle->property("checked").toBool());
-    auto* picker = shownInTree(window.contentItem(), QStringLiteral("swipe_trailingShort"));
-    ASSERT_TRUE(picker);
-    EXPECT_FALSE(picker->isEnabled());
-    EXPECT_EQ(picker->property("currentText").toString(), "Archive");
-
-    clickItem(window, shownInTree(window.contentItem(), QStringLiteral("restoreDefaultSwipes")));
-    EXPECT_TRUE(test::runUntil([&] { settle(); return shownInTree(window.contentItem(), QStringLiteral("restoreDefaultSwipes")) == nullptr; }));
-    EXPECT_TRUE(toggle->property("checked").toBool());
-    EXPECT_TRUE(picker->isEnabled());
-    EXPECT_EQ(defaults->text("listSwipeActions"), SwipeConfig::standard().storageValue());
-}
-
-TEST_F(ListViews, CompactRowsDisableTheChipsSettingAndGroupingShowsOnlyForASplitInbox) {
-    auto& store = inboxShowing({message(1, "INBOX", account.id, {"\\Seen"}, "Notes")});
-    QQuickWindow window;
-    auto section = shownView(*engine, window, object.get(), "MessageListSettingsSection.qml");
-    ASSERT_TRUE(section);
-    auto* chips = shownInTree(window.contentItem(), QStringLiteral("attachmentChipsSetting"));
-    ASSERT_TRUE(chips);
-    EXPECT_TRUE(chips->isEnabled());
-    EXPECT_EQ(shownInTree(window.contentItem(), QStringLiteral("previewChoice"))->property("currentText").toString(), "2 Lines");
-    EXPECT_EQ(shownInTree(window.contentItem(), QStringLiteral("addressOnHoverSetting"))->property("text").toString(),
-              "Show sender address on hover");
-
-    (void)defaults->set("listDensity", std::string("compact"));
-    EXPECT_TRUE(test::runUntil([&] { settle(); return !chips->isEnabled(); }));
-    EXPECT_TRUE(chips->property("checked").toBool());  // the stored choice is kept
-
-    ASSERT_TRUE(shownInTree(window.contentItem(), QStringLiteral("groupBySenderSetting")));
-    auto* updates = shownInTree(window.contentItem(), QStringLiteral("groupBySender_updates"));
-    ASSERT_TRUE(updates);
-    // Whatever the registered default, a click flips the tab's grouping and the box follows.
-    const bool grouped = store.listUI().groupedTabs.contains(InboxTab::updates);
-    EXPECT_EQ(updates->property("checked").toBool(), grouped);
-    clickItem(window, updates);
-    EXPECT_TRUE(test::runUntil([&] { settle(); return store.listUI().groupedTabs.contains(InboxTab::updates) != grouped; }));
-    EXPECT_EQ(updates->property("checked").toBool(), !grouped);
-    store.setSplitInbox(false);
-    EXPECT_TRUE(test::runUntil([&] { settle(); return shownInTree(window.contentItem(), QStringLiteral("groupBySenderSetting")) == nullptr; }));
 }
 
 }  // namespace
