@@ -20,6 +20,7 @@
 #include "Kit/qt/KitTheme.h"
 #include "Kit/qt/StoreObject.h"
 #include "Kit/tests/QtTestApp.h"
+#include "Kit/tests/ViewsOverStore.h"
 #include "Kit/core/ListStyleMetrics.h"
 #include "List/qt/MessageListController.h"
 #include "MailStore/tests/StoreHarness.h"
@@ -34,19 +35,10 @@ using namespace testing;
 
 // A store with its inbox selected and showing `messages`, and an engine with the kit's look and
 // the list's types, as the app sets them up.
-class ListViews : public StoreHarness {
+class ListViews : public ViewsOverStore {
 protected:
-    MailAccount account = makeAccount("work@example.test");
-
     MailStore& inboxShowing(std::vector<MessageSummary> messages) {
-        test::qtApp();
-        auto& store = startShowingInbox(account, std::move(messages));
-        object = std::make_unique<StoreObject>(std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, &store));
-        themes = std::make_unique<TandrelThemeStore>(*defaults);
-        desktop = std::make_unique<DesktopAppearance>(QDBusConnection(QStringLiteral("no-bus")));
-        theme = std::make_unique<KitTheme>(*themes, *desktop);
-        engine = std::make_unique<QQmlEngine>();
-        KitTheme::install(*engine, *theme);
+        auto& store = ViewsOverStore::inboxShowing(std::move(messages));
         MessageListController::registerType();
         return store;
     }
@@ -76,11 +68,6 @@ protected:
         return built;
     }
 
-    std::unique_ptr<StoreObject> object;
-    std::unique_ptr<TandrelThemeStore> themes;
-    std::unique_ptr<DesktopAppearance> desktop;
-    std::unique_ptr<KitTheme> theme;
-    std::unique_ptr<QQmlEngine> engine;
 };
 
 TEST_F(ListViews, EveryViewBuildsOverTheStore) {
@@ -155,10 +142,6 @@ QQuickItem* shownItem(QObject* root, const QString& name) {
     return nullptr;
 }
 
-void clickItem(QQuickWindow& window, QQuickItem* item) {
-    const auto centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    QTest::mouseClick(&window, Qt::LeftButton, {}, centre);
-}
 
 // A list page opens from the view menu in a sheet over the window, and closes with Done or when
 // the page shows a message.
@@ -453,17 +436,6 @@ TEST_F(ListViews, InANarrowColumnTheJunkBarsSentenceIsCutShortOnOneLineClearOfTh
 
 namespace corvane {
 namespace {
-
-// The shown item named `name` in the visual tree under `root` (a Repeater's items are not its
-// QObject children).
-QQuickItem* shownInTree(QQuickItem* root, const QString& name) {
-    for (auto* child : root->childItems()) {
-        if (!child->isVisible()) continue;
-        if (child->objectName() == name) return child;
-        if (auto* found = shownInTree(child, name)) return found;
-    }
-    return nullptr;
-}
 
 // Every shown item named `name` under `root`, in tree order.
 std::vector<QQuickItem*> everyShownInTree(QQuickItem* root, const QString& name) {

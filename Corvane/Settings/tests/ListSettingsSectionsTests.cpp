@@ -16,7 +16,7 @@
 #include "Kit/qt/DesktopAppearance.h"
 #include "Kit/qt/KitTheme.h"
 #include "Kit/qt/StoreObject.h"
-#include "Kit/tests/QtTestApp.h"
+#include "Kit/tests/ViewsOverStore.h"
 #include "MailStore/core/StoreBooks.h"
 #include "MailStore/tests/StoreHarness.h"
 #include "MessageList/SwipeConfig.h"
@@ -30,19 +30,10 @@ namespace {
 
 using namespace testing;
 
-class ListSettingsSections : public StoreHarness {
+class ListSettingsSections : public ViewsOverStore {
 protected:
-    MailAccount account = makeAccount("work@example.test");
-
     MailStore& inboxShowing(std::vector<MessageSummary> messages) {
-        test::qtApp();
-        auto& shown = startShowingInbox(account, std::move(messages));
-        object = std::make_unique<StoreObject>(std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, &shown));
-        themes = std::make_unique<TandrelThemeStore>(*defaults);
-        desktop = std::make_unique<DesktopAppearance>(QDBusConnection(QStringLiteral("no-bus")));
-        theme = std::make_unique<KitTheme>(*themes, *desktop);
-        engine = std::make_unique<QQmlEngine>();
-        KitTheme::install(*engine, *theme);
+        auto& shown = ViewsOverStore::inboxShowing(std::move(messages));
         ListSettingsModel::registerTypes();
         engine->rootContext()->setContextProperty(QStringLiteral("settingsModel"), &settings);
         return shown;
@@ -67,28 +58,7 @@ protected:
     }
 
     SettingsWindowModel settings;
-    std::unique_ptr<StoreObject> object;
-    std::unique_ptr<TandrelThemeStore> themes;
-    std::unique_ptr<DesktopAppearance> desktop;
-    std::unique_ptr<KitTheme> theme;
-    std::unique_ptr<QQmlEngine> engine;
 };
-
-// The shown item named `name` in the visual tree under `root` (a Repeater's items are not its
-// QObject children).
-QQuickItem* shownInTree(QQuickItem* root, const QString& name) {
-    for (auto* child : root->childItems()) {
-        if (!child->isVisible()) continue;
-        if (child->objectName() == name) return child;
-        if (auto* found = shownInTree(child, name)) return found;
-    }
-    return nullptr;
-}
-
-void clickItem(QQuickWindow& window, QQuickItem* item) {
-    const auto centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    QTest::mouseClick(&window, Qt::LeftButton, {}, centre);
-}
 
 // A settings switch row's switch.
 QQuickItem* switchOf(QQuickItem* row) {

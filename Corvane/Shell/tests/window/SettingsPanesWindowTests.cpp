@@ -26,6 +26,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::AppDesktop;
+using testing::mainWindowIndex;
+using testing::openSettingsWindow;
 using testing::texts;
 using testing::windowIndex;
 using viewtest::ViewTestSession;
@@ -38,22 +40,6 @@ std::unique_ptr<ViewTestSession> startPanesApp(const std::string& name, const st
     std::ofstream(session->configHome() / "Corvane" / "Defaults.json")
         << nlohmann::json{{"corvane.onboardingShown", true}, {"tandrel.appearance", appearance}}.dump();
     return session;
-}
-
-int mainWindowOf(ViewTestSession& session) {
-    for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
-        if (w.value("visible", false) && w.value("title", "").ends_with("Corvane")) return w.value("index", -1);
-    return -1;
-}
-
-// Settings from the main window's key; its index, once the General pane shows.
-int openSettings(ViewTestSession& session) {
-    const int main = mainWindowOf(session);
-    EXPECT_GE(main, 0);
-    session.key("Ctrl+,", main);
-    int settings = -1;
-    EXPECT_TRUE(session.waitUntil([&] { return (settings = windowIndex(session, "General")) >= 0; }));
-    return settings;
 }
 
 // Runs `arguments` in the session's private home, folders, bus and display (never the real
@@ -119,8 +105,8 @@ TEST(SettingsPaneList, EveryPaneTheSidebarListsOpensWithItsFirstRow) {
     auto session = startPanesApp("every", "light");
     const auto failed = session->start();
     ASSERT_FALSE(failed) << *failed;
-    ASSERT_TRUE(session->waitUntil([&] { return mainWindowOf(*session) >= 0; })) << session->logFile();
-    ASSERT_GE(openSettings(*session), 0) << session->logFile();
+    ASSERT_TRUE(session->waitUntil([&] { return mainWindowIndex(*session) >= 0; })) << session->logFile();
+    ASSERT_GE(openSettingsWindow(*session), 0) << session->logFile();
     std::vector<std::string> listed;
     for (const auto& row : session->items())
         if (row.objectName.starts_with("paneRow_")) listed.push_back(row.objectName.substr(8));
@@ -145,8 +131,8 @@ TEST(SettingsPaneList, TheSearchFindsTheNewRowsAndLandsOnThem) {
     auto session = startPanesApp("search", "light");
     const auto failed = session->start();
     ASSERT_FALSE(failed) << *failed;
-    ASSERT_TRUE(session->waitUntil([&] { return mainWindowOf(*session) >= 0; })) << session->logFile();
-    ASSERT_GE(openSettings(*session), 0) << session->logFile();
+    ASSERT_TRUE(session->waitUntil([&] { return mainWindowIndex(*session) >= 0; })) << session->logFile();
+    ASSERT_GE(openSettingsWindow(*session), 0) << session->logFile();
     struct Found {
         const char* query;
         const char* setting;
@@ -205,8 +191,8 @@ TEST_P(DefaultMailAppRow, MakeDefaultSetsTheMailtoHandlerAndTheRowFollowsTheDesk
     installDesktopEntries(*session);
     const auto failed = session->start();
     ASSERT_FALSE(failed) << *failed;
-    ASSERT_TRUE(session->waitUntil([&] { return mainWindowOf(*session) >= 0; })) << session->logFile();
-    const int settings = openSettings(*session);
+    ASSERT_TRUE(session->waitUntil([&] { return mainWindowIndex(*session) >= 0; })) << session->logFile();
+    const int settings = openSettingsWindow(*session);
     ASSERT_GE(settings, 0) << session->logFile();
 
     // Another app opens mailto: links: the row offers to change that.
@@ -245,8 +231,8 @@ TEST(OpenAtLoginRow, TheSwitchWritesAndRemovesTheAppsAutostartEntry) {
     auto session = startPanesApp("login", "light");
     const auto failed = session->start();
     ASSERT_FALSE(failed) << *failed;
-    ASSERT_TRUE(session->waitUntil([&] { return mainWindowOf(*session) >= 0; })) << session->logFile();
-    ASSERT_GE(openSettings(*session), 0) << session->logFile();
+    ASSERT_TRUE(session->waitUntil([&] { return mainWindowIndex(*session) >= 0; })) << session->logFile();
+    ASSERT_GE(openSettingsWindow(*session), 0) << session->logFile();
     const auto entry = session->configHome() / "autostart" / "app.tandrel.corvane.desktop";
     ASSERT_TRUE(session->waitUntil([&] { return !session->itemsNamed("openAtLoginSwitch").empty(); }));
     EXPECT_FALSE(std::filesystem::exists(entry));
@@ -285,8 +271,8 @@ TEST_P(ChangedPanes, GeneralReadingAndInboxAsAPersonSeesThem) {
     auto session = startPanesApp("grabs", GetParam());
     const auto failed = session->start();
     ASSERT_FALSE(failed) << *failed;
-    ASSERT_TRUE(session->waitUntil([&] { return mainWindowOf(*session) >= 0; })) << session->logFile();
-    ASSERT_GE(openSettings(*session), 0) << session->logFile();
+    ASSERT_TRUE(session->waitUntil([&] { return mainWindowIndex(*session) >= 0; })) << session->logFile();
+    ASSERT_GE(openSettingsWindow(*session), 0) << session->logFile();
     ASSERT_TRUE(session->waitUntil([&] { return !session->itemsNamed("settingAnchor_openAtLogin").empty(); }));
     EXPECT_FALSE(session->grab("general", windowIndex(*session, "General")).empty());
 

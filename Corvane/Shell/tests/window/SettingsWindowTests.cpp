@@ -24,6 +24,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::AppDesktop;
+using testing::openSettingsWindow;
 using testing::texts;
 using testing::windowIndex;
 using viewtest::ViewTestSession;
@@ -71,16 +72,6 @@ int mainWindow(ViewTestSession& session) {
         if (w.value("visible", false) && w.value("title", "").ends_with("Corvane"))
             return w.value("index", -1);
     return -1;
-}
-
-// Opens Settings from the main window's menu key and waits for it.
-int openSettingsWindow(ViewTestSession& session) {
-    const int main = mainWindow(session);
-    EXPECT_GE(main, 0);
-    session.key("Ctrl+,", main);
-    int settings = -1;
-    EXPECT_TRUE(session.waitUntil([&] { return (settings = windowIndex(session, "General")) >= 0; }));
-    return settings;
 }
 
 class SettingsSearch : public ::testing::TestWithParam<std::string> {};
