@@ -9,6 +9,7 @@ PrefAnchor {
     required property var model
     setting: "defaultApp"
     Layout.fillWidth: true
+    implicitWidth: texts.implicitWidth + 12 + trailing.implicitWidth
     implicitHeight: Math.max(texts.implicitHeight, trailing.implicitHeight)
     Component.onCompleted: model.refresh()
 

@@ -38,8 +38,10 @@ PrefSection {
     PrefAnchor {
         setting: "listTextSize"
         Layout.fillWidth: true
+        implicitWidth: sizeTitle.implicitWidth + 12 + sizes.implicitWidth
         implicitHeight: sizes.implicitHeight
         Text {
+            id: sizeTitle
             textFormat: Text.PlainText
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
@@ -81,6 +83,7 @@ PrefSection {
         setting: "groupBySender"
         visible: list.groupingShown
         Layout.fillWidth: true
+        implicitWidth: tabs.implicitWidth
         implicitHeight: visible ? tabs.implicitHeight : 0
         RowLayout {
             id: tabs

@@ -17,6 +17,7 @@ PrefSection {
         setting: "mutedConversations"
         visible: muted.entries.length === 0
         Layout.fillWidth: true
+        implicitWidth: 0
         implicitHeight: visible ? hint.implicitHeight : 0
         Text {
             id: hint
@@ -39,6 +40,7 @@ PrefSection {
             active: index === 0
             objectName: index === 0 ? "settingAnchor_mutedConversations" : "mutedRow"
             Layout.fillWidth: true
+            implicitWidth: row.implicitWidth
             implicitHeight: row.implicitHeight
             RowLayout {
                 id: row

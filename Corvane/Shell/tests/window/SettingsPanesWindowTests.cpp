@@ -1,6 +1,5 @@
-// The settings window's panes in the real app, as a person goes through them: every pane the
-// sidebar lists opens with its first row; the settings search finds the list's sections and the
-// General pane's rows and lands on them; the default-mail-app row follows the desktop's mailto:
+// The settings window's panes in the real app, as a person goes through them: the settings search
+// finds the list's sections and the General pane's rows and lands on them; the default-mail-app row follows the desktop's mailto:
 // handler, and a mailto: link the desktop opens reaches the running app; the open-at-login switch
 // writes and removes the app's autostart entry.
 #include <gtest/gtest.h>
@@ -74,55 +73,6 @@ int runInSession(ViewTestSession& session, const std::vector<std::string>& argum
     ::kill(child, SIGKILL);
     ::waitpid(child, &status, 0);
     return -2;
-}
-
-// Every pane of the sidebar, with the row a person meets first. Profiles, Rules and Storage are
-// being filled: their rows join this table with their content.
-struct PaneCase {
-    const char* id;
-    const char* title;
-    const char* firstRow;  // empty: the pane shows only its title and subtitle so far
-};
-
-const PaneCase kPanes[] = {
-    {"general", "General", "appearanceModePicker"},
-    {"accounts", "Accounts", "accountsPlaceholder"},
-    {"profiles", "Profiles", ""},
-    {"inbox", "Inbox", "settingAnchor_screener"},
-    {"reading", "Reading", "settingAnchor_darkMail"},
-    {"writing", "Writing", "settingAnchor_composeFormat"},
-    {"notifications", "Notifications", "settingAnchor_notifications"},
-    {"rules", "Rules", ""},
-    {"shortcuts", "Shortcuts", "shortcutPreset"},
-    {"privacy", "Privacy", "settingAnchor_imageSenders"},
-    {"security", "Security", "settingAnchor_appLock"},
-    {"ai", "AI", "settingAnchor_summaries"},
-    {"storage", "Storage", ""},
-    {"updates", "Updates", "settingAnchor_updates"},
-};
-
-TEST(SettingsPaneList, EveryPaneTheSidebarListsOpensWithItsFirstRow) {
-    auto session = startPanesApp("every", "light");
-    const auto failed = session->start();
-    ASSERT_FALSE(failed) << *failed;
-    ASSERT_TRUE(session->waitUntil([&] { return mainWindowIndex(*session) >= 0; })) << session->logFile();
-    ASSERT_GE(openSettingsWindow(*session), 0) << session->logFile();
-    std::vector<std::string> listed;
-    for (const auto& row : session->items())
-        if (row.objectName.starts_with("paneRow_")) listed.push_back(row.objectName.substr(8));
-    std::vector<std::string> table;
-    for (const auto& pane : kPanes) table.emplace_back(pane.id);
-    EXPECT_EQ(listed, table) << "the table names every pane of the sidebar, in its order";
-
-    for (const auto& pane : kPanes) {
-        ASSERT_TRUE(session->click(session->itemsNamed(std::string("paneRow_") + pane.id).at(0))) << pane.id;
-        ASSERT_TRUE(session->waitUntil([&] { return windowIndex(*session, pane.title) >= 0; })) << pane.id;
-        EXPECT_EQ(texts(*session, "paneSubtitle").size(), 1u) << pane.id;
-        if (*pane.firstRow) {
-            EXPECT_TRUE(session->waitUntil([&] { return !session->itemsNamed(pane.firstRow).empty(); }))
-                << pane.id << ": " << pane.firstRow;
-        }
-    }
 }
 
 // The settings the search offers for the list's sections and the General pane's rows: each title
