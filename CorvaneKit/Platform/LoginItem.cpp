@@ -55,12 +55,12 @@ bool isTrue(std::string_view value) { return value == "true"; }
 
 }  // namespace
 
-LoginItem::LoginItem(fs::path helperExecutable, fs::path configHome)
-    : helper_(std::move(helperExecutable)), configHome_(std::move(configHome)) {}
+LoginItem::LoginItem(fs::path executable, fs::path configHome, Entry entry)
+    : helper_(std::move(executable)), configHome_(std::move(configHome)), entry_(entry) {}
 
 fs::path LoginItem::entryPath() const {
     const fs::path base = configHome_.empty() ? defaultConfigHome() : configHome_;
-    fs::path file(helperBundleIdentifier);
+    fs::path file(entry_.identifier);
     file += ".desktop";
     return base / "autostart" / file;
 }
@@ -82,8 +82,8 @@ std::string LoginItem::execArgument(std::string_view argument) {
 std::string LoginItem::entryText() const {
     return "[Desktop Entry]\n"
            "Type=Application\n"
-           "Name=Corvane Helper\n"
-           "Comment=Sends scheduled mail and shows reminders while Corvane is closed\n"
+           "Name=" + escapeValue(entry_.name) + "\n"
+           "Comment=" + escapeValue(entry_.comment) + "\n"
            "Exec=" +
            execArgument(helper_.string()) +
            "\n"

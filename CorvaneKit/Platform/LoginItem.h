@@ -1,6 +1,6 @@
 #pragma once
-// Starting the background helper at login: an XDG autostart entry,
-// $XDG_CONFIG_HOME/autostart/app.tandrel.corvane.helper.desktop, whose Exec runs the helper.
+// Starting a program at login (the background helper, or the app itself): an XDG autostart
+// entry, $XDG_CONFIG_HOME/autostart/<identifier>.desktop, whose Exec runs the program.
 // The desktop's own "startup applications" settings switch such an entry off with Hidden=true
 // or X-GNOME-Autostart-enabled=false; that choice is the user's and is kept.
 #include <expected>
@@ -15,10 +15,22 @@ public:
     enum class Status { enabled, notRegistered, disabledByUser };
 
     static constexpr std::string_view helperBundleIdentifier = "app.tandrel.corvane.helper";
+    static constexpr std::string_view appBundleIdentifier = "app.tandrel.corvane";
 
-    // `helperExecutable`: the absolute path of the helper binary. `configHome`: where autostart
-    // entries live under; empty for $XDG_CONFIG_HOME (or ~/.config).
-    explicit LoginItem(std::filesystem::path helperExecutable, std::filesystem::path configHome = {});
+    // Which program the entry starts, as the desktop's startup settings name it.
+    struct Entry {
+        std::string_view identifier;
+        std::string_view name;
+        std::string_view comment;
+    };
+    static constexpr Entry helperEntry{helperBundleIdentifier, "Corvane Helper",
+                                       "Sends scheduled mail and shows reminders while Corvane is closed"};
+    static constexpr Entry appEntry{appBundleIdentifier, "Corvane", "Opens Corvane when you log in"};
+
+    // `executable`: the absolute path of the program. `configHome`: where autostart entries live
+    // under; empty for $XDG_CONFIG_HOME (or ~/.config).
+    explicit LoginItem(std::filesystem::path executable, std::filesystem::path configHome = {},
+                       Entry entry = helperEntry);
 
     std::filesystem::path entryPath() const;
     Status status() const;
@@ -37,6 +49,7 @@ public:
 private:
     std::filesystem::path helper_;
     std::filesystem::path configHome_;
+    Entry entry_;
 };
 
 }  // namespace corvane

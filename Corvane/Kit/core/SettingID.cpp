@@ -139,12 +139,10 @@ constexpr std::array<SettingRow, 57> settingRows{{
 // Settings no pane shows a row for yet: the search leaves them out rather than open a pane
 // without them. A setting leaves this list with the row that shows it.
 constexpr SettingID unplacedSettings[] = {
-    SettingID::defaultApp,        SettingID::openAtLogin,        SettingID::profiles,    SettingID::profileQuietHours,
-    SettingID::customTabs,        SettingID::toReply,            SettingID::sidebarFilters,
-    SettingID::mutedConversations, SettingID::listDensity,       SettingID::previewLines, SettingID::listTextSize,
-    SettingID::senderAddressHover, SettingID::groupBySender,     SettingID::swipes,      SettingID::notifyScope,
-    SettingID::accountNotifications, SettingID::rules,           SettingID::ruleActivity, SettingID::verificationCodes,
-    SettingID::contacts,          SettingID::storageLimit,       SettingID::clearCache,
+    SettingID::profiles,     SettingID::profileQuietHours, SettingID::customTabs,        SettingID::toReply,
+    SettingID::sidebarFilters, SettingID::notifyScope,     SettingID::accountNotifications, SettingID::rules,
+    SettingID::ruleActivity, SettingID::verificationCodes, SettingID::contacts,          SettingID::storageLimit,
+    SettingID::clearCache,
 };
 
 constexpr bool isPlaced(SettingID id) {

@@ -11,7 +11,7 @@ namespace {
 
 TEST(SettingID, SearchEntriesFollowTheSettingsInOrderWithThePaneTitleLastAndLeaveOutRowsNoPaneShows) {
     const auto entries = SettingIDs::searchEntries();
-    ASSERT_EQ(entries.size(), 35u);
+    ASSERT_EQ(entries.size(), 44u);
     std::size_t next = 0;  // entries keep the settings' order
     for (const auto& entry : entries) {
         const auto id = SettingIDs::fromRawValue(entry.id);
@@ -23,9 +23,11 @@ TEST(SettingID, SearchEntriesFollowTheSettingsInOrderWithThePaneTitleLastAndLeav
         EXPECT_EQ(entry.keywords.back(), SettingsPanes::title(SettingIDs::pane(*id)));
     }
     // Rows no pane shows yet are not offered: they would open a pane without them.
-    for (const auto* unplaced : {"listDensity", "listTextSize", "mutedConversations", "openAtLogin", "defaultApp", "rules"})
+    for (const auto* unplaced : {"rules", "customTabs", "storageLimit", "profiles"})
         EXPECT_TRUE(std::ranges::none_of(entries, [&](const auto& e) { return e.id == unplaced; })) << unplaced;
-    EXPECT_TRUE(std::ranges::any_of(entries, [](const auto& e) { return e.id == "backgroundHelper"; }));
+    for (const auto* placed : {"backgroundHelper", "listDensity", "listTextSize", "mutedConversations", "openAtLogin",
+                               "defaultApp", "swipes"})
+        EXPECT_TRUE(std::ranges::any_of(entries, [&](const auto& e) { return e.id == placed; })) << placed;
     const auto menuBar = std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.id == "menuBar"; });
     ASSERT_NE(menuBar, entries.end());
     EXPECT_EQ(menuBar->keywords, (std::vector<std::string>{"menubar", "status", "extra", "General"}));

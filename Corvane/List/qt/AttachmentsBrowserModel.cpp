@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 
-#include "List/qt/ListDateText.h"
+#include "Kit/qt/ListDateText.h"
 #include "MailStore/core/MailStore.h"
 #include "Platform/DefaultsDomain.h"
 

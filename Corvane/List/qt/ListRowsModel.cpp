@@ -15,7 +15,7 @@
 #include "List/core/ListChange.h"
 #include "List/core/ListItems.h"
 #include "List/core/OneTimeCodeRowChip.h"
-#include "List/qt/ListDateText.h"
+#include "Kit/qt/ListDateText.h"
 #include "MIME/NormalizedAddress.h"
 #include "MailStore/core/KnownSender.h"
 #include "MailStore/core/MailStore.h"

@@ -21,14 +21,13 @@
 #include "List/core/LetterContent.h"
 #include "List/core/ListItems.h"
 #include "List/core/ListMenu.h"
-#include "List/core/ListStyleMetrics.h"
+#include "Kit/core/ListStyleMetrics.h"
 #include "List/core/OneTimeCodeRowChip.h"
 #include "List/core/SnoozeMenuItems.h"
 #include "List/core/SnoozedMenu.h"
 #include "List/qt/AttachmentsBrowserModel.h"
 #include "List/qt/EmptyTextFlags.h"
 #include "List/qt/JunkReaderModel.h"
-#include "List/qt/ListDateText.h"
 #include "List/qt/ListDesktop.h"
 #include "List/qt/ListRowItem.h"
 #include "List/qt/ListRowsModel.h"
@@ -132,7 +131,8 @@ void MessageListController::setStore(MailStore* store) {
             // The settings window and the view menu write these keys: the list follows at once.
             std::weak_ptr<bool> alive = alive_;
             defaults->observeChanges([this, alive](std::string_view key) {
-                if (!key.starts_with("list")) return;
+                // The settings' sender grouping is kept with the list settings, under its own name.
+                if (!key.starts_with("list") && key != "groupBySenderTabs") return;
                 // The defaults outlive the list (closing a window ends its list): the call goes
                 // by the application and finds out there whether the list is still there.
                 QMetaObject::invokeMethod(
@@ -810,17 +810,14 @@ std::string_view swipeTint(SwipeAction action) {
 bool MessageListController::compact() const { return metrics_->density == ListDensity::compact; }
 int MessageListController::previewLines() const { return static_cast<int>(metrics_->preview.rawValue()); }
 double MessageListController::textScale() const { return metrics_->textSize.scale(); }
-QString MessageListController::textSize() const { return qstr(metrics_->textSize.rawValue()); }
 QString MessageListController::rowDensity() const { return qstr(corvane::rawValue(metrics_->rowDensity)); }
 bool MessageListController::showsChips() const { return metrics_->showsAttachmentChips; }
 bool MessageListController::showsPills() const { return metrics_->showsPills; }
 bool MessageListController::addressOnHover() const { return metrics_->senderAddressOnHover; }
 
-bool MessageListController::hoverActions() const { return !screenReader_ && hoverActionsSetting(); }
-
-bool MessageListController::hoverActionsSetting() const {
+bool MessageListController::hoverActions() const {
     const auto& defaults = store_ ? store_->environment().defaults : nullptr;
-    return !defaults || defaults->boolean(ListStyleMetrics::hoverActionsKey).value_or(true);
+    return !screenReader_ && (!defaults || defaults->boolean(ListStyleMetrics::hoverActionsKey).value_or(true));
 }
 
 bool MessageListController::swipesActive() const { return storedSwipes(store_).isActive(screenReader_); }
@@ -828,17 +825,6 @@ bool MessageListController::swipesActive() const { return storedSwipes(store_).i
 bool MessageListController::vipsFirst() const {
     const auto& defaults = store_ ? store_->environment().defaults : nullptr;
     return defaults && defaults->boolean(ListStyleMetrics::vipsFirstKey).value_or(false);
-}
-
-bool MessageListController::swipesEnabled() const { return storedSwipes(store_).isEnabled; }
-bool MessageListController::swipesStandard() const { return storedSwipes(store_) == SwipeConfig::standard(); }
-bool MessageListController::splitInbox() const { return store_ && store_->splitInbox(); }
-
-QStringList MessageListController::groupedTabs() const {
-    QStringList tabs;
-    if (store_)
-        for (const auto tab : store_->listUI().groupedTabs) tabs.append(qstr(tab.rawValue()));
-    return tabs;
 }
 
 bool MessageListController::conversationView() const { return store_ && store_->conversationView(); }
@@ -873,12 +859,6 @@ void MessageListController::setPreviewLines(int lines) {
         (void)store_->environment().defaults->set(ListStyleMetrics::previewLinesKey, std::int64_t{std::clamp(lines, 0, 2)});
 }
 
-void MessageListController::setTextSize(const QString& size) {
-    if (!store_ || !store_->environment().defaults) return;
-    if (const auto chosen = ListTextSize::fromRawValue(size.toStdString()))
-        (void)store_->environment().defaults->set(ListStyleMetrics::textSizeKey, std::string(chosen->rawValue()));
-}
-
 void MessageListController::setSetting(const QString& key, bool on) {
     if (!store_ || !store_->environment().defaults) return;
     static const std::set<std::string_view> switches{ListStyleMetrics::addressOnHoverKey, ListStyleMetrics::attachmentChipsKey,
@@ -899,82 +879,6 @@ void MessageListController::setGroupBySender(bool on) {
     if (!store_) return;
     store_->setGroupBySender(on, store_->inboxTab());
     scheduleRefresh();
-}
-
-void MessageListController::setTabGroupedBySender(const QString& tab, bool on) {
-    const auto chosen = InboxTab::fromRawValue(tab.toStdString());
-    if (!store_ || !chosen) return;
-    store_->setGroupBySender(on, *chosen);
-    scheduleRefresh();
-}
-
-QVariantList MessageListController::swipeSlots() const {
-    const auto config = storedSwipes(store_);
-    QVariantList list;
-    const std::pair<const char*, SwipeAction> slots[] = {{"leadingShort", config.leadingShort},
-                                                         {"leadingLong", config.leadingLong},
-                                                         {"trailingShort", config.trailingShort},
-                                                         {"trailingLong", config.trailingLong}};
-    const char* titles[] = {"Swipe right", "Long swipe right", "Swipe left", "Long swipe left"};
-    for (std::size_t i = 0; i < 4; ++i)
-        list.append(entry({{"slot", QString::fromLatin1(slots[i].first)}, {"title", QString::fromLatin1(titles[i])},
-                           {"action", qstr(slots[i].second.rawValue())}}));
-    return list;
-}
-
-QVariantList MessageListController::swipeChoices() const {
-    QVariantList list;
-    for (const auto action : SwipeAction::allCases())
-        list.append(entry({{"action", qstr(action.rawValue())},
-                           {"title", qstr(action.settingsTitle())},
-                           {"symbol", qstr(action.symbolName(true, false, false))}}));
-    return list;
-}
-
-void MessageListController::setSwipeSlot(const QString& slot, const QString& action) {
-    if (!store_ || !store_->environment().defaults) return;
-    const auto chosen = SwipeAction::fromRawValue(action.toStdString());
-    if (!chosen) return;
-    auto config = storedSwipes(store_);
-    if (slot == QLatin1String("leadingShort")) config.leadingShort = *chosen;
-    else if (slot == QLatin1String("leadingLong")) config.leadingLong = *chosen;
-    else if (slot == QLatin1String("trailingShort")) config.trailingShort = *chosen;
-    else if (slot == QLatin1String("trailingLong")) config.trailingLong = *chosen;
-    else return;
-    (void)store_->environment().defaults->set(ListStyleMetrics::swipeActionsKey, config.storageValue());
-}
-
-void MessageListController::setSwipesEnabled(bool on) {
-    if (!store_ || !store_->environment().defaults) return;
-    auto config = storedSwipes(store_);
-    config.isEnabled = on;
-    (void)store_->environment().defaults->set(ListStyleMetrics::swipeActionsKey, config.storageValue());
-}
-
-void MessageListController::restoreDefaultSwipes() {
-    if (store_ && store_->environment().defaults)
-        (void)store_->environment().defaults->set(ListStyleMetrics::swipeActionsKey, SwipeConfig::standard().storageValue());
-}
-
-QVariantList MessageListController::mutedConversations() const {
-    QVariantList list;
-    if (!store_) return list;
-    for (const auto& mute : store_->books().muteBook.sortedEntries())
-        list.append(entry({{"id", qstr(mute.id())},
-                           {"subject", qstr(mute.subject())},
-                           {"title", mute.subject().empty() ? QStringLiteral("(no subject)") : qstr(mute.subject())},
-                           {"date", QStringLiteral("Muted ") + ListDateText::spokenDay(mute.muted)}}));
-    return list;
-}
-
-void MessageListController::unmute(const QString& id) {
-    if (!store_) return;
-    for (const auto& [key, mute] : store_->books().muteBook.entries()) {
-        if (QString::fromStdString(mute.id()) != id) continue;
-        const MuteEntry chosen = mute;  // unmuting changes the book it lives in
-        store_->unmuteConversation(chosen);
-        return;
-    }
 }
 
 // --- Toasts and the bulk selection ---------------------------------------------------------

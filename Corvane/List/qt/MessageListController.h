@@ -54,7 +54,6 @@ class MessageListController : public QObject, private QAccessible::ActivationObs
     Q_PROPERTY(bool compact READ compact NOTIFY styleChanged)
     Q_PROPERTY(int previewLines READ previewLines NOTIFY styleChanged)
     Q_PROPERTY(double textScale READ textScale NOTIFY styleChanged)
-    Q_PROPERTY(QString textSize READ textSize NOTIFY styleChanged)
     Q_PROPERTY(QString rowDensity READ rowDensity NOTIFY styleChanged)
     Q_PROPERTY(bool showsChips READ showsChips NOTIFY styleChanged)
     Q_PROPERTY(bool showsPills READ showsPills NOTIFY styleChanged)
@@ -62,11 +61,6 @@ class MessageListController : public QObject, private QAccessible::ActivationObs
     Q_PROPERTY(bool hoverActions READ hoverActions NOTIFY styleChanged)
     Q_PROPERTY(bool swipesActive READ swipesActive NOTIFY styleChanged)
     Q_PROPERTY(bool vipsFirst READ vipsFirst NOTIFY styleChanged)
-    Q_PROPERTY(bool hoverActionsSetting READ hoverActionsSetting NOTIFY styleChanged)
-    Q_PROPERTY(bool swipesEnabled READ swipesEnabled NOTIFY styleChanged)
-    Q_PROPERTY(bool swipesStandard READ swipesStandard NOTIFY styleChanged)
-    Q_PROPERTY(bool splitInbox READ splitInbox NOTIFY changed)
-    Q_PROPERTY(QStringList groupedTabs READ groupedTabs NOTIFY changed)
     Q_PROPERTY(bool conversationView READ conversationView NOTIFY changed)
     Q_PROPERTY(bool groupBySender READ groupBySender NOTIFY changed)
     Q_PROPERTY(QString groupBySenderTitle READ groupBySenderTitle NOTIFY changed)
@@ -148,7 +142,6 @@ public:
     bool compact() const;
     int previewLines() const;
     double textScale() const;
-    QString textSize() const;
     QString rowDensity() const;
     bool showsChips() const;
     bool showsPills() const;
@@ -156,13 +149,6 @@ public:
     bool hoverActions() const;
     bool swipesActive() const;
     bool vipsFirst() const;
-    // The stored swipe and hover settings, before a running screen reader turns them off, and
-    // whether the swipes are the standard ones.
-    bool swipesEnabled() const;
-    bool hoverActionsSetting() const;
-    bool swipesStandard() const;
-    bool splitInbox() const;
-    QStringList groupedTabs() const;
     bool conversationView() const;
     bool groupBySender() const;
     // The view menu's grouping toggle for the inbox tab shown ("Group Updates by Sender"); empty
@@ -272,26 +258,12 @@ public:
     Q_INVOKABLE void editFilter(const QString& id);
     Q_INVOKABLE void newTab();
     Q_INVOKABLE void undo();
-    // The list settings the view options menu and the settings sections write.
+    // The list settings the view options menu writes.
     Q_INVOKABLE void setRowDensity(const QString& density);
     Q_INVOKABLE void setPreviewLines(int lines);
-    Q_INVOKABLE void setTextSize(const QString& size);
     Q_INVOKABLE void setSetting(const QString& key, bool on);
     Q_INVOKABLE void setConversationView(bool on);
-    // The swipe settings: the four slots (slot, title, action) and every action they can hold
-    // (action, title); swipes as a whole on or off.
-    Q_INVOKABLE QVariantList swipeSlots() const;
-    Q_INVOKABLE QVariantList swipeChoices() const;
-    Q_INVOKABLE void setSwipeSlot(const QString& slot, const QString& action);
-    Q_INVOKABLE void setSwipesEnabled(bool on);
-    Q_INVOKABLE void restoreDefaultSwipes();
-    // The muted conversations, newest mute first (id, subject as stored, title, the day muted), and
-    // unmuting one.
-    Q_INVOKABLE QVariantList mutedConversations() const;
-    Q_INVOKABLE void unmute(const QString& id);
     Q_INVOKABLE void setGroupBySender(bool on);
-    // Sender grouping of one inbox tab (its raw name), as the settings section sets it.
-    Q_INVOKABLE void setTabGroupedBySender(const QString& tab, bool on);
     // The bulk selection panel's buttons.
     Q_INVOKABLE void bulk(const QString& action);
     // The snooze presets for the selection: title ("Tomorrow Morning (8:00 AM)") and the moment in

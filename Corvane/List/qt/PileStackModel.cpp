@@ -6,7 +6,7 @@
 #include <QVariantMap>
 
 #include "Kit/qt/StoreObject.h"
-#include "List/qt/ListDateText.h"
+#include "Kit/qt/ListDateText.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/SnoozeTimeText.h"
 

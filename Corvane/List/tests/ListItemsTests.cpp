@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "List/core/LetterContent.h"
-#include "List/core/ListStyleMetrics.h"
+#include "Kit/core/ListStyleMetrics.h"
 #include "MessageList/MessageThread.h"
 #include "Platform/DefaultsDomain.h"
 #include "Support/Uuid.h"

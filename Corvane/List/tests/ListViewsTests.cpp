@@ -20,7 +20,8 @@
 #include "Kit/qt/KitTheme.h"
 #include "Kit/qt/StoreObject.h"
 #include "Kit/tests/QtTestApp.h"
-#include "List/core/ListStyleMetrics.h"
+#include "Kit/tests/ViewsOverStore.h"
+#include "Kit/core/ListStyleMetrics.h"
 #include "List/qt/MessageListController.h"
 #include "MailStore/tests/StoreHarness.h"
 #include "Kit/core/StationeryPalette.h"
@@ -34,19 +35,10 @@ using namespace testing;
 
 // A store with its inbox selected and showing `messages`, and an engine with the kit's look and
 // the list's types, as the app sets them up.
-class ListViews : public StoreHarness {
+class ListViews : public ViewsOverStore {
 protected:
-    MailAccount account = makeAccount("work@example.test");
-
     MailStore& inboxShowing(std::vector<MessageSummary> messages) {
-        test::qtApp();
-        auto& store = startShowingInbox(account, std::move(messages));
-        object = std::make_unique<StoreObject>(std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, &store));
-        themes = std::make_unique<TandrelThemeStore>(*defaults);
-        desktop = std::make_unique<DesktopAppearance>(QDBusConnection(QStringLiteral("no-bus")));
-        theme = std::make_unique<KitTheme>(*themes, *desktop);
-        engine = std::make_unique<QQmlEngine>();
-        KitTheme::install(*engine, *theme);
+        auto& store = ViewsOverStore::inboxShowing(std::move(messages));
         MessageListController::registerType();
         return store;
     }
@@ -76,11 +68,6 @@ protected:
         return built;
     }
 
-    std::unique_ptr<StoreObject> object;
-    std::unique_ptr<TandrelThemeStore> themes;
-    std::unique_ptr<DesktopAppearance> desktop;
-    std::unique_ptr<KitTheme> theme;
-    std::unique_ptr<QQmlEngine> engine;
 };
 
 TEST_F(ListViews, EveryViewBuildsOverTheStore) {
@@ -95,9 +82,6 @@ TEST_F(ListViews, EveryViewBuildsOverTheStore) {
     };
     for (const auto& view : {View{"MessageListView.qml", "store", object.get()},
                              View{"BulkSelectionPanel.qml", "controller", &controller},
-                             View{"MessageListSettingsSection.qml", "store", object.get()},
-                             View{"SwipeSettingsSection.qml", "store", object.get()},
-                             View{"MutedConversationsSection.qml", "store", object.get()},
                              View{"JunkReaderView.qml", "store", object.get()},
                              View{"SubscriptionsView.qml", "store", object.get()},
                              View{"AttachmentsBrowserView.qml", "store", object.get()}}) {
@@ -167,10 +151,6 @@ QQuickItem* shownItem(QObject* root, const QString& name) {
     return nullptr;
 }
 
-void clickItem(QQuickWindow& window, QQuickItem* item) {
-    const auto centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    QTest::mouseClick(&window, Qt::LeftButton, {}, centre);
-}
 
 // A list page opens from the view menu in a sheet over the window, and closes with Done or when
 // the page shows a message.
@@ -466,17 +446,6 @@ TEST_F(ListViews, InANarrowColumnTheJunkBarsSentenceIsCutShortOnOneLineClearOfTh
 namespace corvane {
 namespace {
 
-// The shown item named `name` in the visual tree under `root` (a Repeater's items are not its
-// QObject children).
-QQuickItem* shownInTree(QQuickItem* root, const QString& name) {
-    for (auto* child : root->childItems()) {
-        if (!child->isVisible()) continue;
-        if (child->objectName() == name) return child;
-        if (auto* found = shownInTree(child, name)) return found;
-    }
-    return nullptr;
-}
-
 // Every shown item named `name` under `root`, in tree order.
 std::vector<QQuickItem*> everyShownInTree(QQuickItem* root, const QString& name) {
     std::vector<QQuickItem*> found;
@@ -505,62 +474,6 @@ std::unique_ptr<QObject> shownView(QQmlEngine& engine, QQuickWindow& window, QOb
     window.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     return built;
-}
-
-TEST_F(ListViews, TurningSwipesOffOffersTheRestoreButtonWhichBringsBackTheStandardSwipes) {
-    inboxShowing({message(1, "INBOX", account.id, {"\\Seen"}, "Notes")});
-    QQuickWindow window;
-    auto section = shownView(*engine, window, object.get(), "SwipeSettingsSection.qml");
-    ASSERT_TRUE(section);
-    auto* toggle = shownInTree(window.contentItem(), QStringLiteral("swipesEnabled"));
-    ASSERT_TRUE(toggle);
-    EXPECT_EQ(toggle->property("text").toString(), "Swipe on the trackpad to act on messages");
-    EXPECT_TRUE(toggle->property("checked").toBool());
-    EXPECT_FALSE(shownInTree(window.contentItem(), QStringLiteral("restoreDefaultSwipes")));
-    EXPECT_EQ(shownInTree(window.contentItem(), QStringLiteral("vipsFirstSetting"))->property("text").toString(), "Show VIPs first in inboxes");
-
-    clickItem(window, toggle);
-    ASSERT_TRUE(test::runUntil([&] { settle(); return shownInTree(window.contentItem(), QStringLiteral("restoreDefaultSwipes")) != nullptr; }));
-    EXPECT_FALSE(toggle->property("checked").toBool());
-    auto* picker = shownInTree(window.contentItem(), QStringLiteral("swipe_trailingShort"));
-    ASSERT_TRUE(picker);
-    EXPECT_FALSE(picker->isEnabled());
-    EXPECT_EQ(picker->property("currentText").toString(), "Archive");
-
-    clickItem(window, shownInTree(window.contentItem(), QStringLiteral("restoreDefaultSwipes")));
-    EXPECT_TRUE(test::runUntil([&] { settle(); return shownInTree(window.contentItem(), QStringLiteral("restoreDefaultSwipes")) == nullptr; }));
-    EXPECT_TRUE(toggle->property("checked").toBool());
-    EXPECT_TRUE(picker->isEnabled());
-    EXPECT_EQ(defaults->text("listSwipeActions"), SwipeConfig::standard().storageValue());
-}
-
-TEST_F(ListViews, CompactRowsDisableTheChipsSettingAndGroupingShowsOnlyForASplitInbox) {
-    auto& store = inboxShowing({message(1, "INBOX", account.id, {"\\Seen"}, "Notes")});
-    QQuickWindow window;
-    auto section = shownView(*engine, window, object.get(), "MessageListSettingsSection.qml");
-    ASSERT_TRUE(section);
-    auto* chips = shownInTree(window.contentItem(), QStringLiteral("attachmentChipsSetting"));
-    ASSERT_TRUE(chips);
-    EXPECT_TRUE(chips->isEnabled());
-    EXPECT_EQ(shownInTree(window.contentItem(), QStringLiteral("previewChoice"))->property("currentText").toString(), "2 Lines");
-    EXPECT_EQ(shownInTree(window.contentItem(), QStringLiteral("addressOnHoverSetting"))->property("text").toString(),
-              "Show sender address on hover");
-
-    (void)defaults->set("listDensity", std::string("compact"));
-    EXPECT_TRUE(test::runUntil([&] { settle(); return !chips->isEnabled(); }));
-    EXPECT_TRUE(chips->property("checked").toBool());  // the stored choice is kept
-
-    ASSERT_TRUE(shownInTree(window.contentItem(), QStringLiteral("groupBySenderSetting")));
-    auto* updates = shownInTree(window.contentItem(), QStringLiteral("groupBySender_updates"));
-    ASSERT_TRUE(updates);
-    // Whatever the registered default, a click flips the tab's grouping and the box follows.
-    const bool grouped = store.listUI().groupedTabs.contains(InboxTab::updates);
-    EXPECT_EQ(updates->property("checked").toBool(), grouped);
-    clickItem(window, updates);
-    EXPECT_TRUE(test::runUntil([&] { settle(); return store.listUI().groupedTabs.contains(InboxTab::updates) != grouped; }));
-    EXPECT_EQ(updates->property("checked").toBool(), !grouped);
-    store.setSplitInbox(false);
-    EXPECT_TRUE(test::runUntil([&] { settle(); return shownInTree(window.contentItem(), QStringLiteral("groupBySenderSetting")) == nullptr; }));
 }
 
 }  // namespace

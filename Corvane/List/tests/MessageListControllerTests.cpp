@@ -15,7 +15,7 @@
 #include "Kit/qt/MessageRouteMap.h"
 #include "Kit/tests/QtTestApp.h"
 #include "List/core/ListItems.h"
-#include "List/core/ListStyleMetrics.h"
+#include "Kit/core/ListStyleMetrics.h"
 #include "List/qt/JunkReaderModel.h"
 #include "List/qt/ListRowsModel.h"
 #include "MailStore/core/MailOrganizer.h"
@@ -1070,18 +1070,16 @@ TEST_F(MessageListControllerTest, HoverAndSwipeButtonsFollowTheConversationAndTh
         }
         return out;
     };
-    list.setSwipeSlot("leadingLong", "none");
-    list.setSwipeSlot("leadingShort", "toggleRead");
-    list.setSwipeSlot("trailingLong", "star");
-    list.setSwipeSlot("trailingShort", "setAside");
+    const auto useSwipes = [&](const char* stored) {
+        (void)store.environment().defaults->set("listSwipeActions", std::string(stored));
+        flush();
+    };
+    useSwipes("toggleRead,none,setAside,star,1");
     EXPECT_EQ(swipes("leading"), (std::vector<std::string>{"toggleRead/accent"}));
     EXPECT_FALSE(list.allowsFullSwipe("leading")) << "no long action: a long swipe runs nothing";
     EXPECT_EQ(swipes("trailing"), (std::vector<std::string>{"star/flag", "setAside/setAside"}));
     EXPECT_TRUE(list.allowsFullSwipe("trailing"));
-    list.setSwipeSlot("leadingLong", "trash");
-    list.setSwipeSlot("leadingShort", "snooze");
-    list.setSwipeSlot("trailingLong", "replyLater");
-    list.setSwipeSlot("trailingShort", "pin");
+    useSwipes("snooze,trash,pin,replyLater,1");
     EXPECT_EQ(swipes("leading"), (std::vector<std::string>{"trash/alert", "snooze/snoozed"}));
     EXPECT_EQ(swipes("trailing"), (std::vector<std::string>{"replyLater/replyLater", "pin/accent"}));
 }
@@ -1446,32 +1444,6 @@ TEST_F(MessageListControllerTest, EmptyUnifiedFoldersAndDerivedListsSayWhatWould
     EXPECT_EQ(store.organizer().editingFilter->id, filter.id);
 }
 
-TEST_F(MessageListControllerTest, MutedConversationsListNewestFirstWithTheDayAndTheStoredSubject) {
-    auto& store = startWith({work});
-    const auto now = clock->now();
-    store.changeMutes([&](MuteBook& book) {
-        book = MuteBook({MuteEntry("b-later", "Quarterly plans", now, {"<b@example.test>"}),
-                         MuteEntry("a-untitled", "", now, {"<a@example.test>"}),
-                         MuteEntry("c-earlier", "Old thread", now - std::chrono::hours(72), {"<c@example.test>"}),
-                         MuteEntry("d-same", "Same instant", now, {"<d@example.test>"})});
-    });
-    MessageListController list;
-    list.setStore(&store);
-    flush();
-    std::vector<std::string> ids, titles, subjects;
-    for (const auto& item : list.mutedConversations()) {
-        const auto entry = item.toMap();
-        ids.push_back(entry.value("id").toString().toStdString());
-        titles.push_back(entry.value("title").toString().toStdString());
-        subjects.push_back(entry.value("subject").toString().toStdString());
-        EXPECT_TRUE(entry.value("date").toString().startsWith("Muted ")) << entry.value("date").toString().toStdString();
-    }
-    // Equal instants in descending order of id, the earlier mute last.
-    EXPECT_EQ(ids, (std::vector<std::string>{"d-same", "b-later", "a-untitled", "c-earlier"}));
-    EXPECT_EQ(titles[2], "(no subject)");
-    EXPECT_EQ(subjects[2], "");
-}
-
 // A window's list follows the list settings as they are written, and a closed window's list
 // (long gone when the settings change) is left out.
 TEST_F(MessageListControllerTest, ListsFollowTheListSettingsAndAClosedOneIsLeftOut) {
@@ -1491,27 +1463,20 @@ TEST_F(MessageListControllerTest, ListsFollowTheListSettingsAndAClosedOneIsLeftO
     EXPECT_FALSE(open.compact());
 }
 
-TEST_F(MessageListControllerTest, SwipeSettingsShowTheStoredChoicesEvenWhileAScreenReaderSuppressesThem) {
+TEST_F(MessageListControllerTest, AScreenReaderSuppressesSwipesAndHoverButtonsButNotTheStoredChoices) {
     auto& store = startWith({work});
     MessageListController list;
     list.setStore(&store);
     flush();
-    EXPECT_TRUE(list.swipesStandard());
+    EXPECT_TRUE(list.swipesActive());
+    EXPECT_TRUE(list.hoverActions());
     list.setDesktop(false, true);
-    // The settings still show what is stored; only the list stops offering swipes and hover buttons.
-    EXPECT_TRUE(list.swipesEnabled());
-    EXPECT_TRUE(list.hoverActionsSetting());
     EXPECT_FALSE(list.swipesActive());
     EXPECT_FALSE(list.hoverActions());
-
-    list.setSwipesEnabled(false);
-    list.setSwipeSlot("trailingShort", "none");
-    EXPECT_FALSE(list.swipesEnabled());
-    EXPECT_FALSE(list.swipesStandard());
-    list.restoreDefaultSwipes();
-    EXPECT_TRUE(list.swipesStandard());
-    EXPECT_TRUE(list.swipesEnabled());
-    EXPECT_EQ(defaults->text("listSwipeActions"), SwipeConfig::standard().storageValue());
+    EXPECT_FALSE(store.environment().defaults->text("listSwipeActions"));  // nothing written for it
+    list.setDesktop(false, false);
+    EXPECT_TRUE(list.swipesActive());
+    EXPECT_TRUE(list.hoverActions());
 }
 
 TEST_F(MessageListControllerTest, EachSnoozeFliesTheClockOnceAndNeverWithReduceMotion) {

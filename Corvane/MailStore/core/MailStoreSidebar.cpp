@@ -5,7 +5,7 @@
 
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/ProfileCenter.h"
-#include "SignIn/GmailAppPassword.h"
+#include "MailStore/core/SignInAdvice.h"
 
 namespace corvane {
 
@@ -24,9 +24,7 @@ SidebarAccountStatus MailStore::sidebarStatus(const MailAccount& account) const 
     if (sync_.pausedAccounts.contains(account.id)) return SidebarAccountStatus::Paused{};
     if (const auto state = passwordStates_.find(account.id); state != passwordStates_.end()) {
         if (const auto* needed = std::get_if<PasswordState::Needed>(&state->second.value)) {
-            std::string text = needed->reason;
-            if (account.presetID == "gmail")
-                if (auto advice = GmailAppPassword::loginAdvice(needed->reason, account.email)) text = std::move(*advice);
+            std::string text = SignInAdvice::storedProblem(needed->reason, account.presetID, account.email);
             if (account.auth && !account.auth->isPassword()) return SidebarAccountStatus::NeedsSignIn{std::move(text)};
             return SidebarAccountStatus::NeedsPassword{std::move(text)};
         }

@@ -1,60 +1,108 @@
 #include "MailStore/core/SignInAdvice.h"
 
 #include "Accounts/AccountPreset.h"
-#include "Protocols/LoginRefusal.h"
 #include "Protocols/MailErrorText.h"
-#include "Protocols/TransportError.h"
 #include "SignIn/AppPassword.h"
 #include "SignIn/GmailAppPassword.h"
+#include "SignIn/SyncFailureKind.h"
 #include "Support/Text.h"
 
 namespace corvane::SignInAdvice {
 
-bool appPasswordWarning(std::string_view password, const std::optional<std::string>& presetID) {
-    if (presetID == "gmail") return GmailAppPassword::check(password).kind == GmailAppPassword::Check::Kind::valid;
-    std::optional<std::string_view> preset;
-    if (presetID && *presetID != "custom") preset = *presetID;
-    return !AppPassword::cleaned(password, preset).empty();
+namespace {
+
+// What the failure's class means for the person, where the error's own text is the server's
+// reply rather than a sentence written for them.
+std::string signInClassWords(const IMAPClientError& error, const std::string& base) {
+    const MailError* mail = mailErrorOf(error);
+    switch (syncFailureKind(error)) {
+    case SyncFailureKind::credentials:
+        return "The server didn't accept the username or password. Check both, then choose Test Connection again.";
+    case SyncFailureKind::server:
+        if (mail != nullptr && (mail->is<MailError::CommandFailed>() || mail->is<MailError::ProtocolError>()))
+            return "The server answered in a way Corvane didn't expect. Check the server names, ports and "
+                   "security, then choose Test Connection again.";
+        return base;
+    default:
+        return base;
+    }
 }
 
-std::string connectionTestAdvice(const TransportError& error, const std::optional<std::string>& presetID,
+std::optional<std::string_view> signInKnownPreset(std::optional<std::string_view> presetID) {
+    if (presetID && *presetID == "custom") return std::nullopt;
+    return presetID;
+}
+
+}  // namespace
+
+bool appPasswordWarning(std::string_view password, std::optional<std::string_view> presetID) {
+    if (presetID == "gmail") return GmailAppPassword::check(password).kind == GmailAppPassword::Check::Kind::valid;
+    return !AppPassword::cleaned(password, signInKnownPreset(presetID)).empty();
+}
+
+bool isConnectionFailure(const IMAPClientError& error) {
+    return syncFailureKind(error) == SyncFailureKind::network;
+}
+
+bool isMicrosoftPreset(std::optional<std::string_view> presetID) {
+    const auto preset = AccountPreset::withID(presetID);
+    return preset && preset->oauthProvider() == OAuthProvider::microsoft;
+}
+
+std::optional<LoginRefusal> refusal(const IMAPClientError& error) {
+    const MailError* mail = mailErrorOf(error);
+    return mail != nullptr ? LoginRefusal::fromError(*mail) : std::nullopt;
+}
+
+std::string symbol(const IMAPClientError& error) {
+    const auto kind = refusal(error);
+    if (kind && *kind != LoginRefusal::badCredentials) return "clock.arrow.circlepath";
+    return "exclamationmark.triangle";
+}
+
+std::string storedProblem(std::string_view reason, std::optional<std::string_view> presetID, std::string_view email) {
+    if (presetID == "gmail")
+        if (auto advice = GmailAppPassword::loginAdvice(reason, text::trimSpacesAndTabs(email))) return *advice;
+    return std::string(reason);
+}
+
+std::string connectionTestAdvice(const IMAPClientError& error, std::optional<std::string_view> presetID,
                                  std::string_view email, bool usesMicrosoftSignIn) {
-    const std::string text = MailErrorText::message(error);
-    const auto* mail = std::get_if<MailError>(&error.value());
-    if (presetID == "gmail" && mail)
-        if (auto advice = GmailAppPassword::loginAdvice(*mail, text::trimWhitespace(email))) return *advice;
-    const auto preset = AccountPreset::withID(presetID ? std::optional<std::string_view>(*presetID) : std::nullopt);
-    const auto refusal = mail ? LoginRefusal::fromError(*mail) : std::nullopt;
-    if (!refusal) return text;
-    const std::string quoted = " (" + text + ")";
-    switch (*refusal) {
+    const std::string base = MailErrorText::message(error);
+    const MailError* mail = mailErrorOf(error);
+    if (presetID == "gmail" && mail != nullptr) {
+        if (auto advice = GmailAppPassword::loginAdvice(*mail, text::trimSpacesAndTabs(email))) return *advice;
+    }
+    const auto kind = refusal(error);
+    if (!kind) return signInClassWords(error, base);
+    const auto preset = AccountPreset::withID(signInKnownPreset(presetID));
+    switch (*kind) {
     case LoginRefusal::temporary:
         return "The server is limiting or refusing sign-ins for a moment. This isn't your password \u2014 it's kept, "
-               "and Corvane tries again by itself." + quoted;
+               "and Corvane tries again by itself. (" + base + ")";
     case LoginRefusal::webLoginRequired:
         return (preset ? preset->name : std::string("Your provider")) +
                " wants you to confirm this sign-in in a browser. Sign in to webmail once, approve any security "
-               "alert, then choose Test Again." + quoted;
+               "alert, then choose Test Again. (" + base + ")";
     case LoginRefusal::providerBlocked:
-        if (usesMicrosoftSignIn || (preset && (preset->id == "outlook" || preset->id == "microsoft365")))
+        if (usesMicrosoftSignIn || isMicrosoftPreset(presetID))
             return "Microsoft accepted the sign-in, but the mailbox refused IMAP or SMTP. Your organisation may have "
-                   "turned them off for your account." + quoted;
+                   "turned them off for your account. (" + base + ")";
         return "The server doesn't allow this kind of sign-in for your account \u2014 IMAP or SMTP may be turned off "
-               "in its settings." + quoted;
+               "in its settings. (" + base + ")";
     case LoginRefusal::badCredentials:
         if (usesMicrosoftSignIn)
             return "Microsoft accepted your sign-in, but the mailbox refused IMAP or SMTP. Your organisation may have "
                    "turned them off for your account.";
-        if (!preset) return text;
-        if (preset->id == "outlook")
+        if (presetID == "outlook")
             return "Outlook.com, Hotmail and Live accounts no longer accept passwords for mail apps; they need "
-                   "Microsoft sign-in." + quoted;
-        if (preset->appPasswordURL)
+                   "Microsoft sign-in. (" + base + ")";
+        if (preset && preset->appPasswordURL)
             return preset->name + " didn't accept the username or password. Check the address and use an app "
-                   "password from " + preset->name + ", not your account password." + quoted;
-        return text;
+                                  "password from " + preset->name + ", not your account password. (" + base + ")";
+        return signInClassWords(error, base);
     }
-    return text;
+    return base;
 }
 
 }  // namespace corvane::SignInAdvice

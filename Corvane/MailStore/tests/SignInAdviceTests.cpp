@@ -32,6 +32,8 @@ TEST(SignInAdviceTest, AdviceByRefusalAndPreset) {
     const TransportError browser{MailError::authenticationFailed("[ALERT] Please log in via your web browser")};
     const TransportError network{std::make_error_code(std::errc::connection_refused)};
     const auto m = [](const TransportError& error) { return MailErrorText::message(error); };
+    const std::string credentialWords =
+        "The server didn't accept the username or password. Check both, then choose Test Connection again.";
     struct Case {
         const TransportError* error;
         std::optional<std::string> preset;
@@ -39,8 +41,9 @@ TEST(SignInAdviceTest, AdviceByRefusalAndPreset) {
         std::string advice;
     };
     const std::vector<Case> cases{
-        {&refused, std::nullopt, false, m(refused)},
-        {&refused, "custom", false, m(refused)},
+        // Without a provider's advice the failure's class speaks, never the server's raw reply.
+        {&refused, std::nullopt, false, credentialWords},
+        {&refused, "custom", false, credentialWords},
         {&refused, std::nullopt, true,
          "Microsoft accepted your sign-in, but the mailbox refused IMAP or SMTP. Your organisation may have turned "
          "them off for your account."},
@@ -62,6 +65,40 @@ TEST(SignInAdviceTest, AdviceByRefusalAndPreset) {
         EXPECT_EQ(SignInAdvice::connectionTestAdvice(*test.error, test.preset, "me@example.test", test.microsoft),
                   test.advice)
             << test.preset.value_or("-");
+}
+
+IMAPClientError refused(MailError error) { return TransportError(std::move(error)); }
+
+TEST(SignInAdviceTest, NamesTheProviderAndSeparatesWaitingFromFixing) {
+    struct Case {
+        IMAPClientError error;
+        const char* preset;
+        const char* opening;
+        const char* symbol;
+    };
+    const Case cases[] = {
+        {refused(MailError::authenticationFailed("Invalid credentials")), "icloud", "iCloud didn't accept",
+         "exclamationmark.triangle"},
+        {refused(MailError::authenticationFailed("Invalid credentials")), "outlook",
+         "Outlook.com, Hotmail and Live accounts no longer accept passwords", "exclamationmark.triangle"},
+        {refused(MailError::temporarilyRefused("[UNAVAILABLE] try later")), "fastmail",
+         "The server is limiting or refusing sign-ins for a moment.", "clock.arrow.circlepath"},
+        // Without a provider's advice the failure's class speaks, never the server's raw reply.
+        {refused(MailError::authenticationFailed("NO [AUTHENTICATIONFAILED] Authentication failed.")), "custom",
+         "The server didn't accept the username or password. Check both, then choose Test Connection again.",
+         "exclamationmark.triangle"},
+        {refused(MailError::commandFailed("LIST", "BAD [SERVERBUG] Internal error")), "custom",
+         "The server answered in a way Corvane didn't expect.", "exclamationmark.triangle"},
+        {refused(MailError::connectionClosed()), "custom", "The connection to the mail server was lost.",
+         "exclamationmark.triangle"},
+    };
+    for (const auto& c : cases) {
+        const auto text = SignInAdvice::connectionTestAdvice(c.error, c.preset, "ann@example.org", false);
+        EXPECT_EQ(text.rfind(c.opening, 0), 0U) << text;
+        EXPECT_EQ(text.find("[AUTHENTICATIONFAILED]"), std::string::npos) << text;
+        EXPECT_EQ(text.find("[SERVERBUG]"), std::string::npos) << text;
+        EXPECT_EQ(SignInAdvice::symbol(c.error), c.symbol);
+    }
 }
 
 }  // namespace

@@ -240,7 +240,7 @@ ThemedWindow {
     // first frame doesn't wait for them.
     Loader {
         active: setupWizard.shown
-        Component.onCompleted: setSource("AddAccountWizard.qml", { parent: Overlay.overlay, wizard: setupWizard })
+        Component.onCompleted: setSource("SetupWizardView.qml", { parent: Overlay.overlay, wizard: setupWizard })
     }
     Loader {
         active: accountSheetForm.shown

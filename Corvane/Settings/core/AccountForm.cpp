@@ -3,7 +3,7 @@
 #include "MIME/MailAddress.h"
 #include "MailStore/core/SignInAdvice.h"
 #include "MessageList/AccountPalette.h"
-#include "Settings/core/ConnectionTestAdvice.h"
+#include "MailStore/core/SignInAdvice.h"
 #include "Settings/core/MicrosoftSignIn.h"
 #include "SignIn/AppPassword.h"
 #include "SignIn/GmailAppPassword.h"
@@ -65,7 +65,7 @@ void AccountForm::setPresetID(std::string id) {
     if (id == presetID) return;
     presetID = std::move(id);
     // Leaving the Microsoft providers always returns to password sign-in.
-    if (!ConnectionTestAdvice::isMicrosoftPreset(presetID) && useOAuth) {
+    if (!SignInAdvice::isMicrosoftPreset(presetID) && useOAuth) {
         useOAuth = false;
         oauthTokens.reset();
         signInError.reset();
@@ -191,11 +191,11 @@ int AccountForm::colorIndex() const {
 std::optional<std::string> AccountForm::storedProblemLine() const {
     const auto problem = storedProblem();
     if (!problem) return std::nullopt;
-    return *problem + "\nEnter the password again.";
+    return SignInAdvice::storedProblem(*problem, presetID, email) + "\nEnter the password again.";
 }
 
 bool AccountForm::offersMicrosoftSignIn() const {
-    return ConnectionTestAdvice::isMicrosoftPreset(presetID) && microsoftSignInAvailable();
+    return SignInAdvice::isMicrosoftPreset(presetID) && microsoftSignInAvailable();
 }
 
 bool AccountForm::microsoftSignInEnabled() const {
@@ -270,25 +270,13 @@ std::optional<std::string> AccountForm::testSuccessLine() const {
 }
 
 std::optional<std::string> AccountForm::failureAdvice() const {
-    if (saveError || !testResult || !testResult->failure) return std::nullopt;
-    return ConnectionTestAdvice::text(*testResult->failure,
-                                      presetID == formCustomID ? std::nullopt : std::optional<std::string_view>(presetID),
-                                      email, useOAuth);
-}
-
-std::optional<TestAgainButton> AccountForm::testAgain() const {
-    if (!testResult || !testResult->failure) return std::nullopt;
-    return TestAgainButton::forFailure(*testResult->failure);
+    if (saveError) return std::nullopt;
+    return adviceFor(presetID, email, useOAuth);
 }
 
 std::optional<GoogleAccountLinks> AccountForm::googleLinks() const {
     if (presetID != "gmail" || useOAuth) return std::nullopt;
     return GoogleAccountLinks::make(email);
-}
-
-std::string AccountForm::failureSymbol() const {
-    if (!testResult || !testResult->failure) return {};
-    return ConnectionTestAdvice::symbol(*testResult->failure);
 }
 
 // --- Actions -----------------------------------------------------------------------------------
@@ -342,22 +330,11 @@ void AccountForm::testConnection() {
     } else if (!editing) {
         return;  // a new Microsoft account has nothing to test with before signing in
     }
-    testing = true;
-    testResult.reset();
+    auto reply = begin();
     saveError.reset();
     changed();
     if (!ports_.testConnection) return;
-    std::weak_ptr<AccountForm*> weak = self_;
-    ports_.testConnection(std::move(account), std::move(credential),
-                          [weak](TestOutcome outcome, std::optional<TLSCertificateReport> report) {
-                              const auto alive = weak.lock();
-                              if (!alive || *alive == nullptr) return;
-                              AccountForm& form = **alive;
-                              form.testResult = std::move(outcome);
-                              if (report) form.certificateReport = std::move(report);
-                              form.testing = false;
-                              form.changed();
-                          });
+    ports_.testConnection(std::move(account), std::move(credential), std::move(reply));
 }
 
 void AccountForm::appear() {
@@ -389,17 +366,6 @@ void AccountForm::typeEmoji(std::string text) {
 
 void AccountForm::typeShortLabel(std::string text) {
     appearance.typeLabel(badge, std::move(text));
-    changed();
-}
-
-void AccountForm::trustedCertificate() {
-    certificateReport.reset();
-    testConnection();
-    changed();
-}
-
-void AccountForm::dismissCertificate() {
-    certificateReport.reset();
     changed();
 }
 

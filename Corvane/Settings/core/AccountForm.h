@@ -21,6 +21,7 @@
 #include "Protocols/MailCredential.h"
 #include "Protocols/TLSCertificateReport.h"
 #include "Settings/core/AccountAppearanceSection.h"
+#include "Settings/core/ConnectionTest.h"
 #include "Settings/core/GoogleAccountLinks.h"
 #include "Settings/core/MicrosoftSignInReply.h"
 #include "Settings/core/TestAgainButton.h"
@@ -28,12 +29,10 @@
 
 namespace corvane {
 
-class AccountForm {
+class AccountForm : public ConnectionTest {
 public:
-    struct TestOutcome {
-        std::optional<IMAPClientError> failure;  // none: signed in to both servers
-    };
-    using TestReply = std::function<void(TestOutcome, std::optional<TLSCertificateReport>)>;
+    using TestOutcome = ConnectionTest::Outcome;
+    using TestReply = ConnectionTest::Reply;
 
     struct Ports {
         // The number of accounts the store holds now.
@@ -72,7 +71,7 @@ public:
 
     // Adding (no account) from the preset `presetID` names, or editing `editing`.
     AccountForm(Ports ports, std::optional<MailAccount> editing, std::optional<std::string> presetID);
-    ~AccountForm();
+    ~AccountForm() override;
     AccountForm(const AccountForm&) = delete;
     AccountForm& operator=(const AccountForm&) = delete;
 
@@ -93,10 +92,7 @@ public:
     ConnectionSecurity smtpSecurity = ConnectionSecurity::tls;
     bool smtpSavesSent = false;
     bool usernameEdited = false;
-    bool testing = false;
-    std::optional<TestOutcome> testResult;
     std::optional<std::string> saveError;
-    std::optional<TLSCertificateReport> certificateReport;
     bool useOAuth = false;
     std::optional<OAuthTokenSet> oauthTokens;
     bool signingIn = false;
@@ -169,9 +165,6 @@ public:
     // --- Result section ------------------------------------------------------------------------
     std::optional<std::string> testSuccessLine() const;
     std::optional<std::string> failureAdvice() const;
-    std::string failureSymbol() const;
-    // "Test Again" after a refusal that passes by itself; none for any other outcome.
-    std::optional<TestAgainButton> testAgain() const;
     // Gmail's password help links to the Google account's pages, while the form takes a password.
     std::optional<GoogleAccountLinks> googleLinks() const;
 
@@ -179,14 +172,13 @@ public:
     void signIn();
     void usePasswordInstead();
     void testConnection();
-    // The person trusted the certificate on show (pinned by the caller); the test runs again.
-    void trustedCertificate();
-    void dismissCertificate();
     void save();
     void cancel() { ports_.dismiss(); }
     MailAccount makeAccount() const;
 
 private:
+    void rerunTest() override { testConnection(); }
+    void testChanged() override { changed(); }
     void changed();
     void useServers(const ServerSettings& imap, const ServerSettings& smtp);
     std::optional<PasswordState> storedState() const;

@@ -6,7 +6,7 @@
 #include "MIME/MailAddress.h"
 #include "MailStore/core/SignInAdvice.h"
 #include "MessageList/AccountPalette.h"
-#include "Settings/core/ConnectionTestAdvice.h"
+#include "MailStore/core/SignInAdvice.h"
 #include "Settings/core/MicrosoftSignIn.h"
 #include "SignIn/AppPassword.h"
 #include "SignIn/GmailAppPassword.h"
@@ -83,7 +83,7 @@ void SetupWizard::changed() {
 std::optional<AccountPreset> SetupWizard::preset() const { return AccountPreset::withID(presetID); }
 
 bool SetupWizard::usesMicrosoftSignIn() const {
-    return ConnectionTestAdvice::isMicrosoftPreset(presetID) && !useAppPassword;
+    return SignInAdvice::isMicrosoftPreset(presetID) && !useAppPassword;
 }
 
 std::vector<std::string> SetupWizard::stepTitles() const {
@@ -203,7 +203,7 @@ void SetupWizard::finishDomainCheck() {
 }
 
 void SetupWizard::applyPreset(const std::string& id) {
-    if (ConnectionTestAdvice::isMicrosoftPreset(presetID) != ConnectionTestAdvice::isMicrosoftPreset(id)) {
+    if (SignInAdvice::isMicrosoftPreset(presetID) != SignInAdvice::isMicrosoftPreset(id)) {
         oauthTokens.reset();
         useAppPassword = false;
     }
@@ -310,39 +310,17 @@ void SetupWizard::runTest() {
     const auto login = credential();
     if (!login) return;
     MailAccount account = makeAccount();
-    testing = true;
-    testResult.reset();
+    auto reply = begin();
     serversNeedConfirmation = false;
     changed();
     if (!ports_.testConnection) return;
-    std::weak_ptr<SetupWizard*> weak = self_;
-    ports_.testConnection(std::move(account), *login,
-                          [weak](TestOutcome outcome, std::optional<TLSCertificateReport> report) {
-                              const auto alive = weak.lock();
-                              if (!alive || *alive == nullptr) return;
-                              SetupWizard& wizard = **alive;
-                              wizard.testResult = std::move(outcome);
-                              if (report) wizard.certificateReport = std::move(report);
-                              wizard.testing = false;
-                              wizard.changed();
-                          });
+    ports_.testConnection(std::move(account), *login, std::move(reply));
 }
 
 void SetupWizard::tryHosts(const std::string& imap, const std::string& smtp) {
     imapHost = imap;
     smtpHost = smtp;
     runTest();
-}
-
-void SetupWizard::trustedCertificate() {
-    certificateReport.reset();
-    runTest();
-    changed();
-}
-
-void SetupWizard::dismissCertificate() {
-    certificateReport.reset();
-    changed();
 }
 
 MailAccount SetupWizard::makeAccount() const {
@@ -470,7 +448,7 @@ std::optional<std::string> SetupWizard::appPasswordNote() const {
 }
 
 std::optional<std::string> SetupWizard::microsoftPasswordNote() const {
-    if (!ConnectionTestAdvice::isMicrosoftPreset(presetID)) return std::nullopt;
+    if (!SignInAdvice::isMicrosoftPreset(presetID)) return std::nullopt;
     return "Many Microsoft accounts no longer accept app passwords. If the test fails, your account needs Microsoft "
            "sign-in.";
 }
@@ -546,17 +524,7 @@ std::optional<std::string> SetupWizard::testSuccessLine() const {
 
 std::optional<std::string> SetupWizard::failureAdvice() const {
     if (!testResult || !testResult->failure) return std::nullopt;
-    return ConnectionTestAdvice::text(*testResult->failure, presetID, email, usesMicrosoftSignIn());
-}
-
-std::string SetupWizard::failureSymbol() const {
-    if (!testResult || !testResult->failure) return {};
-    return ConnectionTestAdvice::symbol(*testResult->failure);
-}
-
-std::optional<TestAgainButton> SetupWizard::testAgain() const {
-    if (!testResult || !testResult->failure) return std::nullopt;
-    return TestAgainButton::forFailure(*testResult->failure);
+    return adviceFor(presetID, email, usesMicrosoftSignIn());
 }
 
 std::optional<GoogleAccountLinks> SetupWizard::appPasswordGoogleLinks() const {
@@ -572,7 +540,7 @@ std::optional<GoogleAccountLinks> SetupWizard::failedTestGoogleLinks() const {
 std::optional<std::pair<std::string, std::string>> SetupWizard::guessedHosts() const {
     // Other names help only when the server couldn't be reached; a refused password stays refused.
     if (!testResult || !testResult->failure || preset()) return std::nullopt;
-    if (!ConnectionTestAdvice::isConnectionFailure(*testResult->failure)) return std::nullopt;
+    if (!SignInAdvice::isConnectionFailure(*testResult->failure)) return std::nullopt;
     const auto hosts = ProviderDetector::guess(email).fallbackHosts();
     if (hosts.empty()) return std::nullopt;
     return hosts.front();

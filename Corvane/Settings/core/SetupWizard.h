@@ -21,6 +21,7 @@
 #include "Protocols/IMAPClientError.h"
 #include "Protocols/MailCredential.h"
 #include "Protocols/TLSCertificateReport.h"
+#include "Settings/core/ConnectionTest.h"
 #include "Settings/core/GoogleAccountLinks.h"
 #include "Settings/core/MicrosoftSignInReply.h"
 #include "Settings/core/TestAgainButton.h"
@@ -29,7 +30,7 @@
 
 namespace corvane {
 
-class SetupWizard {
+class SetupWizard : public ConnectionTest {
 public:
     // Step numbers.
     static constexpr int youStep = 0;
@@ -40,9 +41,7 @@ public:
     // The preset id of an account without a built-in provider; never stored.
     static constexpr std::string_view customID = "custom";
 
-    struct TestOutcome {
-        std::optional<IMAPClientError> failure;  // none: signed in to both servers
-    };
+    using TestOutcome = ConnectionTest::Outcome;
 
     struct Ports {
         // The number of accounts the store holds now.
@@ -51,11 +50,9 @@ public:
         std::function<void(std::string domain, std::function<void(std::vector<MXRecords::MXRecord>)>)> lookupMX;
         // Settings discovery for the trimmed address.
         std::function<void(std::string email, std::function<void(std::optional<AutoconfigResult>)>)> discover;
-        // Signs in to IMAP (and lists the inbox), then to SMTP. The certificate report comes with
-        // a failure caused by an untrusted certificate.
-        std::function<void(MailAccount, MailCredential,
-                           std::function<void(TestOutcome, std::optional<TLSCertificateReport>)>)>
-            testConnection;
+        // Signs in to IMAP (and lists the inbox), then to SMTP. After a failure caused by an
+        // untrusted certificate the reply's probe brings that certificate's report.
+        std::function<void(MailAccount, MailCredential, ConnectionTest::Reply)> testConnection;
         // Microsoft sign-in for the login hint: the token set, or the message of a failure (none
         // for a sign-in the person cancelled).
         std::function<void(std::string loginHint, MicrosoftSignInReply)> signInWithMicrosoft;
@@ -70,7 +67,7 @@ public:
 
     SetupWizard(Ports ports, std::optional<std::string> presetID, int step, std::string email, std::string name,
                 int colorIndex);
-    ~SetupWizard();
+    ~SetupWizard() override;
     SetupWizard(const SetupWizard&) = delete;
     SetupWizard& operator=(const SetupWizard&) = delete;
 
@@ -94,10 +91,7 @@ public:
     bool smtpSavesSent = false;
     bool showServers = false;
     int colorIndex = 0;
-    bool testing = false;
-    std::optional<TestOutcome> testResult;
     std::optional<std::string> saveError;
-    std::optional<TLSCertificateReport> certificateReport;
     std::optional<OAuthTokenSet> oauthTokens;
     bool signingIn = false;
     std::optional<std::string> signInError;
@@ -145,10 +139,6 @@ public:
     void signIn();
     void runTest();
     void tryHosts(const std::string& imap, const std::string& smtp);
-    // The person trusted the certificate of the report on show (already pinned by the caller).
-    void trustedCertificate();
-    // The trust sheet closed without trusting.
-    void dismissCertificate();
     MailAccount makeAccount() const;
 
     // --- Page texts ----------------------------------------------------------------------------
@@ -190,10 +180,6 @@ public:
     bool testEnabled() const;
     std::optional<std::string> testSuccessLine() const;
     std::optional<std::string> failureAdvice() const;
-    // "clock.arrow.circlepath" for refusals that pass, else "exclamationmark.triangle".
-    std::string failureSymbol() const;
-    // "Test Again" after a refusal that passes by itself; none for any other outcome.
-    std::optional<TestAgainButton> testAgain() const;
     // The Google account's pages: on the App Password page for Gmail, and under a failed Gmail test.
     std::optional<GoogleAccountLinks> appPasswordGoogleLinks() const;
     std::optional<GoogleAccountLinks> failedTestGoogleLinks() const;
@@ -204,6 +190,8 @@ public:
     std::optional<std::string> notVerifiedLine() const;
 
 private:
+    void rerunTest() override { runTest(); }
+    void testChanged() override { changed(); }
     void checkDomain();
     void finishDomainCheck();
     void resetForNextAccount();

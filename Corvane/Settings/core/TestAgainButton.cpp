@@ -1,11 +1,11 @@
 #include "Settings/core/TestAgainButton.h"
 
-#include "Settings/core/ConnectionTestAdvice.h"
+#include "MailStore/core/SignInAdvice.h"
 
 namespace corvane {
 
 std::optional<TestAgainButton> TestAgainButton::forFailure(const IMAPClientError& error) {
-    const auto refusal = ConnectionTestAdvice::refusal(error);
+    const auto refusal = SignInAdvice::refusal(error);
     if (!refusal || (*refusal != LoginRefusal::temporary && *refusal != LoginRefusal::webLoginRequired))
         return std::nullopt;
     TestAgainButton button;

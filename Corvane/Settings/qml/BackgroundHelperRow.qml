@@ -1,4 +1,4 @@
-// The Writing pane's background-helper switch and, under it, the text of a failed change in red.
+// The Writing pane's background-helper switch and, under it, its status footer.
 import QtQuick
 import QtQuick.Layouts
 import Corvane.Kit
@@ -14,14 +14,9 @@ ColumnLayout {
         checked: backgroundHelper.switchedOn
         onToggled: (on) => backgroundHelper.setOn(on)
     }
-    Text {
+    LoginItemStatusFooter {
         objectName: "backgroundHelperError"
-        visible: backgroundHelper.error.length > 0
-        text: backgroundHelper.error
-        textFormat: Text.PlainText
-        font: Theme.font("footnote")
-        color: Theme.colors.alert
-        wrapMode: Text.Wrap
-        Layout.fillWidth: true
+        note: backgroundHelper.statusNote
+        error: backgroundHelper.error
     }
 }

@@ -1,4 +1,5 @@
-// General: appearance and theme, the panel icon and the unread badge.
+// General: appearance and theme, the default mail app and opening at login, the panel icon and the
+// unread badge.
 import QtQuick
 import QtQuick.Layouts
 import Corvane.Kit
@@ -9,6 +10,10 @@ ColumnLayout {
         PrefAnchor { setting: ""; Layout.fillWidth: true; implicitHeight: appearance.implicitHeight
             TandrelAppearanceSettings { id: appearance; width: parent.width }
         }
+    }
+    PrefSection {
+        DefaultMailAppSettingsRow { model: defaultMailApp }
+        OpenAtLoginRow { model: appLoginItem }
     }
     PrefSection {
         PrefSwitch {

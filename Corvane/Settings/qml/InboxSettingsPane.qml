@@ -1,5 +1,6 @@
-// Inbox: the Screener and the inbox tabs.
+// Inbox: the Screener, the inbox tabs and the muted conversations.
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Kit
 
@@ -42,4 +43,5 @@ ColumnLayout {
             }
         }
     }
+    MutedConversationsSection { store: ApplicationWindow.window ? ApplicationWindow.window.store : null }
 }

@@ -12,9 +12,12 @@ PrefAnchor {
     property int currentIndex: -1
     signal activated(int index)
     Layout.fillWidth: true
+    // From the parts' own sizes, never the laid-out width, which follows from it.
+    implicitWidth: title.implicitWidth + 12 + box.implicitWidth
     implicitHeight: box.implicitHeight
 
     Text {
+        id: title
         textFormat: Text.PlainText
         anchors.left: parent.left
         anchors.right: box.left

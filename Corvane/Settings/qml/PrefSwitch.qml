@@ -13,6 +13,8 @@ PrefAnchor {
     property bool switchEnabled: true
     signal toggled(bool on)
     Layout.fillWidth: true
+    // From the parts' own sizes, never the laid-out width, which follows from it.
+    implicitWidth: texts.implicitWidth + 12 + toggle.implicitWidth
     implicitHeight: Math.max(toggle.implicitHeight, texts.implicitHeight)
 
     ColumnLayout {

@@ -1,5 +1,6 @@
-// Reading: mail in dark mode, the reader font and conversations.
+// Reading: mail in dark mode, the reader font, conversations, the message list and its swipes.
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Kit
 
@@ -62,4 +63,6 @@ ColumnLayout {
             onToggled: (on) => settingsPreferences.setFlag("readerNativeThreadRows", on)
         }
     }
+    MessageListSettingsSection { store: ApplicationWindow.window ? ApplicationWindow.window.store : null }
+    ListSwipeSettingsSection { store: ApplicationWindow.window ? ApplicationWindow.window.store : null }
 }

@@ -67,10 +67,7 @@ void AccountFormModel::open(std::optional<MailAccount> account, std::optional<st
             source = services_.storedCredentials(tested.id);
         }
         ConnectionTestRun::start(services_.main(), services_.transport, std::move(tested), std::move(source),
-                                 [reply = std::move(reply)](std::optional<IMAPClientError> failure,
-                                                            std::optional<TLSCertificateReport> report) {
-                                     reply(AccountForm::TestOutcome{std::move(failure)}, std::move(report));
-                                 });
+                                 std::move(reply));
     };
     const bool wasShown = shown();
     form_ = std::make_unique<AccountForm>(std::move(ports), std::move(account), std::move(presetID));

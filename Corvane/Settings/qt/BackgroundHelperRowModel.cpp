@@ -19,6 +19,7 @@ bool BackgroundHelperRowModel::on() const {
 }
 
 QString BackgroundHelperRowModel::error() const { return item_.error(); }
+QString BackgroundHelperRowModel::statusNote() const { return item_.statusNote(); }
 
 QString BackgroundHelperRowModel::title() const {
     return QString::fromStdString(LinuxWording::localized("Send scheduled mail even when Corvane is closed"));

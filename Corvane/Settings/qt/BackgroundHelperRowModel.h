@@ -19,6 +19,7 @@ class BackgroundHelperRowModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool switchedOn READ on NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
+    Q_PROPERTY(QString statusNote READ statusNote NOTIFY changed)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString note READ note CONSTANT)
 
@@ -36,6 +37,7 @@ public:
     // On only while the preference is on and the entry starts at login.
     bool on() const;
     QString error() const;
+    QString statusNote() const;
     QString title() const;
     QString note() const;
 

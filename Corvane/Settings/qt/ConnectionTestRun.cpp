@@ -10,7 +10,7 @@
 namespace corvane::ConnectionTestRun {
 
 void start(asio::any_io_executor main, TransportFactory transport, MailAccount account, CredentialProvider credential,
-           Reply reply) {
+           ConnectionTest::Reply reply) {
     asio::co_spawn(
         main,
         [transport = std::move(transport), account = std::move(account), credential = std::move(credential),
@@ -20,19 +20,21 @@ void start(asio::any_io_executor main, TransportFactory transport, MailAccount a
             if (!login) {
                 IMAPClientError failure = std::visit([](auto& error) { return IMAPClientError(TransportError(error)); },
                                                      login.error());
-                reply(std::move(failure), std::nullopt);
+                reply.tested({std::move(failure)});
+                reply.probed(std::nullopt);
                 co_return;
             }
             auto testing = AccountSession::testConnection(account, *login, transport);
             auto tested = co_await std::move(testing);
             if (tested) {
-                reply(std::nullopt, std::nullopt);
+                reply.tested({});
                 co_return;
             }
+            reply.tested({tested.error()});
             // The pins the transport consulted: the sheet asks only about a certificate not yet trusted.
             auto probing = CertificateTrustSheet::reportFor(tested.error(), account, TLSPinRegistry::shared().snapshot());
             auto report = co_await std::move(probing);
-            reply(std::move(tested.error()), std::move(report));
+            reply.probed(std::move(report));
         },
         asio::detached);
 }

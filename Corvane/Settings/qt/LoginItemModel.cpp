@@ -2,8 +2,15 @@
 
 namespace corvane {
 
-LoginItemModel::LoginItemModel(std::filesystem::path helperExecutable, std::filesystem::path configHome, QObject* parent)
-    : QObject(parent), item_(std::move(helperExecutable), std::move(configHome)), status_(item_.status()) {}
+LoginItemModel::LoginItemModel(std::filesystem::path executable, std::filesystem::path configHome,
+                               LoginItem::Entry entry, QObject* parent)
+    : QObject(parent), item_(std::move(executable), std::move(configHome), entry), status_(item_.status()) {}
+
+QString LoginItemModel::statusNote() const {
+    if (status_ != LoginItem::Status::disabledByUser) return {};
+    return QStringLiteral("Turned off in your desktop's startup applications settings. Turn it on there to start it "
+                          "at login.");
+}
 
 void LoginItemModel::setEnabled(bool enabled) {
     error_.clear();

@@ -15,16 +15,20 @@ class LoginItemModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isEnabled READ isEnabled NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
+    // What the row says under its switch while the desktop's startup settings keep the entry off.
+    Q_PROPERTY(QString statusNote READ statusNote NOTIFY changed)
 
 public:
-    // `configHome` empty: the user's ($XDG_CONFIG_HOME or ~/.config).
-    LoginItemModel(std::filesystem::path helperExecutable, std::filesystem::path configHome = {},
-                   QObject* parent = nullptr);
+    // `configHome` empty: the user's ($XDG_CONFIG_HOME or ~/.config). `entry`: the helper's,
+    // or the app's own.
+    LoginItemModel(std::filesystem::path executable, std::filesystem::path configHome = {},
+                   LoginItem::Entry entry = LoginItem::helperEntry, QObject* parent = nullptr);
 
     LoginItem::Status status() const { return status_; }
     // An entry the desktop switched off counts as off.
     bool isEnabled() const { return status_ == LoginItem::Status::enabled; }
     QString error() const { return error_; }
+    QString statusNote() const;
     const LoginItem& item() const { return item_; }
 
     // Writes (true) or removes (false) the entry; a failure lands in error(), never thrown.

@@ -84,16 +84,11 @@ void SetupWizardModel::open(const QString& presetID, const QString& address) {
             },
             asio::detached);
     };
-    ports.testConnection = [main, transport = services_.transport](
-                               MailAccount account, MailCredential credential,
-                               std::function<void(SetupWizard::TestOutcome, std::optional<TLSCertificateReport>)> reply) {
+    ports.testConnection = [main, transport = services_.transport](MailAccount account, MailCredential credential,
+                                                                   ConnectionTest::Reply reply) {
         CredentialProvider given = [credential](std::optional<MailCredential>)
             -> asio::awaitable<std::expected<MailCredential, CredentialError>> { co_return credential; };
-        ConnectionTestRun::start(main, transport, std::move(account), std::move(given),
-                                 [reply = std::move(reply)](std::optional<IMAPClientError> failure,
-                                                            std::optional<TLSCertificateReport> report) {
-                                     reply(SetupWizard::TestOutcome{std::move(failure)}, std::move(report));
-                                 });
+        ConnectionTestRun::start(main, transport, std::move(account), std::move(given), std::move(reply));
     };
     const bool wasShown = shown();
     wizard_ = std::make_unique<SetupWizard>(std::move(ports),

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Settings/core/AccountForm.h"
+#include "SignIn/GmailAppPassword.h"
 
 namespace corvane {
 namespace {
@@ -10,7 +11,13 @@ struct FormPorts {
     std::map<Uuid, PasswordState> states;
     std::map<Uuid, std::string> secrets;
     std::vector<std::pair<MailAccount, std::optional<MailCredential>>> tested;
-    AccountForm::TestReply testReply;
+    AccountForm::TestReply reply;
+    // The servers' answer, then (after a failure) the certificate probe's.
+    void testReply(ConnectionTest::Outcome outcome, std::optional<TLSCertificateReport> report) {
+        const bool failed = outcome.failure.has_value();
+        reply.tested(std::move(outcome));
+        if (failed) reply.probed(std::move(report));
+    }
     int signIns = 0;
     MicrosoftSignInReply signInReply;
     std::vector<std::pair<MailAccount, std::optional<std::string>>> added;
@@ -34,7 +41,7 @@ struct FormPorts {
         };
         p.testConnection = [this](MailAccount account, std::optional<MailCredential> credential, auto reply) {
             tested.emplace_back(std::move(account), std::move(credential));
-            testReply = std::move(reply);
+            this->reply = std::move(reply);
         };
         p.signInWithMicrosoft = [this](std::string, auto reply) {
             ++signIns;
@@ -185,6 +192,22 @@ TEST(AccountForm, TestAndSaveNeedTheirFields) {
         EXPECT_EQ(form.canTest(), c.canTest) << c.what;
         EXPECT_EQ(form.canSave(), c.canSave) << c.what;
     }
+}
+
+// A Gmail account whose stored app password the server turned down: the line under the field
+// says what Google wants, never the server's alert as it came.
+TEST(AccountForm, AGmailRefusalReadsAsGooglesAdvice) {
+    FormPorts ports;
+    MailAccount account = storedAccount(std::string("gmail"));
+    const std::string alert =
+        "[ALERT] Application-specific password required: https://support.google.com/accounts/answer/185833 (Failure)";
+    ports.states[account.id] = PasswordState::needed(alert);
+    const AccountForm gmail(ports.ports(), account, std::nullopt);
+    EXPECT_EQ(gmail.storedProblemLine(), *GmailAppPassword::loginAdvice(alert, account.email) + "\nEnter the password again.");
+    EXPECT_EQ(gmail.storedProblemLine()->find("[ALERT]"), std::string::npos);
+    // Another provider's words stay as the server gave them.
+    account.presetID = "fastmail";
+    EXPECT_EQ(AccountForm(ports.ports(), account, std::nullopt).storedProblemLine(), alert + "\nEnter the password again.");
 }
 
 TEST(AccountForm, ThePromptTellsWhatIsStored) {

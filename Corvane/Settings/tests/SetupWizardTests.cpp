@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "Settings/core/ConnectionTestAdvice.h"
 #include "Settings/core/SetupWizard.h"
 
 namespace corvane {
@@ -14,7 +13,13 @@ struct WizardPorts {
     std::function<void(std::optional<AutoconfigResult>)> discoverReply;
     std::vector<MailAccount> tested;
     std::vector<MailCredential> testCredentials;
-    std::function<void(SetupWizard::TestOutcome, std::optional<TLSCertificateReport>)> testReply;
+    ConnectionTest::Reply reply;
+    // The servers' answer, then (after a failure) the certificate probe's.
+    void testReply(ConnectionTest::Outcome outcome, std::optional<TLSCertificateReport> report) {
+        const bool failed = outcome.failure.has_value();
+        reply.tested(std::move(outcome));
+        if (failed) reply.probed(std::move(report));
+    }
     std::vector<std::pair<MailAccount, std::optional<std::string>>> added;
     std::optional<std::string> addError;
     std::size_t accounts = 0;
@@ -34,7 +39,7 @@ struct WizardPorts {
         p.testConnection = [this](MailAccount account, MailCredential credential, auto reply) {
             tested.push_back(std::move(account));
             testCredentials.push_back(std::move(credential));
-            testReply = std::move(reply);
+            this->reply = std::move(reply);
         };
         p.addAccount = [this](const MailAccount& account, std::optional<std::string> secret) {
             if (addError) return addError;
@@ -318,38 +323,6 @@ TEST(SetupWizard, FooterAndHeaderFollowTheStep) {
     EXPECT_EQ(wizard.selectedTile(), "outlook");
     wizard.step = SetupWizard::finishStep;
     EXPECT_FALSE(wizard.continueShown());
-}
-
-TEST(ConnectionTestAdvice, NamesTheProviderAndSeparatesWaitingFromFixing) {
-    struct Case {
-        IMAPClientError error;
-        const char* preset;
-        const char* opening;
-        const char* symbol;
-    };
-    const Case cases[] = {
-        {refused(MailError::authenticationFailed("Invalid credentials")), "icloud", "iCloud didn't accept",
-         "exclamationmark.triangle"},
-        {refused(MailError::authenticationFailed("Invalid credentials")), "outlook",
-         "Outlook.com, Hotmail and Live accounts no longer accept passwords", "exclamationmark.triangle"},
-        {refused(MailError::temporarilyRefused("[UNAVAILABLE] try later")), "fastmail",
-         "The server is limiting or refusing sign-ins for a moment.", "clock.arrow.circlepath"},
-        // Without a provider's advice the failure's class speaks, never the server's raw reply.
-        {refused(MailError::authenticationFailed("NO [AUTHENTICATIONFAILED] Authentication failed.")), "custom",
-         "The server didn't accept the username or password. Check both, then choose Test Connection again.",
-         "exclamationmark.triangle"},
-        {refused(MailError::commandFailed("LIST", "BAD [SERVERBUG] Internal error")), "custom",
-         "The server answered in a way Corvane didn't expect.", "exclamationmark.triangle"},
-        {refused(MailError::connectionClosed()), "custom", "The connection to the mail server was lost.",
-         "exclamationmark.triangle"},
-    };
-    for (const auto& c : cases) {
-        const auto text = ConnectionTestAdvice::text(c.error, c.preset, "ann@example.org", false);
-        EXPECT_EQ(text.rfind(c.opening, 0), 0U) << text;
-        EXPECT_EQ(text.find("[AUTHENTICATIONFAILED]"), std::string::npos) << text;
-        EXPECT_EQ(text.find("[SERVERBUG]"), std::string::npos) << text;
-        EXPECT_EQ(ConnectionTestAdvice::symbol(c.error), c.symbol);
-    }
 }
 
 }  // namespace

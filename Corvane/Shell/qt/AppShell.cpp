@@ -96,11 +96,13 @@
 #include "Shell/qt/IntentsService.h"
 #include "Settings/qt/IdentitiesEditorModel.h"
 #include "Settings/qt/LoginItemModel.h"
+#include "Kit/qt/DefaultMailApp.h"
 #include "Settings/qt/MicrosoftSignInService.h"
 #include "Settings/qt/SettingsPreferences.h"
 #include "Settings/qt/SettingsWindowModel.h"
 #include "Settings/qt/SetupWizardModel.h"
 #include "Settings/qt/TemplatesSettingsModel.h"
+#include "Settings/qt/ListSettingsModel.h"
 #include "Settings/qt/TrustedCertificatesModel.h"
 #include "Shell/core/AttachFolder.h"
 #include "Shell/core/HelperLoginItem.h"
@@ -354,6 +356,9 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     // at once when switched on.
     const auto helperExecutable = HelperLoginItem::helperExecutable(executable);
     LoginItemModel helperLoginItem(helperExecutable);
+    // The General pane's rows: the app's own autostart entry and the desktop's mailto: handler.
+    LoginItemModel appLoginItem(executable, {}, LoginItem::appEntry);
+    DefaultMailApp defaultMailApp;
     BackgroundHelperRowModel backgroundHelper(
         defaults, helperLoginItem,
         {.reconcile = [defaults, helperExecutable] { HelperLoginItem::reconcile(*defaults, helperExecutable); },
@@ -466,6 +471,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     const auto chooseFilesToAttach = attachFileChooser(defaults);
     DockedReplyModel::setHooks({.bell = [] { QApplication::beep(); }, .chooseFiles = chooseFilesToAttach});
     TemplatesSettingsModel::registerType();
+    ListSettingsModel::registerTypes();
     ReaderModel::useDefaults(defaults);
     MessageListController::registerType();
     SidebarModel::registerType();
@@ -511,6 +517,8 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     engine.rootContext()->setContextProperty(QStringLiteral("settingsPreferences"), &settingsPreferences);
     engine.rootContext()->setContextProperty(QStringLiteral("storageSettings"), &storageSettings);
     engine.rootContext()->setContextProperty(QStringLiteral("backgroundHelper"), &backgroundHelper);
+    engine.rootContext()->setContextProperty(QStringLiteral("appLoginItem"), &appLoginItem);
+    engine.rootContext()->setContextProperty(QStringLiteral("defaultMailApp"), &defaultMailApp);
     engine.rootContext()->setContextProperty(QStringLiteral("settingsRouter"), &SettingsRouter::shared());
     // A request for a place in Settings opens the window, which takes it.
     QObject::connect(&SettingsRouter::shared(), &SettingsRouter::requestChanged, &windows, [&windows] {

@@ -28,6 +28,23 @@ TEST(LoginItem, RegistersAndRemovesTheAutostartEntry) {
     EXPECT_TRUE(item.unregisterItem());
 }
 
+// The app's own entry sits beside the helper's under its own name, each kept apart.
+TEST(LoginItem, TheAppsEntryIsItsOwn) {
+    ScratchFolder scratch;
+    const LoginItem helper("/usr/lib/corvane/corvane-helper", scratch.path());
+    const LoginItem app("/usr/bin/corvane", scratch.path(), LoginItem::appEntry);
+    EXPECT_EQ(app.entryPath(), scratch.path() / "autostart" / "app.tandrel.corvane.desktop");
+    ASSERT_EQ(app.registerItem(), LoginItem::Status::enabled);
+    const auto text = readText(app.entryPath()).value_or("");
+    EXPECT_NE(text.find("\nName=Corvane\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nExec=/usr/bin/corvane\n"), std::string::npos) << text;
+    EXPECT_EQ(helper.status(), LoginItem::Status::notRegistered);
+    ASSERT_EQ(helper.registerItem(), LoginItem::Status::enabled);
+    EXPECT_NE(readText(helper.entryPath()).value_or("").find("\nName=Corvane Helper\n"), std::string::npos);
+    ASSERT_TRUE(app.unregisterItem());
+    EXPECT_EQ(helper.status(), LoginItem::Status::enabled);
+}
+
 TEST(LoginItem, TheUsersSwitchIsRead) {
     ScratchFolder scratch;
     const LoginItem item("/usr/bin/corvane-helper", scratch.path());

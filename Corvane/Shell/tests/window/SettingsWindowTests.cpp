@@ -24,6 +24,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::AppDesktop;
+using testing::openSettingsWindow;
 using testing::texts;
 using testing::windowIndex;
 using viewtest::ViewTestSession;
@@ -71,16 +72,6 @@ int mainWindow(ViewTestSession& session) {
         if (w.value("visible", false) && w.value("title", "").ends_with("Corvane"))
             return w.value("index", -1);
     return -1;
-}
-
-// Opens Settings from the main window's menu key and waits for it.
-int openSettingsWindow(ViewTestSession& session) {
-    const int main = mainWindow(session);
-    EXPECT_GE(main, 0);
-    session.key("Ctrl+,", main);
-    int settings = -1;
-    EXPECT_TRUE(session.waitUntil([&] { return (settings = windowIndex(session, "General")) >= 0; }));
-    return settings;
 }
 
 class SettingsSearch : public ::testing::TestWithParam<std::string> {};
@@ -134,6 +125,8 @@ TEST(SettingsPanes, ASwitchWritesItsKeyToTheDefaultsFile) {
     ASSERT_TRUE(session->waitUntil([&] { return storedDefaults(*session).value("aiWritingHelp", writingHelp) != writingHelp; }));
 
     ASSERT_TRUE(session->click(session->itemsNamed("paneRow_general").at(0)));
+    // Tall enough for the pane's last switch.
+    ASSERT_TRUE(session->resize(windowIndex(*session, "General"), 780, 900));
     ASSERT_TRUE(session->waitUntil([&] { return !session->itemsNamed("dockBadgeSwitch").empty(); }));
     ASSERT_TRUE(session->click(session->itemsNamed("dockBadgeSwitch")[0]));
     ASSERT_TRUE(session->waitUntil([&] { return storedDefaults(*session).value("dockBadgeEnabled", true) == false; }));
@@ -391,32 +384,44 @@ TEST(SettingsPanes, EveryPaneTheSidebarListsOpensWithItsFirstRow) {
     ASSERT_FALSE(failed) << *failed;
     ASSERT_TRUE(session->waitUntil([&] { return windowIndex(*session, "Corvane") >= 0; })) << session->logFile();
     ASSERT_GE(openSettingsWindow(*session), 0) << session->logFile();
-    // The first row of each pane, by the name a person's click or a search lands on.
-    const std::vector<std::pair<std::string, std::string>> firstRows{
-        {"general", "settingAnchor_menuBar"},
-        {"accounts", "addAccount"},
-        {"inbox", "settingAnchor_screener"},
-        {"reading", "settingAnchor_darkMail"},
-        {"writing", "settingAnchor_composeFormat"},
-        {"notifications", "settingAnchor_notifications"},
-        {"shortcuts", "shortcutPreset"},
-        {"privacy", "settingAnchor_imageSenders"},
-        {"security", "settingAnchor_appLock"},
-        {"ai", "settingAnchor_summaries"},
-        {"updates", "settingAnchor_updates"},
+    // Every pane of the sidebar in its order, with the row a person meets first, by the name a
+    // click or a search lands on. Profiles, Rules and Storage have no rows in this window yet:
+    // for them the pane's title and subtitle show; their first rows join the table with them.
+    struct Pane {
+        std::string id;
+        std::string title;
+        std::string firstRow;
     };
-    // Profiles, Rules and Storage are listed but have no rows in this window yet.
-    const std::vector<std::string> waiting{"profiles", "rules", "storage"};
-    std::vector<std::string> listed;
+    const std::vector<Pane> panes{
+        {"general", "General", "appearanceModePicker"},
+        {"accounts", "Accounts", "addAccount"},
+        {"profiles", "Profiles", ""},
+        {"inbox", "Inbox", "settingAnchor_screener"},
+        {"reading", "Reading", "settingAnchor_darkMail"},
+        {"writing", "Writing", "settingAnchor_composeFormat"},
+        {"notifications", "Notifications", "settingAnchor_notifications"},
+        {"rules", "Rules", ""},
+        {"shortcuts", "Shortcuts", "shortcutPreset"},
+        {"privacy", "Privacy", "settingAnchor_imageSenders"},
+        {"security", "Security", "settingAnchor_appLock"},
+        {"ai", "AI", "settingAnchor_summaries"},
+        {"storage", "Storage", ""},
+        {"updates", "Updates", "settingAnchor_updates"},
+    };
+    std::vector<std::string> listed, table;
     for (const auto& row : session->items())
         if (row.objectName.starts_with("paneRow_")) listed.push_back(row.objectName.substr(8));
-    ASSERT_EQ(listed.size(), firstRows.size() + waiting.size());
-    for (const auto& [pane, first] : firstRows) {
-        SCOPED_TRACE(pane);
-        EXPECT_NE(std::ranges::find(listed, pane), listed.end());
-        ASSERT_TRUE(session->click(session->itemsNamed("paneRow_" + pane).at(0)));
-        EXPECT_TRUE(session->waitUntil([&, first = first] { return !session->itemsNamed(first).empty(); }))
-            << session->logFile();
+    for (const auto& pane : panes) table.push_back(pane.id);
+    ASSERT_EQ(listed, table) << "the table names every pane of the sidebar, in its order";
+    for (const auto& pane : panes) {
+        SCOPED_TRACE(pane.id);
+        ASSERT_TRUE(session->click(session->itemsNamed("paneRow_" + pane.id).at(0)));
+        ASSERT_TRUE(session->waitUntil([&] { return windowIndex(*session, pane.title) >= 0; })) << session->logFile();
+        EXPECT_EQ(texts(*session, "paneSubtitle").size(), 1u);
+        if (!pane.firstRow.empty()) {
+            EXPECT_TRUE(session->waitUntil([&] { return !session->itemsNamed(pane.firstRow).empty(); }))
+                << session->logFile();
+        }
     }
 }
 

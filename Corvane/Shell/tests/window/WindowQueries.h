@@ -32,6 +32,17 @@ inline int mainWindowIndex(viewtest::ViewTestSession& session) {
     return -1;
 }
 
+// Settings opened from the main window's key; its index once the General pane shows, -1 when it
+// didn't.
+inline int openSettingsWindow(viewtest::ViewTestSession& session) {
+    const int main = mainWindowIndex(session);
+    EXPECT_GE(main, 0);
+    session.key("Ctrl+,", main);
+    int settings = -1;
+    EXPECT_TRUE(session.waitUntil([&] { return (settings = windowIndex(session, "General")) >= 0; }));
+    return settings;
+}
+
 // The first visible item whose text is `text`.
 inline std::optional<viewtest::ViewItem> itemWithText(viewtest::ViewTestSession& session,
                                                       const std::string& text) {

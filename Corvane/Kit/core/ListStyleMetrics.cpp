@@ -1,4 +1,4 @@
-#include "List/core/ListStyleMetrics.h"
+#include "Kit/core/ListStyleMetrics.h"
 
 #include "Platform/DefaultsDomain.h"
 

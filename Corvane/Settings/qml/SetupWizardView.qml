@@ -1,5 +1,6 @@
-// The add-account wizard as a sheet over its window: header with the four steps, the page of the
-// current step, and the footer. Every text, rule and enabled state comes from the wizard model.
+// SetupWizardView: the add-account wizard as a sheet over its window, with the header of the four
+// steps, the page of the current step, and the footer. Every text, rule and enabled state comes
+// from the wizard model.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts

@@ -1,4 +1,4 @@
-#include "List/qt/ListDateText.h"
+#include "Kit/qt/ListDateText.h"
 
 #include <QLocale>
 
@@ -8,7 +8,7 @@ namespace corvane::ListDateText {
 
 namespace {
 
-QDateTime local(Date date) {
+QDateTime listLocalTime(Date date) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
     return QDateTime::fromMSecsSinceEpoch(ms).toLocalTime();
 }
@@ -16,7 +16,7 @@ QDateTime local(Date date) {
 }  // namespace
 
 QString text(Date date, const QDateTime& now) {
-    const auto when = local(date);
+    const auto when = listLocalTime(date);
     const auto today = now.toLocalTime();
     const QLocale locale;
     if (when.date() == today.date()) return QString::fromStdString(shortTime(date));
@@ -33,11 +33,11 @@ QString text(Date date, const QDateTime& now) {
     return locale.toString(when.date(), QLocale::ShortFormat);
 }
 
-QString spokenDay(Date date) { return QLocale().toString(local(date).date(), QStringLiteral("d MMM yyyy")); }
+QString spokenDay(Date date) { return QLocale().toString(listLocalTime(date).date(), QStringLiteral("d MMM yyyy")); }
 
 QString spoken(Date date) {
     // The local time worked out once for both parts: each row shown reads it.
-    const auto when = local(date);
+    const auto when = listLocalTime(date);
     const QLocale locale;
     return locale.toString(when.date(), QStringLiteral("d MMM yyyy")) + u' ' + QString::fromStdString(shortTime(date));
 }

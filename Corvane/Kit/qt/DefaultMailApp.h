@@ -1,0 +1,55 @@
+#pragma once
+// Whether Corvane is the desktop's default handler of mailto: links, and making it so. The desktop
+// keeps the choice in its mimeapps.list: it is read with `xdg-settings get
+// default-url-scheme-handler mailto` (or `gio mime` where that tool fails) and set with `xdg-mime
+// default`, each run with an argument list in the app's own environment, its answer arriving
+// through the event loop. The answer is read again whenever the app becomes active, since the
+// choice may change in another program meanwhile, each time a row shows and after each attempt.
+#include <functional>
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace corvane {
+
+class DefaultMailApp : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isDefault READ isDefault NOTIFY changed)
+    // The text of the last failed attempt to become the default; empty after a success.
+    Q_PROPERTY(QString lastError READ lastError NOTIFY changed)
+    // The row's second line: the error, else "Open mailto: links in Corvane." while another app
+    // (or none) is the default, else nothing.
+    Q_PROPERTY(QString detail READ detail NOTIFY changed)
+public:
+    static constexpr const char* desktopEntry = "app.tandrel.corvane.desktop";
+
+    // Reads the answer at once, and again on each activation of the application.
+    explicit DefaultMailApp(QObject* parent = nullptr);
+
+    bool isDefault() const { return isDefault_; }
+    QString lastError() const { return lastError_; }
+    QString detail() const;
+
+    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void makeDefault();
+
+    // The handler `gio mime x-scheme-handler/mailto` names as the default, empty when none.
+    static QString gioDefault(const QString& output);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    // Runs `program` with `arguments`; `done` gets the exit code (-1 when it didn't run), standard
+    // output and standard error.
+    void run(const QString& program, const QStringList& arguments,
+             std::function<void(int code, const QString& output, const QString& errors)> done);
+    void answer(unsigned generation, bool isDefault);
+
+    bool isDefault_ = false;
+    QString lastError_;
+    unsigned generation_ = 0;
+};
+
+}  // namespace corvane

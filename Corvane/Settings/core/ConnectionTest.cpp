@@ -1,0 +1,67 @@
+#include "Settings/core/ConnectionTest.h"
+
+#include "MailStore/core/SignInAdvice.h"
+
+namespace corvane {
+
+ConnectionTest::ConnectionTest() : alive_(std::make_shared<ConnectionTest*>(this)) {}
+
+ConnectionTest::~ConnectionTest() { *alive_ = nullptr; }
+
+ConnectionTest::Reply ConnectionTest::begin() {
+    testing = true;
+    testResult.reset();
+    std::weak_ptr<ConnectionTest*> weak = alive_;
+    const auto live = [weak]() -> ConnectionTest* {
+        const auto alive = weak.lock();
+        return alive ? *alive : nullptr;
+    };
+    return Reply{
+        .tested =
+            [live](Outcome outcome) {
+                ConnectionTest* test = live();
+                if (test == nullptr) return;
+                // A failure may still be probed for its certificate; the test runs until then.
+                test->testing = outcome.failure.has_value();
+                test->testResult = std::move(outcome);
+                test->testChanged();
+            },
+        .probed =
+            [live](std::optional<TLSCertificateReport> report) {
+                ConnectionTest* test = live();
+                if (test == nullptr) return;
+                if (report) test->certificateReport = std::move(report);
+                test->testing = false;
+                test->testChanged();
+            },
+    };
+}
+
+std::optional<std::string> ConnectionTest::adviceFor(std::optional<std::string_view> presetID, std::string_view email,
+                                                     bool usesMicrosoftSignIn) const {
+    if (!testResult || !testResult->failure) return std::nullopt;
+    return SignInAdvice::connectionTestAdvice(*testResult->failure, presetID, email, usesMicrosoftSignIn);
+}
+
+std::string ConnectionTest::failureSymbol() const {
+    if (!testResult || !testResult->failure) return {};
+    return SignInAdvice::symbol(*testResult->failure);
+}
+
+std::optional<TestAgainButton> ConnectionTest::testAgain() const {
+    if (!testResult || !testResult->failure) return std::nullopt;
+    return TestAgainButton::forFailure(*testResult->failure);
+}
+
+void ConnectionTest::trustedCertificate() {
+    certificateReport.reset();
+    rerunTest();
+    testChanged();
+}
+
+void ConnectionTest::dismissCertificate() {
+    certificateReport.reset();
+    testChanged();
+}
+
+}  // namespace corvane

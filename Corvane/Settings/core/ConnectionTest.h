@@ -1,0 +1,66 @@
+#pragma once
+// The connection test as the add-account wizard and the account form both keep it: whether it
+// runs, its outcome, the certificate the trust sheet asks about, and what the result section shows
+// for a failure. The servers' answer is written as soon as it comes, so the result and its advice
+// show at once; a certificate probe that follows a failure only adds the trust sheet and ends the
+// test.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Protocols/IMAPClientError.h"
+#include "Protocols/TLSCertificateReport.h"
+#include "Settings/core/TestAgainButton.h"
+
+namespace corvane {
+
+class ConnectionTest {
+public:
+    struct Outcome {
+        std::optional<IMAPClientError> failure;  // none: signed in to both servers
+    };
+    // The test's two answers: `tested` with the outcome; after a failure, `probed` with the
+    // report of a certificate to trust (none when there is nothing to ask about).
+    struct Reply {
+        std::function<void(Outcome)> tested;
+        std::function<void(std::optional<TLSCertificateReport>)> probed;
+    };
+
+    bool testing = false;
+    std::optional<Outcome> testResult;
+    std::optional<TLSCertificateReport> certificateReport;
+
+    ConnectionTest(const ConnectionTest&) = delete;
+    ConnectionTest& operator=(const ConnectionTest&) = delete;
+
+    // The advice and its symbol for a failure on record (none, or empty, otherwise).
+    std::optional<std::string> adviceFor(std::optional<std::string_view> presetID, std::string_view email,
+                                         bool usesMicrosoftSignIn) const;
+    std::string failureSymbol() const;
+    // "Test Again" after a refusal that passes by itself; none for any other outcome.
+    std::optional<TestAgainButton> testAgain() const;
+
+    // The person trusted the certificate on show (pinned by the caller): the sheet closes and the
+    // test runs again. Closing the sheet otherwise keeps the failure on record.
+    void trustedCertificate();
+    void dismissCertificate();
+
+protected:
+    ConnectionTest();
+    virtual ~ConnectionTest();
+
+    // Marks the test running with no result, and gives the reply that writes its answers back
+    // for as long as this view lives.
+    Reply begin();
+
+    // The view's own test entry (the trust sheet runs it again) and its change announcement.
+    virtual void rerunTest() = 0;
+    virtual void testChanged() = 0;
+
+private:
+    std::shared_ptr<ConnectionTest*> alive_;
+};
+
+}  // namespace corvane
