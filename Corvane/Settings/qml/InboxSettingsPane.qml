@@ -1,4 +1,4 @@
-// Inbox: the Screener and the inbox tabs.
+// Inbox: the Screener, the inbox tabs, and the organiser's own tabs and sidebar filters.
 import QtQuick
 import QtQuick.Layouts
 import Corvane.Kit
@@ -42,4 +42,6 @@ ColumnLayout {
             }
         }
     }
+    // The organiser's sections: custom tabs and sidebar filters.
+    OrganizerListsSettingsSections { Layout.fillWidth: true }
 }

@@ -81,6 +81,28 @@ ColumnLayout {
         }
     }
     PrefSection {
+        header: "People"
+        footer: "Names and photos from Contacts appear in suggestions, avatars and people cards. Nothing is uploaded."
+        PrefAnchor {
+            setting: "contacts"
+            Layout.fillWidth: true
+            implicitHeight: contactsRow.implicitHeight
+            RowLayout {
+                id: contactsRow
+                width: parent.width
+                spacing: 8
+                Text { text: "Contacts"; font: Theme.font("body"); color: Theme.colors.ink; Layout.fillWidth: true }
+                Text {
+                    objectName: "contactsState"
+                    textFormat: Text.PlainText
+                    text: typeof contactsAccess !== "undefined" ? contactsAccess.stateText : ""
+                    font: Theme.font("body")
+                    color: Theme.colors.inkSoft
+                }
+            }
+        }
+    }
+    PrefSection {
         header: "Outside the App"
         PrefSwitch {
             setting: "widgetSubjects"

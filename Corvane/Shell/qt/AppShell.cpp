@@ -80,6 +80,8 @@
 #include "MainWindow/qt/WindowAlerts.h"
 #include "Organizer/qt/ConditionSetModel.h"
 #include "Organizer/qt/OrganizerSheetsModel.h"
+#include "Organizer/qt/OrganizerListsSettingsModel.h"
+#include "Organizer/qt/RulesSettingsModel.h"
 #include "Organizer/qt/RuleEditorModel.h"
 #include "Platform/DefaultsDomain.h"
 #include "Protocols/EventLoopMailTransport.h"
@@ -105,6 +107,7 @@
 #include "Shell/core/TemporaryAttachments.h"
 #include "Shell/qt/AppStore.h"
 #include "Shell/qt/AppWindows.h"
+#include "Shell/qt/ContactsAccess.h"
 #include "Shell/qt/CorvaneApp.h"
 #include "Shell/qt/CorvaneAppDelegate.h"
 #include "Shell/qt/DeferredIncubator.h"
@@ -473,6 +476,8 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     ConditionSetModel::registerType();
     RuleEditorModel::registerType();
     OrganizerSheetsModel::registerType();
+    RulesSettingsModel::registerType();
+    OrganizerListsSettingsModel::registerType();
     ProfileHooks::install();
     AppWindows windows(engine, desktopHasMenuBar(), [&store]() -> QObject* { return &store.object(); });
     windows.keepMainFrame(defaults);
@@ -507,6 +512,8 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     engine.rootContext()->setContextProperty(QStringLiteral("settingsModel"), &settingsModel);
     engine.rootContext()->setContextProperty(QStringLiteral("accountsPane"), &accountsPane);
     engine.rootContext()->setContextProperty(QStringLiteral("settingsPreferences"), &settingsPreferences);
+    ContactsAccess contactsAccess(QDBusConnection::sessionBus());
+    engine.rootContext()->setContextProperty(QStringLiteral("contactsAccess"), &contactsAccess);
     engine.rootContext()->setContextProperty(QStringLiteral("backgroundHelper"), &backgroundHelper);
     engine.rootContext()->setContextProperty(QStringLiteral("settingsRouter"), &SettingsRouter::shared());
     // A request for a place in Settings opens the window, which takes it.
