@@ -1,6 +1,7 @@
 // The actions of new-mail notices: archive, Trash, mark read and reply, run on the routed message.
 #include <chrono>
 
+#include "MailStore/core/CodeCenter.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/SystemHookup.h"
 #include "Support/Clock.h"
@@ -35,6 +36,10 @@ asio::awaitable<void> MailStore::handleNotificationAction(std::shared_ptr<Clock>
     if (!store) co_return;
     std::weak_ptr<MailStore> weak = store;
     SystemHookup& system = *store->env_.system;
+    if (identifier == CodeCenter::copyAction) {
+        if (!store->codeCenter().copyFromNotice(route)) system.postActionFailure("copy the code", "The code has expired.");
+        co_return;
+    }
     system.closeMessageNotices(route);
 
     RouteResult result;

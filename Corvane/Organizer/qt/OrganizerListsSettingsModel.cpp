@@ -9,6 +9,7 @@
 #include "MailStore/core/MailStore.h"
 #include "Organizer/core/OrganizerSummaries.h"
 #include "Organizer/qt/CustomTabEditorModel.h"
+#include "Organizer/qt/OrganizerFollower.h"
 #include "Organizer/qt/SmartMailboxEditorModel.h"
 
 namespace corvane {
@@ -40,19 +41,13 @@ void OrganizerListsSettingsModel::registerType() {
 QObject* OrganizerListsSettingsModel::store() const { return store_; }
 
 void OrganizerListsSettingsModel::setStore(QObject* store) {
-    auto* object = qobject_cast<StoreObject*>(store);
-    if (object == store_) return;
-    disconnect(organizerConnection_);
-    store_ = object;
-    if (store_)
-        organizerConnection_ =
-            connect(store_, &StoreObject::organizerChanged, this, &OrganizerListsSettingsModel::sync);
+    if (!OrganizerFollower::follow(this, store_, organizerConnection_, store)) return;
     Q_EMIT storeChanged();
     sync();
 }
 
-QObject* OrganizerListsSettingsModel::tabEditor() const { return tabEditor_; }
-QObject* OrganizerListsSettingsModel::filterEditor() const { return filterEditor_; }
+QObject* OrganizerListsSettingsModel::tabEditor() const { return tabEditor_.get(); }
+QObject* OrganizerListsSettingsModel::filterEditor() const { return filterEditor_.get(); }
 
 void OrganizerListsSettingsModel::sync() {
     QVariantList tabs;
@@ -106,8 +101,7 @@ void OrganizerListsSettingsModel::deleteFilter(const QString& id) {
 
 void OrganizerListsSettingsModel::addTab() {
     if (!store_) return;
-    if (tabEditor_) tabEditor_->deleteLater();
-    tabEditor_ = new CustomTabEditorModel(store_->store(), MailOrganizer::newCustomTab(), true, this);
+    tabEditor_.open(this, store_->store(), MailOrganizer::newCustomTab(), true);
     Q_EMIT tabEditorChanged();
 }
 
@@ -117,16 +111,13 @@ void OrganizerListsSettingsModel::editTab(const QString& id) {
     const auto& tabs = store_->store().organizer().layout.customTabs;
     const auto found = std::ranges::find(tabs, *tab, &CustomTab::id);
     if (found == tabs.end()) return;
-    if (tabEditor_) tabEditor_->deleteLater();
-    tabEditor_ = new CustomTabEditorModel(store_->store(), *found, false, this);
+    tabEditor_.open(this, store_->store(), *found, false);
     Q_EMIT tabEditorChanged();
 }
 
 void OrganizerListsSettingsModel::addFilter() {
     if (!store_) return;
-    if (filterEditor_) filterEditor_->deleteLater();
-    filterEditor_ =
-        new SmartMailboxEditorModel(store_->store(), MailOrganizer::newSmartMailbox(), true, this);
+    filterEditor_.open(this, store_->store(), MailOrganizer::newSmartMailbox(), true);
     Q_EMIT filterEditorChanged();
 }
 
@@ -136,23 +127,16 @@ void OrganizerListsSettingsModel::editFilter(const QString& id) {
     const auto& filters = store_->store().organizer().layout.smartMailboxes;
     const auto found = std::ranges::find(filters, *filter, &SmartMailbox::id);
     if (found == filters.end()) return;
-    if (filterEditor_) filterEditor_->deleteLater();
-    filterEditor_ = new SmartMailboxEditorModel(store_->store(), *found, false, this);
+    filterEditor_.open(this, store_->store(), *found, false);
     Q_EMIT filterEditorChanged();
 }
 
 void OrganizerListsSettingsModel::closeTab() {
-    if (!tabEditor_) return;
-    tabEditor_->deleteLater();
-    tabEditor_ = nullptr;
-    Q_EMIT tabEditorChanged();
+    if (tabEditor_.close()) Q_EMIT tabEditorChanged();
 }
 
 void OrganizerListsSettingsModel::closeFilter() {
-    if (!filterEditor_) return;
-    filterEditor_->deleteLater();
-    filterEditor_ = nullptr;
-    Q_EMIT filterEditorChanged();
+    if (filterEditor_.close()) Q_EMIT filterEditorChanged();
 }
 
 }  // namespace corvane

@@ -8,11 +8,13 @@
 #include <QString>
 #include <QVariantList>
 
+#include "Organizer/qt/CustomTabEditorModel.h"
+#include "Organizer/qt/SettingsEditorSlot.h"
+#include "Organizer/qt/SmartMailboxEditorModel.h"
+
 namespace corvane {
 
 class StoreObject;
-class CustomTabEditorModel;
-class SmartMailboxEditorModel;
 
 class OrganizerListsSettingsModel : public QObject {
     Q_OBJECT
@@ -65,8 +67,8 @@ private:
     QVariantList tabs_;
     QVariantList filters_;
     bool showToReply_ = true;
-    QPointer<CustomTabEditorModel> tabEditor_;
-    QPointer<SmartMailboxEditorModel> filterEditor_;
+    SettingsEditorSlot<CustomTabEditorModel> tabEditor_;
+    SettingsEditorSlot<SmartMailboxEditorModel> filterEditor_;
 };
 
 }  // namespace corvane

@@ -10,6 +10,7 @@
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/core/MailStore.h"
 #include "Organizer/core/OrganizerSummaries.h"
+#include "Organizer/qt/OrganizerFollower.h"
 #include "Organizer/qt/RuleEditorModel.h"
 #include "Support/LinuxWording.h"
 
@@ -47,18 +48,12 @@ void RulesSettingsModel::registerType() {
 QObject* RulesSettingsModel::store() const { return store_; }
 
 void RulesSettingsModel::setStore(QObject* store) {
-    auto* object = qobject_cast<StoreObject*>(store);
-    if (object == store_) return;
-    disconnect(organizerConnection_);
-    store_ = object;
-    if (store_)
-        organizerConnection_ =
-            connect(store_, &StoreObject::organizerChanged, this, &RulesSettingsModel::sync);
+    if (!OrganizerFollower::follow(this, store_, organizerConnection_, store)) return;
     Q_EMIT storeChanged();
     sync();
 }
 
-QObject* RulesSettingsModel::editor() const { return editor_; }
+QObject* RulesSettingsModel::editor() const { return editor_.get(); }
 
 QString RulesSettingsModel::footer() const {
     return rulesText(LinuxWording::localized(
@@ -145,8 +140,7 @@ void RulesSettingsModel::clearActivity() {
 
 void RulesSettingsModel::addRule() {
     if (!store_) return;
-    if (editor_) editor_->deleteLater();
-    editor_ = new RuleEditorModel(store_->store(), MailOrganizer::newRule({}), true, this);
+    editor_.open(this, store_->store(), MailOrganizer::newRule({}), true);
     Q_EMIT editorChanged();
 }
 
@@ -156,16 +150,12 @@ void RulesSettingsModel::editRule(const QString& id) {
     const auto& rules = store_->store().organizer().rules.rules;
     const auto found = std::ranges::find(rules, *ruleID, &MailRule::id);
     if (found == rules.end()) return;
-    if (editor_) editor_->deleteLater();
-    editor_ = new RuleEditorModel(store_->store(), *found, false, this);
+    editor_.open(this, store_->store(), *found, false);
     Q_EMIT editorChanged();
 }
 
 void RulesSettingsModel::closeEditor() {
-    if (!editor_) return;
-    // The closing sheet may still read it until it is gone itself.
-    editor_->deleteLater();
-    editor_ = nullptr;
+    if (!editor_.close()) return;
     Q_EMIT editorChanged();
     sync();
 }

@@ -8,10 +8,12 @@
 #include <QString>
 #include <QVariantList>
 
+#include "Organizer/qt/RuleEditorModel.h"
+#include "Organizer/qt/SettingsEditorSlot.h"
+
 namespace corvane {
 
 class StoreObject;
-class RuleEditorModel;
 
 class RulesSettingsModel : public QObject {
     Q_OBJECT
@@ -64,7 +66,7 @@ private:
     QMetaObject::Connection organizerConnection_;
     QVariantList rules_;
     QVariantList activity_;
-    QPointer<RuleEditorModel> editor_;
+    SettingsEditorSlot<RuleEditorModel> editor_;
 };
 
 }  // namespace corvane

@@ -10,6 +10,8 @@ PrefAnchor {
     property var choices: []       // texts, or objects with `textRole`
     property string textRole: ""
     property int currentIndex: -1
+    // Wide enough for the longest choice.
+    property real pickerWidth: 200
     signal activated(int index)
     Layout.fillWidth: true
     implicitHeight: box.implicitHeight
@@ -30,7 +32,7 @@ PrefAnchor {
         objectName: row.setting.length > 0 ? row.setting + "Picker" : ""
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        implicitWidth: 200
+        implicitWidth: row.pickerWidth
         model: row.choices
         textRole: row.textRole
         currentIndex: row.currentIndex

@@ -57,6 +57,7 @@
 #include "Kit/qt/TandrelUpdater.h"
 #include "List/qt/MessageListController.h"
 #include "MailStore/core/AISettings.h"
+#include "MailStore/core/CodeCenter.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/ProfileCenter.h"
 #include "MailStore/core/ProfileHooks.h"
@@ -93,6 +94,7 @@
 #include "Settings/qt/AccountFormModel.h"
 #include "Settings/qt/AccountsPaneModel.h"
 #include "Settings/qt/BackgroundHelperRowModel.h"
+#include "Settings/qt/CodeSettingsSection.h"
 #include "Settings/qt/IdentitiesEditorModel.h"
 #include "Settings/qt/LoginItemModel.h"
 #include "Settings/qt/MicrosoftSignInService.h"
@@ -107,6 +109,7 @@
 #include "Shell/core/TemporaryAttachments.h"
 #include "Shell/qt/AppStore.h"
 #include "Shell/qt/AppWindows.h"
+#include "Shell/qt/CodeCardPanel.h"
 #include "Shell/qt/ContactsAccess.h"
 #include "Shell/qt/CorvaneApp.h"
 #include "Shell/qt/CorvaneAppDelegate.h"
@@ -512,6 +515,8 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     engine.rootContext()->setContextProperty(QStringLiteral("settingsModel"), &settingsModel);
     engine.rootContext()->setContextProperty(QStringLiteral("accountsPane"), &accountsPane);
     engine.rootContext()->setContextProperty(QStringLiteral("settingsPreferences"), &settingsPreferences);
+    CodeSettingsSection codeSettings(defaults);
+    engine.rootContext()->setContextProperty(QStringLiteral("codeSettings"), &codeSettings);
     ContactsAccess contactsAccess(QDBusConnection::sessionBus());
     engine.rootContext()->setContextProperty(QStringLiteral("contactsAccess"), &contactsAccess);
     engine.rootContext()->setContextProperty(QStringLiteral("backgroundHelper"), &backgroundHelper);
@@ -657,6 +662,21 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     engine.rootContext()->setContextProperty(QStringLiteral("labelPalette"), labelPalette.get());
     engine.rootContext()->setContextProperty(QStringLiteral("commandPalette"), commandPalette.get());
     engine.rootContext()->setContextProperty(QStringLiteral("trayPanel"), trayPanel.get());
+    // The floating code card, and where the code centre shows its cards.
+    CodeCardPanel codeCard(store.object().store(), {.makeWindow = [&windows] { return windows.makeCodeCard(); },
+                                                    .appLocked = [&appLock] { return appLock.isLocked(); }});
+    engine.rootContext()->setContextProperty(QStringLiteral("codeCard"), &codeCard);
+    store.object().store().codeCenter().setSurfaces({
+        .cardPlaceable = &CodeCardPanel::placeable,
+        .appLocked = [&appLock] { return appLock.isLocked(); },
+        .showCard = [&codeCard](const CodeCenter::Card& card) { codeCard.show(card); },
+        .cardsChanged = [&codeCard] { codeCard.refresh(); },
+        .activate = [&windows] { windows.openMain(); },
+    });
+    QObject::connect(&appLock, &AppLockObject::lockChanged, &codeCard, [&codeCard](bool locked) {
+        if (locked) codeCard.hide();
+    });
+    QObject::connect(&appLock, &AppLockObject::screenLocked, &codeCard, [&codeCard] { codeCard.hide(); });
     // The main window is built and shown once the store has listed the selected mailbox's cached
     // rows (or after a short wait), so its first frame already holds them: painting an empty list
     // first would cost a whole software-rendered frame before the rows. A launch with links shows

@@ -2,7 +2,10 @@
 // servers. Settings › Rules finds a rule made in the editor again: switched off there it leaves new
 // mail alone, moved and deleted there the rule book follows, and applied to the Inbox from there
 // its mail moves on the server. The Inbox pane's "Your Tabs" and "Sidebar" sections make a tab and
-// a filter that show the right conversations. Grabs of the sections in light and dark.
+// a filter that show the right conversations. A verification mail delivered through Postfix
+// brings up the floating code card; its Copy, and the reader's Copy Code, put the code on the
+// clipboard marked for password managers, mark the message read, and the clipboard lets go of it
+// after the settings' delay. Grabs of the sections and the card in light and dark.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -296,6 +299,135 @@ TEST_P(OrganizerListsSettings, ATabAndAFilterFromTheInboxPaneShowTheirConversati
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, OrganizerListsSettings, ::testing::Values("light", "dark"));
+
+// What a paste would get from the app's clipboard.
+nlohmann::json organiserClipboard(ViewTestSession& session) {
+    return session.request({{"cmd", "clipboard"}});
+}
+
+bool organiserHoldsCode(ViewTestSession& session, const std::string& code) {
+    const auto clipboard = organiserClipboard(session);
+    if (clipboard.value("text", "") != code) return false;
+    for (const auto& format : clipboard.value("formats", nlohmann::json::array()))
+        if (format == "x-kde-passwordManagerHint") return true;
+    return false;
+}
+
+// The newest message with this subject (earlier runs leave theirs) carries \\Seen on the server.
+bool organiserSeenOnServer(const testing::ImapFolder& inbox, const std::string& subject) {
+    const auto uids = inbox.uidsWithSubject(subject);
+    return !uids.empty() &&
+           inbox.curl("INBOX", "UID FETCH " + uids.back() + " FLAGS").find("\\Seen") != std::string::npos;
+}
+
+std::string organiserCodeMail(const testing::SignedInApp& app, const std::string& to, const std::string& tag,
+                              const std::string& subject, const std::string& code) {
+    return "From: Acme Security <security@acme-" + tag + ".test>\r\nTo: " + app.env.user(to).address +
+           "\r\nSubject: " + subject + "\r\nMessage-ID: <" + Uuid::random().string() +
+           "@acme.test>\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nHello,\r\n\r\nYour verification "
+           "code is " +
+           code + ".\r\nIt expires in 10 minutes.\r\n";
+}
+
+class CodeCard : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(CodeCard, AVerificationMailShowsTheCardWhoseCopyHoldsTheCodeUntilTheDelay) {
+    // The clipboard lets go of the code two seconds after the copy.
+    testing::SignedInApp app("cora", "code-card-" + GetParam(),
+                             nlohmann::json{{"corvane.onboardingShown", true},
+                                            {"tandrel.appearance", GetParam()},
+                                            {"verificationCodes", R"({"clearClipboardAfter":2})"}}
+                                 .dump());
+    auto& session = app.session;
+    const auto tag = Uuid::random().string().substr(0, 8);
+    const std::string subject = "Your Acme sign-in code";
+    // Mail already there at the first sync is not new: the code arrives once the Inbox is read.
+    const auto earlier = "Before the code " + tag;
+    organiserSend(app, "cora", "Bea <bea-" + tag + "@example.test>", earlier);
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(
+        session.waitUntil([&] { return organiserListShows(session, earlier); }, std::chrono::seconds(60)))
+        << session.logFile();
+    testing::submitThroughPostfix(app.env, "cora", session.home(),
+                                  organiserCodeMail(app, "cora", tag, subject, "482913"));
+    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "codeCardCode", "482 913"); },
+                                  std::chrono::seconds(90)))
+        << session.logFile();
+    EXPECT_TRUE(shows(session, "codeCardSender", "Acme Security"));
+    EXPECT_TRUE(shows(session, "codeCardPrimary", "Copy"));
+    // Nothing vouches for this sender: no authentication results came with the mail.
+    const auto badges = texts(session, "codeCardBadge");
+    ASSERT_EQ(badges.size(), 1u);
+    EXPECT_TRUE(badges.front().ends_with("Not verified")) << badges.front();
+    const int card = testing::windowIndex(session, "Verification code");
+    ASSERT_GE(card, 0);
+    EXPECT_FALSE(session.grab("code-card", card).empty());
+    // The card took no focus.
+    for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array())) {
+        if (w.value("index", -1) == card) {
+            EXPECT_FALSE(w.value("active", false)) << w.dump();
+        }
+    }
+
+    ASSERT_TRUE(session.click(organiserItem(session, "codeCardPrimary")));
+    ASSERT_TRUE(session.waitUntil([&] { return organiserHoldsCode(session, "482913"); }))
+        << organiserClipboard(session).dump();
+    // Copied, the card goes, and the message is read on the server.
+    EXPECT_TRUE(session.waitUntil([&] { return session.itemsNamed("codeCardCode").empty(); }));
+    const testing::ImapFolder inbox{app.env, "cora", "INBOX"};
+    EXPECT_TRUE(
+        session.waitUntil([&] { return organiserSeenOnServer(inbox, subject); }, std::chrono::seconds(30)));
+    // After the delay nothing of the code is left on the clipboard.
+    EXPECT_TRUE(session.waitUntil([&] { return organiserClipboard(session).value("text", "x").empty(); },
+                                  std::chrono::seconds(30)))
+        << organiserClipboard(session).dump();
+
+    // Settings › Privacy shows where codes go: the card, the one surface offered here.
+    const int settings = organiserSettings(session, "privacy", "Privacy");
+    ASSERT_GE(settings, 0);
+    ASSERT_TRUE(session.waitUntil([&] { return organiserItem(session, "codeSurfacePicker").has_value(); }))
+        << session.logFile();
+    EXPECT_FALSE(session.itemsShowing("Corvane Code Card").empty());
+    EXPECT_TRUE(session.itemsShowing("In Pellory When It's Running").empty());
+    EXPECT_FALSE(session.grab("code-settings", settings).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Appearances, CodeCard, ::testing::Values("light", "dark"));
+
+TEST(ReaderCodeCopy, TheReadersCopyCodeHoldsTheCodeForPasswordManagersAndTheMessageIsRead) {
+    testing::SignedInApp app(
+        "conny", "reader-code-copy",
+        nlohmann::json{{"corvane.onboardingShown", true},
+                       {"splitInbox", false},
+                       {"verificationCodes", R"({"clearClipboardAfter":2,"surface":"off"})"}}
+            .dump());
+    auto& session = app.session;
+    const auto tag = Uuid::random().string().substr(0, 8);
+    const std::string subject = "Your Acme login code";
+    testing::submitThroughPostfix(app.env, "conny", session.home(),
+                                  organiserCodeMail(app, "conny", tag, subject, "731904"));
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(
+        session.waitUntil([&] { return organiserListShows(session, subject); }, std::chrono::seconds(60)))
+        << session.logFile();
+    std::optional<ViewItem> row;
+    for (const auto& item : session.itemsNamed("rowSubject"))
+        if (item.text == subject) row = item;
+    ASSERT_TRUE(session.click(row));
+    ASSERT_TRUE(session.waitUntil([&] { return organiserItem(session, "copyCodeButton").has_value(); }))
+        << session.logFile();
+    ASSERT_TRUE(session.click(organiserItem(session, "copyCodeButton")));
+    ASSERT_TRUE(session.waitUntil([&] { return organiserHoldsCode(session, "731904"); }))
+        << organiserClipboard(session).dump();
+    const testing::ImapFolder inbox{app.env, "conny", "INBOX"};
+    EXPECT_TRUE(
+        session.waitUntil([&] { return organiserSeenOnServer(inbox, subject); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(session.waitUntil([&] { return organiserClipboard(session).value("text", "x").empty(); },
+                                  std::chrono::seconds(30)))
+        << organiserClipboard(session).dump();
+}
 
 }  // namespace
 }  // namespace corvane
