@@ -429,5 +429,51 @@ TEST(ReaderCodeCopy, TheReadersCopyCodeHoldsTheCodeForPasswordManagersAndTheMess
         << organiserClipboard(session).dump();
 }
 
+// Codes set to go to notifications: the code notice reads neutrally without digits, no card
+// shows, and the message's ordinary new-mail notice is held back.
+TEST(CodeNotice, ACodeSetToGoToNotificationsPostsTheCodeNoticeInsteadOfTheMailNotice) {
+    testing::SignedInApp app("ida", "code-notice",
+                             nlohmann::json{{"corvane.onboardingShown", true},
+                                            {"verificationCodes", R"({"surface":"notification"})"}}
+                                 .dump(),
+                             {}, true);
+    auto& session = app.session;
+    const auto tag = Uuid::random().string().substr(0, 8);
+    const auto earlier = "Before the notice " + tag;
+    organiserSend(app, "ida", "Bea <bea-" + tag + "@example.test>", earlier);
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(
+        session.waitUntil([&] { return organiserListShows(session, earlier); }, std::chrono::seconds(60)))
+        << session.logFile();
+    testing::submitThroughPostfix(app.env, "ida", session.home(),
+                                  organiserCodeMail(app, "ida", tag, "Your Acme code", "615290"));
+    const testing::AppDesktop desktop(session);
+    std::optional<nlohmann::json> notice;
+    ASSERT_TRUE(session.waitUntil(
+        [&] {
+            for (const auto& line : desktop.noticeLines()) {
+                const auto json = nlohmann::json::parse(line, nullptr, false);
+                if (json.is_object() && json.value("method", "") == "Notify" &&
+                    json.value("summary", "") == "Verification code from Acme Security")
+                    notice = json;
+            }
+            return notice.has_value();
+        },
+        std::chrono::seconds(90)))
+        << session.logFile();
+    const std::string body = notice->value("body", "");
+    EXPECT_NE(body.find("Copy it from here or from the code card."), std::string::npos) << body;
+    EXPECT_EQ(body.find("615290"), std::string::npos) << body;
+    EXPECT_TRUE(session.itemsNamed("codeCardCode").empty());
+    for (const auto& line : desktop.noticeLines()) {
+        const auto json = nlohmann::json::parse(line, nullptr, false);
+        if (json.is_object() && json.value("method", "") == "Notify") {
+            EXPECT_NE(json.value("summary", ""), "Acme Security")
+                << "the mail notice waits for the code centre";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace corvane
