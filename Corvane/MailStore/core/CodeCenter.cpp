@@ -166,60 +166,95 @@ void CodeCenter::ingest(const std::vector<MessageSummary>& messages, const Mailb
     if (queued) startScans(account->id);
 }
 
+asio::awaitable<std::optional<CodeFinding>> CodeCenter::scanMessage(std::weak_ptr<MailStore> weak,
+                                                                    MessageSummary summary,
+                                                                    MessageRoute route) {
+    auto store = weak.lock();
+    if (!store) co_return std::nullopt;
+    const auto& accounts = store->accounts();
+    const auto found = std::ranges::find(accounts, route.accountID, &MailAccount::id);
+    const std::string host = found == accounts.end() ? std::string() : found->imap.host;
+    const asio::any_io_executor background = store->environment().background;
+    std::shared_ptr<StoreSession> session;
+    if (summary.size <= fullScanLimit) session = store->session(route.accountID);
+    store.reset();
+    std::optional<std::string> raw;
+    if (session) {
+        auto fetching = session->fetchBody(summary.uid, route.mailbox);
+        auto fetched = co_await std::move(fetching);
+        if (fetched) raw = std::move(*fetched);
+    }
+    store = weak.lock();
+    if (!store) co_return std::nullopt;
+    const Date now = store->environment().clock->now();
+    store.reset();
+    if (!raw) co_return findInSummary(summary, now);
+    // The parse runs off the main executor; nothing temporary spans the wait.
+    auto scanning = asio::co_spawn(
+        background,
+        [raw = std::move(*raw), summary = std::move(summary), host, now]()
+            -> asio::awaitable<std::optional<CodeFinding>> { co_return findInRaw(raw, summary, host, now); },
+        asio::use_awaitable);
+    co_return co_await std::move(scanning);
+}
+
 void CodeCenter::startScans(const Uuid& account) {
     if (scanning_.contains(account)) return;
     scanning_.insert(account);
     std::weak_ptr<MailStore> weak = store_.weak_from_this();
     std::weak_ptr<bool> alive = alive_;
-    const asio::any_io_executor background = store_.environment().background;
-    StoreTask::spawn(
-        store_.environment().main, [weak, alive, account, background](TaskHandle) -> asio::awaitable<void> {
-            while (true) {
-                auto store = weak.lock();
-                if (!store || alive.expired()) co_return;
-                CodeCenter& center = store->codeCenter();
-                auto& waiting = center.waiting_[account];
-                if (waiting.empty()) {
-                    center.waiting_.erase(account);
-                    center.scanning_.erase(account);
-                    co_return;
-                }
-                Scan scan = std::move(waiting.front());
-                waiting.pop_front();
-                const auto& accounts = store->accounts();
-                const auto found = std::ranges::find(accounts, account, &MailAccount::id);
-                const std::string host = found == accounts.end() ? std::string() : found->imap.host;
-                std::shared_ptr<StoreSession> session;
-                if (scan.summary.size <= fullScanLimit) session = store->session(account);
-                store.reset();
-                std::optional<std::string> raw;
-                if (session) {
-                    auto fetching = session->fetchBody(scan.summary.uid, scan.route.mailbox);
-                    auto fetched = co_await std::move(fetching);
-                    if (fetched) raw = std::move(*fetched);
-                }
-                store = weak.lock();
-                if (!store || alive.expired()) co_return;
-                const Date now = store->environment().clock->now();
-                std::optional<CodeFinding> finding;
-                if (raw) {
-                    // The parse runs off the main executor; nothing temporary spans the wait.
-                    auto scanning = asio::co_spawn(
-                        background,
-                        [raw = std::move(*raw), summary = scan.summary, host,
-                         now]() -> asio::awaitable<std::optional<CodeFinding>> {
-                            co_return findInRaw(raw, summary, host, now);
-                        },
-                        asio::use_awaitable);
-                    finding = co_await std::move(scanning);
-                } else {
-                    finding = findInSummary(scan.summary, now);
-                }
-                store = weak.lock();
-                if (!store || alive.expired()) co_return;
-                store->codeCenter().place(scan, std::move(finding));
+    StoreTask::spawn(store_.environment().main, [weak, alive, account](TaskHandle) -> asio::awaitable<void> {
+        while (true) {
+            auto store = weak.lock();
+            if (!store || alive.expired()) co_return;
+            CodeCenter& center = store->codeCenter();
+            auto& waiting = center.waiting_[account];
+            if (waiting.empty()) {
+                center.waiting_.erase(account);
+                center.scanning_.erase(account);
+                co_return;
             }
-        });
+            Scan scan = std::move(waiting.front());
+            waiting.pop_front();
+            store.reset();
+            auto scanning = scanMessage(weak, scan.summary, scan.route);
+            auto finding = co_await std::move(scanning);
+            store = weak.lock();
+            if (!store || alive.expired()) co_return;
+            store->codeCenter().place(scan, std::move(finding));
+        }
+    });
+}
+
+asio::awaitable<bool> CodeCenter::copyFromMessage(std::weak_ptr<MailStore> weak, MessageRoute route) {
+    auto store = weak.lock();
+    if (!store) co_return false;
+    const auto& messages = store->messages();
+    const auto shown = std::ranges::find_if(messages, [&](const MessageSummary& m) {
+        return m.uid == route.uid && m.mailbox == route.mailbox &&
+               (!m.accountID || *m.accountID == route.accountID);
+    });
+    std::optional<MessageSummary> listed;
+    MessageSummary summary;
+    if (shown != messages.end()) {
+        listed = *shown;
+        summary = *shown;
+    } else {
+        // Only the route is known: the finder reads the fetched message itself.
+        summary.uid = route.uid;
+        summary.mailbox = route.mailbox;
+        summary.messageID = route.messageID;
+        summary.date = store->environment().clock->now();
+    }
+    store.reset();
+    auto scanning = scanMessage(weak, summary, route);
+    const auto finding = co_await std::move(scanning);
+    store = weak.lock();
+    if (!store || !finding) co_return false;
+    const auto code = finding->code();
+    if (!code || store->environment().clock->now() >= finding->expiresAt) co_return false;
+    store->copyCode(*code, listed);
+    co_return true;
 }
 
 void CodeCenter::release(const Scan& scan) {

@@ -4,6 +4,8 @@
 // for every code worth showing until it is copied, opened, dismissed, replaced or expired. The
 // card goes to the floating code card (and a code notice), or to a notice alone where the desktop
 // can't place the card or the app is locked. A plain object the store owns, on the main executor.
+#include <asio/awaitable.hpp>
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -92,6 +94,9 @@ public:
     // The notice's Copy Code: the live card of the routed message, copied as from the card;
     // false when there is none (the code expired, or an earlier run of the app showed it).
     bool copyFromNotice(const MessageRoute& route);
+    // With no live card: the routed message read again and its code copied as the reader's Copy
+    // Code does; false when it holds no code that is still good.
+    static asio::awaitable<bool> copyFromMessage(std::weak_ptr<MailStore> store, MessageRoute route);
     // Removes the cards whose time is up; after a wake too.
     void sweepExpired();
 
@@ -110,6 +115,11 @@ private:
         bool newSender = false;
     };
 
+    // Fetches the message (under the size cap; else, or when it can't be fetched, its subject and
+    // snippet stand in) and asks the finder, parsing off the main executor.
+    static asio::awaitable<std::optional<CodeFinding>> scanMessage(std::weak_ptr<MailStore> store,
+                                                                   MessageSummary summary,
+                                                                   MessageRoute route);
     void startScans(const Uuid& account);
     void place(const Scan& scan, std::optional<CodeFinding> finding);
     void setPlace(const std::string& id, Place place);

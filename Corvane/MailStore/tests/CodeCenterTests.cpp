@@ -3,6 +3,8 @@
 // message marked read, and the card gone once its code has run out.
 #include "MailStore/core/CodeCenter.h"
 
+#include <asio/co_spawn.hpp>
+
 #include "MailStore/core/ClipboardPort.h"
 #include "MailStore/tests/StoreHarness.h"
 #include "Platform/DefaultsDomain.h"
@@ -165,6 +167,33 @@ TEST_F(CodeCenterTest, ACardLeavesOnceItsCodeHasRunOut) {
     EXPECT_EQ(CodeCenter::countdown(125.01), "2:06");
     EXPECT_EQ(CodeCenter::countdown(120), "2:00");
     EXPECT_EQ(CodeCenter::countdown(-3), "0:00");
+}
+
+TEST_F(CodeCenterTest, WithoutItsCardTheNoticesCopyReadsTheMessageAgain) {
+    // As after a restart: no card, only the notice's route to the message.
+    const auto mail = codeMail(30, std::chrono::minutes(1));
+    auto session = std::dynamic_pointer_cast<FakeSession>(store->session(account.id));
+    ASSERT_TRUE(session);
+    session->bodies[mail.uid] =
+        rawMessage(mail.subject, "Your verification code is 771204.\r\nIt expires in 10 minutes.");
+    const MessageRoute route(account.id, "INBOX", mail.uid, mail.messageID);
+    EXPECT_FALSE(store->codeCenter().copyFromNotice(route));
+    std::optional<bool> copied;
+    asio::co_spawn(context, CodeCenter::copyFromMessage(store, route),
+                   [&](std::exception_ptr, bool done) { copied = done; });
+    advance(std::chrono::milliseconds(10));
+    ASSERT_TRUE(copied);
+    EXPECT_TRUE(*copied);
+    EXPECT_EQ(clipboard->content, std::optional<std::string>("771204"));
+
+    // A message without a code copies nothing.
+    session->bodies[31] = rawMessage("Lunch", "Shall we meet at noon?");
+    copied.reset();
+    asio::co_spawn(context, CodeCenter::copyFromMessage(store, MessageRoute(account.id, "INBOX", 31)),
+                   [&](std::exception_ptr, bool done) { copied = done; });
+    advance(std::chrono::milliseconds(10));
+    ASSERT_TRUE(copied);
+    EXPECT_FALSE(*copied);
 }
 
 }  // namespace
