@@ -7,7 +7,7 @@
 
 namespace corvane::bench {
 
-class OfflineSession final : public StoreSession {
+class OfflineSession : public StoreSession {
 public:
     asio::awaitable<void> disconnect() override { co_return; }
     Task<std::vector<Mailbox>> mailboxes(std::set<std::string>, std::vector<Mailbox>) override { co_return offline(); }

@@ -5,6 +5,7 @@
 #include <array>
 #include <utility>
 
+#include "Platform/DefaultsDomain.h"
 #include "Support/HashCombine.h"
 #include "Support/Json.h"
 
@@ -130,6 +131,20 @@ std::optional<std::string> CodeSettings::encoded() const {
     auto text = document.text();
     if (!text) return std::nullopt;
     return std::move(*text);
+}
+
+CodeSettings CodeSettings::stored(const DefaultsDomain& defaults) {
+    if (const auto data = defaults.data(defaultsKey))
+        return load(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
+    if (const auto text = defaults.text(defaultsKey)) return load(std::string_view(*text));
+    return load(std::nullopt);
+}
+
+bool CodeSettings::store(DefaultsDomain& defaults) const {
+    const auto text = encoded();
+    if (!text) return false;
+    const auto* begin = reinterpret_cast<const std::byte*>(text->data());
+    return defaults.set(defaultsKey, std::vector<std::byte>(begin, begin + text->size())).has_value();
 }
 
 }  // namespace corvane

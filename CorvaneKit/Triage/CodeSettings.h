@@ -13,6 +13,8 @@
 
 namespace corvane {
 
+class DefaultsDomain;
+
 struct CodeSettings {
     static constexpr std::string_view defaultsKey = "verificationCodes";
 
@@ -44,7 +46,8 @@ struct CodeSettings {
         Value value_;
     };
 
-    Surface surface = Surface::pellory;
+    // The card: no notch app answers on this system.
+    Surface surface = Surface::card;
     bool fromScreenedSenders = true;
     bool duringQuietHours = true;  // shown silently during an account's quiet hours
     bool forAccountsWithNotificationsOff = true;
@@ -65,6 +68,10 @@ struct CodeSettings {
     static CodeSettings load(std::optional<std::string_view> bytes);
     // All nine keys, compact; nullopt when encoding fails.
     std::optional<std::string> encoded() const;
+    // The record under defaultsKey (stored as data or as text); the defaults when absent.
+    static CodeSettings stored(const DefaultsDomain& defaults);
+    // Writes the whole record under defaultsKey; false when it couldn't be written.
+    bool store(DefaultsDomain& defaults) const;
 
     friend bool operator==(const CodeSettings&, const CodeSettings&) = default;
 };

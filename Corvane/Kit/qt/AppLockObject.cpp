@@ -134,7 +134,11 @@ void AppLockObject::install() {
     systemEvents_ = new AppLockSystemEvents(
         QDBusConnection::systemBus(), QDBusConnection::sessionBus(),
         [this] { controller_->send(AppLockMachine::Event::Kind::systemWillSleep); },
-        [this] { controller_->send(AppLockMachine::Event::Kind::screenLocked); }, this);
+        [this] {
+            controller_->send(AppLockMachine::Event::Kind::screenLocked);
+            Q_EMIT screenLocked();
+        },
+        this);
     controller_->install();
 }
 

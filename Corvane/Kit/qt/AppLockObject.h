@@ -91,6 +91,8 @@ Q_SIGNALS:
     void changed();
     // The lock opened or closed.
     void lockChanged(bool locked);
+    // The desktop locked the screen or started its screensaver (whether or not the lock is on).
+    void screenLocked();
 
 private:
     void request(AppLockSettings settings);

@@ -21,10 +21,6 @@ namespace {
 // This build has no Microsoft client registration, so Microsoft accounts can't be signed in yet.
 constexpr bool kMicrosoftSignInAvailable = false;
 
-std::optional<std::string> storedText(const std::vector<std::byte>& bytes) {
-    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
-
 }  // namespace
 
 struct OnboardingFlow::Guide {
@@ -125,22 +121,19 @@ bool OnboardingFlow::canSetUp() const {
 }
 
 bool OnboardingFlow::showCodes() const {
-    const auto bytes = services_.defaults->data(CodeSettings::defaultsKey);
-    const auto settings = CodeSettings::load(bytes ? storedText(*bytes) : std::nullopt);
-    return settings.surface != CodeSettings::Surface::off;
+    return CodeSettings::stored(*services_.defaults).surface != CodeSettings::Surface::off;
 }
 
 void OnboardingFlow::setShowCodes(bool on) {
-    const auto bytes = services_.defaults->data(CodeSettings::defaultsKey);
-    auto settings = CodeSettings::load(bytes ? storedText(*bytes) : std::nullopt);
-    settings.surface = on ? CodeSettings::Surface::pellory : CodeSettings::Surface::off;
-    if (auto encoded = settings.encoded()) {
-        const auto* begin = reinterpret_cast<const std::byte*>(encoded->data());
-        if (auto written = services_.defaults->set(CodeSettings::defaultsKey, std::vector<std::byte>(begin, begin + encoded->size()));
-            !written) {
-            Logger("app").error("couldn't keep the code settings: " + written.error());
-        }
-    }
+    auto settings = CodeSettings::stored(*services_.defaults);
+    // On keeps a surface the person chose (the card or notifications alone); otherwise the card.
+    const bool chosen = settings.surface == CodeSettings::Surface::card ||
+                        settings.surface == CodeSettings::Surface::notification;
+    if (!on)
+        settings.surface = CodeSettings::Surface::off;
+    else if (!chosen)
+        settings.surface = CodeSettings::Surface::card;
+    if (!settings.store(*services_.defaults)) Logger("app").error("couldn't keep the code settings");
     Q_EMIT settingsChanged();
 }
 

@@ -181,9 +181,16 @@ TEST(OnboardingFlow, CodesSwitchRewritesOnlyTheSurface) {
     EXPECT_FALSE(h.flow.showCodes());
     h.flow.setShowCodes(true);
     stored = h.storedCodes();
-    EXPECT_EQ(stored.surface, CodeSettings::Surface::pellory);
-    custom.surface = CodeSettings::Surface::pellory;
+    EXPECT_EQ(stored.surface, CodeSettings::Surface::card);
     EXPECT_EQ(stored, custom);
+
+    // A surface the person chose stays when the switch is turned on again.
+    custom.surface = CodeSettings::Surface::notification;
+    const auto chosen = *custom.encoded();
+    const auto* start = reinterpret_cast<const std::byte*>(chosen.data());
+    ASSERT_TRUE(h.defaults->set(CodeSettings::defaultsKey, std::vector<std::byte>(start, start + chosen.size())));
+    h.flow.setShowCodes(true);
+    EXPECT_EQ(h.storedCodes().surface, CodeSettings::Surface::notification);
 }
 
 TEST(OnboardingFlow, WritingHelpTextFollowsTheSettingChangedElsewhere) {

@@ -702,6 +702,13 @@ ListRowItem {
                                     objectName: "needsReplyPill"
                                     text: "Needs Reply"; systemImage: "arrowshape.turn.up.left"; height: 18; tinted: true
                                     accent: row.emphasised ? "white" : Theme.colors.accent
+                                    HoverHandler { id: needsReplyHover }
+                                    ToolTip.visible: needsReplyHover.hovered
+                                    ToolTip.delay: 600
+                                    // Read when shown, so a changed key map shows at once.
+                                    ToolTip.text: needsReplyHover.hovered
+                                                  ? row.controller.needsReplyHelp(typeof keymapStore !== "undefined" ? keymapStore.displayKey("noReplyNeeded") : "")
+                                                  : ""
                                 }
                             }
                             Loader {

@@ -22,6 +22,7 @@
 #include "List/core/ListItems.h"
 #include "List/core/ListMenu.h"
 #include "Kit/core/ListStyleMetrics.h"
+#include "List/core/NeedsReplyChip.h"
 #include "List/core/OneTimeCodeRowChip.h"
 #include "List/core/SnoozeMenuItems.h"
 #include "List/core/SnoozedMenu.h"
@@ -531,10 +532,7 @@ void MessageListController::editFilter(const QString& id) {
 void MessageListController::newTab() {
     if (!store_) return;
     store_->changed(StoreGroup::settings).emit();
-    store_->organizer().editingTab = CustomTab(
-        Uuid::random(), "", "tag",
-        ConditionSet(ConditionSet::Match::all, {MailCondition(Uuid::random(), ConditionField::subject,
-                                                              ConditionOperator::contains, "")}));
+    store_->organizer().editingTab = MailOrganizer::newCustomTab();
 }
 
 QVariantList MessageListController::filters() const {
@@ -1164,6 +1162,10 @@ void MessageListController::openAttachment(int row, int index) {
     });
     const MessageSummary& message = named == thread->messages.end() ? thread->latest() : *named;
     store_->rowActions(*thread, message, reduceMotion_).openAttachment(index);
+}
+
+QString MessageListController::needsReplyHelp(const QString& key) {
+    return QString::fromStdString(NeedsReplyChip::help(key.toStdString()));
 }
 
 void MessageListController::copyRowCode(int row) {

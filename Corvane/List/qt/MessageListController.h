@@ -215,6 +215,8 @@ public:
     // Copies the one-time code of the row's subject and preview, for the message they belong to
     // (the first loaded one with that subject and preview; none when it is gone).
     Q_INVOKABLE void copyRowCode(int row);
+    // The "Needs Reply" pill's tooltip, with the layout's key for "Doesn’t Need a Reply" (empty: none).
+    Q_INVOKABLE static QString needsReplyHelp(const QString& key);
     // The hover buttons of a conversation row, in order: action, title, symbol. Snooze only where
     // the conversation can be snoozed.
     Q_INVOKABLE QVariantList hoverButtons(int row) const;

@@ -73,6 +73,42 @@ void MailNotifier::setReplyHandler(ReplyHandler handler) {
     });
 }
 
+void MailNotifier::notifyCode(const CodeCenter::Card& card, bool showDigits) {
+    if (!center_) return;
+    NotificationRequest request;
+    request.identifier = "code-" + card.id;
+    const auto* link = std::get_if<CodeFinding::Link>(&card.finding.kind);
+    request.title = (link ? "Sign-in link from " : "Verification code from ") + card.sender;
+    request.subtitle = card.accountName;
+    if (link)
+        request.body = link->trusted ? link->link.url.host().value_or("") : "Open in Corvane to check it.";
+    else
+        request.body = showDigits ? card.finding.displayCode() : "Copy it from here or from the code card.";
+    request.sound = NotificationSoundTheme::eventID(card.sound);
+    request.threadIdentifier = "codes";
+    request.link = CorvaneLink::message(card.route.accountID, card.route.mailbox, card.route.uid).url().string();
+    if (link)
+        request.actions = {{"ARCHIVE", "Archive"}, {"MARK_READ", "Mark as Read"}, {"TRASH", "Trash"}};
+    else
+        request.actions = {{std::string(CodeCenter::copyAction), "Copy Code"}};
+    {
+        std::lock_guard hold(routesLock_);
+        if (routes_.size() >= maxRoutes) routes_.erase(routes_.begin());
+        routes_[request.identifier] = card.route;
+    }
+    center_->add(request);
+}
+
+void MailNotifier::removeCodeNotice(const std::string& cardID) {
+    if (!center_) return;
+    const std::string identifier = "code-" + cardID;
+    {
+        std::lock_guard hold(routesLock_);
+        routes_.erase(identifier);
+    }
+    center_->removeDelivered({identifier});
+}
+
 void MailNotifier::closeNotices(const MessageRoute& route) {
     if (!center_) return;
     std::vector<std::string> identifiers;

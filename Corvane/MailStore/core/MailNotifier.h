@@ -15,6 +15,7 @@
 #include "Accounts/MailAccount.h"
 #include "Accounts/MessageSummary.h"
 #include "Accounts/SnoozeEntry.h"
+#include "MailStore/core/CodeCenter.h"
 #include "Support/Uuid.h"
 #include "Triage/MessageRoute.h"
 #include "Triage/NotificationCandidate.h"
@@ -50,6 +51,11 @@ public:
     // Closes every notice this notifier posted for the routed message. The desktop can't list
     // its notices, so the notifier keeps the route of each one it posted.
     void closeNotices(const MessageRoute& route);
+    // A verification code's notice ("code-" + the card's id): its Copy Code button copies it
+    // without opening the app; a sign-in link carries the new-mail buttons instead. The code shows
+    // only with `showDigits`.
+    void notifyCode(const CodeCenter::Card& card, bool showDigits);
+    void removeCodeNotice(const std::string& cardID);
     // "Couldn't " + phrase, with the text as its body.
     void postActionFailure(const std::string& phrase, const std::string& text);
     // Snoozed messages of one account back in its inbox, as the background helper posts them: a

@@ -56,15 +56,48 @@ void MailOrganizer::setRuleEnabled(const Uuid& id, bool enabled) {
     saveRules();
 }
 
-void MailOrganizer::beginNewRule() {
+void MailOrganizer::moveRule(std::size_t index, std::ptrdiff_t by) {
+    auto& list = rules.rules;
+    if (index >= list.size()) return;
+    const std::ptrdiff_t target = static_cast<std::ptrdiff_t>(index) + by;
+    if (target < 0 || target >= static_cast<std::ptrdiff_t>(list.size())) return;
+    std::swap(list[index], list[static_cast<std::size_t>(target)]);
+    saveRules();
+}
+
+void MailOrganizer::deleteRule(const Uuid& id) {
+    std::erase_if(rules.rules, [&](const MailRule& rule) { return rule.id == id; });
+    saveRules();
+}
+
+void MailOrganizer::clearActivity() {
+    rules.clearActivity();
+    saveRules();
+}
+
+MailRule MailOrganizer::newRule(std::string name) {
     MailRule rule;
     rule.id = Uuid::random();
-    rule.name = "New Rule";
+    rule.name = std::move(name);
     rule.isEnabled = true;
     rule.conditions.match = ConditionSet::Match::all;
     rule.conditions.conditions = {MailCondition(Uuid::random(), ConditionField::from, ConditionOperator::contains, "")};
-    editingRule = std::move(rule);
+    return rule;
 }
+
+CustomTab MailOrganizer::newCustomTab() {
+    return CustomTab(Uuid::random(), "", "tag",
+                     ConditionSet(ConditionSet::Match::all, {MailCondition(Uuid::random(), ConditionField::subject,
+                                                                           ConditionOperator::contains, "")}));
+}
+
+SmartMailbox MailOrganizer::newSmartMailbox() {
+    return SmartMailbox{Uuid::random(), "", "line.3.horizontal.decrease.circle", {},
+                        ConditionSet(ConditionSet::Match::all, {MailCondition(Uuid::random(), ConditionField::senderDomain,
+                                                                              ConditionOperator::is, "")})};
+}
+
+void MailOrganizer::beginNewRule() { editingRule = newRule("New Rule"); }
 
 void MailOrganizer::recordRuleFailure(const std::string& description, Date now) {
     rules.appendActivity(RuleActivity{Uuid::random(), now, {}, "", "", "The server refused a rule action: " + description});

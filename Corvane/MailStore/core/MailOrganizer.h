@@ -72,6 +72,18 @@ public:
     void saveRules();
     // Switches the rule with this id on or off and saves; an unknown id changes nothing.
     void setRuleEnabled(const Uuid& id, bool enabled);
+    // Swaps the rule at `index` with the one `by` places away and saves; nothing outside the list.
+    void moveRule(std::size_t index, std::ptrdiff_t by);
+    // Removes every rule with this id and saves.
+    void deleteRule(const Uuid& id);
+    // Empties the activity log and saves.
+    void clearActivity();
+    // A blank rule: enabled, one empty From condition, no actions.
+    static MailRule newRule(std::string name);
+    // A blank custom tab: no name, the tag symbol, one empty Subject condition.
+    static CustomTab newCustomTab();
+    // A blank sidebar filter: no name, every account, one empty Sender Domain condition.
+    static SmartMailbox newSmartMailbox();
     // A blank rule ("New Rule", one empty From condition, no actions) into the editor.
     void beginNewRule();
     // Logs the server's refusal of a rule action in the activity log and saves.

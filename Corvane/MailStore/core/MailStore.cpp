@@ -11,6 +11,7 @@
 #include "Accounts/MailCache.h"
 #include "MIME/ParsedMessage.h"
 #include "MailStore/core/AccountFileQueue.h"
+#include "MailStore/core/CodeCenter.h"
 #include "MailStore/core/DraftJournalPort.h"
 #include "MailStore/core/ProfileCenter.h"
 #include "MailStore/core/SharedBookWriter.h"

@@ -92,6 +92,7 @@ class Clock;
 class AccountStore;
 class MailCache;
 class MailOrganizer;
+class CodeCenter;
 class MessageLibrary;
 class ProfileCenter;
 class OutboxStore;
@@ -915,6 +916,10 @@ public:
     // delay when `fromSettings`; below 1 second never.
     void copyCodeToPasteboard(const std::string& code, std::int64_t clearAfter, bool fromSettings);
     void copyCode(const std::string& code, const std::optional<MessageSummary>& message);
+    // After a code of this message was copied: read at once, and tidied later where asked.
+    void noteCodeCopied(const MessageSummary& message);
+    // The verification-code centre, made on first use.
+    CodeCenter& codeCenter();
     asio::awaitable<void> copyCode(std::string code, MessageRoute route);
     // Archives a code's message with an undo window; the one being read is left alone.
     void tidyCode(const MessageSummary& message);
@@ -1120,6 +1125,7 @@ private:
 
     // Favourites, To Reply, outbox notices and quitting.
     std::shared_ptr<MailOrganizer> organizer_;
+    std::unique_ptr<CodeCenter> codeCenter_;
     std::optional<TriageToast> toast_;
     std::function<void()> toastUndo_;
     std::optional<TaskHandle> toastTask_;

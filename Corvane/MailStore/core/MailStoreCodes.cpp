@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "Codes/ClipboardClearPlan.h"
+#include "MailStore/core/CodeCenter.h"
 #include "MailStore/core/ClipboardPort.h"
 #include "MailStore/core/MailStore.h"
 #include "Platform/DefaultsDomain.h"
@@ -18,17 +19,6 @@ constexpr auto tidyDelay = std::chrono::seconds(900);
 // A clearing that wakes a moment early still counts as due.
 constexpr auto clearTolerance = std::chrono::milliseconds(500);
 
-std::int64_t settingsDelay(const DefaultsDomain& defaults) {
-    std::optional<std::string> bytes;
-    if (const auto data = defaults.data("verificationCodes")) {
-        bytes.emplace(reinterpret_cast<const char*>(data->data()), data->size());
-    } else {
-        bytes = defaults.text("verificationCodes");
-    }
-    if (!bytes) return CodeSettings::load(std::nullopt).clearClipboardAfter;
-    return CodeSettings::load(std::string_view(*bytes)).clearClipboardAfter;
-}
-
 bool isTidyEnabled(const DefaultsDomain& defaults, const Uuid& account) {
     const auto accounts = defaults.texts("readerCodeTidyAccounts").value_or(std::vector<std::string>{});
     return std::ranges::find(accounts, account.string()) != accounts.end();
@@ -40,7 +30,7 @@ void MailStore::copyCodeToPasteboard(const std::string& code, std::int64_t clear
     if (!env_.clipboard) return;
     env_.clipboard->writeSecret(code);
     const std::int64_t copy = ++codeCopies_;
-    const std::int64_t delay = fromSettings ? settingsDelay(*env_.defaults) : clearAfter;
+    const std::int64_t delay = fromSettings ? CodeSettings::stored(*env_.defaults).clearClipboardAfter : clearAfter;
     const auto plan = ClipboardClearPlan::make(copy, env_.clock->now(), delay);
     if (!plan) {
         copiedCode_.reset();
@@ -68,14 +58,23 @@ void MailStore::clearCopiedCode() {
 void MailStore::copyCode(const std::string& code, const std::optional<MessageSummary>& message) {
     copyCodeToPasteboard(code, 0, true);
     if (!message) return;
-    if (!message->hasFlag("\\Seen")) setFlag("\\Seen", true, {message->id()});
+    noteCodeCopied(*message);
     showUndoToast("Code copied", "doc.on.doc", nullptr);
-    const auto mailbox = ref(*message);
+}
+
+void MailStore::noteCodeCopied(const MessageSummary& message) {
+    if (!message.hasFlag("\\Seen")) setFlag("\\Seen", true, {message.id()});
+    const auto mailbox = ref(message);
     if (!mailbox || !isTidyEnabled(*env_.defaults, mailbox->accountID)) return;
     std::weak_ptr<MailStore> weak = weak_from_this();
-    scheduleCodeTidy(message->id(), [weak, summary = *message] {
+    scheduleCodeTidy(message.id(), [weak, summary = message] {
         if (auto self = weak.lock()) self->tidyCode(summary);
     });
+}
+
+CodeCenter& MailStore::codeCenter() {
+    if (!codeCenter_) codeCenter_ = std::make_unique<CodeCenter>(*this);
+    return *codeCenter_;
 }
 
 asio::awaitable<void> MailStore::copyCode(std::string code, MessageRoute route) {

@@ -5,6 +5,7 @@
 #include <asio/detached.hpp>
 
 #include "Accounts/MailCache.h"
+#include "MailStore/core/CodeCenter.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/TriageHookup.h"
 #include "MessageList/UnifiedInbox.h"
@@ -218,8 +219,11 @@ void MailStore::handleNewMessages(const MailboxRef& ref, const std::optional<Cac
     ledger.handedOn(ref, uidValidity, messages);
     fresh = archiveMutedReplies(std::move(fresh), ref);
     if (fresh.empty()) return;
-    env_.triage->ingestCodes(*this, fresh, ref);
-    if (!env_.defaults->boolean("notificationsEnabled").value_or(true)) return;
+    // The code centre holds back the notice of every message it is looking at.
+    CodeCenter& codes = codeCenter();
+    codes.ingest(fresh, ref);
+    std::erase_if(fresh, [&](const MessageSummary& message) { return codes.isClaimed(message.id()); });
+    if (fresh.empty() || !env_.defaults->boolean("notificationsEnabled").value_or(true)) return;
     if (const MailAccount* account = findAccount(ref.accountID))
         offerNotifications(fresh, *account, ref.path);
 }

@@ -1,6 +1,7 @@
 // The actions of new-mail notices: archive, Trash, mark read and reply, run on the routed message.
 #include <chrono>
 
+#include "MailStore/core/CodeCenter.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/SystemHookup.h"
 #include "Support/Clock.h"
@@ -35,6 +36,16 @@ asio::awaitable<void> MailStore::handleNotificationAction(std::shared_ptr<Clock>
     if (!store) co_return;
     std::weak_ptr<MailStore> weak = store;
     SystemHookup& system = *store->env_.system;
+    if (identifier == CodeCenter::copyAction) {
+        if (store->codeCenter().copyFromNotice(route)) co_return;
+        // No card any more (an earlier run of the app, say): the message is read again.
+        store.reset();
+        auto copying = CodeCenter::copyFromMessage(weak, route);
+        const bool copied = co_await std::move(copying);
+        const auto after = weak.lock();
+        if (!copied && after) after->env_.system->postActionFailure("copy the code", "The code has expired.");
+        co_return;
+    }
     system.closeMessageNotices(route);
 
     RouteResult result;

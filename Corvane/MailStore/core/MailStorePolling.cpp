@@ -2,6 +2,7 @@
 // restart after the machine wakes, and the search observers.
 #include <asio/post.hpp>
 
+#include "MailStore/core/CodeCenter.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/TriageHookup.h"
 #include "Support/Clock.h"
@@ -97,6 +98,8 @@ void MailStore::checkForNewMail() {
 
 void MailStore::handleWake() {
     beginNotificationCatchUp();
+    // Codes that ran out while the computer slept go at once.
+    codeCenter().sweepExpired();
     // Connections that survived the sleep are never reused.
     dropAllSessions();
     restartWatchers();

@@ -226,11 +226,19 @@ std::vector<MessageSummary> MailStore::applyingRuleEffects(std::vector<MessageSu
 
 void MailStore::saveRule(const MailRule& rule) {
     auto& rules = organizer().rules.rules;
-    const auto found = std::ranges::find(rules, rule.id, &MailRule::id);
+    MailRule saved = rule;
+    // An editor left open while its tab was deleted must not bring back a move to that tab.
+    const auto& tabs = organizer().layout.customTabs;
+    std::erase_if(saved.actions, [&](const RuleAction& action) {
+        const auto* move = std::get_if<RuleAction::MoveToTab>(&action.value);
+        const auto custom = move ? move->tab.customID() : std::nullopt;
+        return custom && std::ranges::find(tabs, *custom, &CustomTab::id) == tabs.end();
+    });
+    const auto found = std::ranges::find(rules, saved.id, &MailRule::id);
     if (found != rules.end())
-        *found = rule;
+        *found = std::move(saved);
     else
-        rules.push_back(rule);
+        rules.push_back(std::move(saved));
     organizer().saveRules();
 }
 

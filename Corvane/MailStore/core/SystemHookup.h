@@ -16,6 +16,7 @@
 #include "Accounts/MessageSummary.h"
 #include "Accounts/SnoozeEntry.h"
 #include "MIME/MailAttachment.h"
+#include "MailStore/core/CodeCenter.h"
 #include "Support/Uuid.h"
 #include "Triage/MessageRoute.h"
 #include "Triage/NotificationCandidate.h"
@@ -55,6 +56,8 @@ public:
                                  const std::optional<std::string>& /*accountLabel*/) {}
     // Notice actions: closing the routed message's notices, the failure notice, the reply window.
     virtual void closeMessageNotices(const MessageRoute&) {}
+    virtual void notifyCode(const CodeCenter::Card&, bool /*showDigits*/) {}
+    virtual void removeCodeNotice(const std::string& /*cardID*/) {}
     virtual void postActionFailure(const std::string& /*phrase*/, const std::string& /*text*/) {}
     // A queued message failed for good; the notice opens the Outbox.
     virtual void notifySendFailure(const OutboxItem&, const MailAccount&, const std::string& /*reason*/) {}

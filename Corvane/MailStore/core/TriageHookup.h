@@ -1,6 +1,6 @@
 #pragma once
 // What the store asks of the triage and sending side of the app (books, outbox, follow-ups, the
-// privacy shield) and of the verification-code centre. Neutral defaults.
+// privacy shield). Neutral defaults.
 #include <asio/awaitable.hpp>
 
 #include <functional>
@@ -42,7 +42,6 @@ public:
     // By default the store's own check (it reads its clock).
     virtual void checkFollowUps(MailStore&, Date);
     virtual asio::awaitable<std::optional<ShieldResult>> shieldResult(MailStore&, std::shared_ptr<const ParsedMessage>);
-    virtual void ingestCodes(MailStore&, const std::vector<MessageSummary>&, const MailboxRef&) {}
     // Changes the Screener book (MailStore::changeScreener): the published one at once, and the
     // file as it is then, so what the helper wrote meanwhile survives.
     virtual void changeScreener(MailStore&, const std::function<void(ScreenerBook&)>& change);

@@ -78,6 +78,61 @@ Window {
         }
         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.colors.rule }
 
+        // The codes waiting on the card or in notifications, newest first.
+        ColumnLayout {
+            readonly property var codes: typeof codeCard !== "undefined" ? codeCard.trayRows : []
+            visible: codes.length > 0
+            spacing: 6
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.topMargin: 8
+            Repeater {
+                model: parent.codes
+                delegate: RowLayout {
+                    required property var modelData
+                    objectName: "trayCodeRow"
+                    spacing: 8
+                    Layout.fillWidth: true
+                    Accessible.role: Accessible.ListItem
+                    Accessible.name: modelData.sender + ", " + modelData.display
+                    KitSymbol {
+                        symbol: modelData.symbol
+                        size: 13
+                        color: Blocks.accountColor(modelData.colorIndex, Theme.dark)
+                        Accessible.ignored: true
+                    }
+                    ColumnLayout {
+                        spacing: 0
+                        Layout.fillWidth: true
+                        Label {
+                            textFormat: Text.PlainText
+                            text: modelData.sender
+                            font.pixelSize: 11
+                            color: Theme.colors.inkSoft
+                            elide: Text.ElideRight
+                            Layout.fillWidth: true
+                        }
+                        Label {
+                            objectName: "trayCode"
+                            textFormat: Text.PlainText
+                            text: modelData.display
+                            font.pixelSize: 14
+                            font.weight: Font.DemiBold
+                            color: Theme.colors.ink
+                        }
+                    }
+                    TandrelButton {
+                        objectName: "trayCodeButton"
+                        kind: "quiet"
+                        text: modelData.button
+                        onClicked: codeCard.trayAction(modelData.id)
+                    }
+                }
+            }
+            Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.colors.rule }
+        }
+
         Label {
             objectName: "trayNothingNew"
             visible: trayPanel.recent.length === 0

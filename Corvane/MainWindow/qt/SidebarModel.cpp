@@ -393,13 +393,7 @@ void SidebarModel::newFilter() {
     if (!store_) return;
     MailStore& store = store_->store();
     announceOrganizerChange(store);
-    store.organizer().editingFilter = SmartMailbox{
-        Uuid::random(),
-        "",
-        "line.3.horizontal.decrease.circle",
-        {},
-        ConditionSet(ConditionSet::Match::all, {MailCondition(Uuid::random(), ConditionField::senderDomain,
-                                                              ConditionOperator::is, "")})};
+    store.organizer().editingFilter = MailOrganizer::newSmartMailbox();
 }
 
 QVariantList SidebarModel::favoriteMenu(int row) const {

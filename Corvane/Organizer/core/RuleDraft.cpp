@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Organizer/core/OrganizerSummaries.h"
+
 namespace corvane {
 
 RuleDraft::RuleDraft(MailRule rule) : rule(std::move(rule)) {
@@ -27,8 +29,7 @@ std::string RuleDraft::automaticName() const {
     const MailCondition& first = usable.front();
     if (first.field == ConditionField::hasAttachment) return "Attachment";
     if (first.field == ConditionField::account) return "Account";
-    return std::string(first.field.title()) + " " + std::string(first.op.title()) + " \u201C" + first.value +
-           "\u201D";
+    return OrganizerSummaries::conditionPhrase(first);
 }
 
 bool RuleDraft::canSave() const {

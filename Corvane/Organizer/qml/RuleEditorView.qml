@@ -1,8 +1,10 @@
 // The sheet that creates or changes a mail rule: its name, the conditions a new Inbox message
 // must meet and the actions taken on it. Everything is the editor's working copy until "Add Rule"
 // or "Save", or "Apply to Inbox…" and then "Apply", which also runs the rule once over the mail
-// already in the Inboxes. It edits the rule in the organiser's editor slot.
-// Usage: loaded with { store: <the store object> }, then open(); `closed` tells it went away.
+// already in the Inboxes. It edits the rule in the organiser's editor slot, or the rule of the
+// editor it is given (the settings' Rules pane makes its own).
+// Usage: loaded with { store: <the store object> } and perhaps { ruleEditor: <a rule editor> },
+// then open(); `closed` tells it went away.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -12,6 +14,8 @@ import Corvane.Organizer
 Popup {
     id: view
     required property var store
+    property var ruleEditor: null
+    readonly property var editor: ruleEditor ? ruleEditor : slotEditor
 
     objectName: "ruleEditor"
     parent: Overlay.overlay
@@ -26,12 +30,12 @@ Popup {
     onOpened: nameField.forceActiveFocus()
 
     function save() {
-        if (editor.save()) view.close()
+        if (view.editor.save()) view.close()
     }
 
     RuleEditorModel {
-        id: editor
-        store: view.store
+        id: slotEditor
+        store: view.ruleEditor ? null : view.store
     }
 
     background: Rectangle {
@@ -76,8 +80,8 @@ Popup {
     contentItem: FocusScope {
         focus: true
         // Return is the primary button's wherever the focus is in the form.
-        Keys.onReturnPressed: if (editor.canSave) view.save()
-        Keys.onEnterPressed: if (editor.canSave) view.save()
+        Keys.onReturnPressed: if (view.editor.canSave) view.save()
+        Keys.onEnterPressed: if (view.editor.canSave) view.save()
 
         ColumnLayout {
             anchors.fill: parent
@@ -91,7 +95,7 @@ Popup {
                 Layout.rightMargin: 20
                 Layout.topMargin: 20
                 Layout.bottomMargin: 12
-                text: editor.title
+                text: view.editor.title
                 elide: Text.ElideRight
                 font: Theme.font("title")
                 color: Theme.colors.ink
@@ -126,10 +130,10 @@ Popup {
                                 selectByMouse: true
                                 font: Theme.font("body")
                                 color: Theme.colors.ink
-                                placeholderText: editor.namePlaceholder
+                                placeholderText: view.editor.namePlaceholder
                                 placeholderTextColor: Theme.colors.inkFaint
-                                text: editor.name
-                                onTextEdited: editor.name = text
+                                text: view.editor.name
+                                onTextEdited: view.editor.name = text
                             }
                         }
                     }
@@ -140,23 +144,23 @@ Popup {
                             Layout.fillWidth: true
                             Layout.topMargin: 6
                             Layout.bottomMargin: 6
-                            conditions: editor.conditions
+                            conditions: view.editor.conditions
                             accounts: view.store ? view.store.accounts : null
                         }
                     }
                     FormSection {
                         heading: "Then"
                         Repeater {
-                            model: editor.actions
+                            model: view.editor.actions
                             delegate: ActionRow {
                                 Layout.fillWidth: true
-                                actions: editor.actions
+                                actions: view.editor.actions
                             }
                         }
                         AddRowButton {
                             objectName: "addActionButton"
                             text: "Add Action"
-                            onClicked: editor.actions.addAction()
+                            onClicked: view.editor.actions.addAction()
                         }
                     }
                     Item { implicitHeight: 6 }
@@ -192,7 +196,7 @@ Popup {
                     objectName: "ruleApply"
                     kind: "quiet"
                     text: "Apply to Inbox\u2026"
-                    enabled: editor.canSave
+                    enabled: view.editor.canSave
                     ToolTip.visible: hovered
                     ToolTip.delay: 600
                     ToolTip.text: "Run this rule once on the mail already in your Inboxes"
@@ -206,8 +210,8 @@ Popup {
                 }
                 TandrelButton {
                     objectName: "ruleSave"
-                    text: editor.saveTitle
-                    enabled: editor.canSave
+                    text: view.editor.saveTitle
+                    enabled: view.editor.canSave
                     onClicked: view.save()
                 }
             }
@@ -246,7 +250,7 @@ Popup {
                     objectName: "ruleApplyTitle"
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
-                    text: applyQuestion.visible ? editor.applyConfirmationTitle : ""
+                    text: applyQuestion.visible ? view.editor.applyConfirmationTitle : ""
                     font: Theme.font("headline")
                     color: Theme.colors.ink
                 }
@@ -274,7 +278,7 @@ Popup {
                         text: "Apply"
                         onClicked: {
                             applyQuestion.close()
-                            if (editor.applyToInbox()) view.close()
+                            if (view.editor.applyToInbox()) view.close()
                         }
                     }
                 }

@@ -8,6 +8,7 @@
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/core/MailStore.h"
 #include "Organizer/qt/CustomTabEditorModel.h"
+#include "Organizer/qt/OrganizerFollower.h"
 #include "Organizer/qt/SmartMailboxEditorModel.h"
 
 namespace corvane {
@@ -32,13 +33,7 @@ void OrganizerSheetsModel::registerType() {
 QObject* OrganizerSheetsModel::store() const { return store_; }
 
 void OrganizerSheetsModel::setStore(QObject* store) {
-    auto* object = qobject_cast<StoreObject*>(store);
-    if (object == store_) return;
-    disconnect(organizerConnection_);
-    store_ = object;
-    if (store_)
-        organizerConnection_ =
-            connect(store_, &StoreObject::organizerChanged, this, &OrganizerSheetsModel::sync);
+    if (!OrganizerFollower::follow(this, store_, organizerConnection_, store)) return;
     Q_EMIT storeChanged();
     sync();
 }

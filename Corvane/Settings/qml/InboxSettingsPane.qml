@@ -1,4 +1,5 @@
-// Inbox: the Screener, the inbox tabs and the muted conversations.
+// Inbox: the Screener, the inbox tabs, the muted conversations, and the organiser's own tabs and
+// sidebar filters.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -44,4 +45,6 @@ ColumnLayout {
         }
     }
     MutedConversationsSection { store: ApplicationWindow.window ? ApplicationWindow.window.store : null }
+    // The organiser's sections: custom tabs and sidebar filters.
+    OrganizerListsSettingsSections { Layout.fillWidth: true }
 }

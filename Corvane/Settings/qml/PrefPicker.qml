@@ -10,6 +10,8 @@ PrefAnchor {
     property var choices: []       // texts, or objects with `textRole`
     property string textRole: ""
     property int currentIndex: -1
+    // Wide enough for the longest choice.
+    property real pickerWidth: 200
     signal activated(int index)
     Layout.fillWidth: true
     // From the parts' own sizes, never the laid-out width, which follows from it.
@@ -33,7 +35,7 @@ PrefAnchor {
         objectName: row.setting.length > 0 ? row.setting + "Picker" : ""
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        implicitWidth: 200
+        implicitWidth: row.pickerWidth
         model: row.choices
         textRole: row.textRole
         currentIndex: row.currentIndex

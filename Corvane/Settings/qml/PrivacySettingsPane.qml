@@ -63,6 +63,71 @@ ColumnLayout {
             }
         }
     }
+    PrefAnchor {
+        setting: "verificationCodes"
+        Layout.fillWidth: true
+        implicitHeight: codesSection.implicitHeight
+        PrefSection {
+            id: codesSection
+            readonly property bool on: codeSettings.detailsShown
+            width: parent.width
+            header: "Verification Codes"
+            footer: codeSettings.footer
+            PrefPicker {
+                objectName: "codeSurfacePicker"
+                label: "Show codes"
+                choices: codeSettings.surfaceChoices
+                currentIndex: codeSettings.surfaceIndex
+                onActivated: (index) => codeSettings.chooseSurface(index)
+            }
+            PrefSwitch {
+                visible: codesSection.on
+                label: "Show codes from new senders in the Screener"
+                checked: (codeSettings.surfaceIndex, codeSettings.flag("fromScreenedSenders"))
+                onToggled: (on) => codeSettings.setFlag("fromScreenedSenders", on)
+            }
+            PrefSwitch {
+                visible: codesSection.on
+                label: "Show during quiet hours (silently)"
+                checked: (codeSettings.surfaceIndex, codeSettings.flag("duringQuietHours"))
+                onToggled: (on) => codeSettings.setFlag("duringQuietHours", on)
+            }
+            PrefSwitch {
+                visible: codesSection.on
+                label: "Show for accounts with notifications off"
+                checked: (codeSettings.surfaceIndex, codeSettings.flag("forAccountsWithNotificationsOff"))
+                onToggled: (on) => codeSettings.setFlag("forAccountsWithNotificationsOff", on)
+            }
+            PrefSwitch {
+                visible: codesSection.on
+                label: "Show digits in notifications"
+                detail: "Off keeps codes off the lock screen and out of the notification history."
+                checked: (codeSettings.surfaceIndex, codeSettings.flag("digitsInNotifications"))
+                onToggled: (on) => codeSettings.setFlag("digitsInNotifications", on)
+            }
+            PrefPicker {
+                visible: codesSection.on
+                label: "Clear clipboard after"
+                choices: codeSettings.clearChoices
+                currentIndex: codeSettings.clearIndex
+                onActivated: (index) => codeSettings.chooseClear(index)
+            }
+            PrefPicker {
+                visible: codesSection.on
+                label: "Sign-in links"
+                pickerWidth: 260
+                choices: codeSettings.linksChoices
+                currentIndex: codeSettings.linksIndex
+                onActivated: (index) => codeSettings.chooseLinks(index)
+            }
+            PrefSwitch {
+                visible: codesSection.on
+                label: "Mark code mail as read when copied"
+                checked: (codeSettings.surfaceIndex, codeSettings.flag("markReadOnCopy"))
+                onToggled: (on) => codeSettings.setFlag("markReadOnCopy", on)
+            }
+        }
+    }
     PrefSection {
         header: "After Copying a Code"
         footer: settingsPreferences.codeTidyFooter
@@ -77,6 +142,28 @@ ColumnLayout {
                 label: modelData.label
                 checked: modelData.on
                 onToggled: (on) => settingsPreferences.setCodeTidy(modelData.id, on)
+            }
+        }
+    }
+    PrefSection {
+        header: "People"
+        footer: "Names and photos from Contacts appear in suggestions, avatars and people cards. Nothing is uploaded."
+        PrefAnchor {
+            setting: "contacts"
+            Layout.fillWidth: true
+            implicitHeight: contactsRow.implicitHeight
+            RowLayout {
+                id: contactsRow
+                width: parent.width
+                spacing: 8
+                Text { text: "Contacts"; font: Theme.font("body"); color: Theme.colors.ink; Layout.fillWidth: true }
+                Text {
+                    objectName: "contactsState"
+                    textFormat: Text.PlainText
+                    text: typeof contactsAccess !== "undefined" ? contactsAccess.stateText : ""
+                    font: Theme.font("body")
+                    color: Theme.colors.inkSoft
+                }
             }
         }
     }

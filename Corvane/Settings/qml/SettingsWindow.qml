@@ -168,6 +168,7 @@ ThemedWindow {
                         case "reading": return "ReadingSettingsPane.qml"
                         case "writing": return "WritingSettingsPane.qml"
                         case "notifications": return "NotificationsSettingsPane.qml"
+                        case "rules": return "RulesSettingsSections.qml"
                         case "privacy": return "PrivacySettingsPane.qml"
                         case "security": return "SecuritySettingsPane.qml"
                         case "ai": return "AISettingsPane.qml"

@@ -50,6 +50,12 @@ public:
     void closeMessageNotices(const MessageRoute& route) override {
         if (notifier) notifier->closeNotices(route);
     }
+    void notifyCode(const CodeCenter::Card& card, bool showDigits) override {
+        if (notifier) notifier->notifyCode(card, showDigits);
+    }
+    void removeCodeNotice(const std::string& cardID) override {
+        if (notifier) notifier->removeCodeNotice(cardID);
+    }
     void postActionFailure(const std::string& phrase, const std::string& text) override {
         if (notifier) notifier->postActionFailure(phrase, text);
     }

@@ -45,6 +45,7 @@
 #include "Kit/qt/AppLockGate.h"
 #include "Kit/qt/AppLockObject.h"
 #include "Kit/qt/ComposeDraftOpener.h"
+#include "Kit/qt/DefaultMailApp.h"
 #include "Kit/qt/DesktopAppearance.h"
 #include "Kit/qt/KitTheme.h"
 #include "Kit/qt/MessageListModel.h"
@@ -56,11 +57,12 @@
 #include "Kit/qt/TandrelHelpMenuItems.h"
 #include "Kit/qt/TandrelUpdater.h"
 #include "List/qt/MessageListController.h"
-#include "MailStore/core/StorageController.h"
 #include "MailStore/core/AISettings.h"
+#include "MailStore/core/CodeCenter.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/ProfileCenter.h"
 #include "MailStore/core/ProfileHooks.h"
+#include "MailStore/core/StorageController.h"
 #include "MailStore/core/TLSPinStore.h"
 #include "MainWindow/qt/CommandPalette.h"
 #include "MainWindow/qt/KeyboardController.h"
@@ -80,8 +82,10 @@
 #include "MainWindow/qt/TrayPanel.h"
 #include "MainWindow/qt/WindowAlerts.h"
 #include "Organizer/qt/ConditionSetModel.h"
+#include "Organizer/qt/OrganizerListsSettingsModel.h"
 #include "Organizer/qt/OrganizerSheetsModel.h"
 #include "Organizer/qt/RuleEditorModel.h"
+#include "Organizer/qt/RulesSettingsModel.h"
 #include "Platform/DefaultsDomain.h"
 #include "Protocols/EventLoopMailTransport.h"
 #include "Protocols/TLSPinRegistry.h"
@@ -92,17 +96,16 @@
 #include "Settings/qt/AccountFormModel.h"
 #include "Settings/qt/AccountsPaneModel.h"
 #include "Settings/qt/BackgroundHelperRowModel.h"
-#include "Settings/qt/StorageSettingsModel.h"
-#include "Shell/qt/IntentsService.h"
+#include "Settings/qt/CodeSettingsSection.h"
 #include "Settings/qt/IdentitiesEditorModel.h"
+#include "Settings/qt/ListSettingsModel.h"
 #include "Settings/qt/LoginItemModel.h"
-#include "Kit/qt/DefaultMailApp.h"
 #include "Settings/qt/MicrosoftSignInService.h"
 #include "Settings/qt/SettingsPreferences.h"
 #include "Settings/qt/SettingsWindowModel.h"
 #include "Settings/qt/SetupWizardModel.h"
+#include "Settings/qt/StorageSettingsModel.h"
 #include "Settings/qt/TemplatesSettingsModel.h"
-#include "Settings/qt/ListSettingsModel.h"
 #include "Settings/qt/TrustedCertificatesModel.h"
 #include "Shell/core/AttachFolder.h"
 #include "Shell/core/HelperLoginItem.h"
@@ -110,9 +113,12 @@
 #include "Shell/core/TemporaryAttachments.h"
 #include "Shell/qt/AppStore.h"
 #include "Shell/qt/AppWindows.h"
+#include "Shell/qt/CodeCardPanel.h"
+#include "Shell/qt/ContactsAccess.h"
 #include "Shell/qt/CorvaneApp.h"
 #include "Shell/qt/CorvaneAppDelegate.h"
 #include "Shell/qt/DeferredIncubator.h"
+#include "Shell/qt/IntentsService.h"
 #include "Shell/qt/QuitSignals.h"
 #include "Shell/qt/SecurityHousekeeping.h"
 #include "Shell/qt/SingleInstance.h"
@@ -481,6 +487,8 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     ConditionSetModel::registerType();
     RuleEditorModel::registerType();
     OrganizerSheetsModel::registerType();
+    RulesSettingsModel::registerType();
+    OrganizerListsSettingsModel::registerType();
     ProfileHooks::install();
     AppWindows windows(engine, desktopHasMenuBar(), [&store]() -> QObject* { return &store.object(); });
     windows.keepMainFrame(defaults);
@@ -516,6 +524,10 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     engine.rootContext()->setContextProperty(QStringLiteral("accountsPane"), &accountsPane);
     engine.rootContext()->setContextProperty(QStringLiteral("settingsPreferences"), &settingsPreferences);
     engine.rootContext()->setContextProperty(QStringLiteral("storageSettings"), &storageSettings);
+    CodeSettingsSection codeSettings(defaults);
+    engine.rootContext()->setContextProperty(QStringLiteral("codeSettings"), &codeSettings);
+    ContactsAccess contactsAccess(QDBusConnection::sessionBus());
+    engine.rootContext()->setContextProperty(QStringLiteral("contactsAccess"), &contactsAccess);
     engine.rootContext()->setContextProperty(QStringLiteral("backgroundHelper"), &backgroundHelper);
     engine.rootContext()->setContextProperty(QStringLiteral("appLoginItem"), &appLoginItem);
     engine.rootContext()->setContextProperty(QStringLiteral("defaultMailApp"), &defaultMailApp);
@@ -661,6 +673,21 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     engine.rootContext()->setContextProperty(QStringLiteral("labelPalette"), labelPalette.get());
     engine.rootContext()->setContextProperty(QStringLiteral("commandPalette"), commandPalette.get());
     engine.rootContext()->setContextProperty(QStringLiteral("trayPanel"), trayPanel.get());
+    // The floating code card, and where the code centre shows its cards.
+    CodeCardPanel codeCard(store.object().store(), {.makeWindow = [&windows] { return windows.makeCodeCard(); },
+                                                    .appLocked = [&appLock] { return appLock.isLocked(); }});
+    engine.rootContext()->setContextProperty(QStringLiteral("codeCard"), &codeCard);
+    store.object().store().codeCenter().setSurfaces({
+        .cardPlaceable = &CodeCardPanel::placeable,
+        .appLocked = [&appLock] { return appLock.isLocked(); },
+        .showCard = [&codeCard](const CodeCenter::Card& card) { codeCard.show(card); },
+        .cardsChanged = [&codeCard] { codeCard.refresh(); },
+        .activate = [&windows] { windows.openMain(); },
+    });
+    QObject::connect(&appLock, &AppLockObject::lockChanged, &codeCard, [&codeCard](bool locked) {
+        if (locked) codeCard.hide();
+    });
+    QObject::connect(&appLock, &AppLockObject::screenLocked, &codeCard, [&codeCard] { codeCard.hide(); });
     // The main window is built and shown once the store has listed the selected mailbox's cached
     // rows (or after a short wait), so its first frame already holds them: painting an empty list
     // first would cost a whole software-rendered frame before the rows. A launch with links shows

@@ -84,6 +84,8 @@ void AppWindows::bringForward(QQuickWindow* window, bool maximized) {
     window->requestActivate();
 }
 
+QQuickWindow* AppWindows::makeCodeCard() { return create(QStringLiteral("CodeCardWindow.qml"), {}); }
+
 void AppWindows::openTrayPanel(const QRect& iconArea) {
     if (!trayPanel_) trayPanel_ = create(QStringLiteral("TrayPanelWindow.qml"), {});
     if (!trayPanel_) return;

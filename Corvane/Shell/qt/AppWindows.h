@@ -75,6 +75,8 @@ public:
     QList<QQuickWindow*> composeWindows() const;
     // Each open compose window's model takes its leave (its last save) while the app quits.
     void saveComposeWindows();
+    // The floating code card's window, hidden; its panel shows and places it.
+    QQuickWindow* makeCodeCard();
 
 Q_SIGNALS:
     void quitRequested();

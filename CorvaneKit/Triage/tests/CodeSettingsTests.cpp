@@ -25,7 +25,7 @@ TEST(CodeSettings, LoadReadsEachFieldOnItsOwn) {
         {"{not json", defaults},
         {R"(["card"])", defaults},
         {"{}", defaults},
-        {R"({"surface":"card"})", with([](CodeSettings& s) { s.surface = CodeSettings::Surface::card; })},
+        {R"({"surface":"pellory"})", with([](CodeSettings& s) { s.surface = CodeSettings::Surface::pellory; })},
         {R"({"surface":"cardd","checkJunk":true,"links":"never"})", with([](CodeSettings& s) {
              s.checkJunk = true;
              s.links = CodeSettings::Links::never;
@@ -55,7 +55,7 @@ TEST(CodeSettings, EncodesAllNineKeysAndLoadsBackEqual) {
         *defaults,
         R"({"checkJunk":false,"clearClipboardAfter":90,"digitsInNotifications":false,"duringQuietHours":true,)"
         R"("forAccountsWithNotificationsOff":true,"fromScreenedSenders":true,"links":"verified",)"
-        R"("markReadOnCopy":true,"surface":"pellory"})");
+        R"("markReadOnCopy":true,"surface":"card"})");
     const CodeSettings changed{CodeSettings::Surface::notification, false, false, false, true, 300,
                                CodeSettings::Links::never,          false, true};
     EXPECT_EQ(CodeSettings::load(*changed.encoded()), changed);

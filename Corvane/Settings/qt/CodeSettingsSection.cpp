@@ -1,0 +1,130 @@
+#include "Settings/qt/CodeSettingsSection.h"
+
+#include <algorithm>
+
+#include "Platform/DefaultsDomain.h"
+#include "Platform/Logger.h"
+#include "Support/LinuxWording.h"
+
+namespace corvane {
+
+namespace {
+
+// The surfaces offered here, in order.
+constexpr CodeSettings::Surface::Value offeredSurfaces[] = {
+    CodeSettings::Surface::card, CodeSettings::Surface::notification, CodeSettings::Surface::off};
+
+bool* codeFlag(CodeSettings& settings, const QString& key) {
+    if (key == QLatin1String("fromScreenedSenders")) return &settings.fromScreenedSenders;
+    if (key == QLatin1String("duringQuietHours")) return &settings.duringQuietHours;
+    if (key == QLatin1String("forAccountsWithNotificationsOff"))
+        return &settings.forAccountsWithNotificationsOff;
+    if (key == QLatin1String("digitsInNotifications")) return &settings.digitsInNotifications;
+    if (key == QLatin1String("markReadOnCopy")) return &settings.markReadOnCopy;
+    return nullptr;
+}
+
+}  // namespace
+
+CodeSettingsSection::CodeSettingsSection(std::shared_ptr<DefaultsDomain> defaults, QObject* parent)
+    : QObject(parent), defaults_(std::move(defaults)) {}
+
+CodeSettings CodeSettingsSection::read() const { return CodeSettings::stored(*defaults_); }
+
+void CodeSettingsSection::write(const CodeSettings& settings) {
+    if (!settings.store(*defaults_)) {
+        // An unwritable record is cleared, so the next read gives the defaults.
+        (void)defaults_->remove(CodeSettings::defaultsKey);
+        Logger("app").error("couldn't keep the code settings");
+    }
+    Q_EMIT changed();
+}
+
+QStringList CodeSettingsSection::surfaceChoices() const {
+    QStringList list;
+    for (const auto surface : offeredSurfaces)
+        list << QString::fromUtf8(CodeSettings::Surface(surface).title().data(),
+                                  static_cast<qsizetype>(CodeSettings::Surface(surface).title().size()));
+    return list;
+}
+
+int CodeSettingsSection::surfaceIndex() const {
+    const auto surface = read().surface;
+    if (surface == CodeSettings::Surface::notification) return 1;
+    if (surface == CodeSettings::Surface::off) return 2;
+    return 0;
+}
+
+bool CodeSettingsSection::detailsShown() const { return read().surface != CodeSettings::Surface::off; }
+
+QStringList CodeSettingsSection::clearChoices() const {
+    QStringList list;
+    const auto choices = CodeSettings::clearChoices();
+    for (const auto seconds : choices) list << QString::fromStdString(CodeSettings::clearAfterLabel(seconds));
+    const auto stored = read().clearClipboardAfter;
+    if (std::ranges::find(choices, stored) == choices.end())
+        list << QString::fromStdString(CodeSettings::clearAfterLabel(stored));
+    return list;
+}
+
+int CodeSettingsSection::clearIndex() const {
+    const auto choices = CodeSettings::clearChoices();
+    const auto found = std::ranges::find(choices, read().clearClipboardAfter);
+    return static_cast<int>(found - choices.begin());
+}
+
+QStringList CodeSettingsSection::linksChoices() const {
+    QStringList list;
+    for (const auto links : CodeSettings::Links::allCases())
+        list << QString::fromUtf8(links.title().data(), static_cast<qsizetype>(links.title().size()));
+    return list;
+}
+
+int CodeSettingsSection::linksIndex() const { return read().links == CodeSettings::Links::never ? 1 : 0; }
+
+QString CodeSettingsSection::footer() const {
+    // No window can be kept out of screenshots here: the locked app hides its mail instead.
+    return QString::fromStdString(
+        LinuxWording::localized("Codes are found on this Mac and kept in memory until they expire. While "
+                                "Corvane is locked, the code card "
+                                "is hidden and notifications show no code."));
+}
+
+void CodeSettingsSection::chooseSurface(int index) {
+    if (index < 0 || index >= static_cast<int>(std::size(offeredSurfaces))) return;
+    auto settings = read();
+    settings.surface = offeredSurfaces[index];
+    write(settings);
+}
+
+void CodeSettingsSection::chooseClear(int index) {
+    const auto choices = CodeSettings::clearChoices();
+    if (index < 0 || index >= static_cast<int>(choices.size())) return;
+    auto settings = read();
+    settings.clearClipboardAfter = choices[static_cast<std::size_t>(index)];
+    write(settings);
+}
+
+void CodeSettingsSection::chooseLinks(int index) {
+    const auto choices = CodeSettings::Links::allCases();
+    if (index < 0 || index >= static_cast<int>(choices.size())) return;
+    auto settings = read();
+    settings.links = choices[static_cast<std::size_t>(index)];
+    write(settings);
+}
+
+bool CodeSettingsSection::flag(const QString& key) const {
+    auto settings = read();
+    const bool* value = codeFlag(settings, key);
+    return value && *value;
+}
+
+void CodeSettingsSection::setFlag(const QString& key, bool on) {
+    auto settings = read();
+    bool* value = codeFlag(settings, key);
+    if (!value) return;
+    *value = on;
+    write(settings);
+}
+
+}  // namespace corvane
