@@ -1,0 +1,40 @@
+#pragma once
+// MailboxMenuItems: the body of the "Mailbox" menu, one list that both menu bars draw: the go-to
+// destinations, Unread Only, the sidebar's favourites on Ctrl+1 to Ctrl+9 and its profiles. All
+// but the profile-stamp switch wait for a main window in front and an account.
+#include <string>
+
+#include <QString>
+
+#include "MainWindow/qt/VariantRowModel.h"
+
+namespace corvane {
+
+struct MailboxRef;
+
+class MailboxMenuItems : public VariantRowModel {
+    Q_OBJECT
+    Q_PROPERTY(bool windowActive READ windowActive WRITE setWindowActive NOTIFY windowActiveChanged)
+public:
+    explicit MailboxMenuItems(QObject* parent = nullptr);
+
+    bool windowActive() const { return windowActive_; }
+    void setWindowActive(bool active);
+
+    void refresh() override;
+    // A favourite's title: the virtual mailboxes by name, else the mailbox's display name, with
+    // " — " and the account's name when there are several accounts.
+    static std::string favoriteTitle(const MailStore& store, const MailboxRef& ref);
+
+    Q_INVOKABLE QString title(const QString& id) const;
+    Q_INVOKABLE bool isEnabled(const QString& id) const;
+    Q_INVOKABLE void trigger(const QString& id);
+
+Q_SIGNALS:
+    void windowActiveChanged();
+
+private:
+    bool windowActive_ = false;
+};
+
+}  // namespace corvane
