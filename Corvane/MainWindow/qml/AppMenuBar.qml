@@ -89,11 +89,11 @@ MenuBar {
             font: Theme.font("caption")
         }
     }
-    component CommandRows: Instantiator {
-        id: rows
-        required property Menu menu
-        delegate: QtObject {
-            readonly property var items: rows.model
+    // One row of a command list: its roles, and the menu entry (and action) made for it.
+    Component {
+        id: commandRow
+        QtObject {
+            property var items: null
             readonly property string itemId: model.itemId
             readonly property string kind: model.kind
             readonly property string title: model.title
@@ -104,22 +104,35 @@ MenuBar {
             property var action: null
             property var entry: null
         }
-        onObjectAdded: (index, row) => {
-            if (row.kind === "separator") {
-                row.entry = separator.createObject(null)
-            } else if (row.kind === "section") {
-                row.entry = sectionItem.createObject(null, {row: row})
-            } else {
-                row.action = commandAction.createObject(bar, {row: row})
-                row.entry = commandItem.createObject(null, {action: row.action})
-            }
-            menu.insertItem(index, row.entry)
-            bar.placeEntries(menu)
+    }
+    function addRow(menu, items, index, row) {
+        row.items = items
+        if (row.kind === "separator") {
+            row.entry = separator.createObject(null)
+        } else if (row.kind === "section") {
+            row.entry = sectionItem.createObject(null, {row: row})
+        } else {
+            row.action = commandAction.createObject(bar, {row: row})
+            row.entry = commandItem.createObject(null, {action: row.action})
         }
-        onObjectRemoved: (index, row) => {
-            menu.removeItem(row.entry)
-            if (row.action) row.action.destroy()
-        }
+        menu.insertItem(index, row.entry)
+        placeEntries(menu)
+    }
+    function removeRow(menu, row) {
+        menu.removeItem(row.entry)
+        if (row.action) row.action.destroy()
+    }
+    Instantiator {
+        model: mailCommands.mailboxItems
+        delegate: commandRow
+        onObjectAdded: (index, row) => bar.addRow(mailboxMenu, model, index, row)
+        onObjectRemoved: (index, row) => bar.removeRow(mailboxMenu, row)
+    }
+    Instantiator {
+        model: mailCommands.messageItems
+        delegate: commandRow
+        onObjectAdded: (index, row) => bar.addRow(messageMenu, model, index, row)
+        onObjectRemoved: (index, row) => bar.removeRow(messageMenu, row)
     }
 
     Menu {
@@ -131,13 +144,11 @@ MenuBar {
         id: mailboxMenu
         objectName: "mailboxMenu"
         title: qsTr("&Mailbox")
-        CommandRows { menu: mailboxMenu; model: mailCommands.mailboxItems }
     }
     Menu {
         id: messageMenu
         objectName: "messageMenu"
         title: qsTr("M&essage")
-        CommandRows { menu: messageMenu; model: mailCommands.messageItems }
     }
     Menu {
         id: viewMenu

@@ -23,11 +23,10 @@ Item {
             onTriggered: if (row.kind === "item") row.items.trigger(row.itemId)
         }
     }
-    component CommandRows: Instantiator {
-        id: rows
-        required property var menu
-        delegate: QtObject {
-            readonly property var items: rows.model
+    Component {
+        id: commandRow
+        QtObject {
+            property var items: null
             readonly property string itemId: model.itemId
             readonly property string kind: model.kind
             readonly property string title: model.title
@@ -37,15 +36,29 @@ Item {
             readonly property bool checked: model.checked
             property var entry: null
         }
-        onObjectAdded: (index, row) => {
-            row.entry = nativeCommand.createObject(menu, {row: row})
-            menu.insertItem(index, row.entry)
-        }
-        onObjectRemoved: (index, row) => {
-            menu.removeItem(row.entry)
-            row.entry.destroy()
-        }
     }
+    function addRow(menu, items, index, row) {
+        row.items = items
+        row.entry = nativeCommand.createObject(menu, {row: row})
+        menu.insertItem(index, row.entry)
+    }
+    function removeRow(menu, row) {
+        menu.removeItem(row.entry)
+        row.entry.destroy()
+    }
+    Instantiator {
+        model: mailCommands.mailboxItems
+        delegate: commandRow
+        onObjectAdded: (index, row) => menus.addRow(nativeMailboxMenu, model, index, row)
+        onObjectRemoved: (index, row) => menus.removeRow(nativeMailboxMenu, row)
+    }
+    Instantiator {
+        model: mailCommands.messageItems
+        delegate: commandRow
+        onObjectAdded: (index, row) => menus.addRow(nativeMessageMenu, model, index, row)
+        onObjectRemoved: (index, row) => menus.removeRow(nativeMessageMenu, row)
+    }
+
     Platform.MenuBar {
         Platform.Menu {
             title: qsTr("&File")
@@ -62,12 +75,10 @@ Item {
         Platform.Menu {
             id: nativeMailboxMenu
             title: qsTr("&Mailbox")
-            CommandRows { menu: nativeMailboxMenu; model: mailCommands.mailboxItems }
         }
         Platform.Menu {
             id: nativeMessageMenu
             title: qsTr("M&essage")
-            CommandRows { menu: nativeMessageMenu; model: mailCommands.messageItems }
         }
         Platform.Menu {
             title: qsTr("&View")

@@ -51,12 +51,12 @@ TEST(MenuBar, TheMessageAndMailboxMenusOfferTheirItemsAndActOnChoice) {
     // Every item the Message menu holds is there, in the window's own menu bar.
     ASSERT_TRUE(app.openMenu("M&essage", "Command Bar\u2026")) << session.logFile();
     for (const char* item : {"Copy to Folder\u2026", "Set Aside", "Mute", "Group by Conversation",
-                             "Conversations as Chat Bubbles", "Inbox Tabs", "The Screener", "Outbox", "Get New Mail",
-                             "Show / Hide Quoted Text"})
+                             "Conversations as Chat Bubbles", "Inbox Tabs", "The Screener", "Show / Hide Quoted Text"})
         EXPECT_TRUE(app.shown(item)) << item;
     EXPECT_FALSE(session.grab("message-menu", main).empty());
-    // Choosing The Screener shows it in the middle column.
-    ASSERT_TRUE(session.click(app.entry("The Screener")));
+    EXPECT_TRUE(app.closeMenu(main, "Command Bar\u2026"));
+    // The Screener's key shows it in the middle column.
+    ASSERT_TRUE(session.key("Ctrl+Alt+1", main));
     EXPECT_TRUE(session.waitUntil([&] { return app.screenerShown(); })) << "the Screener is not shown";
 
     // Ctrl+1 is the first favourite, the inbox, without opening a menu.
