@@ -116,7 +116,9 @@ double KitBlocks::pickerRingWidth(int index, int selection, double swatchSize) c
 }
 
 QVariantMap KitBlocks::sectionToggle(bool hasExpanded, bool expanded, bool hasToggleAll) const {
-    bool option = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
+    // Ctrl-click as well as Alt-click: many desktops take Alt-drag (and so the Alt-click) for moving windows.
+    const auto modifiers = QGuiApplication::queryKeyboardModifiers();
+    const bool option = modifiers.testFlag(Qt::AltModifier) || modifiers.testFlag(Qt::ControlModifier);
     auto toggle = SectionHeader::toggle(hasExpanded ? std::optional(expanded) : std::nullopt, option, hasToggleAll);
     static const char* kinds[] = {"nothing", "setExpanded", "toggleAll"};
     return {{"kind", QString::fromLatin1(kinds[toggle.kind])}, {"state", toggle.newState}};
