@@ -22,19 +22,13 @@
 #include "Triage/NotificationPolicy.h"
 #include "Triage/NotificationSettings.h"
 #include "Triage/NotificationSound.h"
+#include "Triage/SnoozeReminder.h"
 
 namespace corvane {
 
 namespace {
 
-// The snooze notices one account gets in one pass; later returns are marked without a notice.
-constexpr std::size_t kSnoozeNoticesPerPass = 3;
-
 std::string orNoSubject(const std::string& subject) { return subject.empty() ? "(no subject)" : subject; }
-
-std::int64_t wholeSecondsSince1970(Date date) {
-    return std::chrono::duration_cast<std::chrono::seconds>(date.time_since_epoch()).count();
-}
 
 }  // namespace
 
@@ -100,15 +94,13 @@ void HelperRunner::postSnoozeNotifications(const std::vector<MailAccount>& accou
         // which replace these by identifier.
         (void)snoozeStore_.write(*book, account.id);
         if (!notificationsEnabled()) continue;
-        for (std::size_t index = 0; index < due.size() && index < kSnoozeNoticesPerPass; ++index) {
+        // Later returns of the pass are marked without a notice.
+        for (std::size_t index = 0; index < due.size() && index < SnoozeReminder::noticesPerPass; ++index) {
             const SnoozeEntry& entry = due[index];
             std::optional<CorvaneLink> link;
             if (entry.uid) link = CorvaneLink::message(account.id, entry.mailbox, *entry.uid);
-            postReminder("snooze-" + account.id.string() + "-" + entry.messageID + "-" +
-                             std::to_string(wholeSecondsSince1970(entry.until)),
-                         "Snoozed: " + (entry.sender.empty() ? std::string("message") : entry.sender),
-                         orNoSubject(entry.subject), "Back in your inbox (" + account.email + ").", account,
-                         link, true);
+            postReminder(SnoozeReminder::identifier(account.id, entry), SnoozeReminder::title(entry),
+                         SnoozeReminder::subtitle(entry), SnoozeReminder::body(account.email), account, link, true);
         }
     }
 }

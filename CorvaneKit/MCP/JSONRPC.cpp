@@ -8,8 +8,20 @@ namespace corvane::JSONRPC {
 
 namespace {
 
-Invalid invalid(std::optional<MCPJSON> id, std::int64_t code, std::string message) {
-    return Invalid{std::move(id), code, std::move(message)};
+Invalid invalid(std::optional<MCPJSON> id, std::int64_t code, std::string message,
+                std::optional<std::string> idText = std::nullopt) {
+    return Invalid{std::move(id), code, std::move(message), std::move(idText)};
+}
+
+// A compact reply written without its id, given the id as JSON text in its sorted place: just
+// before the top-level "jsonrpc" member (the first member of a result line, the last of an error
+// line). A line that couldn't be written ("null") stays as it is.
+std::string withIDText(std::string line, const std::string& idText, bool jsonrpcLast) {
+    constexpr std::string_view member = "\"jsonrpc\":\"2.0\"";
+    const std::size_t at = jsonrpcLast ? line.size() - member.size() - 1 : 1;
+    if (line.size() < member.size() + 2 || line.compare(at, member.size(), member) != 0) return line;
+    line.insert(at, "\"id\":" + idText + ",");
+    return line;
 }
 
 // An integer, a text, or a double equal to its own rounding (halves away from zero).
@@ -38,19 +50,21 @@ ParseResult parse(std::string_view line) {
 
     std::optional<MCPJSON> id = member(*object, "id");
     if (id && !isUsableID(*id)) return invalid(std::nullopt, invalidRequest, "Invalid id");
+    const std::optional<std::string> idText =
+        id && id->ifDouble() != nullptr ? MCPJSON::memberText(line, "id") : std::nullopt;
 
     const MCPJSON* jsonrpc = (*document)["jsonrpc"];
     const std::string* versionText = jsonrpc == nullptr ? nullptr : jsonrpc->ifString();
     if (versionText == nullptr || *versionText != version)
-        return invalid(std::move(id), invalidRequest, "jsonrpc must be \"2.0\"");
+        return invalid(std::move(id), invalidRequest, "jsonrpc must be \"2.0\"", idText);
 
     if (const MCPJSON* method = (*document)["method"]) {
         const std::string* name = method->ifString();
-        if (name == nullptr || name->empty()) return invalid(std::move(id), invalidRequest, "Invalid method");
+        if (name == nullptr || name->empty()) return invalid(std::move(id), invalidRequest, "Invalid method", idText);
         std::optional<MCPJSON> params = member(*object, "params");
         if (params && !isStructured(*params))
-            return invalid(std::move(id), invalidRequest, "params must be an object or array");
-        if (id) return Message(Request{std::move(*id), *name, std::move(params)});
+            return invalid(std::move(id), invalidRequest, "params must be an object or array", idText);
+        if (id) return Message(Request{std::move(*id), *name, std::move(params), idText});
         return Message(Notification{*name, std::move(params)});
     }
 
@@ -58,17 +72,23 @@ ParseResult parse(std::string_view line) {
     std::optional<MCPJSON> error = member(*object, "error");
     if (id && (result || error))
         return Message(Response{std::move(*id), std::move(result), std::move(error)});
-    return invalid(std::move(id), invalidRequest, "Not a request, notification or response");
+    return invalid(std::move(id), invalidRequest, "Not a request, notification or response", idText);
 }
 
-std::string response(const MCPJSON& id, const MCPJSON& result) {
+std::string response(const MCPJSON& id, const MCPJSON& result, const std::optional<std::string>& idText) {
+    if (idText)
+        return withIDText(MCPJSON(MCPJSON::Object{{"jsonrpc", version}, {"result", result}}).compactJSON(), *idText,
+                          false);
     return MCPJSON(MCPJSON::Object{{"id", id}, {"jsonrpc", version}, {"result", result}}).compactJSON();
 }
 
 std::string errorResponse(const std::optional<MCPJSON>& id, std::int64_t code, std::string_view message,
-                          const std::optional<MCPJSON>& data) {
+                          const std::optional<MCPJSON>& data, const std::optional<std::string>& idText) {
     MCPJSON::Object error{{"code", code}, {"message", message}};
     if (data) error.emplace("data", *data);
+    if (id && idText)
+        return withIDText(MCPJSON(MCPJSON::Object{{"error", std::move(error)}, {"jsonrpc", version}}).compactJSON(),
+                          *idText, true);
     return MCPJSON(MCPJSON::Object{
                        {"error", std::move(error)}, {"id", id.value_or(nullptr)}, {"jsonrpc", version}})
         .compactJSON();

@@ -22,11 +22,14 @@ inline constexpr std::int64_t invalidParams = -32602;
 inline constexpr std::int64_t internalError = -32603;
 
 // The id is an integer, a text, or a whole number kept as a double; params, when present, are an
-// array or an object.
+// array or an object. A double can't hold every digit of a large id (2^64 reads as
+// 1.8446744073709552e19), so an id read as a double also keeps the text it came as, `idText`, and
+// replies echo that text.
 struct Request {
     MCPJSON id;
     std::string method;
     std::optional<MCPJSON> params;
+    std::optional<std::string> idText = std::nullopt;
     friend bool operator==(const Request&, const Request&) = default;
 };
 
@@ -51,6 +54,7 @@ struct Invalid {
     std::optional<MCPJSON> id;
     std::int64_t code = invalidRequest;
     std::string message;
+    std::optional<std::string> idText = std::nullopt;  // as for Request
     friend bool operator==(const Invalid&, const Invalid&) = default;
 };
 
@@ -60,10 +64,13 @@ using ParseResult = std::variant<Message, Invalid>;
 ParseResult parse(std::string_view line);
 
 // The reply lines, compact JSON with sorted keys and no line feed (the caller adds exactly one).
-std::string response(const MCPJSON& id, const MCPJSON& result);
+// With `idText` (a request's or an invalid line's) the id is written as that text.
+std::string response(const MCPJSON& id, const MCPJSON& result,
+                     const std::optional<std::string>& idText = std::nullopt);
 // `id` JSON null when absent; `data` written only when given.
 std::string errorResponse(const std::optional<MCPJSON>& id, std::int64_t code, std::string_view message,
-                          const std::optional<MCPJSON>& data = std::nullopt);
+                          const std::optional<MCPJSON>& data = std::nullopt,
+                          const std::optional<std::string>& idText = std::nullopt);
 std::string notification(std::string_view method, const std::optional<MCPJSON>& params = std::nullopt);
 
 }  // namespace corvane::JSONRPC

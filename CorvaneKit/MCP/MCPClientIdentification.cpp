@@ -28,6 +28,12 @@ MCPClientIdentity identify(const MCPProcessTable& processes, std::int32_t relayP
         parent = chain.back().parentPID;
     }
 
+    // The nearest launcher's script file, found through its own working directory.
+    if (!chain.empty() && MCPClientIdentityResolver::isLauncher(chain.front())) {
+        if (const auto argument = MCPClientIdentityResolver::scriptFileArgument(chain.front()))
+            chain.front().scriptFile = processes.scriptFile(chain.front().pid, *argument);
+    }
+
     // Read again after hashing: the digest must belong to the process that was first seen.
     for (const MCPProcessSnapshot& ancestor : chain) {
         const std::optional<MCPProcessSnapshot> again = processes.snapshot(ancestor.pid);

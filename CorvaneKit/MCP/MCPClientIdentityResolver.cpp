@@ -53,27 +53,56 @@ MCPClientIdentity identity(const MCPProcessSnapshot& process) {
     return identity;
 }
 
-std::optional<std::string> script(const MCPProcessSnapshot& launcher) {
+namespace {
+struct Run {
+    enum class Kind { command, module, eval, file } kind;
+    std::string argument;  // whole
+};
+
+std::optional<Run> findRun(const MCPProcessSnapshot& launcher) {
     if (launcher.arguments.size() < 2) return std::nullopt;
     const std::span<const std::string> args = std::span(launcher.arguments).subspan(1);
 
     for (std::size_t i = 0; i + 1 < args.size(); ++i)
-        if (args[i] == "-c") return text::characterPrefix(args[i + 1], kScriptCharacters);
+        if (args[i] == "-c") return Run{Run::Kind::command, args[i + 1]};
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool hasNext = i + 1 < args.size();
-        if (arg == "-m" && hasNext) return "module:" + text::characterPrefix(args[i + 1], kInlineCharacters);
-        if ((arg == "-e" || arg == "--eval") && hasNext)
-            return "eval:" + text::characterPrefix(args[i + 1], kInlineCharacters);
+        if (arg == "-m" && hasNext) return Run{Run::Kind::module, args[i + 1]};
+        if ((arg == "-e" || arg == "--eval") && hasNext) return Run{Run::Kind::eval, args[i + 1]};
         if (arg == "-r" || arg == "--require" || arg == "--import") {
             ++i;
             continue;
         }
         if (arg.starts_with('-')) continue;
-        return text::characterPrefix(arg, kScriptCharacters);
+        return Run{Run::Kind::file, arg};
     }
     return std::nullopt;
+}
+}  // namespace
+
+std::optional<std::string> scriptFileArgument(const MCPProcessSnapshot& launcher) {
+    const std::optional<Run> found = findRun(launcher);
+    if (!found || found->kind != Run::Kind::file) return std::nullopt;
+    return found->argument;
+}
+
+std::optional<std::string> script(const MCPProcessSnapshot& launcher) {
+    const std::optional<Run> found = findRun(launcher);
+    if (!found) return std::nullopt;
+    switch (found->kind) {
+        case Run::Kind::command:
+            return text::characterPrefix(found->argument, kScriptCharacters);
+        case Run::Kind::module:
+            return "module:" + text::characterPrefix(found->argument, kInlineCharacters);
+        case Run::Kind::eval:
+            return "eval:" + text::characterPrefix(found->argument, kInlineCharacters);
+        case Run::Kind::file:
+            break;
+    }
+    return text::characterPrefix(launcher.scriptFile ? launcher.scriptFile->path : found->argument,
+                                 kScriptCharacters);
 }
 
 std::string displayName(const std::optional<std::string>& script, const std::optional<std::string>& host,
@@ -120,8 +149,17 @@ MCPClientIdentity identity(std::span<const MCPProcessSnapshot> ancestors) {
     const std::optional<std::string> key = launcherKey(launcher);
     if (!key) return MCPClientIdentity::unidentified(unreadable(launcher));
 
+    // The file itself when it was found; else the text as typed, which means something only in
+    // the folder it was typed in.
+    std::string scriptKey;
+    if (launcher.scriptFile) {
+        scriptKey = "file:" + launcher.scriptFile->sha256 + ":" + launcher.scriptFile->path;
+    } else {
+        scriptKey = run.value_or("-");
+        if (launcher.workingDirectory) scriptKey += "|cwd:" + *launcher.workingDirectory;
+    }
     MCPClientIdentity result;
-    result.key = text::lowercased("launcher:" + *key + "|script:" + run.value_or("-") +
+    result.key = text::lowercased("launcher:" + *key + "|script:" + scriptKey +
                                   "|host:" + (hostIdentity ? hostIdentity->key : std::string("none")));
     const std::optional<std::string> hostName =
         hostIdentity ? std::optional<std::string>(hostIdentity->displayName) : std::nullopt;

@@ -28,6 +28,38 @@ public:
         return value;
     }
 
+    // The text of the last member named `key` of a top-level object, exactly as written; nothing
+    // when the document doesn't read or has no such member.
+    std::optional<std::string_view> memberText(std::string_view key) {
+        skipSpace();
+        if (atEnd() || peek() != '{') return std::nullopt;
+        ++pos_;
+        std::optional<std::string_view> found;
+        skipSpace();
+        if (!atEnd() && peek() == '}') return std::nullopt;
+        while (true) {
+            skipSpace();
+            if (atEnd() || peek() != '"') return std::nullopt;
+            std::string name;
+            if (!readString(name)) return std::nullopt;
+            skipSpace();
+            if (atEnd() || text_[pos_++] != ':') return std::nullopt;
+            skipSpace();
+            const std::size_t start = pos_;
+            MCPJSON value;
+            if (!readValue(value, 1)) return std::nullopt;
+            if (name == key) found = text_.substr(start, pos_ - start);
+            skipSpace();
+            if (atEnd()) return std::nullopt;
+            const char c = text_[pos_++];
+            if (c == '}') break;
+            if (c != ',') return std::nullopt;
+        }
+        skipSpace();
+        if (pos_ != text_.size()) return std::nullopt;
+        return found;
+    }
+
 private:
     bool atEnd() const { return pos_ >= text_.size(); }
     char peek() const { return text_[pos_]; }
@@ -455,6 +487,12 @@ std::optional<std::vector<std::string>> MCPJSON::stringArrayValue() const {
 }
 
 std::optional<MCPJSON> MCPJSON::parse(std::string_view text) { return Reader(text).document(); }
+
+std::optional<std::string> MCPJSON::memberText(std::string_view document, std::string_view key) {
+    const auto found = Reader(document).memberText(key);
+    if (!found) return std::nullopt;
+    return std::string(*found);
+}
 
 std::optional<MCPJSON> MCPJSON::parse(std::span<const std::uint8_t> data) {
     return parse(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));

@@ -82,6 +82,10 @@ public:
     // on any error, including nesting deeper than maxDepth.
     static std::optional<MCPJSON> parse(std::string_view text);
     static std::optional<MCPJSON> parse(std::span<const std::uint8_t> data);
+    // The value of the member `key` of a top-level object exactly as the document writes it (the
+    // last one when the key repeats, as reading keeps); nothing when the document doesn't read or
+    // lacks the member. A number read as a double may have had more digits than a double keeps.
+    static std::optional<std::string> memberText(std::string_view document, std::string_view key);
     // One line, no insignificant white space; "null" for the whole value when a double is not
     // finite or a text (a key included) is not well-formed UTF-8.
     std::string compactJSON() const;

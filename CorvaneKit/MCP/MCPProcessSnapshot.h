@@ -10,6 +10,14 @@
 namespace corvane {
 
 struct MCPProcessSnapshot {
+    // A script file a launcher runs, as found on disk: its real absolute path and the SHA-256 of
+    // its contents in lower-case hex.
+    struct ScriptFile {
+        std::string path;
+        std::string sha256;
+        friend bool operator==(const ScriptFile&, const ScriptFile&) = default;
+    };
+
     std::int32_t pid = 0;
     std::int32_t parentPID = 0;
     // Microseconds since 1970; with the pid it tells a process from a later one of the same pid.
@@ -20,6 +28,10 @@ struct MCPProcessSnapshot {
     std::vector<std::string> arguments;
     // SHA-256 of the running executable in lower-case hex; absent when it couldn't be read.
     std::optional<std::string> executableSHA256;
+    // The working directory, resolved; absent when it couldn't be read.
+    std::optional<std::string> workingDirectory = std::nullopt;
+    // Filled in for the launcher nearest the relay when its script names a file that could be read.
+    std::optional<ScriptFile> scriptFile = std::nullopt;
 
     // The last path component of executablePath.
     std::string executableName() const;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "MCP/MCPProcessSnapshot.h"
 
@@ -18,6 +19,13 @@ public:
     virtual std::optional<MCPProcessSnapshot> snapshot(std::int32_t pid) const = 0;
     // SHA-256 (lower-case hex) of the executable the process runs; nullopt when it can't be read.
     virtual std::optional<std::string> executableSHA256(std::int32_t pid) const = 0;
+    // The file a launcher's script argument names, resolved against the process's working
+    // directory, with its digest; nullopt when there's no regular file there to read.
+    virtual std::optional<MCPProcessSnapshot::ScriptFile> scriptFile(std::int32_t pid, std::string_view argument) const {
+        (void)pid;
+        (void)argument;
+        return std::nullopt;
+    }
 };
 
 }  // namespace corvane

@@ -5,6 +5,7 @@
 // result with isError set.
 #include <asio/awaitable.hpp>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,28 @@
 
 namespace corvane {
 
+// The answer to a client's initialize: admitted, or refused, with the sentence the client is told
+// when the refusal has a reason of its own (otherwise the session's refusal message).
+struct MCPAdmission {
+    bool admitted = false;
+    std::optional<std::string> refusal;
+
+    MCPAdmission(bool admitted = false) : admitted(admitted) {}  // NOLINT: a plain yes or no reads as one
+    static MCPAdmission refused(std::string why) {
+        MCPAdmission answer(false);
+        answer.refusal = std::move(why);
+        return answer;
+    }
+    friend bool operator==(const MCPAdmission&, const MCPAdmission&) = default;
+};
+
 class MCPServerDelegate {
 public:
     virtual ~MCPServerDelegate() = default;
 
     // Whether this client may use the server at all; may take as long as the app needs (it may
     // ask the person first).
-    virtual asio::awaitable<bool> clientDidInitialize(MCPClientInfo client) = 0;
+    virtual asio::awaitable<MCPAdmission> clientDidInitialize(MCPClientInfo client) = 0;
     // The tools this client may see now, in listing order.
     virtual asio::awaitable<std::vector<MCPToolDefinition>> tools(MCPClientInfo client) = 0;
     // Runs one tool; `arguments` is empty when the request had none.

@@ -16,10 +16,16 @@ namespace corvane {
 
 namespace {
 
-std::string success(const MCPJSON& id, const MCPJSON& result) { return JSONRPC::response(id, result); }
+using ReplyID = MCPServerSession::ReplyID;
 
-std::string failure(const std::optional<MCPJSON>& id, std::int64_t code, std::string_view message) {
-    return JSONRPC::errorResponse(id, code, message);
+std::string success(const ReplyID& id, const MCPJSON& result) { return JSONRPC::response(id.value, result, id.text); }
+
+std::string failure(const ReplyID& id, std::int64_t code, std::string_view message) {
+    return JSONRPC::errorResponse(id.value, code, message, std::nullopt, id.text);
+}
+
+std::string failure(const JSONRPC::Invalid& invalid) {
+    return JSONRPC::errorResponse(invalid.id, invalid.code, invalid.message, std::nullopt, invalid.idText);
 }
 
 // Counts a request as in progress for as long as it runs, however it ends.
@@ -77,14 +83,15 @@ asio::awaitable<std::vector<std::string>> MCPServerSession::handle(std::string l
 asio::awaitable<std::vector<std::string>> MCPServerSession::handleOnStrand(std::string line) {
     JSONRPC::ParseResult parsed = JSONRPC::parse(line);
     if (auto* invalid = std::get_if<JSONRPC::Invalid>(&parsed))
-        co_return std::vector<std::string>{failure(invalid->id, invalid->code, invalid->message)};
+        co_return std::vector<std::string>{failure(*invalid)};
     auto& message = std::get<JSONRPC::Message>(parsed);
     // Notifications ("notifications/initialized" included) change nothing, and the server sends
     // no requests of its own, so responses answer nothing.
     auto* request = std::get_if<JSONRPC::Request>(&message);
     if (request == nullptr) co_return std::vector<std::string>{};
     if (requestsInProgress_ >= maxRequestsInProgress)
-        co_return std::vector<std::string>{failure(request->id, JSONRPC::internalError, busyMessage)};
+        co_return std::vector<std::string>{
+            failure(ReplyID{request->id, request->idText}, JSONRPC::internalError, busyMessage)};
     const InProgress counted(requestsInProgress_);
     auto handling = handle(std::move(*request));
     std::string reply = co_await std::move(handling);
@@ -92,7 +99,7 @@ asio::awaitable<std::vector<std::string>> MCPServerSession::handleOnStrand(std::
 }
 
 asio::awaitable<std::string> MCPServerSession::handle(JSONRPC::Request request) {
-    const MCPJSON& id = request.id;
+    const ReplyID id{request.id, request.idText};
     const std::string& method = request.method;
     if (method == "ping") co_return success(id, MCPJSON::emptyObject());
 
@@ -103,8 +110,9 @@ asio::awaitable<std::string> MCPServerSession::handle(JSONRPC::Request request) 
         current = state_;
         client = client_;
     }
-    if (current == State::refused) co_return failure(id, JSONRPC::invalidRequest, refusalMessage);
+    if (current == State::refused) co_return failure(id, JSONRPC::invalidRequest, refusal_);
     if (method == "initialize") {
+        askedToInitialize_ = true;
         auto initializing = handleInitialize(id, std::move(request.params));
         std::string reply = co_await std::move(initializing);
         co_return reply;
@@ -137,7 +145,7 @@ asio::awaitable<std::string> MCPServerSession::handle(JSONRPC::Request request) 
     co_return success(id, MCPJSON::object({{key, MCPJSON::Array{}}}));
 }
 
-asio::awaitable<std::string> MCPServerSession::handleInitialize(MCPJSON id, std::optional<MCPJSON> params) {
+asio::awaitable<std::string> MCPServerSession::handleInitialize(ReplyID id, std::optional<MCPJSON> params) {
     // Only one initialize is put to the delegate: one that arrives while another waits for the
     // answer is refused like one after it, so that the session never admits after a refusal nor
     // refuses after an admission.
@@ -147,13 +155,14 @@ asio::awaitable<std::string> MCPServerSession::handleInitialize(MCPJSON id, std:
 
     MCPClientInfo client = MCPClientInfo::fromParams(params ? &*params : nullptr);
     auto asking = delegate_->clientDidInitialize(client);
-    const bool admitted = co_await std::move(asking);
-    if (!admitted) {
+    const MCPAdmission admission = co_await std::move(asking);
+    if (!admission.admitted) {
+        refusal_ = admission.refusal.value_or(std::string(refusalMessage));
         std::lock_guard lock(mutex_);
         state_ = State::refused;
         client_.reset();
         negotiatedVersion_.reset();
-        co_return failure(id, JSONRPC::invalidRequest, refusalMessage);
+        co_return failure(id, JSONRPC::invalidRequest, refusal_);
     }
 
     std::string_view asked;
@@ -180,7 +189,7 @@ asio::awaitable<std::string> MCPServerSession::handleInitialize(MCPJSON id, std:
         }));
 }
 
-asio::awaitable<std::string> MCPServerSession::handleToolCall(MCPJSON id, std::optional<MCPJSON> params,
+asio::awaitable<std::string> MCPServerSession::handleToolCall(ReplyID id, std::optional<MCPJSON> params,
                                                               MCPClientInfo client) {
     const MCPJSON* name = params ? (*params)["name"] : nullptr;
     if (name == nullptr || name->ifString() == nullptr)

@@ -14,6 +14,7 @@
 #include <asio/awaitable.hpp>
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,11 @@ class MCPServerDelegate;
 class MCPServerSession {
 public:
     enum class State { awaitingInitialize, initialized, refused };
+    // A request's id as its reply echoes it (JSONRPC::Request's id and idText).
+    struct ReplyID {
+        MCPJSON value;
+        std::optional<std::string> text;
+    };
 
     // Supported protocol versions, newest first; the first is the default.
     static constexpr std::array<std::string_view, 3> supportedVersions{"2025-06-18", "2025-03-26",
@@ -63,13 +69,15 @@ public:
     State state() const;
     std::optional<MCPClientInfo> client() const;
     std::optional<std::string> negotiatedVersion() const;
+    // Whether the client has sent initialize (answered or not).
+    bool hasAskedToInitialize() const { return askedToInitialize_; }
     const std::string& serverVersion() const { return serverVersion_; }
 
 private:
     asio::awaitable<std::vector<std::string>> handleOnStrand(std::string line);
     asio::awaitable<std::string> handle(JSONRPC::Request request);
-    asio::awaitable<std::string> handleInitialize(MCPJSON id, std::optional<MCPJSON> params);
-    asio::awaitable<std::string> handleToolCall(MCPJSON id, std::optional<MCPJSON> params,
+    asio::awaitable<std::string> handleInitialize(ReplyID id, std::optional<MCPJSON> params);
+    asio::awaitable<std::string> handleToolCall(ReplyID id, std::optional<MCPJSON> params,
                                                 MCPClientInfo client);
 
     Strand strand_;
@@ -77,6 +85,8 @@ private:
     const std::string serverVersion_;
     std::size_t requestsInProgress_ = 0;  // on strand_
     std::size_t initializing_ = 0;        // on strand_: an initialize waits for the delegate
+    std::string refusal_;                 // on strand_: what a refused client is told
+    std::atomic<bool> askedToInitialize_ = false;
 
     mutable std::mutex mutex_;  // guards the three fields below; written on strand_ only
     State state_ = State::awaitingInitialize;

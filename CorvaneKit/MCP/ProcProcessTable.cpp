@@ -1,6 +1,7 @@
 #include "MCP/ProcProcessTable.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -19,6 +20,8 @@ namespace corvane {
 namespace {
 constexpr std::size_t kMaxArguments = 64;
 constexpr std::size_t kMaxArgumentBytes = 1'048'575;
+// A script bigger than this isn't read to identify it.
+constexpr off_t kMaxScriptBytes = 256 * 1024 * 1024;
 
 template <class T>
 std::optional<T> number(std::string_view text) {
@@ -96,6 +99,7 @@ std::optional<MCPProcessSnapshot> ProcProcessTable::snapshot(std::int32_t pid) c
     process.startTime =
         *boot * 1'000'000 + *ticks / perSecond * 1'000'000 + *ticks % perSecond * 1'000'000 / perSecond;
     process.executablePath = readLink(folder / "exe").value_or(commandName(*stat));
+    process.workingDirectory = readLink(folder / "cwd");
 
     if (const auto cmdline = readFileContents(folder / "cmdline");
         cmdline && !cmdline->empty() && cmdline->size() <= kMaxArgumentBytes) {
@@ -110,12 +114,9 @@ std::optional<MCPProcessSnapshot> ProcProcessTable::snapshot(std::int32_t pid) c
     return process;
 }
 
-std::optional<std::string> ProcProcessTable::executableSHA256(std::int32_t pid) const {
-    if (pid < 1) return std::nullopt;
-    // The link opens the image the process runs, even when its file was replaced or deleted.
-    const std::filesystem::path exe = root_ / std::to_string(pid) / "exe";
-    const int fd = ::open(exe.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+namespace {
+// The SHA-256 of what `fd` reads, closing it; nullopt on a read error.
+std::optional<std::string> digestOf(int fd) {
     SHA256::Hasher hasher;
     std::array<std::uint8_t, 65536> buffer{};
     for (;;) {
@@ -132,6 +133,42 @@ std::optional<std::string> ProcProcessTable::executableSHA256(std::int32_t pid) 
     ::close(fd);
     const SHA256::Digest digest = hasher.finish();
     return hexBytes(digest, HexCase::lower);
+}
+}  // namespace
+
+std::optional<std::string> ProcProcessTable::executableSHA256(std::int32_t pid) const {
+    if (pid < 1) return std::nullopt;
+    // The link opens the image the process runs, even when its file was replaced or deleted.
+    const std::filesystem::path exe = root_ / std::to_string(pid) / "exe";
+    const int fd = ::open(exe.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    return digestOf(fd);
+}
+
+std::optional<MCPProcessSnapshot::ScriptFile> ProcProcessTable::scriptFile(std::int32_t pid,
+                                                                            std::string_view argument) const {
+    if (pid < 1 || argument.empty() || argument.find('\0') != std::string_view::npos) return std::nullopt;
+    // A relative script is the launcher's: through its working directory, whatever ours is.
+    const std::filesystem::path named = argument.starts_with('/')
+                                            ? std::filesystem::path(argument)
+                                            : root_ / std::to_string(pid) / "cwd" / std::filesystem::path(argument);
+    // Never blocks on a pipe or a device: only a regular file is read.
+    const int fd = ::open(named.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxScriptBytes) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    // The real path of the file opened, links and ".." resolved.
+    const auto real = readLink(std::filesystem::path("/proc/self/fd") / std::to_string(fd));
+    if (!real || !real->starts_with('/')) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    auto digest = digestOf(fd);
+    if (!digest) return std::nullopt;
+    return MCPProcessSnapshot::ScriptFile{*real, std::move(*digest)};
 }
 
 }  // namespace corvane

@@ -13,6 +13,7 @@ public:
 
     std::optional<MCPProcessSnapshot> snapshot(std::int32_t pid) const override;
     std::optional<std::string> executableSHA256(std::int32_t pid) const override;
+    std::optional<MCPProcessSnapshot::ScriptFile> scriptFile(std::int32_t pid, std::string_view argument) const override;
 
 private:
     std::filesystem::path root_;

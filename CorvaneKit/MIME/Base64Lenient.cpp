@@ -50,6 +50,38 @@ constexpr auto kStrict1 = makeStrict(12);
 constexpr auto kStrict2 = makeStrict(6);
 constexpr auto kStrict3 = makeStrict(0);
 
+// Three bytes from a quad's 24 bits.
+inline void putTriple(unsigned char*& o, std::uint32_t bits) {
+    o[0] = static_cast<unsigned char>(bits >> 16);
+    o[1] = static_cast<unsigned char>(bits >> 8);
+    o[2] = static_cast<unsigned char>(bits);
+    o += 3;
+}
+
+// Sextets gathered one at a time, written out by the quad.
+struct Sextets {
+    std::uint32_t acc = 0;
+    int pending = 0;  // sextets in acc
+
+    void add(std::uint8_t value, unsigned char*& o) {
+        acc = (acc << 6) | value;
+        if (++pending == 4) {
+            putTriple(o, acc);
+            acc = 0;
+            pending = 0;
+        }
+    }
+    // The tail as if padded: two sextets give one byte, three give two; a lone one is dropped.
+    void finish(unsigned char*& o) const {
+        if (pending == 2) {
+            *o++ = static_cast<unsigned char>(acc >> 4);
+        } else if (pending == 3) {
+            *o++ = static_cast<unsigned char>(acc >> 10);
+            *o++ = static_cast<unsigned char>(acc >> 2);
+        }
+    }
+};
+
 inline void encodeInto(const unsigned char* in, std::size_t length, char* out) {
     std::size_t i = 0;
     for (; i + 3 <= length; i += 3) {
@@ -108,8 +140,7 @@ std::string scanBody(std::string_view body, std::size_t* dataEndOffset, std::siz
     auto* const begin = reinterpret_cast<unsigned char*>(out.data());
     auto* o = begin;
     const auto* const base = reinterpret_cast<const unsigned char*>(body.data());
-    std::uint32_t acc = 0;
-    int pending = 0;  // sextets in acc
+    Sextets sextets;
     bool sawData = false;
     bool urlSafe = false;
     bool spaced = false;
@@ -121,8 +152,7 @@ std::string scanBody(std::string_view body, std::size_t* dataEndOffset, std::siz
         if (lineEnd == std::string_view::npos) lineEnd = body.size();
         // Where the output stood before this line, to take the line back out.
         unsigned char* const lineOut = o;
-        const std::uint32_t lineAcc = acc;
-        const int linePending = pending;
+        const Sextets lineSextets = sextets;
         const auto* p = base + lineStart;
         const auto* const end = base + lineEnd;
         std::uint8_t kinds = 0;
@@ -130,15 +160,12 @@ std::string scanBody(std::string_view body, std::size_t* dataEndOffset, std::siz
         bool gap = false;           // white space between two characters
         bool other = false;
         while (true) {
-            if (pending == 0) {
+            if (sextets.pending == 0) {
                 // Whole quads of the standard alphabet, the bulk of every encoder's line.
                 while (end - p >= 4) {
                     const std::uint32_t v = kStrict0[p[0]] | kStrict1[p[1]] | kStrict2[p[2]] | kStrict3[p[3]];
                     if (v & kBad) break;
-                    o[0] = static_cast<unsigned char>(v >> 16);
-                    o[1] = static_cast<unsigned char>(v >> 8);
-                    o[2] = static_cast<unsigned char>(v);
-                    o += 3;
+                    putTriple(o, v);
                     p += 4;
                     kinds |= kData;
                     gap = gap || pendingBlank;
@@ -160,15 +187,7 @@ std::string scanBody(std::string_view body, std::size_t* dataEndOffset, std::siz
             pendingBlank = false;
             kinds |= kind;
             if (kind == kPad) continue;
-            acc = (acc << 6) | kValues[c];
-            if (++pending == 4) {
-                o[0] = static_cast<unsigned char>(acc >> 16);
-                o[1] = static_cast<unsigned char>(acc >> 8);
-                o[2] = static_cast<unsigned char>(acc);
-                o += 3;
-                acc = 0;
-                pending = 0;
-            }
+            sextets.add(kValues[c], o);
         }
         bool ends = other;
         if (!ends && kinds != 0) {
@@ -184,8 +203,7 @@ std::string scanBody(std::string_view body, std::size_t* dataEndOffset, std::siz
         }
         if (ends) {
             o = lineOut;
-            acc = lineAcc;
-            pending = linePending;
+            sextets = lineSextets;
             dataEndAt = lineStart;
             break;
         }
@@ -199,13 +217,7 @@ std::string scanBody(std::string_view body, std::size_t* dataEndOffset, std::siz
         }
         lineStart = lineEnd + 1;
     }
-    // The tail as if padded: two sextets give one byte, three give two; a lone one is dropped.
-    if (pending == 2) {
-        *o++ = static_cast<unsigned char>(acc >> 4);
-    } else if (pending == 3) {
-        *o++ = static_cast<unsigned char>(acc >> 10);
-        *o++ = static_cast<unsigned char>(acc >> 2);
-    }
+    sextets.finish(o);
     out.resize(static_cast<std::size_t>(o - begin));
     if (dataEndOffset) *dataEndOffset = dataEndAt;
     if (lastLineOffset) *lastLineOffset = lastLine;
@@ -231,40 +243,22 @@ std::string decode(std::string_view text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* const end = p + text.size();
 
-    std::uint32_t acc = 0;
-    int pending = 0;  // sextets in acc
+    Sextets sextets;
     while (true) {
-        if (pending == 0) {
+        if (sextets.pending == 0) {
             while (end - p >= 4) {
                 const std::uint32_t v = kQuad0[p[0]] | kQuad1[p[1]] | kQuad2[p[2]] | kQuad3[p[3]];
                 if (v & kBad) break;
-                o[0] = static_cast<unsigned char>(v >> 16);
-                o[1] = static_cast<unsigned char>(v >> 8);
-                o[2] = static_cast<unsigned char>(v);
-                o += 3;
+                putTriple(o, v);
                 p += 4;
             }
         }
         if (p == end) break;
         const std::uint8_t v = kValues[*p++];
         if (v == kSkip) continue;
-        acc = (acc << 6) | v;
-        if (++pending == 4) {
-            o[0] = static_cast<unsigned char>(acc >> 16);
-            o[1] = static_cast<unsigned char>(acc >> 8);
-            o[2] = static_cast<unsigned char>(acc);
-            o += 3;
-            acc = 0;
-            pending = 0;
-        }
+        sextets.add(v, o);
     }
-    // The tail as if padded: two sextets give one byte, three give two; a lone one is dropped.
-    if (pending == 2) {
-        *o++ = static_cast<unsigned char>(acc >> 4);
-    } else if (pending == 3) {
-        *o++ = static_cast<unsigned char>(acc >> 10);
-        *o++ = static_cast<unsigned char>(acc >> 2);
-    }
+    sextets.finish(o);
     out.resize(static_cast<std::size_t>(o - reinterpret_cast<unsigned char*>(out.data())));
     return out;
 }

@@ -153,7 +153,9 @@ struct CommandLine {
 
 }  // namespace
 
-IMAPClient::IMAPClient(std::shared_ptr<MailTransport> transport) : transport_(std::move(transport)) {}
+IMAPClient::IMAPClient(std::shared_ptr<MailTransport> transport, Clock* clock) : transport_(std::move(transport)) {
+    if (clock != nullptr) deadline_.emplace(*clock);
+}
 
 std::string IMAPClient::nextTag() {
     ++tagCounter_;
@@ -181,6 +183,7 @@ void IMAPClient::absorbCapabilities(std::string_view code) {
 }
 
 [[gnu::noinline]] asio::awaitable<IMAPClient::Result<void>> IMAPClient::send(std::string bytes) {
+    if (deadline_) deadline_->moved(bytes.size());
     auto sending = transport_->send(std::move(bytes));
     auto sent = co_await std::move(sending);
     if (!sent) co_return std::unexpected(IMAPClientError(std::move(sent.error())));
@@ -193,13 +196,33 @@ void IMAPClient::absorbCapabilities(std::string_view code) {
         if (!frame) co_return std::unexpected(IMAPClientError(std::move(frame.error())));
         if (*frame) {
             auto parsed = IMAPResponseParser::parse(**frame);
-            if (!parsed) co_return std::unexpected(IMAPClientError(std::move(parsed.error())));
+            if (!parsed) {
+                if (skipsUnreadable_ && (*frame)->starts_with("* ")) {
+                    ++unreadableResponses_;
+                    lastUnreadable_ = std::move(parsed.error());
+                    continue;
+                }
+                co_return std::unexpected(IMAPClientError(std::move(parsed.error())));
+            }
             co_return std::move(*parsed);
+        }
+        // A wait for more never outlasts the command's deadline: the read time-out is shortened
+        // to what is left of it for this one read.
+        auto* adjustable = dynamic_cast<ReadTimeoutAdjustable*>(transport_.get());
+        std::optional<double> savedTimeout;
+        if (const auto left = deadline_ ? deadline_->remaining() : std::nullopt) {
+            if (*left <= 0) co_return failure(MailError::timeout());
+            if (adjustable != nullptr && *left < adjustable->readTimeout()) {
+                savedTimeout = adjustable->readTimeout();
+                adjustable->setReadTimeout(*left);
+            }
         }
         auto receiving = transport_->receive();
         auto chunk = co_await std::move(receiving);
+        if (savedTimeout) adjustable->setReadTimeout(*savedTimeout);
         if (!chunk) co_return std::unexpected(IMAPClientError(std::move(chunk.error())));
         if (chunk->empty()) co_return failure(MailError::connectionClosed());
+        if (deadline_) deadline_->moved(chunk->size());
         framer_.append(*chunk);
     }
 }
@@ -220,6 +243,8 @@ void IMAPClient::absorbCapabilities(std::string_view code) {
 
     const std::string upperName = upperASCII(name);
     const imapclient::LiteralBound bound(framer_, asksForMessageData(name));
+    const imapclient::FlagScope skipping(skipsUnreadable_, skipsUnreadableFetch_ && asksForMessageData(name));
+    if (deadline_) deadline_->begin();
 
     const std::string tag = nextTag();
     const bool literalPlus = supports("LITERAL+");
@@ -399,6 +424,8 @@ IMAPClient::Result<IMAPCommandResult> IMAPClient::completed(const IMAPResponse::
         return bytes;
     };
     // All in one write: the server reads the next command while it still answers the first.
+    // Each completion starts the time of the next command still running.
+    if (deadline_) deadline_->begin();
     {
         auto sending = send(write(commands));
         auto sent = co_await std::move(sending);
@@ -419,11 +446,13 @@ IMAPClient::Result<IMAPCommandResult> IMAPClient::completed(const IMAPResponse::
                            [](const Running& entry) { return !entry.done && entry.asksForMessageData; });
     };
     imapclient::LiteralBound bound(framer_, fetchRunning());
+    imapclient::FlagScope skipping(skipsUnreadable_, skipsUnreadableFetch_ && fetchRunning());
     std::deque<UntaggedResponse> noResponses;  // what a command that got none completes with
     std::size_t oldest = 0;
     while (open()) {
         while (running[oldest].done) ++oldest;
         bound.ask(fetchRunning());
+        skipping.set(skipsUnreadableFetch_ && fetchRunning());
         auto reading = readResponse();
         auto response = co_await std::move(reading);
         if (!response) co_return std::unexpected(std::move(response.error()));
@@ -453,6 +482,7 @@ IMAPClient::Result<IMAPCommandResult> IMAPClient::completed(const IMAPResponse::
         }
         if (index == running.size()) continue;
         Running& finished = running[index];
+        if (deadline_) deadline_->begin();
         auto outcome = completed(tagged, finished.name, finished.untagged ? *finished.untagged : noResponses);
         finished.untagged.reset();
         finished.done = true;

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "Accounts/MailboxListing.h"
+#include "Protocols/CommandDeadline.h"
 #include "Protocols/FetchResponse.h"
 #include "Protocols/IMAPArg.h"
 #include "Protocols/IMAPClientError.h"
@@ -74,8 +75,10 @@ public:
         friend bool operator==(const SelectInfo&, const SelectInfo&) = default;
     };
 
-    // Nothing is sent; start() reads the greeting next.
-    explicit IMAPClient(std::shared_ptr<MailTransport> transport);
+    // Nothing is sent; start() reads the greeting next. With a clock, the greeting and every
+    // command (each of a pipelined batch in turn) must end within their CommandDeadline, or they
+    // fail with MailError::Timeout; IDLE's own waits have none.
+    explicit IMAPClient(std::shared_ptr<MailTransport> transport, Clock* clock = nullptr);
     IMAPClient(const IMAPClient&) = delete;
     IMAPClient& operator=(const IMAPClient&) = delete;
 
@@ -132,6 +135,15 @@ public:
     // True once a command marked not idempotent was sent on this connection.
     bool sentNonIdempotentCommand() const { return sentNonIdempotentCommand_; }
     void resetNonIdempotentMark() { sentNonIdempotentCommand_ = false; }
+    // While on (off at first), an untagged response in a FETCH answer that can't be read costs
+    // only itself: the framer had it whole, so the connection is still in step; it is left out
+    // and counted, and the command goes on. For callers that tell the missing messages apart
+    // themselves; every other read still fails on it.
+    void setSkipsUnreadableFetchResponses(bool skips) { skipsUnreadableFetch_ = skips; }
+    // The responses left out so far, over the connection's life; the last one's error is kept
+    // for the caller to report.
+    std::size_t unreadableResponses() const { return unreadableResponses_; }
+    const std::optional<IMAPParseError>& lastUnreadableResponse() const { return lastUnreadable_; }
     // Tags issued so far.
     std::int64_t tagCounter() const { return tagCounter_; }
     const LogHook& log() const { return log_; }
@@ -246,6 +258,11 @@ private:
     std::optional<std::string> selectedMailbox_;
     bool sentNonIdempotentCommand_ = false;
     LogHook log_;
+    std::optional<CommandDeadline> deadline_;
+    bool skipsUnreadableFetch_ = false;
+    bool skipsUnreadable_ = false;  // while a FETCH is answered and skipsUnreadableFetch_ holds
+    std::size_t unreadableResponses_ = 0;
+    std::optional<IMAPParseError> lastUnreadable_;
 };
 
 using SelectInfo = IMAPClient::SelectInfo;

@@ -45,6 +45,8 @@ MailError idleFailed(const IMAPResponse::Tagged& tagged) {
     // Nothing the server says while idling is message data the client asked for.
     const imapclient::LiteralBound bound(framer_, false);
     const std::string tag = nextTag();
+    // IDLE waits as long as its caller wants; only the answer to DONE has a deadline.
+    if (deadline_) deadline_->end();
     if (log_) log_("C: " + tag + " IDLE");
     auto sending = send(tag + " IDLE\r\n");
     auto sent = co_await std::move(sending);
@@ -91,6 +93,7 @@ MailError idleFailed(const IMAPResponse::Tagged& tagged) {
         if (stop && stop()) idling = false;
     }
 
+    if (deadline_) deadline_->begin();
     auto done = send("DONE\r\n");
     auto doneSent = co_await std::move(done);
     if (!doneSent) co_return std::unexpected(std::move(doneSent.error()));

@@ -40,6 +40,7 @@ IMAPClientError refusal(IMAPClientError error, const std::optional<XOAUTH2::Serv
 
 [[gnu::noinline]] asio::awaitable<IMAPClient::Result<void>> IMAPClient::start() {
     const imapclient::LiteralBound bound(framer_, false);
+    if (deadline_) deadline_->begin();
     auto reading = readResponse();
     auto greeting = co_await std::move(reading);
     if (!greeting) co_return std::unexpected(std::move(greeting.error()));

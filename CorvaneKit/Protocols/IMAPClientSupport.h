@@ -41,6 +41,20 @@ private:
     std::int64_t frame_;
 };
 
+// While it lives, `flag` holds the value given (or set later); then it is given back what it had.
+class FlagScope {
+public:
+    FlagScope(bool& flag, bool value) : flag_(flag), saved_(flag) { flag_ = value; }
+    ~FlagScope() { flag_ = saved_; }
+    void set(bool value) { flag_ = value; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+    bool saved_;
+};
+
 inline std::unexpected<IMAPClientError> failure(MailError error) {
     return std::unexpected(IMAPClientError(TransportError(std::move(error))));
 }

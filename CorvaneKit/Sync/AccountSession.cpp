@@ -134,7 +134,8 @@ AccountSession::CredentialSource AccountSession::credentialSource() {
 AccountSession::Task<AccountSession::Connection> AccountSession::openIMAP(MailAccount account,
                                                                           MailCredential credential,
                                                                           TransportFactory transportFactory,
-                                                                          std::optional<double> readTimeout) {
+                                                                          std::optional<double> readTimeout,
+                                                                          Clock* clock) {
     const auto executor = co_await asio::this_coro::executor;
     const ServerSettings& settings = account.imap;
     if (settings.security == ConnectionSecurity::none && !ConnectionSecurity::isLoopbackHost(settings.host)) {
@@ -143,7 +144,7 @@ AccountSession::Task<AccountSession::Connection> AccountSession::openIMAP(MailAc
     auto connecting = transportFactory(settings.host, settings.port, settings.security);
     auto transport = co_await std::move(connecting);
     if (!transport) co_return std::unexpected(Error{std::move(transport.error())});
-    Connection connection{std::make_shared<IMAPClient>(*transport), *transport};
+    Connection connection{std::make_shared<IMAPClient>(*transport, clock), *transport};
 
     if (readTimeout) {
         if (auto* adjustable = dynamic_cast<ReadTimeoutAdjustable*>(connection.transport.get())) {
@@ -193,8 +194,10 @@ AccountSession::Task<AccountSession::Connection> AccountSession::openIMAP(MailAc
 AccountSession::Task<std::shared_ptr<IMAPClient>> AccountSession::connectIMAP(MailAccount account,
                                                                               MailCredential credential,
                                                                               TransportFactory transportFactory,
-                                                                              std::optional<double> readTimeout) {
-    auto opening = openIMAP(std::move(account), std::move(credential), std::move(transportFactory), readTimeout);
+                                                                              std::optional<double> readTimeout,
+                                                                              Clock* clock) {
+    auto opening =
+        openIMAP(std::move(account), std::move(credential), std::move(transportFactory), readTimeout, clock);
     auto opened = co_await std::move(opening);
     if (!opened) co_return std::unexpected(std::move(opened.error()));
     co_return std::move(opened->client);
@@ -311,7 +314,7 @@ AccountSession::Task<AccountSession::Connection> AccountSession::openConnection(
     std::optional<double> readTimeout;
     if (recentChange) readTimeout = recentChangeReadTimeout;
     std::function<Task<Connection>(MailCredential)> open = [this, readTimeout](MailCredential credential) {
-        return openIMAP(account_, std::move(credential), transportFactory_, readTimeout);
+        return openIMAP(account_, std::move(credential), transportFactory_, readTimeout, clock_.get());
     };
     auto opening = openWithCredentialRefresh<Connection>(credentialSource(), std::move(open));
     co_return co_await std::move(opening);

@@ -65,6 +65,7 @@ namespace corvane {
 class ConnectionGate;
 class SMTPClient;
 class OutgoingMessage;
+struct SummaryFetch;
 struct SearchQuery;
 
 namespace detail {
@@ -156,10 +157,12 @@ public:
     Task<MailCredential> signInCredential(std::optional<MailCredential> rejected);
     // Greeting, CAPABILITY when the greeting had none, STARTTLS where asked, sign-in. A read
     // time-out, when given, only ever shortens the transport's. No mailbox is selected. The
-    // transport is closed on every failure after it was opened.
+    // transport is closed on every failure after it was opened. With a clock (which must outlive
+    // the client) every command has its CommandDeadline besides the read time-out.
     static Task<std::shared_ptr<IMAPClient>> connectIMAP(MailAccount account, MailCredential credential,
                                                          TransportFactory transportFactory,
-                                                         std::optional<double> readTimeout = std::nullopt);
+                                                         std::optional<double> readTimeout = std::nullopt,
+                                                         Clock* clock = nullptr);
     // Greeting, EHLO, STARTTLS where asked and sign-in, announcing smtpClientName.
     static Task<std::shared_ptr<SMTPClient>> connectSMTP(MailAccount account, MailCredential credential,
                                                          TransportFactory transportFactory);
@@ -229,7 +232,10 @@ public:
     // --- Mailbox sync ---
 
     // One pass over the newest messageLimit() messages: cached summaries (same UIDVALIDITY) get
-    // their flags and labels refreshed, the others are fetched with snippets.
+    // their flags and labels refreshed, the others are fetched with snippets. What the pass read
+    // is never lost to one bad response or a connection that breaks off: the result then names the
+    // unread messages and the failure (MailboxSyncResult::incomplete); it fails only when it read
+    // nothing new.
     Task<MailboxSyncResult> syncMailbox(std::string mailbox, std::optional<CachedMailbox> cached);
     // The flags of the given UIDs (in chunks of 500); UIDs without an answer are missing.
     Task<std::map<std::uint32_t, std::vector<std::string>>> flags(std::vector<std::uint32_t> uids,
@@ -242,6 +248,10 @@ public:
     // out pipelined, and each chunk's snippet FETCHes as soon as its headers are in.
     static Task<std::vector<MessageSummary>> fetchSummaries(IMAPClient& client, std::vector<std::uint32_t> uids,
                                                             std::string mailbox);
+    // The same, adding to `into` as it goes, so that what was read stays there when the fetch
+    // fails part-way; UIDs whose responses came unreadable (and were left out) are named there.
+    static Task<void> fetchSummaries(IMAPClient& client, std::vector<std::uint32_t> uids, std::string mailbox,
+                                     SummaryFetch& into);
     // The item list of the header fetch (without X-GM-LABELS).
     static const std::string& headerFetchItems();
 
@@ -337,7 +347,8 @@ private:
     };
     using ErasedBody = std::function<Task<void>(IMAPClient&)>;
     static Task<Connection> openIMAP(MailAccount account, MailCredential credential,
-                                     TransportFactory transportFactory, std::optional<double> readTimeout);
+                                     TransportFactory transportFactory, std::optional<double> readTimeout,
+                                     Clock* clock);
     Task<void> runWithConnection(ErasedBody body);
     Task<Connection> openConnection(bool recentChange);
     void setConnection(Connection connection);

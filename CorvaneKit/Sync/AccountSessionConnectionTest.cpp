@@ -8,7 +8,9 @@ AccountSession::Task<void> AccountSession::testConnection(MailAccount account, M
     auto checked = checkCredential(credential, account);
     if (!checked) co_return std::unexpected(failure(std::move(checked.error())));
 
-    auto openingIMAP = openIMAP(account, *checked, transportFactory, std::nullopt);
+    // A server that answers a byte at a time still ends the test within the command deadlines.
+    static SystemClock systemClock;
+    auto openingIMAP = openIMAP(account, *checked, transportFactory, std::nullopt, &systemClock);
     auto imap = co_await std::move(openingIMAP);
     if (!imap) co_return std::unexpected(std::move(imap.error()));
     auto listing = imap->client->list("", "INBOX");

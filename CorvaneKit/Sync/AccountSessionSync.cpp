@@ -10,6 +10,7 @@
 #include "Protocols/UIDSet.h"
 #include "Support/Text.h"
 #include "Sync/AccountSession.h"
+#include "Sync/SummaryFetch.h"
 
 namespace corvane {
 
@@ -97,13 +98,24 @@ const std::string& AccountSession::headerFetchItems() {
 AccountSession::Task<std::vector<MessageSummary>> AccountSession::fetchSummaries(IMAPClient& client,
                                                                                  std::vector<std::uint32_t> uids,
                                                                                  std::string mailbox) {
+    SummaryFetch fetch;
+    auto fetching = fetchSummaries(client, std::move(uids), std::move(mailbox), fetch);
+    auto fetched = co_await std::move(fetching);
+    if (!fetched) co_return std::unexpected(std::move(fetched.error()));
+    co_return std::move(fetch.summaries);
+}
+
+AccountSession::Task<void> AccountSession::fetchSummaries(IMAPClient& client, std::vector<std::uint32_t> uids,
+                                                          std::string mailbox, SummaryFetch& into) {
     std::string items = headerFetchItems();
     if (client.supports(GmailLabels::capability)) {
         items.pop_back();
         items += " X-GM-LABELS)";
     }
-    std::vector<MessageSummary> summaries;
-    summaries.reserve(uids.size());
+    std::vector<MessageSummary>& summaries = into.summaries;
+    const std::size_t firstNew = summaries.size();
+    const std::size_t unreadableBefore = client.unreadableResponses();
+    summaries.reserve(summaries.size() + uids.size());
     // What waits for a snippet: only the section number, the part (packed) and where the summary
     // is; each snippet goes straight into its summary, and its entry is dropped.
     struct TextPart {
@@ -179,41 +191,107 @@ AccountSession::Task<std::vector<MessageSummary>> AccountSession::fetchSummaries
         }
         return more;
     };
+    // A response that can't be read costs only its own message, which is named below.
+    client.setSkipsUnreadableFetchResponses(true);
     auto fetching = client.pipeline(std::move(headerFetches), std::move(take), std::move(snippetsOf));
     auto fetched = co_await std::move(fetching);
+    client.setSkipsUnreadableFetchResponses(false);
     if (!fetched) co_return std::unexpected(std::move(fetched.error()));
-    co_return summaries;
+    // The client left out responses it could not read: the UIDs that got no summary are theirs
+    // (or were expunged meanwhile, which the next pass's search tells apart).
+    if (client.unreadableResponses() > unreadableBefore) {
+        std::set<std::uint32_t> arrived;
+        for (std::size_t index = firstNew; index < summaries.size(); ++index) arrived.insert(summaries[index].uid);
+        for (const std::uint32_t uid : uids) {
+            if (!arrived.contains(uid)) into.unreadable.push_back(uid);
+        }
+        if (const auto& error = client.lastUnreadableResponse()) into.unreadableError = IMAPClientError(*error);
+    }
+    co_return std::expected<void, Error>{};
 }
+
+namespace {
+
+// What a sync pass has read so far. It outlives each attempt: the repeat after a dropped
+// connection fetches only what is still missing, and a pass that fails in the end still hands
+// over what it read.
+struct SyncPass {
+    std::optional<CachedMailbox> cached;
+    std::optional<std::uint32_t> uidValidity;
+    std::int64_t exists = 0;
+    std::vector<std::uint32_t> window;  // ascending
+    SummaryFetch fetched;
+};
+
+// The cached summaries (same UIDVALIDITY) whose UID lies in the window, by UID.
+std::map<std::uint32_t, const MessageSummary*> cachedInWindow(const SyncPass& pass) {
+    std::map<std::uint32_t, const MessageSummary*> table;
+    if (!pass.cached || pass.cached->uidValidity != pass.uidValidity) return table;
+    // The window is ascending: a binary search tells whether a UID lies in it.
+    for (const MessageSummary& summary : pass.cached->messages) {
+        if (std::binary_search(pass.window.begin(), pass.window.end(), summary.uid)) table[summary.uid] = &summary;
+    }
+    return table;
+}
+
+// The pass's result from the known summaries (their refreshed flags and labels beside them) and
+// the fetched ones; the window's UIDs found in neither are `unread`.
+struct KnownSummary {
+    const MessageSummary* cached = nullptr;
+    std::optional<std::vector<std::string>> flags;
+    std::optional<std::vector<std::string>> labels;
+};
+
+MailboxSyncResult syncResultOf(SyncPass& pass, std::map<std::uint32_t, KnownSummary>& known) {
+    MailboxSyncResult result(*pass.uidValidity, {}, pass.exists);
+    result.messages.reserve(known.size() + pass.fetched.summaries.size());
+    std::set<std::uint32_t> present;
+    for (auto& [uid, entry] : known) {
+        MessageSummary& summary = result.messages.emplace_back(*entry.cached);
+        if (entry.flags) summary.flags = std::move(*entry.flags);
+        if (entry.labels) summary.labels = std::move(*entry.labels);
+        present.insert(uid);
+    }
+    for (MessageSummary& summary : pass.fetched.summaries) {
+        if (!std::binary_search(pass.window.begin(), pass.window.end(), summary.uid)) continue;
+        if (!present.insert(summary.uid).second) continue;
+        result.messages.push_back(std::move(summary));
+    }
+    pass.fetched.summaries.clear();
+    for (const std::uint32_t uid : pass.window) {
+        if (!present.contains(uid)) result.unread.push_back(uid);
+    }
+    std::erase_if(result.messages, [](const MessageSummary& summary) { return summary.isDeleted(); });
+    AccountSession::sortNewestFirst(result.messages);
+    return result;
+}
+
+}  // namespace
 
 AccountSession::Task<MailboxSyncResult> AccountSession::syncMailbox(std::string mailbox,
                                                                     std::optional<CachedMailbox> cached) {
     const std::size_t limit = static_cast<std::size_t>(std::max(0, messageLimit()));
-    return runLocked([mailbox = std::move(mailbox), cached = std::move(cached),
-                      limit](IMAPClient& client) -> Task<MailboxSyncResult> {
+    auto pass = std::make_shared<SyncPass>();
+    pass->cached = std::move(cached);
+    auto running = runLocked([mailbox, limit, pass](IMAPClient& client) -> Task<MailboxSyncResult> {
         // Always SELECT: the pass needs fresh EXISTS and UIDVALIDITY. The search goes with it.
         auto selecting = client.selectAndSearch(mailbox, std::vector<IMAPArg>{IMAPArg::raw("ALL")});
         auto openedAndFound = co_await std::move(selecting);
         if (!openedAndFound) co_return std::unexpected(std::move(openedAndFound.error()));
-        const SelectInfo* selected = &openedAndFound->first;
-        std::vector<std::uint32_t> all = selected->exists > 0 ? std::move(openedAndFound->second) : std::vector<std::uint32_t>{};
-        const std::vector<std::uint32_t> window(all.end() - static_cast<std::ptrdiff_t>(std::min(limit, all.size())),
-                                                all.end());
+        const SelectInfo& selected = openedAndFound->first;
+        std::vector<std::uint32_t> all = selected.exists > 0 ? std::move(openedAndFound->second) : std::vector<std::uint32_t>{};
+        // What an earlier attempt fetched names other messages once UIDVALIDITY has changed.
+        if (pass->uidValidity != selected.uidValidity) pass->fetched.summaries.clear();
+        pass->uidValidity = selected.uidValidity;
+        pass->exists = selected.exists;
+        pass->window.assign(all.end() - static_cast<std::ptrdiff_t>(std::min(limit, all.size())), all.end());
+        pass->fetched.unreadable.clear();
+        pass->fetched.unreadableError.reset();
 
         // The cached summaries stay where they are (a retried pass reads them again): the table
         // points at them, and only the flags and labels that arrive are kept beside.
-        struct Known {
-            const MessageSummary* cached = nullptr;
-            std::optional<std::vector<std::string>> flags;
-            std::optional<std::vector<std::string>> labels;
-        };
-        std::map<std::uint32_t, Known> known;
-        if (cached && cached->uidValidity == selected->uidValidity) {
-            // The window is ascending: a binary search tells whether a UID lies in it.
-            for (const MessageSummary& summary : cached->messages) {
-                if (!std::binary_search(window.begin(), window.end(), summary.uid)) continue;
-                known[summary.uid] = Known{&summary, std::nullopt, std::nullopt};
-            }
-        }
+        std::map<std::uint32_t, KnownSummary> known;
+        for (const auto& [uid, summary] : cachedInWindow(*pass)) known[uid] = KnownSummary{summary, {}, {}};
 
         if (!known.empty()) {
             std::vector<std::uint32_t> knownUIDs;
@@ -226,33 +304,41 @@ AccountSession::Task<MailboxSyncResult> AccountSession::syncMailbox(std::string 
                 if (response.flags) entry->second.flags = std::move(response.flags);
                 if (response.gmLabels) entry->second.labels = std::move(response.gmLabels);
             };
+            // A known message whose answer can't be read keeps its cached flags.
+            client.setSkipsUnreadableFetchResponses(true);
             auto refreshing = client.uidFetch(std::move(knownUIDs), items, take);
             auto refreshed = co_await std::move(refreshing);
+            client.setSkipsUnreadableFetchResponses(false);
             if (!refreshed) co_return std::unexpected(std::move(refreshed.error()));
         }
 
+        std::set<std::uint32_t> fetchedBefore;
+        for (const MessageSummary& summary : pass->fetched.summaries) fetchedBefore.insert(summary.uid);
         std::vector<std::uint32_t> missing;
-        for (const std::uint32_t uid : window) {
-            if (!known.contains(uid)) missing.push_back(uid);
+        for (const std::uint32_t uid : pass->window) {
+            if (!known.contains(uid) && !fetchedBefore.contains(uid)) missing.push_back(uid);
         }
-        auto fetching = fetchSummaries(client, std::move(missing), mailbox);
+        auto fetching = fetchSummaries(client, std::move(missing), mailbox, pass->fetched);
         auto fetched = co_await std::move(fetching);
         if (!fetched) co_return std::unexpected(std::move(fetched.error()));
 
-        MailboxSyncResult result;
-        result.uidValidity = selected->uidValidity;
-        result.totalCount = selected->exists;
-        result.messages.reserve(known.size() + fetched->size());
-        for (auto& [uid, entry] : known) {
-            MessageSummary& summary = result.messages.emplace_back(*entry.cached);
-            if (entry.flags) summary.flags = std::move(*entry.flags);
-            if (entry.labels) summary.labels = std::move(*entry.labels);
-        }
-        for (MessageSummary& summary : *fetched) result.messages.push_back(std::move(summary));
-        std::erase_if(result.messages, [](const MessageSummary& summary) { return summary.isDeleted(); });
-        sortNewestFirst(result.messages);
+        MailboxSyncResult result = syncResultOf(*pass, known);
+        // UIDs that got no response at all were expunged meanwhile; only unreadable ones are missing.
+        const std::set<std::uint32_t> unreadable(pass->fetched.unreadable.begin(), pass->fetched.unreadable.end());
+        std::erase_if(result.unread, [&unreadable](std::uint32_t uid) { return !unreadable.contains(uid); });
+        if (!result.unread.empty()) result.incomplete = pass->fetched.unreadableError;
         co_return result;
     });
+    auto outcome = co_await std::move(running);
+    if (outcome || isCancellation(outcome.error())) co_return outcome;
+    // The pass failed after it had read new messages: they are kept, and the rest of the window
+    // is named as unread with the failure.
+    if (!pass->uidValidity || pass->fetched.summaries.empty()) co_return outcome;
+    std::map<std::uint32_t, KnownSummary> known;
+    for (const auto& [uid, summary] : cachedInWindow(*pass)) known[uid] = KnownSummary{summary, {}, {}};
+    MailboxSyncResult partial = syncResultOf(*pass, known);
+    partial.incomplete = std::move(outcome.error());
+    co_return partial;
 }
 
 AccountSession::Task<std::map<std::uint32_t, std::vector<std::string>>> AccountSession::flags(

@@ -14,6 +14,7 @@
 
 #include "Protocols/IMAPClient.h"
 #include "Protocols/MailErrorText.h"
+#include "SignIn/BackoffPolicy.h"
 #include "Sync/AccountSession.h"
 #include "Sync/ConnectionGate.h"
 
@@ -146,14 +147,12 @@ std::optional<SyncFailureKind> MailboxWatcher::lastFailureKind() const {
 // --- Retry delays ---
 
 std::optional<double> MailboxWatcher::retryDelay(const IMAPClientError& error) {
-    const MailError* mail = mailErrorOf(error);
-    if (mail != nullptr && mail->is<MailError::AuthenticationFailed>()) return std::nullopt;
-    const auto& table = mail != nullptr && mail->is<MailError::TemporarilyRefused>() ? refusalRetryDelays
-                                                                                    : normalRetryDelays;
-    const auto last = static_cast<std::int64_t>(table.size()) - 1;
-    const auto index = std::clamp<std::int64_t>(consecutiveFailures_, 0, last);
+    const SyncFailureKind kind = syncFailureKind(error);
+    if (kind == SyncFailureKind::credentials) return std::nullopt;
+    // The sync's own back-off classes, unjittered here: the loop spreads the delay itself.
+    const auto attempt = static_cast<int>(std::clamp<std::int64_t>(consecutiveFailures_, 0, 30));
     if (consecutiveFailures_ < INT64_MAX) ++consecutiveFailures_;
-    return table[static_cast<std::size_t>(index)];
+    return BackoffPolicy::forKind(kind).delay(attempt, 0.5);
 }
 
 double MailboxWatcher::jittered(double delay, double random, double jitter) {
@@ -313,8 +312,8 @@ asio::awaitable<std::expected<MailboxWatcher::Connection, IMAPClientError>> Mail
         return connectKeeping(inner, kept, std::move(host), port, security);
     };
     std::function<AccountSession::Task<std::shared_ptr<IMAPClient>>(MailCredential)> openIMAP =
-        [account = account_, factory](MailCredential credential) {
-            return AccountSession::connectIMAP(account, std::move(credential), factory, std::nullopt);
+        [account = account_, factory, clock = clock_.get()](MailCredential credential) {
+            return AccountSession::connectIMAP(account, std::move(credential), factory, std::nullopt, clock);
         };
     auto opening = AccountSession::openWithCredentialRefresh<std::shared_ptr<IMAPClient>>(std::move(source),
                                                                                           std::move(openIMAP));
@@ -369,7 +368,8 @@ asio::awaitable<std::expected<bool, IMAPClientError>> MailboxWatcher::idleSessio
         auto failing = fail(std::move(examined.error()));
         co_return co_await std::move(failing);
     }
-    consecutiveFailures_ = 0;
+    // The run of failures goes on until an IDLE round has ended well: a server that fails every
+    // connection right after EXAMINE (an unasked huge literal, say) is retried ever more slowly.
     {
         std::lock_guard lock(publicMutex_);
         lastFailureKind_.reset();
@@ -399,6 +399,7 @@ asio::awaitable<std::expected<bool, IMAPClientError>> MailboxWatcher::idleSessio
             auto failing = fail(std::move(change.error()));
             co_return co_await std::move(failing);
         }
+        consecutiveFailures_ = 0;
         switch (*change) {
             case IMAPClient::IdleChange::none:
                 break;

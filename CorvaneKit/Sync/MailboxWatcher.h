@@ -5,9 +5,10 @@
 //
 // A serialised object: every member runs on its strand. start() spawns the watch loop there;
 // stop() cancels it, closes the connection and reports `stopped`. Failures are retried after a
-// jittered delay from one of two tables (a longer one after a temporary refusal); an
-// authentication failure ends the loop until the owner starts the watcher again, and a server
-// without IDLE ends it in `unsupported`.
+// jittered delay of the sync's back-off for their class (a longer one after a temporary
+// refusal), growing with each failure until an IDLE round has ended well; an authentication
+// failure ends the loop until the owner starts the watcher again, and a server without IDLE ends
+// it in `unsupported`.
 #include <asio/any_io_executor.hpp>
 #include <asio/awaitable.hpp>
 
@@ -65,10 +66,6 @@ public:
     // A double in [0, 1].
     using RandomSource = std::function<double()>;
 
-    // Retry delays in seconds, indexed by the number of failures in a row (the last entry repeats).
-    static constexpr std::array<double, 5> normalRetryDelays{5, 15, 45, 120, 300};
-    static constexpr std::array<double, 5> refusalRetryDelays{120, 240, 480, 900, 1800};
-
     struct Options {
         ConnectionGate* connectionGate = nullptr;  // must outlive the watcher when given
         double reissueInterval = 600;              // seconds one IDLE may run before it is renewed
@@ -108,7 +105,8 @@ public:
     // The class of the last failure; cleared once the mailbox has been examined.
     std::optional<SyncFailureKind> lastFailureKind() const;
 
-    // The delay before the next attempt after `error` (none after an authentication failure, which
+    // The delay before the next attempt after `error`, before jitter: BackoffPolicy::forKind of
+    // its class at the number of failures in a row (none after an authentication failure, which
     // leaves the failure count alone); counts the failure. Call on the strand.
     std::optional<double> retryDelay(const IMAPClientError& error);
     // `delay` spread by the jitter for a draw `random` in [0, 1]; never below one second.

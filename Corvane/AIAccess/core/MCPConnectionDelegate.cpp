@@ -12,11 +12,12 @@ namespace corvane {
 
 namespace {
 
-asio::awaitable<bool> admitOnMain(std::weak_ptr<MCPHost> weak, MCPClientInfo client, Uuid id, MCPClientIdentity identity) {
+asio::awaitable<MCPAdmission> admitOnMain(std::weak_ptr<MCPHost> weak, MCPClientInfo client, Uuid id,
+                                          MCPClientIdentity identity) {
     auto host = weak.lock();
-    if (!host) co_return false;
+    if (!host) co_return MCPAdmission(false);
     auto admitting = host->admit(std::move(client), id, std::move(identity));
-    const bool admitted = co_await std::move(admitting);
+    MCPAdmission admitted = co_await std::move(admitting);
     co_return admitted;
 }
 
@@ -41,9 +42,9 @@ MCPConnectionDelegate::MCPConnectionDelegate(std::weak_ptr<MCPHost> host, asio::
                                              MCPClientIdentity identity)
     : host_(std::move(host)), main_(std::move(main)), connectionID_(connectionID), identity_(std::move(identity)) {}
 
-asio::awaitable<bool> MCPConnectionDelegate::clientDidInitialize(MCPClientInfo client) {
+asio::awaitable<MCPAdmission> MCPConnectionDelegate::clientDidInitialize(MCPClientInfo client) {
     auto running = asio::co_spawn(main_, admitOnMain(host_, std::move(client), connectionID_, identity_), asio::use_awaitable);
-    const bool admitted = co_await std::move(running);
+    MCPAdmission admitted = co_await std::move(running);
     co_return admitted;
 }
 

@@ -19,7 +19,7 @@ public:
     MCPConnectionDelegate(std::weak_ptr<MCPHost> host, asio::any_io_executor main, Uuid connectionID,
                           MCPClientIdentity identity);
 
-    asio::awaitable<bool> clientDidInitialize(MCPClientInfo client) override;
+    asio::awaitable<MCPAdmission> clientDidInitialize(MCPClientInfo client) override;
     asio::awaitable<std::vector<MCPToolDefinition>> tools(MCPClientInfo client) override;
     asio::awaitable<MCPToolResult> callTool(std::string name, MCPJSON::Object arguments, MCPClientInfo client) override;
 

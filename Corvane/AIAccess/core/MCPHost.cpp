@@ -209,7 +209,16 @@ void MCPHost::forgetConnection(const Uuid& id) {
     liveClients_.erase(id);
     liveIdentities_.erase(id);
     sessionGrants_.erase(id);
+    if (ports_.prompter) ports_.prompter->withdraw(id);
+    // Its initialize may still be on its way here.
+    recentlyEnded_.push_back(id);
+    if (recentlyEnded_.size() > kRecentlyEnded) recentlyEnded_.pop_front();
     changed();
+}
+
+std::string MCPHost::askedTooOften(std::int64_t retryAfterSeconds) {
+    return "This app asked to use Corvane too often. Try again in " + std::to_string(retryAfterSeconds) +
+           " seconds.";
 }
 
 std::string MCPHost::rateKey(const MCPClientIdentity& identity, const Uuid& connectionID) {
@@ -258,9 +267,11 @@ MCPPromptRequest MCPHost::approvalRequest(const MCPClientIdentity& identity, con
     return request;
 }
 
-asio::awaitable<bool> MCPHost::admit(MCPClientInfo client, Uuid connectionID, MCPClientIdentity identity) {
+asio::awaitable<MCPAdmission> MCPHost::admit(MCPClientInfo client, Uuid connectionID, MCPClientIdentity identity) {
     auto self = shared_from_this();  // kept while the panel is open
     if (!policy_.isEnabled) co_return false;
+    // A connection whose end was handled before its initialize asks nobody anything.
+    if (std::ranges::find(recentlyEnded_, connectionID) != recentlyEnded_.end()) co_return false;
     liveIdentities_.insert_or_assign(connectionID, identity);
     changed();
     const auto locked = [this] { return ports_.isLocked && ports_.isLocked(); };
@@ -281,16 +292,19 @@ asio::awaitable<bool> MCPHost::admit(MCPClientInfo client, Uuid connectionID, MC
         changed();
         co_return true;
     }
-    if (std::holds_alternative<MCPRateLimiter::Limited>(
-            rateLimiter_.checkPrompt(rateKey(identity, connectionID), ports_.clock->now()))) {
+    const auto prompt = rateLimiter_.checkPrompt(rateKey(identity, connectionID), ports_.clock->now());
+    if (const auto* limited = std::get_if<MCPRateLimiter::Limited>(&prompt)) {
         logEvent(identity, "connect", "Connection refused: too many approval requests", Outcome::denied, std::nullopt);
-        co_return false;
+        co_return MCPAdmission::refused(
+            askedTooOften(static_cast<std::int64_t>(std::max(1.0, std::ceil(limited->retryAfter)))));
     }
     if (!ports_.prompter) co_return false;
-    auto asking = ports_.prompter->requestApproval(approvalRequest(identity, client));
+    // Withdrawn when the connection ends while the panel is open or queued.
+    auto asking = ports_.prompter->requestApproval(approvalRequest(identity, client), connectionID);
     const MCPPromptAnswer answer = co_await std::move(asking);
-    // The world may have changed while the panel was open.
-    if (!policy_.isEnabled || locked()) co_return false;
+    // The world may have changed while the panel was open; an app that has left is neither
+    // allowed nor refused.
+    if (!policy_.isEnabled || locked() || !liveIdentities_.contains(connectionID)) co_return false;
     std::set<MCPScope> granted;
     for (const auto& id : answer.chosen)
         if (auto scope = MCPScope::fromRawValue(id)) granted.insert(*scope);
@@ -299,10 +313,9 @@ asio::awaitable<bool> MCPHost::admit(MCPClientInfo client, Uuid connectionID, MC
         MCPGrantRules::approve(next, identity, granted, client.displayName(), ports_.clock->now(),
                                otherSessionScopes(connectionID));
         updatePolicy(std::move(next));
-        const bool stillOpen = liveIdentities_.contains(connectionID);
-        if (identity.trust == MCPClientIdentity::Trust::unidentified && stillOpen)
+        if (identity.trust == MCPClientIdentity::Trust::unidentified)
             sessionGrants_.insert_or_assign(connectionID, granted);
-        if (stillOpen) liveClients_.insert_or_assign(connectionID, liveClient);
+        liveClients_.insert_or_assign(connectionID, liveClient);
         std::string titles;
         for (const MCPScope scope : granted) {
             if (!titles.empty()) titles += ", ";

@@ -5,6 +5,7 @@
 // admission and tool call passes (app lock, policy, scopes, rate windows). Lives on the main
 // executor; every operation runs there.
 #include <cstddef>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -23,6 +24,7 @@
 #include "MCP/MCPClientInfo.h"
 #include "MCP/MCPJSON.h"
 #include "MCP/MCPRateLimiter.h"
+#include "MCP/MCPServerDelegate.h"
 #include "MCP/MCPToolResult.h"
 #include "Support/Uuid.h"
 
@@ -82,7 +84,10 @@ public:
     void log(MCPActivityEntry entry);
 
     // --- What each connection's delegate asks ---
-    asio::awaitable<bool> admit(MCPClientInfo client, Uuid connectionID, MCPClientIdentity identity);
+    // Refused by the approval-request window, the app is told it asked too often; any other
+    // refusal is the session's own sentence.
+    asio::awaitable<MCPAdmission> admit(MCPClientInfo client, Uuid connectionID, MCPClientIdentity identity);
+    static std::string askedTooOften(std::int64_t retryAfterSeconds);
     std::vector<MCPToolDefinition> visibleTools(const Uuid& connectionID, const MCPClientIdentity& identity) const;
     asio::awaitable<MCPToolResult> callTool(std::string name, MCPJSON::Object arguments, MCPClientInfo client,
                                             Uuid connectionID, MCPClientIdentity identity);
@@ -93,6 +98,7 @@ public:
     static std::string rateKey(const MCPClientIdentity& identity, const Uuid& connectionID);
 
     void noteConnection(const Uuid& id, const MCPClientIdentity& identity);
+    // The connection has ended: its bookkeeping goes, and a panel it asked for is withdrawn.
     void forgetConnection(const Uuid& id);
     // Scopes granted to connections for their lifetime only.
     std::set<MCPScope> sessionScopes() const { return otherSessionScopes(Uuid{}); }
@@ -124,6 +130,10 @@ private:
     bool started_ = false;
     MCPRateLimiter rateLimiter_;
     std::vector<std::function<void()>> observers_;
+    // Connections that ended lately, so that an initialize that comes after its connection's end
+    // is refused (the two are posted from different threads).
+    static constexpr std::size_t kRecentlyEnded = 64;
+    std::deque<Uuid> recentlyEnded_;
 };
 
 }  // namespace corvane

@@ -34,6 +34,9 @@ public:
     // The process table, with executable digests cached.
     std::optional<MCPProcessSnapshot> snapshot(std::int32_t pid) const override;
     std::optional<std::string> executableSHA256(std::int32_t pid) const override;
+    std::optional<MCPProcessSnapshot::ScriptFile> scriptFile(std::int32_t pid, std::string_view argument) const override {
+        return processes_->scriptFile(pid, argument);
+    }
 
 private:
     using FileKey = std::tuple<dev_t, ino_t, off_t, long, long>;

@@ -9,6 +9,7 @@
 #include <asio/async_result.hpp>
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
+#include <asio/dispatch.hpp>
 #include <asio/post.hpp>
 #include <asio/use_awaitable.hpp>
 
@@ -22,6 +23,7 @@ struct MCPPrompter::Pending {
     std::int64_t generation = 0;
     std::function<void(MCPPromptAnswer)> done;
     std::uint64_t turn = 0;  // tells a shown request from any later one
+    std::optional<Uuid> connection;
 };
 
 std::shared_ptr<MCPPrompter> MCPPrompter::make(asio::any_io_executor main, std::shared_ptr<Clock> clock,
@@ -34,17 +36,25 @@ MCPPrompter::MCPPrompter(asio::any_io_executor main, std::shared_ptr<Clock> cloc
     : main_(std::move(main)), clock_(std::move(clock)), presenter_(presenter), isLocked_(std::move(isLocked)) {}
 
 asio::awaitable<MCPPromptAnswer> MCPPrompter::requestApproval(MCPPromptRequest request) {
+    auto asking = requestApproval(std::move(request), std::nullopt);
+    MCPPromptAnswer answer = co_await std::move(asking);
+    co_return answer;
+}
+
+asio::awaitable<MCPPromptAnswer> MCPPrompter::requestApproval(MCPPromptRequest request, std::optional<Uuid> connection) {
     auto self = shared_from_this();
     // The caller's cancellation is not passed on: a panel on screen stays until it is answered.
     // (The initiation is named first: GCC 12 may destroy a temporary inside co_await twice.)
-    auto initiation = [self, request = std::move(request)](auto handler) mutable {
+    auto initiation = [self, request = std::move(request), connection](auto handler) mutable {
         auto shared = std::make_shared<decltype(handler)>(std::move(handler));
         std::function<void(MCPPromptAnswer)> done = [shared](MCPPromptAnswer answer) {
             auto executor = asio::get_associated_executor(*shared);
             asio::post(executor, [shared, answer = std::move(answer)]() mutable { std::move (*shared)(std::move(answer)); });
         };
-        asio::post(self->main_, [self, request = std::move(request), done = std::move(done)]() mutable {
-            self->enqueue(std::move(request), std::move(done));
+        // Queued at once when asked on the main executor, so that a withdrawal that follows in
+        // the same turn finds the request.
+        asio::dispatch(self->main_, [self, request = std::move(request), connection, done = std::move(done)]() mutable {
+            self->enqueue(std::move(request), connection, std::move(done));
         });
     };
     auto asking = asio::async_initiate<decltype(asio::use_awaitable), void(MCPPromptAnswer)>(std::move(initiation),
@@ -53,8 +63,10 @@ asio::awaitable<MCPPromptAnswer> MCPPrompter::requestApproval(MCPPromptRequest r
     co_return answer;
 }
 
-void MCPPrompter::enqueue(MCPPromptRequest request, std::function<void(MCPPromptAnswer)> done) {
+void MCPPrompter::enqueue(MCPPromptRequest request, std::optional<Uuid> connection,
+                          std::function<void(MCPPromptAnswer)> done) {
     auto pending = std::make_unique<Pending>();
+    pending->connection = connection;
     pending->request = std::move(request);
     pending->generation = generation_;
     pending->done = std::move(done);
@@ -113,6 +125,22 @@ void MCPPrompter::withdrawAll() {
         finishCurrent(MCPPromptAnswer::refusal());
     }
     // Queued requests are refused at their turn: their generation is older.
+}
+
+void MCPPrompter::withdraw(const Uuid& connection) {
+    for (auto it = queue_.begin(); it != queue_.end();) {
+        if ((*it)->connection == connection) {
+            auto withdrawn = std::move(*it);
+            it = queue_.erase(it);
+            withdrawn->done(MCPPromptAnswer::refusal());
+        } else {
+            ++it;
+        }
+    }
+    if (current_ && current_->connection == connection) {
+        presenter_.dismiss();
+        finishCurrent(MCPPromptAnswer::refusal());
+    }
 }
 
 }  // namespace corvane

@@ -7,10 +7,12 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <asio/any_io_executor.hpp>
 
 #include "AIAccess/core/MCPApprovalPrompts.h"
+#include "Support/Uuid.h"
 
 namespace corvane {
 
@@ -23,11 +25,16 @@ public:
                                              MCPPromptPresenter& presenter, std::function<bool()> isLocked);
 
     asio::awaitable<MCPPromptAnswer> requestApproval(MCPPromptRequest request) override;
+    // A request made for one MCP connection, withdrawn (refused) when that connection ends.
+    asio::awaitable<MCPPromptAnswer> requestApproval(MCPPromptRequest request, std::optional<Uuid> connection);
 
     // --- Main executor ---
     // Refuses the open panel and every queued request; requests made afterwards are handled
     // normally.
     void withdrawAll();
+    // Refuses the requests made for this connection: its open panel goes, its queued ones are
+    // never shown.
+    void withdraw(const Uuid& connection);
     std::int64_t generation() const { return generation_; }
     bool isShowing() const { return current_ != nullptr; }
     std::size_t queued() const { return queue_.size(); }
@@ -36,7 +43,7 @@ private:
     struct Pending;
     MCPPrompter(asio::any_io_executor main, std::shared_ptr<Clock> clock, MCPPromptPresenter& presenter,
                 std::function<bool()> isLocked);
-    void enqueue(MCPPromptRequest request, std::function<void(MCPPromptAnswer)> done);
+    void enqueue(MCPPromptRequest request, std::optional<Uuid> connection, std::function<void(MCPPromptAnswer)> done);
     void pump();
     void finishCurrent(MCPPromptAnswer answer);
 

@@ -1,6 +1,7 @@
 #include "AIAccess/core/MCPSocketListener.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,8 +13,11 @@
 #include <cstring>
 #include <deque>
 #include <future>
+#include <optional>
+#include <span>
 #include <system_error>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <asio/co_spawn.hpp>
@@ -87,7 +91,8 @@ std::string MCPSocketListener::ListenerError::description() const {
 // executor, so the connection needs no lock.
 class MCPSocketListener::Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(Uuid id, LocalSocket socket, std::shared_ptr<MCPServerSession> session, std::function<void()> onFinish)
+    Connection(Uuid id, LocalSocket socket, std::shared_ptr<MCPServerSession> session, std::function<void()> onFinish,
+               std::chrono::milliseconds initializeDeadline)
         : id_(id),
           socket_(std::move(socket)),
           session_(std::move(session)),
@@ -95,13 +100,22 @@ public:
           readerWake_(socket_.get_executor()),
           handlerWake_(socket_.get_executor()),
           writerWake_(socket_.get_executor()),
-          writeTimer_(socket_.get_executor()) {}
+          writeTimer_(socket_.get_executor()),
+          initializeTimer_(socket_.get_executor()),
+          initializeDeadline_(initializeDeadline) {}
 
     void start() {
         auto self = shared_from_this();
         asio::co_spawn(socket_.get_executor(), [self]() { return self->read(); }, asio::detached);
         asio::co_spawn(socket_.get_executor(), [self]() { return self->handle(); }, asio::detached);
         asio::co_spawn(socket_.get_executor(), [self]() { return self->write(); }, asio::detached);
+        // A peer that hasn't introduced itself by the deadline is let go.
+        initializeTimer_.expires_after(initializeDeadline_);
+        initializeTimer_.async_wait([weak = weak_from_this()](std::error_code error) {
+            auto self = weak.lock();
+            if (error || !self || self->finished_ || self->session_->hasAskedToInitialize()) return;
+            self->abandon();
+        });
     }
 
     // The listener stops: the socket is shut down at once; replies still being worked out are
@@ -137,6 +151,27 @@ private:
         }
         inputEnded_ = true;
         handlerWake_.notify();
+        // The end of the peer's input may be only its half (the bridge shuts down its writing
+        // side when the AI app's input ends, and still reads the replies), or the peer itself
+        // going: then nobody is left to answer, and whatever it asked for (an approval panel
+        // included) is given up.
+        while (!finished_ && !abandoned_) {
+            if (peerHasGone()) {
+                abandon();
+                break;
+            }
+            std::error_code error;
+            co_await socket_.async_wait(LocalSocket::wait_error, asio::redirect_error(asio::use_awaitable, error));
+            if (error && !peerHasGone()) break;
+        }
+    }
+
+    // Both directions are shut: the peer closed its end (a half-closed peer still reads).
+    bool peerHasGone() {
+        if (!socket_.is_open()) return false;
+        pollfd entry{socket_.native_handle(), POLLRDHUP, 0};
+        if (::poll(&entry, 1, 0) != 1) return false;
+        return (entry.revents & (POLLHUP | POLLERR)) != 0;
     }
 
     asio::awaitable<void> handle() {
@@ -200,6 +235,7 @@ private:
     void finish() {
         if (finished_) return;
         finished_ = true;
+        initializeTimer_.cancel();
         std::error_code ignored;
         socket_.close(ignored);
         if (auto done = std::exchange(onFinish_, nullptr)) done();
@@ -217,6 +253,8 @@ private:
     Signal handlerWake_;
     Signal writerWake_;
     asio::steady_timer writeTimer_;
+    asio::steady_timer initializeTimer_;
+    std::chrono::milliseconds initializeDeadline_;
     bool inputEnded_ = false;
     bool handlerDone_ = false;
     bool abandoned_ = false;
@@ -356,9 +394,11 @@ void MCPSocketListener::acceptPending() {
 }
 
 void MCPSocketListener::admit(int fd) {
-    // In this order, each refusal a silent close: the connection limit before anything is
-    // asked of the peer, then the peer's user, then whether it is our bridge.
-    if (connections_.size() >= maxConnections) {
+    // In this order: the connection limit before anything is asked of the peer, then the peer's
+    // user, then whether it is our bridge. A peer that isn't ours is closed without a byte; our
+    // bridge turned away for want of a slot is told so, within the same bounds.
+    const bool full = connections_.size() >= maxConnections;
+    if (full && busyAnswers_ >= maxConnections) {
         ::close(fd);
         return;
     }
@@ -367,6 +407,10 @@ void MCPSocketListener::admit(int fd) {
     if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || length != sizeof(peer) ||
         peer.uid != ::getuid() || peer.pid <= 0 || !options_.isTrustedRelay || !options_.isTrustedRelay(peer.pid)) {
         ::close(fd);
+        return;
+    }
+    if (full) {
+        refuseBusy(fd);
         return;
     }
     const MCPClientIdentity identity =
@@ -383,11 +427,71 @@ void MCPSocketListener::admit(int fd) {
         return;
     }
     auto connection = std::make_shared<Connection>(
-        id, std::move(socket), std::move(session), [weak = weak_from_this(), id] {
+        id, std::move(socket), std::move(session),
+        [weak = weak_from_this(), id] {
             if (auto self = weak.lock()) self->connectionEnded(id);
-        });
+        },
+        options_.initializeDeadline);
     connections_.emplace(id, connection);
     connection->start();
+}
+
+// Reads the turned-away peer's lines until its first request, answers that with the busy error
+// and closes; a peer that sends no request by the initialize deadline is closed without one.
+void MCPSocketListener::refuseBusy(int fd) {
+    auto socket = std::make_shared<LocalSocket>(executor_);
+    std::error_code error;
+    socket->assign(asio::local::stream_protocol(), fd, error);
+    if (error) {
+        ::close(fd);
+        return;
+    }
+    ++busyAnswers_;
+    auto deadline = std::make_shared<asio::steady_timer>(executor_, options_.initializeDeadline);
+    deadline->async_wait([socket](std::error_code waited) {
+        if (waited) return;
+        std::error_code ignored;
+        socket->close(ignored);
+    });
+    asio::co_spawn(
+        executor_,
+        [socket, deadline]() -> asio::awaitable<void> {
+            // Enough for any initialize; a longer first line isn't one.
+            LineFramer framer(64 * 1024);
+            std::vector<std::uint8_t> buffer(kListenerReadSize);
+            std::optional<std::string> answer;
+            while (!answer) {
+                std::error_code error;
+                const std::size_t count = co_await socket->async_read_some(
+                    asio::buffer(buffer), asio::redirect_error(asio::use_awaitable, error));
+                if (error || count == 0) break;
+                for (auto& item : framer.append(std::span<const std::uint8_t>(buffer.data(), count))) {
+                    if (item.kind == LineFramer::Item::Kind::oversized) {
+                        answer = JSONRPC::errorResponse(std::nullopt, busyCode, busyMessage);
+                        break;
+                    }
+                    const JSONRPC::ParseResult parsed = JSONRPC::parse(item.text);
+                    if (const auto* invalid = std::get_if<JSONRPC::Invalid>(&parsed)) {
+                        answer = JSONRPC::errorResponse(invalid->id, busyCode, busyMessage, std::nullopt, invalid->idText);
+                    } else if (const auto* request = std::get_if<JSONRPC::Request>(&std::get<JSONRPC::Message>(parsed))) {
+                        answer = JSONRPC::errorResponse(request->id, busyCode, busyMessage, std::nullopt, request->idText);
+                    }
+                    if (answer) break;
+                }
+            }
+            if (answer) {
+                *answer += '\n';
+                std::error_code ignored;
+                co_await asio::async_write(*socket, asio::buffer(*answer), asio::redirect_error(asio::use_awaitable, ignored));
+            }
+            deadline->cancel();
+            std::error_code ignored;
+            socket->shutdown(LocalSocket::shutdown_both, ignored);
+            socket->close(ignored);
+        },
+        [weak = weak_from_this()](std::exception_ptr) {
+            if (auto self = weak.lock()) --self->busyAnswers_;
+        });
 }
 
 void MCPSocketListener::connectionEnded(const Uuid& id) {

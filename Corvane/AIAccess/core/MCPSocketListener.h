@@ -8,13 +8,16 @@
 // may be called from any other thread; they run on that executor and wait for it.
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <asio/any_io_executor.hpp>
 
@@ -48,9 +51,18 @@ public:
         std::function<bool(pid_t)> isTrustedRelay;
         // The AI app behind the bridge; never fails (an unidentified identity says why).
         std::function<MCPClientIdentity(pid_t)> identify;
+        // A connection that hasn't sent initialize by then is closed, so that bridges that say
+        // nothing can't hold the connection slots.
+        std::chrono::milliseconds initializeDeadline = defaultInitializeDeadline;
     };
 
     static constexpr std::size_t maxConnections = 8;
+    static constexpr std::chrono::milliseconds defaultInitializeDeadline{10'000};
+    // What a bridge of ours is told when every connection slot is taken: its first request gets
+    // this error (at most maxConnections such answers at once; more are closed without a byte).
+    static constexpr std::int64_t busyCode = -32000;
+    static constexpr std::string_view busyMessage =
+        "Too many AI apps are connected to Corvane (8 at most). Close one of them, then try again.";
     static constexpr int backlog = 8;
     // While a connection holds this many received lines (or bytes) that the session hasn't taken
     // yet, reading from it pauses: a peer that sends faster than requests are answered is slowed
@@ -84,6 +96,7 @@ private:
     void stopHere();
     void acceptPending();
     void admit(int fd);
+    void refuseBusy(int fd);
     void connectionEnded(const Uuid& id);
     template <class F>
     auto runHere(F&& work) const;
@@ -94,6 +107,7 @@ private:
     std::unique_ptr<Socket> socket_;  // on the executor
     int lockFD_ = -1;
     std::map<Uuid, std::shared_ptr<Connection>> connections_;
+    std::size_t busyAnswers_ = 0;  // refused connections being told why
 };
 
 }  // namespace corvane

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <thread>
 
 #include <asio/co_spawn.hpp>
@@ -94,7 +95,8 @@ protected:
             presenter_.answer(*answer);
             clock_->runReady();
         }
-        return *admitted;
+        if (!*admitted) return std::nullopt;
+        return (*admitted)->admitted;
     }
     MCPToolResult call(const std::string& tool, const MCPClientIdentity& identity, const Uuid& connection) {
         auto result = start(host_->callTool(tool, {}, MCPClientInfo{"reported", std::nullopt, std::nullopt}, connection, identity));
@@ -162,7 +164,14 @@ TEST_F(MCPHostTest, ApprovalRequestsAreLimitedPerAppAndUnidentifiedConnectionsCo
     }
     const auto shownBefore = presenter_.shown.size();
     EXPECT_EQ(admit(app, Uuid::random()), false);
-    EXPECT_EQ(admit(kUnidentified, one), false);
+    // The app is told it asked too often, not that it isn't allowed.
+    const Uuid eager = Uuid::random();
+    host_->noteConnection(eager, app);
+    auto limited = start(host_->admit(MCPClientInfo{"reported", std::nullopt, std::nullopt}, eager, app));
+    ASSERT_TRUE(*limited);
+    EXPECT_FALSE((*limited)->admitted);
+    EXPECT_EQ((*limited)->refusal, MCPHost::askedTooOften(600));
+    EXPECT_EQ(MCPHost::askedTooOften(600), "This app asked to use Corvane too often. Try again in 600 seconds.");
     EXPECT_EQ(presenter_.shown.size(), shownBefore);
     EXPECT_EQ(summaries().back(), "Connection refused: too many approval requests");
     // Another unidentified connection is another app as far as anyone can tell.
@@ -172,6 +181,43 @@ TEST_F(MCPHostTest, ApprovalRequestsAreLimitedPerAppAndUnidentifiedConnectionsCo
     clock_->advance(std::chrono::seconds(600));
     EXPECT_EQ(admit(app, Uuid::random(), MCPPromptAnswer::refusal()), false);
     EXPECT_EQ(presenter_.shown.size(), shownBefore + 2);
+}
+
+TEST_F(MCPHostTest, AnAppThatLeavesWhileItsPanelIsOpenOrQueuedHasItsRequestWithdrawn) {
+    const auto leaving = appIdentity("leaving"), queued = appIdentity("queued"), staying = appIdentity("staying");
+    const Uuid c1 = Uuid::random(), c2 = Uuid::random(), c3 = Uuid::random();
+    for (const auto& [id, identity] : {std::pair{c1, leaving}, std::pair{c2, queued}, std::pair{c3, staying}})
+        host_->noteConnection(id, identity);
+    auto first = start(host_->admit(MCPClientInfo{"a", std::nullopt, std::nullopt}, c1, leaving));
+    auto second = start(host_->admit(MCPClientInfo{"b", std::nullopt, std::nullopt}, c2, queued));
+    auto third = start(host_->admit(MCPClientInfo{"c", std::nullopt, std::nullopt}, c3, staying));
+    ASSERT_EQ(presenter_.shown.size(), 1u);
+
+    // The queued one leaves, then the one on screen: neither is asked about again, neither is
+    // remembered as refused, and the app still there gets its panel at once.
+    host_->forgetConnection(c2);
+    clock_->runReady();
+    EXPECT_EQ(*second, MCPAdmission(false));
+    host_->forgetConnection(c1);
+    clock_->runReady();
+    EXPECT_EQ(*first, MCPAdmission(false));
+    EXPECT_EQ(presenter_.dismissed, 1);
+    ASSERT_EQ(presenter_.shown.size(), 2u);
+    EXPECT_EQ(presenter_.shown[1].title, "Allow \u201Cstaying\u201D to use your mail?");
+    EXPECT_EQ(host_->policy().record(leaving), nullptr);
+    EXPECT_EQ(host_->policy().record(queued), nullptr);
+    EXPECT_TRUE(summaries().empty());
+    presenter_.answer(MCPPromptAnswer{true, words({MCPScope::readMetadata})});
+    clock_->runReady();
+    EXPECT_EQ(*third, MCPAdmission(true));
+
+    // An initialize that arrives after its connection's end asks nobody.
+    const Uuid late = Uuid::random();
+    host_->noteConnection(late, leaving);
+    host_->forgetConnection(late);
+    auto after = start(host_->admit(MCPClientInfo{"a", std::nullopt, std::nullopt}, late, leaving));
+    EXPECT_EQ(*after, MCPAdmission(false));
+    EXPECT_EQ(presenter_.shown.size(), 2u);
 }
 
 TEST_F(MCPHostTest, AnUnidentifiedAppsGrantAndRateWindowsBelongToItsConnection) {
@@ -350,6 +396,54 @@ TEST_F(MCPHostTest, TheSettingsSectionTurnsAccessOnAndOffAndKeepsTheKillSwitchWh
     EXPECT_EQ(section.killSwitchLine(clock_->now()), std::nullopt);
     EXPECT_TRUE(host_->isListening());
     EXPECT_EQ(section.problem(), std::nullopt);
+}
+
+TEST_F(MCPHostTest, AGrantStoredForAScriptAsTypedStillLoadsAndItsAppIsAskedAgain) {
+    // As an earlier version stored an app run as "node server.js": the script as typed.
+    const std::string digest(64, 'c');
+    const std::string typedKey =
+        "launcher:exe:" + digest + ":/usr/bin/node|script:server.js|host:exe:" + digest + ":/opt/editor/editor";
+    ScratchFolder earlier;
+    std::ofstream(earlier.path() / "mcp-access.json")
+        << R"J({"schemaVersion":1,"clients":[{"allowed":true,"displayName":"server.js (node in editor)",)J"
+           R"J("firstSeen":"2026-12-01T09:00:00Z","identity":{"displayName":"server.js (node in editor)",)J"
+           R"J("executablePath":"/usr/bin/node","hostApp":"editor","key":")J" +
+               typedKey +
+               R"J(","scriptPath":"server.js","trust":"pathOnly","via":["node"]},"key":")J" + typedKey +
+               R"J(","lastSeen":"2026-12-01T09:00:00Z","scopes":["readMetadata"]}],"disabledReadTools":[],)J"
+               R"J("enabledWriteTools":[],"excludedAccounts":[],"isEnabled":true})J";
+    auto host = MCPHost::make({.main = context_.get_executor(),
+                               .listener = listenerContext_.get_executor(),
+                               .files = listenerContext_.get_executor(),
+                               .clock = clock_,
+                               .supportFolder = earlier.path(),
+                               .socketPath = earlier.path() / "run" / "mcp.sock",
+                               .serverVersion = "1.0",
+                               .isLocked = [] { return false; },
+                               .prompter = prompter_,
+                               .isTrustedRelay = {},
+                               .identify = {},
+                               .tools = tools_,
+                               .showError = {}});
+    ASSERT_EQ(host->policy().clients.size(), 1u);
+    EXPECT_TRUE(host->policy().clients[0].isApproved());
+    EXPECT_EQ(host->policy().clients[0].identity->key, typedKey);
+
+    // The same app now names its script by the file's real path and digest: asked again.
+    MCPClientIdentity now = *host->policy().clients[0].identity;
+    now.key = "launcher:exe:" + digest + ":/usr/bin/node|script:file:" + digest +
+              ":/home/me/mail/server.js|host:exe:" + digest + ":/opt/editor/editor";
+    now.scriptPath = "/home/me/mail/server.js";
+    const Uuid connection = Uuid::random();
+    host->noteConnection(connection, now);
+    auto admitted = start(host->admit(MCPClientInfo{"editor-mail", std::nullopt, std::nullopt}, connection, now));
+    ASSERT_TRUE(presenter_.isOpen());
+    EXPECT_EQ(presenter_.shown.back().title, "Allow \u201Cserver.js (node in editor)\u201D to use your mail?");
+    presenter_.answer(MCPPromptAnswer{true, words({MCPScope::readMetadata})});
+    clock_->runReady();
+    EXPECT_EQ(*admitted, MCPAdmission(true));
+    EXPECT_EQ(host->policy().clients.size(), 2u);
+    host.reset();
 }
 
 TEST_F(MCPHostTest, ThePanelNamesTheAppByItsProgramAndDigestNotByWhatItReports) {

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,7 +35,7 @@ using testing::ScratchFolder;
 class ListenerTestDelegate : public MCPServerDelegate {
 public:
     explicit ListenerTestDelegate(std::atomic<bool>& hold) : hold_(hold) {}
-    asio::awaitable<bool> clientDidInitialize(MCPClientInfo) override {
+    asio::awaitable<MCPAdmission> clientDidInitialize(MCPClientInfo) override {
         asio::steady_timer timer(co_await asio::this_coro::executor);
         while (hold_) {
             timer.expires_after(std::chrono::milliseconds(5));
@@ -64,7 +65,9 @@ protected:
         for (int fd : fds_) ::close(fd);
     }
 
-    std::shared_ptr<MCPSocketListener> makeListener(std::filesystem::path path = {}) {
+    std::shared_ptr<MCPSocketListener> makeListener(std::filesystem::path path = {},
+                                                    std::chrono::milliseconds initializeDeadline =
+                                                        MCPSocketListener::defaultInitializeDeadline) {
         if (path.empty()) path = socketPath();
         auto listener = MCPSocketListener::make(
             context_.get_executor(),
@@ -76,7 +79,8 @@ protected:
              },
              .onClose = [this](const Uuid&) { ++closed_; },
              .isTrustedRelay = [this](pid_t) { return trusted_.load(); },
-             .identify = [](pid_t) { return MCPClientIdentity::unidentified("test"); }});
+             .identify = [](pid_t) { return MCPClientIdentity::unidentified("test"); },
+             .initializeDeadline = initializeDeadline});
         listeners_.push_back(listener);
         return listener;
     }
@@ -127,6 +131,21 @@ protected:
         }
     }
 
+    // Polls until `done`; false when it didn't come within a generous bound.
+    static bool waitUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
+    static std::string initialize(int id) {
+        return R"({"jsonrpc":"2.0","id":)" + std::to_string(id) +
+               R"(,"method":"initialize","params":{"protocolVersion":"2025-06-18","capabilities":{},"clientInfo":{"name":"t"}}})"
+               "\n";
+    }
     static std::string ping(int id) { return R"({"jsonrpc":"2.0","id":)" + std::to_string(id) + R"(,"method":"ping"})"; }
     static std::string pong(int id) { return R"({"id":)" + std::to_string(id) + R"(,"jsonrpc":"2.0","result":{}})"; }
 
@@ -167,7 +186,7 @@ TEST_F(MCPSocketListenerTest, LinesUpToFourMebibytesReachTheSessionAndLongerOnes
     EXPECT_EQ(buffer, "");
 }
 
-TEST_F(MCPSocketListenerTest, PeersThatAreNotOurBridgeAndTheNinthConnectionGetNoByte) {
+TEST_F(MCPSocketListenerTest, PeersThatAreNotOurBridgeGetNoByteAndTheNinthBridgeIsToldWhy) {
     auto listener = makeListener();
     ASSERT_TRUE(listener->start());
     trusted_ = false;
@@ -184,9 +203,17 @@ TEST_F(MCPSocketListenerTest, PeersThatAreNotOurBridgeAndTheNinthConnectionGetNo
         send(admitted.back(), ping(i) + "\n");
         EXPECT_EQ(readLine(admitted.back(), buffer), pong(i));
     }
+    // The ninth bridge's first request is answered with the reason; a stranger still gets nothing.
     const int ninth = connectPeer();
-    send(ninth, ping(9) + "\n");
+    send(ninth, R"({"jsonrpc":"2.0","method":"notifications/initialized"})" "\n" + ping(9) + "\n");
+    EXPECT_EQ(readLine(ninth, buffer),
+              R"({"error":{"code":-32000,"message":"Too many AI apps are connected to Corvane (8 at most). Close one of them, then try again."},"id":9,"jsonrpc":"2.0"})");
     EXPECT_EQ(readLine(ninth, buffer), std::nullopt);
+    trusted_ = false;
+    const int strangerWhileFull = connectPeer();
+    send(strangerWhileFull, ping(11) + "\n");
+    EXPECT_EQ(readLine(strangerWhileFull, buffer), std::nullopt);
+    trusted_ = true;
     EXPECT_EQ(delegates_, 8);
 
     // Once one ends, a new peer is admitted.
@@ -197,6 +224,53 @@ TEST_F(MCPSocketListenerTest, PeersThatAreNotOurBridgeAndTheNinthConnectionGetNo
     const int tenth = connectPeer();
     send(tenth, ping(10) + "\n");
     EXPECT_EQ(readLine(tenth, buffer), pong(10));
+}
+
+TEST_F(MCPSocketListenerTest, APeerThatGoesEndsItsConnectionAtOnceAndOneThatOnlyStopsSendingIsStillAnswered) {
+    auto listener = makeListener();
+    ASSERT_TRUE(listener->start());
+    hold_ = true;
+    // Gone while its initialize waits for the person: the connection ends now, not when the
+    // answer comes, so that whatever waits for that answer can be withdrawn.
+    const int gone = connectPeer();
+    send(gone, initialize(1));
+    ASSERT_TRUE(waitUntil([&] { return delegates_ == 1; }));
+    ::close(gone);
+    std::erase(fds_, gone);
+    EXPECT_TRUE(waitUntil([&] { return closed_ == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return listener->connectionCount() == 0; }));
+
+    // Done sending, still reading: the answer reaches it.
+    std::string buffer;
+    const int halfClosed = connectPeer();
+    send(halfClosed, initialize(2));
+    ::shutdown(halfClosed, SHUT_WR);
+    ASSERT_TRUE(waitUntil([&] { return delegates_ == 2; }));
+    hold_ = false;
+    const auto answer = readLine(halfClosed, buffer);
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->starts_with(R"({"id":2,"jsonrpc":"2.0","result":{)")) << *answer;
+    EXPECT_EQ(readLine(halfClosed, buffer), std::nullopt);
+    EXPECT_TRUE(waitUntil([&] { return closed_ == 2; }));
+}
+
+TEST_F(MCPSocketListenerTest, ABridgeThatDoesntInitializeInTimeGivesUpItsSlot) {
+    auto listener = makeListener({}, std::chrono::milliseconds(300));
+    ASSERT_TRUE(listener->start());
+    std::string buffer;
+    const int silent = connectPeer();
+    const int pinging = connectPeer();
+    send(pinging, ping(1) + "\n");
+    EXPECT_EQ(readLine(pinging, buffer), pong(1));
+    const int introduced = connectPeer();
+    send(introduced, initialize(2));
+    ASSERT_TRUE(readLine(introduced, buffer));
+    // Only the two that never sent initialize are let go.
+    EXPECT_EQ(readLine(silent, buffer), std::nullopt);
+    EXPECT_EQ(readLine(pinging, buffer), std::nullopt);
+    EXPECT_TRUE(waitUntil([&] { return closed_ == 2 && listener->connectionCount() == 1; }));
+    send(introduced, ping(3) + "\n");
+    EXPECT_EQ(readLine(introduced, buffer), pong(3));
 }
 
 TEST_F(MCPSocketListenerTest, ReadingPausesWhileTheSessionIsBehind) {

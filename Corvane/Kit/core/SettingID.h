@@ -83,8 +83,8 @@ std::string_view title(SettingID id);
 // Lower-case search words and phrases.
 std::span<const std::string_view> keywords(SettingID id);
 
-// One entry per setting whose pane is in the sidebar, in declaration order; each entry's keywords
-// end with its pane's title, so a pane's name finds all of its settings.
+// One entry per setting whose pane is in the sidebar and shows its row, in declaration order;
+// each entry's keywords end with its pane's title, so a pane's name finds all of its settings.
 std::vector<SettingsSearchEntry> searchEntries();
 
 }  // namespace SettingIDs

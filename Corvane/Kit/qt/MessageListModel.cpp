@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include "MailStore/core/MailStore.h"
+#include "Support/ShortTime.h"
 
 namespace corvane {
 
@@ -25,7 +26,7 @@ QString MessageListModel::dateText(const MessageSummary& message, const QDateTim
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(message.date.time_since_epoch()).count();
     const auto date = QDateTime::fromMSecsSinceEpoch(ms).toLocalTime();
     const QLocale locale;
-    if (date.date() == now.toLocalTime().date()) return locale.toString(date.time(), QLocale::ShortFormat);
+    if (date.date() == now.toLocalTime().date()) return QString::fromStdString(shortTime(message.date));
     return locale.toString(date.date(), QLocale::ShortFormat);
 }
 

@@ -9,15 +9,23 @@
 namespace corvane {
 namespace {
 
-TEST(SettingID, SearchEntriesCoverEverySettingInOrderWithThePaneTitleLast) {
+TEST(SettingID, SearchEntriesFollowTheSettingsInOrderWithThePaneTitleLastAndLeaveOutRowsNoPaneShows) {
     const auto entries = SettingIDs::searchEntries();
-    ASSERT_EQ(entries.size(), 57u);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const auto id = SettingIDs::allCases()[i];
-        EXPECT_EQ(entries[i].id, SettingIDs::rawValue(id));
-        EXPECT_EQ(entries[i].pane, SettingsPanes::rawValue(SettingIDs::pane(id)));
-        EXPECT_EQ(entries[i].keywords.back(), SettingsPanes::title(SettingIDs::pane(id)));
+    ASSERT_EQ(entries.size(), 35u);
+    std::size_t next = 0;  // entries keep the settings' order
+    for (const auto& entry : entries) {
+        const auto id = SettingIDs::fromRawValue(entry.id);
+        ASSERT_TRUE(id) << entry.id;
+        const auto at = static_cast<std::size_t>(*id);
+        EXPECT_GE(at, next) << entry.id;
+        next = at + 1;
+        EXPECT_EQ(entry.pane, SettingsPanes::rawValue(SettingIDs::pane(*id)));
+        EXPECT_EQ(entry.keywords.back(), SettingsPanes::title(SettingIDs::pane(*id)));
     }
+    // Rows no pane shows yet are not offered: they would open a pane without them.
+    for (const auto* unplaced : {"listDensity", "listTextSize", "mutedConversations", "openAtLogin", "defaultApp", "rules"})
+        EXPECT_TRUE(std::ranges::none_of(entries, [&](const auto& e) { return e.id == unplaced; })) << unplaced;
+    EXPECT_TRUE(std::ranges::any_of(entries, [](const auto& e) { return e.id == "backgroundHelper"; }));
     const auto menuBar = std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.id == "menuBar"; });
     ASSERT_NE(menuBar, entries.end());
     EXPECT_EQ(menuBar->keywords, (std::vector<std::string>{"menubar", "status", "extra", "General"}));

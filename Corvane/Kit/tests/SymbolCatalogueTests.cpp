@@ -104,6 +104,23 @@ TEST(SymbolCatalogue, IconsTakeTheTintAndMissingNamesDrawAPlaceholder) {
     EXPECT_FALSE(SymbolImageProvider::has(QStringLiteral("no.such.symbol")));
 }
 
+// The reader's "not verified" mark beside a sender: a question mark in a ring, hollow between the
+// two, never the filled diamond that reads as the replacement character (U+FFFD).
+TEST(SymbolCatalogue, TheNotVerifiedMarkIsAQuestionMarkInARing) {
+    test::qtApp();
+    const QColor tint(0x56, 0x36, 0xE6);
+    const auto mark = SymbolImageProvider::draw(QStringLiteral("questionmark.circle"), QSize(64, 64), tint);
+    const auto covered = [&mark](double x, double y) { return qAlpha(mark.pixel(int(x * 4), int(y * 4))) > 128; };
+    // On the ring at 45 degrees (6.8 from the centre), where a diamond's edge has long passed.
+    EXPECT_TRUE(covered(3.2, 3.2));
+    EXPECT_TRUE(covered(12.8, 12.8));
+    // Inside the ring at 45 degrees (5 from the centre), where a diamond is solid.
+    EXPECT_FALSE(covered(4.5, 11.5));
+    EXPECT_FALSE(covered(11.5, 11.5));
+    EXPECT_FALSE(covered(0.5, 0.5)) << "the corners stay clear";
+    EXPECT_TRUE(covered(8, 11.75)) << "the question mark's dot";
+}
+
 // Asked for its drawn size with a supersample, the provider hands over exactly that size, halved
 // from the larger drawing: what a mipmapped scene graph showed of the larger image, without the
 // scene graph scaling anything.

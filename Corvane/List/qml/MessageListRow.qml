@@ -8,6 +8,7 @@ import Corvane.Kit
 // touchpad swipe, the swipe actions of that edge.
 Item {
     id: row
+    objectName: "messageRow"
     required property var controller
     required property int index
     // The line's roles as the model gives them; read here for what only some rows need.

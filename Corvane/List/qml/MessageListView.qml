@@ -46,22 +46,14 @@ Item {
             Accessible.name: list.title
             readonly property bool reduceMotion: list.reduceMotion
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-            // Rows arriving come down from above as they fade in, leaving ones fade out towards the
-            // leading edge, the rest slide to their places; with Reduce Motion only the fades remain.
-            add: Transition {
-                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 180 }
-                NumberAnimation {
-                    property: "y"; from: messageList.reduceMotion ? ViewTransition.destination.y : ViewTransition.destination.y - 16
-                    duration: 180; easing.type: Easing.OutCubic
-                }
-            }
+            // Leaving rows fade out towards the leading edge (with Reduce Motion they only fade);
+            // arriving and displaced rows take their places at once. Transitions of those places
+            // leave rows drawn where an earlier layout put them whenever the list changes again
+            // before they end, as it does during a sync, or a row's height changes meanwhile (its
+            // chips line built, its preview wrapped): over their neighbours or apart from them.
             remove: Transition {
                 NumberAnimation { property: "opacity"; to: 0; duration: 160 }
                 NumberAnimation { property: "x"; to: messageList.reduceMotion ? 0 : -40; duration: 160; easing.type: Easing.InCubic }
-            }
-            displaced: Transition {
-                enabled: !list.reduceMotion
-                NumberAnimation { property: "y"; duration: 220; easing.type: Easing.OutCubic }
             }
 
             // Found so far here; the servers are still being searched.
@@ -95,7 +87,17 @@ Item {
             Keys.onDownPressed: (event) => { list.step(1, event.modifiers & Qt.ShiftModifier); keep() }
             Keys.onReturnPressed: openRow(list.currentRow)
             Keys.onPressed: (event) => {
-                if (event.key === Qt.Key_A && (event.modifiers & Qt.ControlModifier)) {
+                const extend = (event.modifiers & Qt.ShiftModifier) !== 0
+                if (event.key === Qt.Key_PageDown || event.key === Qt.Key_PageUp) {
+                    list.moveBy((event.key === Qt.Key_PageDown ? 1 : -1) * pageRows(), extend)
+                    event.accepted = true
+                } else if (event.key === Qt.Key_Home) {
+                    list.moveBy(-count, extend)
+                    event.accepted = true
+                } else if (event.key === Qt.Key_End) {
+                    list.toEnd(extend)
+                    event.accepted = true
+                } else if (event.key === Qt.Key_A && (event.modifiers & Qt.ControlModifier)) {
                     list.selectAll()
                     event.accepted = true
                 } else if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
@@ -106,6 +108,31 @@ Item {
                 }
             }
             function keep() { if (list.currentRow >= 0) positionViewAtIndex(list.currentRow, ListView.Contain) }
+            // The rows a page holds: those between the list's top and bottom edges, less one, so a
+            // page's last row stays in view as the first of the next.
+            function pageRows() {
+                const top = indexAt(width / 2, contentY)
+                const bottom = indexAt(width / 2, contentY + height - 1)
+                return Math.max(1, (bottom >= 0 ? bottom : count - 1) - Math.max(0, top))
+            }
+            Connections {
+                target: list
+                function onReached(row) { messageList.positionViewAtIndex(row, ListView.Contain) }
+            }
+            // A mouse wheel's notch moves the list at once, and it stops when the wheel stops: no
+            // flick carries it on. A touchpad moves it by the distances the desktop sends, its
+            // coasting included.
+            WheelHandler {
+                orientation: Qt.Vertical
+                acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+                onWheel: (event) => {
+                    const top = messageList.originY
+                    const bottom = Math.max(top, messageList.originY + messageList.contentHeight - messageList.height)
+                    const moved = messageList.contentY + list.wheelDistance(event.angleDelta.y, event.pixelDelta.y)
+                    messageList.cancelFlick()
+                    messageList.contentY = Math.max(top, Math.min(bottom, moved))
+                }
+            }
         }
 
         // The piles under an inbox; its file loads only once a pile holds something.

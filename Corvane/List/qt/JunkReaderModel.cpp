@@ -9,6 +9,7 @@
 #include "List/core/JunkReaderText.h"
 #include "List/core/ListMenu.h"
 #include "MailStore/core/MailStore.h"
+#include "Support/ShortTime.h"
 
 namespace corvane {
 
@@ -76,7 +77,7 @@ QString JunkReaderModel::date() const {
     const auto when = QDateTime::fromMSecsSinceEpoch(ms.count()).toLocalTime();
     const QLocale locale;
     return locale.toString(when.date(), QStringLiteral("MMM d, yyyy")) + QStringLiteral(", ") +
-           locale.toString(when.time(), QLocale::ShortFormat);
+           QString::fromStdString(shortTime(store_->openMessage()->summary.date));
 }
 
 bool JunkReaderModel::loading() const { return hasMessage() && store_->openMessage()->isLoading; }

@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include "Support/ShortTime.h"
+
 namespace corvane::ListDateText {
 
 namespace {
@@ -17,7 +19,7 @@ QString text(Date date, const QDateTime& now) {
     const auto when = local(date);
     const auto today = now.toLocalTime();
     const QLocale locale;
-    if (when.date() == today.date()) return locale.toString(when.time(), QLocale::ShortFormat);
+    if (when.date() == today.date()) return QString::fromStdString(shortTime(date));
     if (when.date() == today.date().addDays(-1)) return QStringLiteral("Yesterday");
     // Whole days between the two moments; a date ahead of now counts as under a week too.
     const auto days = when.secsTo(today) / 86400;
@@ -37,8 +39,7 @@ QString spoken(Date date) {
     // The local time worked out once for both parts: each row shown reads it.
     const auto when = local(date);
     const QLocale locale;
-    return locale.toString(when.date(), QStringLiteral("d MMM yyyy")) + u' ' +
-           locale.toString(when.time(), QLocale::ShortFormat);
+    return locale.toString(when.date(), QStringLiteral("d MMM yyyy")) + u' ' + QString::fromStdString(shortTime(date));
 }
 
 }  // namespace corvane::ListDateText

@@ -405,6 +405,8 @@ void ListRowsModel::update(std::vector<ListItem> next) {
     apply(std::move(next), std::move(steps));
 }
 
+void ListRowsModel::replace(std::vector<ListItem> items) { apply(std::move(items), std::nullopt); }
+
 void ListRowsModel::update(std::vector<ListItem> next, const Lines& basis,
                            std::optional<std::vector<ListChange>> steps) {
     if (basis != lines_) return update(std::move(next));

@@ -86,6 +86,8 @@ public:
     // compared again when `basis` is no longer the lines.
     void update(std::vector<ListItem> items, const Lines& basis,
                 std::optional<std::vector<ListChange>> steps);
+    // Makes `items` the lines at once, as a new list: the view starts again from its top.
+    void replace(std::vector<ListItem> items);
     Lines lines() const { return lines_; }
     // The lines stay; their rows read the store again.
     void touch();

@@ -1,6 +1,8 @@
 #include "List/qt/MessageListController.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QStyleHints>
 
 #include <asio/post.hpp>
 
@@ -113,6 +115,8 @@ void MessageListController::setStore(MailStore* store) {
     model_ = store ? std::make_unique<ListRowsModel>(*store) : nullptr;
     shownKey_.reset();
     shownSource_.reset();
+    shownList_.reset();
+    endMove_.reset();
     ++buildTicket_;
     building_ = false;
     rows_ = std::make_shared<const ListRows>();
@@ -156,6 +160,7 @@ void MessageListController::connectStore() {
         // Another mailbox: rows picked in the one before are no selection here.
         if (store_->selectedMailbox() != shownMailbox_) {
             shownMailbox_ = store_->selectedMailbox();
+            endMove_.reset();
             if (!store_->bulkSelection().empty()) store_->clearBulkSelection();
         }
         refreshSelection();
@@ -189,6 +194,8 @@ void MessageListController::scheduleRefresh() {
 void MessageListController::refresh() {
     refreshPending_ = false;
     if (!store_) return;
+    // While End pages back, the lines wait for the last page rather than follow every one.
+    if (awaitingEnd()) return;
     // The rows are shared with the store's pipeline, not copied.
     (void)store_->listRows();
     auto rows = store_->listPipeline().sharedRows();
@@ -198,6 +205,8 @@ void MessageListController::refresh() {
     const bool same = shownKey_ && shownKey_->first == generation && shownKey_->second == options &&
                       loadingOlder == shownLoadingOlder_;
     if (!same) {
+        auto source = linesSource();
+        LinesList list{source, options.showsTabs, options.tab, options.showsTabs ? options.customTab : std::nullopt};
         shownKey_ = std::pair{generation, std::move(options)};
         shownLoadingOlder_ = loadingOlder;
         const auto& selected = store_->selectedMailbox();
@@ -206,17 +215,16 @@ void MessageListController::refresh() {
         model_->setUnified(unified);
         // Only lines of the same source may stay a moment: another mailbox, threading or a
         // search starting or ending shows at once.
-        auto source = linesSource();
         if (rows->all.size() >= kLinesInBackground && store_->environment().background && source &&
             source == shownSource_) {
-            buildInBackground(std::move(rows), loadingOlder);
+            buildInBackground(std::move(rows), loadingOlder, std::move(list));
             return;
         }
         ++buildTicket_;  // a long list's lines still being built are out of date
         building_ = false;
         shownSource_ = std::move(source);
         rows_ = std::move(rows);
-        model_->update(ListItems::build(*rows_, loadingOlder));
+        showLines(ListItems::build(*rows_, loadingOlder), list);
     } else {
         // The same lines: only what they read from the store (pins, mutes, VIPs) may differ.
         model_->touch();
@@ -230,15 +238,31 @@ std::optional<MessageListController::LinesSource> MessageListController::linesSo
     return LinesSource{key->mailbox, key->conversations, key->search.terms.empty()};
 }
 
+bool MessageListController::anotherTab(const LinesList& list) const {
+    return shownList_ && shownList_->source == list.source &&
+           (shownList_->showsTabs != list.showsTabs || shownList_->tab != list.tab ||
+            shownList_->customTab != list.customTab);
+}
+
+void MessageListController::showLines(std::vector<ListItem> items, const LinesList& list) {
+    if (anotherTab(list))
+        model_->replace(std::move(items));
+    else
+        model_->update(std::move(items));
+    shownList_ = list;
+}
+
 void MessageListController::finishRefresh() {
     refreshSelection();
     emptyEditTab_.clear();
     empty_ = emptyState(emptyEditTab_);
     loadOlderForFilter();
     Q_EMIT changed();
+    if (endMove_) finishEnd();
 }
 
-void MessageListController::buildInBackground(std::shared_ptr<const ListRows> rows, bool loadingOlder) {
+void MessageListController::buildInBackground(std::shared_ptr<const ListRows> rows, bool loadingOlder,
+                                              LinesList list) {
     // Spelling out a long list's lines takes longer than a frame: they are built on the
     // background executor while the lines shown stay, and only the newest build is shown.
     const std::uint64_t ticket = ++buildTicket_;
@@ -249,11 +273,11 @@ void MessageListController::buildInBackground(std::shared_ptr<const ListRows> ro
     // The steps from the lines shown are worked out there too, from the lines as they stand now
     // (they stay the same while held); the model compares again if they changed meanwhile.
     asio::post(background, [this, alive, ticket, main, background, rows = std::move(rows), loadingOlder,
-                            basis = model_->lines()]() mutable {
+                            basis = model_->lines(), list = std::move(list)]() mutable {
         auto items = ListItems::build(*rows, loadingOlder);
         auto steps = ListItems::changes(*basis, items);
         asio::post(main, [this, alive, ticket, background, rows = std::move(rows), items = std::move(items),
-                          basis = std::move(basis), steps = std::move(steps)]() mutable {
+                          basis = std::move(basis), steps = std::move(steps), list = std::move(list)]() mutable {
             const auto drop = [&background](auto... values) {
                 asio::post(background, [... values = std::move(values)] {});
             };
@@ -262,7 +286,11 @@ void MessageListController::buildInBackground(std::shared_ptr<const ListRows> ro
                 return drop(std::move(rows), std::move(items), std::move(basis));
             building_ = false;
             drop(std::exchange(rows_, std::move(rows)));
-            model_->update(std::move(items), basis, std::move(steps));
+            if (anotherTab(list))
+                model_->replace(std::move(items));
+            else
+                model_->update(std::move(items), basis, std::move(steps));
+            shownList_ = std::move(list);
             // Often the last hold on the lines replaced.
             drop(std::move(basis));
             finishRefresh();
@@ -389,9 +417,14 @@ QVariantList MessageListController::tabs() const {
     auto countText = [](std::int64_t count) {
         return count >= 1000 ? QStringLiteral("999+") : count > 0 ? QString::number(count) : QString();
     };
+    // The store's counts: unread from the inbox itself, not from the pages loaded so far.
+    const auto targetCounts = store_->tabTargetCounts();
+    const auto countsOf = [&targetCounts](const TabTarget& target) {
+        const auto found = targetCounts.find(target);
+        return found == targetCounts.end() ? ListRows::Count{} : found->second;
+    };
     for (const auto tab : InboxTab::allCases()) {
-        const auto found = rows_->tabCounts.find(tab);
-        const auto counts = found == rows_->tabCounts.end() ? ListRows::Count{} : found->second;
+        const auto counts = countsOf(TabTarget::builtIn(tab));
         list.append(entry({{"id", qstr(tab.rawValue())},
                            {"title", qstr(tab.title())},
                            {"symbol", QString()},
@@ -406,8 +439,7 @@ QVariantList MessageListController::tabs() const {
     }
     const auto& customTabs = store_->organizer().layout.customTabs;
     for (const auto& tab : customTabs) {
-        const auto found = rows_->targetCounts.find(TabTarget::custom(tab.id));
-        const auto counts = found == rows_->targetCounts.end() ? ListRows::Count{} : found->second;
+        const auto counts = countsOf(TabTarget::custom(tab.id));
         // A custom tab's own symbol is for its editor and menus; the strip shows names only.
         list.append(entry({{"id", qstr(tab.id.string())},
                            {"title", qstr(tab.name)},
@@ -1005,6 +1037,7 @@ int MessageListController::currentRow() const {
 
 void MessageListController::click(int row, int modifiers) {
     if (!store_) return;
+    endMove_.reset();
     const auto* line = model_->item(row);
     if (!line) return;
     if (line->kind == ListItem::Kind::pinnedHeader) return togglePinnedFold();
@@ -1032,6 +1065,7 @@ void MessageListController::click(int row, int modifiers) {
 
 void MessageListController::step(int delta, bool extend) {
     if (!store_ || !model_ || model_->rowCount() == 0) return;
+    endMove_.reset();
     int row = currentRow();
     const int count = model_->rowCount();
     int next = row;
@@ -1039,15 +1073,81 @@ void MessageListController::step(int delta, bool extend) {
         next = next < 0 ? (delta > 0 ? 0 : count - 1) : next + delta;
     } while (next >= 0 && next < count && !rowIDAt(next));
     if (next < 0 || next >= count) return;
+    selectRow(row, next, extend);
+}
+
+void MessageListController::selectRow(int from, int next, bool extend) {
     if (!extend) return click(next, 0);
     // Extending: the anchor stays, the range grows to the new row.
-    if (anchor_.empty()) anchor_ = *rowIDAt(row < 0 ? next : row);
+    if (anchor_.empty()) anchor_ = *rowIDAt(from < 0 ? next : from);
     std::set<std::string> range;
-    const int from = model_->rowOf(anchor_);
-    for (int i = std::min(from, next); i <= std::max(from, next); ++i)
+    const int start = model_->rowOf(anchor_);
+    for (int i = std::min(start, next); i <= std::max(start, next); ++i)
         if (auto inRange = rowIDAt(i)) range.insert(*inRange);
     store_->changeListUI([id = *rowIDAt(next)](ListUIState& ui) { ui.focusRow = id; });
     store_->updateSelection(range);
+}
+
+void MessageListController::moveBy(int delta, bool extend) {
+    if (!store_ || !model_ || model_->rowCount() == 0 || delta == 0) return;
+    endMove_.reset();
+    const int row = currentRow();
+    const int count = model_->rowCount();
+    // Without a current row the move starts just outside the list, on the side it comes from.
+    const int from = row >= 0 ? row : delta > 0 ? -1 : count;
+    const int target = static_cast<int>(std::clamp<long long>(static_cast<long long>(from) + delta, 0, count - 1));
+    // The nearest row that can be selected, onwards first (headers and the loading line can't).
+    const int towards = delta > 0 ? 1 : -1;
+    int next = -1;
+    for (int i = target; next < 0 && i >= 0 && i < count; i += towards)
+        if (rowIDAt(i)) next = i;
+    for (int i = target; next < 0 && i >= 0 && i < count; i -= towards)
+        if (rowIDAt(i)) next = i;
+    if (next < 0) return;
+    if (next != row) selectRow(row, next, extend);
+    Q_EMIT reached(next);
+}
+
+void MessageListController::toEnd(bool extend) {
+    if (!store_ || !model_) return;
+    endMove_ = EndMove{extend, store_->messages().size()};
+    if (store_->canLoadOlder()) {
+        if (!store_->isLoadingOlder()) store_->loadOlder();
+        // The list shows that older mail is coming, then waits for the last of it.
+        scheduleRefresh();
+        return;
+    }
+    finishEnd();
+}
+
+bool MessageListController::awaitingEnd() {
+    if (!endMove_) return false;
+    if (!store_->isLoadingOlder()) {
+        const std::size_t listed = store_->messages().size();
+        // A page that brought nothing ends the wait: the server may be failing.
+        if (!store_->canLoadOlder() || listed == endMove_->listed) return false;
+        endMove_->listed = listed;
+        store_->loadOlder();
+        if (!store_->isLoadingOlder()) return false;
+    }
+    // The lines show the loading line once; the pages after it are taken in one go at the end.
+    return shownLoadingOlder_;
+}
+
+void MessageListController::finishEnd() {
+    // Still paging back, or the lines shown are not yet of every page loaded.
+    if (store_->isLoadingOlder() || store_->listPipeline().computing() || building_) return;
+    const bool extend = endMove_->extend;
+    endMove_.reset();
+    moveBy(model_->rowCount(), extend);
+}
+
+double MessageListController::wheelDistance(double angleDelta, double pixelDelta) const {
+    if (pixelDelta != 0) return -pixelDelta;
+    // A notch is 120 eighths of a degree; a line, one of the list's body lines.
+    constexpr double lineHeight = 20;
+    const int lines = QGuiApplication::styleHints()->wheelScrollLines();
+    return -angleDelta / 120.0 * lines * lineHeight * textScale();
 }
 
 void MessageListController::selectAll() {

@@ -27,6 +27,7 @@ namespace corvane {
 class MailStore;
 class StoreObject;
 class ListRowsModel;
+struct ListItem;
 struct ListStyleMetrics;
 
 class MessageListController : public QObject, private QAccessible::ActivationObserver {
@@ -203,6 +204,14 @@ public:
     // flagged \\Draft) becomes the selection and reopens in a compose window instead.
     Q_INVOKABLE QVariantMap activate(int row);
     Q_INVOKABLE void step(int delta, bool extend);
+    // Page Up and Down, Home: the current row moves by `delta` rows (a page of them, or the whole
+    // list), stopping at the first or last row; `extend` grows the selection to it.
+    Q_INVOKABLE void moveBy(int delta, bool extend);
+    // End: to the list's last row, the mailbox's oldest message, loading the older pages first.
+    Q_INVOKABLE void toEnd(bool extend);
+    // How far a turn of the wheel moves the list, in pixels (down positive): a touchpad's own
+    // distance, or the desktop's lines per notch of a mouse wheel.
+    Q_INVOKABLE double wheelDistance(double angleDelta, double pixelDelta) const;
     Q_INVOKABLE void selectAll();
     // The context menu for a right click on `row`: the selection when the row is in it, else the
     // row alone. Entries: action ("" for a divider), title, enabled, destructive.
@@ -294,6 +303,8 @@ Q_SIGNALS:
     void selectionChanged();
     // A snooze from this window succeeded: the clock flies (never with Reduce Motion).
     void snoozeFlew();
+    // A move by page, Home or End has made `row` the current row: the list shows it.
+    void reached(int row);
     void snoozeSheetChanged();
 
 private:
@@ -331,8 +342,32 @@ private:
     };
     std::optional<LinesSource> linesSource() const;
     std::optional<LinesSource> shownSource_;
+    // Which list the lines are: their source and, in a split inbox, the tab. Another tab's lines
+    // replace the shown ones wholesale, so it shows from its top rather than around the rows the
+    // two share (the selected conversation a tab keeps).
+    struct LinesList {
+        std::optional<LinesSource> source;
+        bool showsTabs = false;
+        InboxTab tab = InboxTab::primary;
+        std::optional<Uuid> customTab;
+        friend bool operator==(const LinesList&, const LinesList&) = default;
+    };
+    std::optional<LinesList> shownList_;
+    bool anotherTab(const LinesList& list) const;
+    void showLines(std::vector<ListItem> items, const LinesList& list);
+    // End waits for the older pages: how many messages were listed when the last was asked, so
+    // that a page that brings none (a failing server) ends the wait with the rows there are.
+    struct EndMove {
+        bool extend = false;
+        std::size_t listed = 0;
+    };
+    std::optional<EndMove> endMove_;
+    // True while End still waits for pages; asks for the next one when none is loading.
+    bool awaitingEnd();
+    void finishEnd();
+    void selectRow(int from, int row, bool extend);
     void finishRefresh();
-    void buildInBackground(std::shared_ptr<const ListRows> rows, bool loadingOlder);
+    void buildInBackground(std::shared_ptr<const ListRows> rows, bool loadingOlder, LinesList list);
     std::shared_ptr<const ListRows> rows_ = std::make_shared<const ListRows>();
     std::uint64_t buildTicket_ = 0;  // the newest build of lines; older ones are dropped
     bool building_ = false;

@@ -1,6 +1,8 @@
 #include "MailStore/core/MailNotifier.h"
 
+#include "AI/SensitiveTextRedactor.h"
 #include "Accounts/OutboxItem.h"
+#include "Codes/OneTimeCode.h"
 
 #include "Platform/NotificationCenter.h"
 #include "Platform/NotificationRequest.h"
@@ -9,6 +11,7 @@
 #include "Triage/NotificationSound.h"
 #include "Triage/NotificationSoundTheme.h"
 #include "Triage/NotificationSummary.h"
+#include "Triage/SnoozeReminder.h"
 
 namespace corvane {
 
@@ -78,6 +81,31 @@ void MailNotifier::postActionFailure(const std::string& phrase, const std::strin
     center_->add(request);
 }
 
+void MailNotifier::notifySnoozeReturns(const std::vector<SnoozeEntry>& entries, const MailAccount& account,
+                                       const std::optional<std::string>& sound) {
+    if (!center_ || entries.empty()) return;
+    const auto tone = NotificationSoundTheme::eventID(sound);
+    for (std::size_t index = 0; index < entries.size() && index < SnoozeReminder::noticesPerPass; ++index) {
+        const SnoozeEntry& entry = entries[index];
+        NotificationRequest request;
+        request.identifier = SnoozeReminder::identifier(account.id, entry);
+        request.title = SnoozeReminder::title(entry);
+        request.subtitle = SnoozeReminder::subtitle(entry);
+        request.body = SnoozeReminder::body(account.email);
+        request.sound = tone;
+        request.threadIdentifier = account.id.string();
+        if (entry.uid) request.link = CorvaneLink::message(account.id, entry.mailbox, *entry.uid).url().string();
+        center_->add(request);
+    }
+    if (entries.size() <= SnoozeReminder::noticesPerPass) return;
+    NotificationRequest more;
+    more.identifier = SnoozeReminder::moreIdentifier(account.id, std::chrono::system_clock::now());
+    more.title = SnoozeReminder::moreTitle(entries.size() - SnoozeReminder::noticesPerPass);
+    more.subtitle = account.email;
+    more.threadIdentifier = account.id.string();
+    center_->add(more);
+}
+
 void MailNotifier::notifyFollowUp(const FollowUp& followUp, const MailAccount& account) {
     if (!center_) return;
     NotificationRequest request;
@@ -114,6 +142,12 @@ void MailNotifier::notifyNewMail(const std::vector<MessageSummary>& messages, co
                             : message.from.front().email;
         request.subtitle = message.subject.empty() ? "(no subject)" : message.subject;
         request.body = message.snippet;
+        // A one-time code stays off the banner, the lock screen and the notice history.
+        if (OneTimeCode::best(message.snippet, message.subject)) {
+            const std::string subject = SensitiveTextRedactor::redact(message.subject);
+            request.subtitle = subject.empty() ? "(no subject)" : subject;
+            request.body = "Contains a verification code.";
+        }
         request.sound = NotificationSoundTheme::eventID(std::string(NotificationSound::defaultSound));
         request.threadIdentifier = account.id.string();
         request.link = CorvaneLink::message(account.id, mailbox, message.uid).url().string();

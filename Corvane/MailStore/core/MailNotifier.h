@@ -13,6 +13,7 @@
 #include "Accounts/FollowUp.h"
 #include "Accounts/MailAccount.h"
 #include "Accounts/MessageSummary.h"
+#include "Accounts/SnoozeEntry.h"
 #include "Support/Uuid.h"
 #include "Triage/MessageRoute.h"
 #include "Triage/NotificationCandidate.h"
@@ -48,6 +49,11 @@ public:
     void closeNotices(const MessageRoute& route);
     // "Couldn't " + phrase, with the text as its body.
     void postActionFailure(const std::string& phrase, const std::string& text);
+    // Snoozed messages of one account back in its inbox, as the background helper posts them: a
+    // notice for each of the first three, one more for the rest; `sound` as the reminder decision
+    // gave it (none: silent).
+    void notifySnoozeReturns(const std::vector<SnoozeEntry>& entries, const MailAccount& account,
+                             const std::optional<std::string>& sound);
     // "No reply yet" for a follow-up that came due, as the background helper posts it.
     void notifyFollowUp(const FollowUp& followUp, const MailAccount& account);
     // A queued message failed for good; worded and keyed as the background helper's notice, so

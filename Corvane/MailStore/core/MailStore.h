@@ -81,6 +81,7 @@
 #include "Sync/MailboxWatcher.h"
 #include "Sync/SyncJob.h"
 #include "Triage/MessageRoute.h"
+#include "Triage/NotificationDecision.h"
 #include "Triage/NotificationDelivery.h"
 #include "Triage/Screener.h"
 
@@ -633,6 +634,13 @@ public:
     // The account's folder list with counts, and its inbox (or the selection when that is it).
     asio::awaitable<std::expected<void, StoreSession::Error>> refreshFolders(Uuid account);
     asio::awaitable<std::expected<void, StoreSession::Error>> checkInbox(Uuid account);
+    // The job that retries the selected mailbox's sync after a pass that failed or could not read
+    // all of it: runs the pass again while that mailbox is still shown and takes its outcome, so
+    // the scheduler backs off from a pass that keeps failing.
+    asio::awaitable<std::expected<void, StoreSession::Error>> retrySelectedSync(SyncJob job);
+    // Notes why the selected mailbox's pass fell short and, for a failure worth retrying, queues
+    // that job.
+    void retrySelectedLater(const MailboxRef& ref, const StoreSession::Error& error);
 
     void pauseAccount(const Uuid& account);
     void resumeAccount(const Uuid& account);
@@ -648,6 +656,9 @@ public:
     void offerNotifications(const std::vector<MessageSummary>& messages, const MailAccount& account,
                             const std::string& mailbox);
     void postDeliveries(const std::vector<NotificationDelivery>& deliveries);
+    // Whether a reminder (a snoozed message back) of the account is posted now, and with which
+    // sound: the account's notices off or its quiet hours hold it back.
+    NotificationDecision reminderDecision(const Uuid& account) const;
     void postSummaryDelivery(const NotificationSummary& summary);
     void scheduleNotificationFlush();
     void beginNotificationCatchUp();
@@ -1053,6 +1064,11 @@ private:
     std::map<Uuid, PasswordState> passwordStates_;
     std::map<Uuid, SnoozeBook> snoozes_;
     SharedInboxLists inboxLists_;
+    // Each account's unread inbox messages as the server last listed them, and the inbox unread
+    // count they were asked for at (asked again when that count changes).
+    std::map<Uuid, std::vector<MessageSummary>> inboxUnread_;
+    std::map<Uuid, std::int64_t> inboxUnreadAskedAt_;
+    void refreshInboxUnread(const Uuid& account);
     bool conversationView_ = true;
     QuickFilter quickFilter_ = QuickFilter::all;
     VIPList vips_;
@@ -1074,6 +1090,8 @@ private:
 
     // Tasks kept so they can be cancelled.
     std::optional<TaskHandle> syncTask_;
+    // What kept the selected mailbox's last pass from reading all of it; none after a whole pass.
+    std::optional<StoreSession::Error> selectedSyncProblem_;
     std::optional<TaskHandle> bodyTask_;
     std::optional<TaskHandle> pollTask_;
     std::optional<TaskHandle> signatureSaveTask_;
@@ -1228,6 +1246,10 @@ public:
     const ListRows& listRows();
     // The rows as shown, computed now.
     const ListRows& computedRows();
+    // The tab pills' counts: the list's conversations per tab, every custom tab with an entry,
+    // and the built-in tabs' unread from the inbox as the server holds it, not from the pages
+    // loaded so far (listed again in the background when the inbox's unread count moves).
+    std::unordered_map<TabTarget, ListRows::Count> tabTargetCounts();
     bool screenerCorpusNeeded() const;
     bool isUnifiedSnoozedSelected() const;
     const ListPipeline& listPipeline() const { return *listPipeline_; }

@@ -50,8 +50,13 @@ asio::awaitable<void> MailStore::didSend(OutboxItem item, std::shared_ptr<StoreS
 
     if (item.followUpDays && *item.followUpDays > 0) addFollowUpAfterSend(item, env_.clock->now());
 
-    // The send has just removed the saved draft copy from the Drafts list on screen.
+    // The send has just removed the saved draft copy: from the Drafts list on screen, and from
+    // the Drafts badge, which counts the mailbox.
     if (draftsMailbox && selectedMailbox_ == MailboxRef{item.accountID, *draftsMailbox}) refreshSelected();
+    if (draftsMailbox) {
+        auto counting = refreshCounts(item.accountID, {*draftsMailbox});
+        co_await std::move(counting);
+    }
 
     if (item.replyMailbox && item.replyUID) {
         auto flagging = session->storeFlags("\\Answered", true, {*item.replyUID}, *item.replyMailbox);

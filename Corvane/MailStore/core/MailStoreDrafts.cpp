@@ -115,6 +115,15 @@ void MailStore::saveDraftOnServer(const ComposeDraft& draft, std::vector<Outgoin
             if (!outcome) return done(std::unexpected(outcome.error()));
             auto self = weak.lock();
             if (self && self->selectedMailbox_ == draftsRef) self->refreshSelected();
+            // The Drafts badge counts the mailbox: a saved copy (new or replacing) is counted now.
+            if (self)
+                StoreTask::spawn(self->env_.main, [weak, draftsRef](TaskHandle) -> asio::awaitable<void> {
+                    auto self = weak.lock();
+                    if (!self) co_return;
+                    auto counting = self->refreshCounts(draftsRef.accountID, {draftsRef.path});
+                    self.reset();
+                    co_await std::move(counting);
+                });
             done(true);
         });
 }

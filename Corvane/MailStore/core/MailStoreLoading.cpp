@@ -9,6 +9,7 @@
 #include "MailStore/core/TriageHookup.h"
 #include "MessageList/UnifiedInbox.h"
 #include "Protocols/MailErrorText.h"
+#include "SignIn/SyncFailureKind.h"
 #include "Store/MailboxSyncWrite.h"
 #include "Store/MessageLibrary.h"
 #include "Sync/NewMailDetector.h"
@@ -92,12 +93,22 @@ void MailStore::startSelectedSync(const MailboxRef& ref, std::shared_ptr<StoreSe
         if (!self) co_return;
         if (!result) {
             if (task->isCancelled()) co_return;
-            if (!self->handleSessionError(result.error(), ref.accountID))
+            if (!self->handleSessionError(result.error(), ref.accountID)) {
                 self->reportSyncFailure(result.error(), ref.accountID);
+                self->retrySelectedLater(ref, result.error());
+            }
             if (self->selectedMailbox_ == ref) self->setIsSyncing(false);
             co_return;
         }
-        self->clearAccountIssue(ref.accountID);
+        // What a pass that could not read everything brought is kept and shown like any other;
+        // the account says why, and the scheduler retries the rest with its back-off.
+        if (result->incomplete) {
+            self->reportSyncFailure(*result->incomplete, ref.accountID);
+            self->retrySelectedLater(ref, *result->incomplete);
+        } else {
+            self->selectedSyncProblem_.reset();
+            self->clearAccountIssue(ref.accountID);
+        }
         // From here on the next snapshot holds this sync's new mail: it waits in the ledger until
         // a load hands it on, this one or the one that replaces it.
         if (self->isInbox(ref))
@@ -128,6 +139,17 @@ void MailStore::startSelectedSync(const MailboxRef& ref, std::shared_ptr<StoreSe
         self->updateMailboxCounts(ref, result->totalCount, result->messages);
         if (inbox) self->handleNewMessages(ref, snapshot, result->uidValidity, result->messages, result->totalCount);
         if (!task->isCancelled() && self->selectedMailbox_ == ref) self->setIsSyncing(false);
+    });
+}
+
+void MailStore::retrySelectedLater(const MailboxRef& ref, const StoreSession::Error& error) {
+    selectedSyncProblem_ = error;
+    if (!isRetryable(syncFailureKind(error)) || !sync_.scheduler) return;
+    auto scheduler = sync_.scheduler;
+    const SyncJob retry(ref.accountID, SyncJob::Kind::visible, ref.path);
+    StoreTask::spawn(env_.main, [scheduler, retry](TaskHandle) -> asio::awaitable<void> {
+        auto queueing = scheduler->enqueue(retry, 0);
+        co_await std::move(queueing);
     });
 }
 

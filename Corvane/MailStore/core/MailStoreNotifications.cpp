@@ -63,6 +63,13 @@ void MailStore::offerNotifications(const std::vector<MessageSummary>& messages, 
     scheduleNotificationFlush();
 }
 
+NotificationDecision MailStore::reminderDecision(const Uuid& account) const {
+    const auto calendar = localCalendar();
+    if (!calendar) return NotificationDecision::suppress(NotificationDecision::Reason::accountOff);
+    return NotificationPolicy::reminderDecision(account, loadNotificationSettings(*env_.defaults), env_.clock->now(),
+                                                *calendar);
+}
+
 void MailStore::postDeliveries(const std::vector<NotificationDelivery>& deliveries) {
     for (const auto& delivery : deliveries) {
         if (const auto* candidate = delivery.asBanner()) {

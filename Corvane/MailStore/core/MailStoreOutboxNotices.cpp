@@ -5,7 +5,6 @@
 #include <asio/post.hpp>
 
 #include <algorithm>
-#include <ctime>
 
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/OutboxNotes.h"
@@ -13,6 +12,7 @@
 #include "Accounts/OwnerLock.h"
 #include "Platform/Logger.h"
 #include "Support/Clock.h"
+#include "Support/ShortTime.h"
 #include "Sync/SendRetryPolicy.h"
 #include "Triage/OutboxStore.h"
 
@@ -29,16 +29,6 @@ using OutboxNotes::passwordWait;
 std::string messageName(const OutboxItem& item) {
     std::string quoted = quotedSnippet(item.subject);
     return quoted.empty() ? "your message" : quoted;
-}
-
-// The time of day in the short form, without the date.
-std::string shortTime(Date date) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(date);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%H:%M", &local);
-    return text;
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ asio::awaitable<JobResult> MailStore::runSyncJob(SyncJob job) {
     // Jobs queued before a pause or a removal do nothing.
     if (sync_.pausedAccounts.contains(id) || !findAccount(id)) co_return JobResult{};
     const bool folders = job.kind == SyncJob::Kind::folders || job.kind == SyncJob::Kind::background;
-    auto step = folders ? refreshFolders(id) : checkInbox(id);
+    auto step = job.kind == SyncJob::Kind::visible ? retrySelectedSync(job) : folders ? refreshFolders(id) : checkInbox(id);
     auto result = co_await std::move(step);
     auto self = weak.lock();
     if (!self || result) co_return JobResult{};
@@ -207,7 +207,9 @@ asio::awaitable<JobResult> MailStore::checkInbox(Uuid account) {
     if (!self) co_return JobResult{};
     self->inboxChecks_.erase(account);
     if (!result) co_return std::unexpected(result.error());
-    self->clearAccountIssue(account);
+    // A pass that read only part of the window still hands on what it read; its failure then
+    // backs the job off, and the retry fetches the rest.
+    if (result->isComplete()) self->clearAccountIssue(account);
     self->uidValidity_[inbox] = result->uidValidity;
     self->sync_.newMail.noteWrite(inbox, NewMailDetector::highestKnown(snapshot, result->uidValidity),
                                   result->uidValidity, result->messages);
@@ -234,7 +236,24 @@ asio::awaitable<JobResult> MailStore::checkInbox(Uuid account) {
     if (!unchanged(self->inboxLists_.get())) triage.setInboxList(*self, inbox, result->messages);
     self->updateMailboxCounts(inbox, result->totalCount, result->messages);
     self->handleNewMessages(inbox, snapshot, result->uidValidity, result->messages, result->totalCount);
+    if (result->incomplete) co_return std::unexpected(*result->incomplete);
     co_return JobResult{};
+}
+
+asio::awaitable<JobResult> MailStore::retrySelectedSync(SyncJob job) {
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    // Another mailbox shown meanwhile has a sync of its own.
+    if (!job.target || selectedMailbox_ != MailboxRef{job.accountID, *job.target}) co_return JobResult{};
+    const std::optional<TaskHandle> before = syncTask_;
+    refreshSelected();
+    // No pass started (the account has no session now, say): nothing to take an outcome from.
+    if (!syncTask_ || syncTask_ == before) co_return JobResult{};
+    auto pass = *syncTask_;
+    auto ending = pass->ended();
+    co_await std::move(ending);
+    auto self = weak.lock();
+    if (!self || pass->isCancelled() || !self->selectedSyncProblem_) co_return JobResult{};
+    co_return std::unexpected(*self->selectedSyncProblem_);
 }
 
 void MailStore::applySyncStatus(const AccountStatus& status, const Uuid& account) {

@@ -84,7 +84,11 @@ void MailStore::announceSnoozeReturns(const Uuid& account, std::vector<SnoozeEnt
     if (returned.empty()) return;
     reloadSnoozedFolder();
     if (!env_.defaults->boolean("notificationsEnabled").value_or(true)) return;
-    if (const MailAccount* found = findAccount(account)) env_.system->notifySnoozeReturns(returned, *found);
+    const MailAccount* found = findAccount(account);
+    if (!found) return;
+    const NotificationDecision decision = reminderDecision(account);
+    if (const auto* post = std::get_if<NotificationDecision::Post>(&decision.value))
+        env_.system->notifySnoozeReturns(returned, *found, post->sound);
 }
 
 }  // namespace corvane

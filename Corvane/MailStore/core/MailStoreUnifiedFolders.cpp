@@ -193,7 +193,12 @@ void MailStore::refreshUnifiedFolder() {
                 self->reportSyncFailure(result.error(), source.accountID);
                 continue;
             }
-            self->clearAccountIssue(source.accountID);
+            // Part of a window is still kept; the account then says why the rest is missing.
+            if (result->incomplete) {
+                self->reportSyncFailure(*result->incomplete, source.accountID);
+            } else {
+                self->clearAccountIssue(source.accountID);
+            }
             library->applySyncWrite(MailboxSyncWrite{source.path, result->uidValidity, result->messages, std::nullopt,
                                                      result->totalCount},
                                     source.accountID);

@@ -41,7 +41,9 @@ public:
     bool authorizationRequested = false;
     virtual void requestNotificationPermission(PermissionAnswer answer) { answer(std::nullopt, false); }
     virtual void setOpenHandler(OpenHandler) {}
-    virtual void notifySnoozeReturns(const std::vector<SnoozeEntry>&, const MailAccount&) {}
+    // Snoozed messages of one account back in its inbox, with the reminder sound (none: silent).
+    virtual void notifySnoozeReturns(const std::vector<SnoozeEntry>&, const MailAccount&,
+                                     const std::optional<std::string>& /*sound*/) {}
     // "No reply yet" for a follow-up that came due.
     virtual void notifyFollowUp(const FollowUp&, const MailAccount&) {}
     // The new-mail notifier: notices of single messages (`includeClaimed`: also those whose code

@@ -1,6 +1,7 @@
 // The sync loop in virtual time: the jobs each request yields, pausing and resuming, statuses and
 // back-off, housekeeping, the network monitor and the coalesced new-mail notices.
 #include "MailStore/core/TriageHookup.h"
+#include "Protocols/MailErrorText.h"
 #include "MailStore/tests/StoreHarness.h"
 #include "Sync/SyncScheduler.h"
 
@@ -227,6 +228,70 @@ TEST_F(MailStoreScheduler, StatusCombinesPauseThePasswordAndTheOnlineState) {
     store->handleSessionError(loginFailure("No."), accounts[1].id, true);
     EXPECT_EQ(store->syncStatus(accounts[1].id), AccountStatus::needsPassword("No."));
 }
+
+// A pass that read only part of a mailbox's window (an unreadable response, or a server that
+// closed in the middle of the FETCH) shows what it read, tells the account's status why, and is
+// retried by the scheduler with a back-off that grows while the server keeps failing. The
+// parameter: the inbox is the selected mailbox (its own path syncs it), else an inbox job does.
+class MailStorePartialPass : public MailStoreScheduler, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MailStorePartialPass, KeepsWhatWasReadAndRetriesTheRestWithAGrowingBackoff) {
+    const bool selected = GetParam();
+    MailboxSyncResult partial{7, {message(1, "INBOX", std::nullopt)}, 3};
+    partial.unread = {2, 3};
+    partial.incomplete = connectionReset();
+    const MailboxSyncResult whole{7,
+                                  {message(3, "INBOX", std::nullopt), message(2, "INBOX", std::nullopt),
+                                   message(1, "INBOX", std::nullopt)},
+                                  3};
+    prepareSession = [&](FakeSession& session) { session.syncResults["INBOX"] = partial; };
+    startWith(1);
+    const Uuid id = accounts[0].id;
+    store->setMailboxes(id, {folder("INBOX", SpecialUse::inbox), folder("Archive", SpecialUse::archive)});
+    auto session = sessionOf(id);
+    store->setSelectedMailbox(MailboxRef{id, selected ? "INBOX" : "Archive"});
+    settle();
+    if (!selected) {
+        ASSERT_TRUE(store->syncJobs(SyncRequest{}));  // the inbox job only
+        settle();
+    }
+
+    if (selected) {
+        ASSERT_EQ(store->messages().size(), 1u) << "what was read is shown";
+        EXPECT_EQ(store->messages()[0].uid, 1u);
+    }
+    session->calls.clear();
+    std::vector<Clock::Duration> waits;
+    for (int round = 0; round < 4; ++round) {
+        const auto* retrying = store->syncState().accountStatuses.at(id).as<AccountStatus::Retrying>();
+        ASSERT_TRUE(retrying) << "round " << round;
+        EXPECT_EQ(retrying->reason, MailErrorText::message(connectionReset()));
+        EXPECT_TRUE(store->syncStatus(id).label(clock->now()).starts_with("Retrying in "));
+        waits.push_back(std::chrono::duration_cast<Clock::Duration>(retrying->at - clock->now()));
+        advance(std::chrono::duration_cast<std::chrono::milliseconds>(retrying->at - clock->now()));
+    }
+    // Each failure doubles the wait. For an inbox that isn't shown, its watcher's first report (a
+    // change seen on the inbox retries it at once) starts the run of failures once more.
+    using std::chrono::seconds;
+    const std::vector<Clock::Duration> expected =
+        selected ? std::vector<Clock::Duration>{seconds(15), seconds(30), seconds(60), seconds(120)}
+                 : std::vector<Clock::Duration>{seconds(15), seconds(15), seconds(30), seconds(60)};
+    EXPECT_EQ(waits, expected);
+    EXPECT_EQ(callsStarting(*session, "sync INBOX").size(), 4u) << "one pass at the end of each back-off";
+
+    // The server mends: the next retry reads the whole window and the account is up to date.
+    session->syncResults["INBOX"] = whole;
+    const auto* retrying = store->syncState().accountStatuses.at(id).as<AccountStatus::Retrying>();
+    ASSERT_TRUE(retrying);
+    advance(std::chrono::duration_cast<std::chrono::milliseconds>(retrying->at - clock->now()));
+    EXPECT_TRUE(store->syncState().accountStatuses.at(id).is<AccountStatus::Idle>());
+    EXPECT_FALSE(store->syncState().accountIssues.contains(id));
+    if (selected) {
+        EXPECT_EQ(store->messages().size(), 3u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SelectedOrNot, MailStorePartialPass, ::testing::Bool());
 
 TEST_F(MailStoreScheduler, AFailingServerBacksOffThenRecovers) {
     startWith(2);

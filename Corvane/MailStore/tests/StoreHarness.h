@@ -356,7 +356,8 @@ public:
         ++permissionRequests;
         answer(std::nullopt, true);
     }
-    void notifySnoozeReturns(const std::vector<SnoozeEntry>& entries, const MailAccount& account) override {
+    void notifySnoozeReturns(const std::vector<SnoozeEntry>& entries, const MailAccount& account,
+                             const std::optional<std::string>&) override {
         snoozeReminders.emplace_back(entries, account.id);
     }
     std::vector<std::pair<FollowUp, Uuid>> followUpReminders;

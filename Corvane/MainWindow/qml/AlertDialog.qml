@@ -36,6 +36,7 @@ Dialog {
     header: Label {
         objectName: alert.objectName + "Title"
         text: alert.title
+        textFormat: Text.PlainText
         visible: text.length > 0
         font: Theme.tokenFont("sheetTitle")
         color: Theme.colors.ink
@@ -47,6 +48,8 @@ Dialog {
     contentItem: Label {
         objectName: alert.objectName + "Message"
         text: alert.message
+        // Messages quote subjects and names from mail.
+        textFormat: Text.PlainText
         font: Theme.tokenFont("body")
         color: Theme.colors.inkSoft
         wrapMode: Text.Wrap

@@ -36,6 +36,7 @@ MenuBar {
     // The commands and their keys are made with the bar, so every key works before its menu was
     // first opened; a menu's entries are made when it first opens.
     Action { id: newMessageAction; text: qsTr("&New Message"); shortcut: "Ctrl+N"; onTriggered: appWindows.openCompose({}) }
+    Action { id: openMessageInNewWindowAction; text: "Open Message in New Window"; enabled: readerCommands.canOpenMessageWindow; onTriggered: readerCommands.openMessageWindow() }
     Action { id: printAction; text: "Print…"; shortcut: "Ctrl+P"; enabled: readerCommands.canPrint; onTriggered: readerCommands.print() }
     Action { id: exportAsPDFAction; text: "Export as PDF…"; shortcut: "Ctrl+Shift+E"; enabled: readerCommands.canPrint; onTriggered: readerCommands.exportPdf() }
     Action { id: settingsAction; text: qsTr("&Settings…"); shortcut: "Ctrl+,"; onTriggered: appWindows.openSettings() }
@@ -138,7 +139,7 @@ MenuBar {
     Menu {
         id: fileMenu
         title: qsTr("&File")
-        onAboutToShow: bar.fill(fileMenu, [newMessageAction, null, printAction, exportAsPDFAction, null, settingsAction, lockCorvaneAction, null, quitCorvaneAction])
+        onAboutToShow: bar.fill(fileMenu, [newMessageAction, openMessageInNewWindowAction, null, printAction, exportAsPDFAction, null, settingsAction, lockCorvaneAction, null, quitCorvaneAction])
     }
     Menu {
         id: mailboxMenu

@@ -13,6 +13,10 @@ QString subjectOrNone(const std::string& subject) {
     return subject.empty() ? QStringLiteral("(no subject)") : QString::fromStdString(subject);
 }
 
+// Text from mail inside the app's sentence, isolated (U+2068 … U+2069): an Arabic or Hebrew
+// subject keeps its own order without turning the sentence around it right to left.
+QString isolated(const QString& text) { return QChar(0x2068) + text + QChar(0x2069); }
+
 }  // namespace
 
 WindowAlerts::WindowAlerts(StoreObject& store, QObject* parent)
@@ -35,7 +39,7 @@ QString WindowAlerts::trashMessage() const {
 }
 
 QString WindowAlerts::trashMessage(const MessageThread& conversation) {
-    QString text = u'“' + subjectOrNone(conversation.subject()) + u'”';
+    QString text = u'“' + isolated(subjectOrNone(conversation.subject())) + u'”';
     if (conversation.messages.size() >= 2)
         text += QStringLiteral(" and the other %1 messages in the conversation").arg(conversation.messages.size() - 1);
     return text + QStringLiteral(" will move to Trash. You can undo for a few seconds.");
@@ -60,11 +64,11 @@ QString WindowAlerts::permanentMessage(const PermanentDeleteRequest& request) {
                        ? QStringLiteral("This account has no Trash mailbox, so the message can't be moved to Trash.")
                        : QStringLiteral("The message is already in Trash.");
     text += QStringLiteral(" Deleting it removes it from the server for good; this can't be undone.\n\n“");
-    text += subjectOrNone(request.message.subject) + u'”';
+    text += isolated(subjectOrNone(request.message.subject)) + u'”';
     if (!request.message.from.empty()) {
         const auto& sender = request.message.from.front();
         const auto name = sender.name && !sender.name->empty() ? *sender.name : sender.email;
-        if (!name.empty()) text += QStringLiteral(" from ") + QString::fromStdString(name);
+        if (!name.empty()) text += QStringLiteral(" from ") + isolated(QString::fromStdString(name));
     }
     const auto count = request.conversation.size();
     if (count > 1)

@@ -107,7 +107,7 @@ TEST_F(KeyboardControllerTest, TheDeleteQuestionActsOnTheConversationItNames) {
     store->setSelectedMessageID(idOf(2));
     EXPECT_TRUE(type("#"));
     ASSERT_TRUE(alerts.trashShown());
-    EXPECT_EQ(alerts.trashMessage(), "“Second” will move to Trash. You can undo for a few seconds.");
+    EXPECT_EQ(alerts.trashMessage(), "“\u2068Second\u2069” will move to Trash. You can undo for a few seconds.");
 
     store->setSelectedMessageID(idOf(3));  // the selection moves while the question is up
     alerts.confirmTrash();

@@ -96,7 +96,7 @@ TEST_F(MainToolbarTest, InTrashTheDeleteCommandDeletesForGoodAfterAsking) {
     EXPECT_EQ(alerts.permanentButtons(), QStringList{"Delete"});
     EXPECT_EQ(alerts.permanentMessage(),
               "The message is already in Trash. Deleting it removes it from the server for good; this can't be "
-              "undone.\n\n“(no subject)”");
+              "undone.\n\n“\u2068(no subject)\u2069”");
     alerts.cancelPermanent();
     EXPECT_FALSE(alerts.permanentShown());
 }
@@ -144,12 +144,12 @@ TEST_F(MainToolbarTest, TheSearchFieldShowsEveryTokenAsARemovableChipAndEscapeEn
 TEST(WindowAlertTexts, NameTheConversationAndItsSize) {
     MessageThread one;
     one.messages = {message(1, "INBOX", std::nullopt, {}, "")};
-    EXPECT_EQ(WindowAlerts::trashMessage(one), "“(no subject)” will move to Trash. You can undo for a few seconds.");
+    EXPECT_EQ(WindowAlerts::trashMessage(one), "“\u2068(no subject)\u2069” will move to Trash. You can undo for a few seconds.");
     MessageThread three;
     three.messages = {message(3, "INBOX", std::nullopt, {}, "Plans"), message(2, "INBOX", std::nullopt, {}, "Plans"),
                       message(1, "INBOX", std::nullopt, {}, "Plans")};
     EXPECT_EQ(WindowAlerts::trashMessage(three),
-              "“Plans” and the other 2 messages in the conversation will move to Trash. You can undo for a few seconds.");
+              "“\u2068Plans\u2069” and the other 2 messages in the conversation will move to Trash. You can undo for a few seconds.");
 
     PermanentDeleteRequest request;
     request.reason = PermanentDeleteRequest::Reason::noTrashMailbox;
@@ -158,7 +158,7 @@ TEST(WindowAlertTexts, NameTheConversationAndItsSize) {
     request.conversation = {request.message, request.message, request.message, request.message};
     EXPECT_EQ(WindowAlerts::permanentMessage(request),
               "This account has no Trash mailbox, so the message can't be moved to Trash. Deleting it removes it from "
-              "the server for good; this can't be undone.\n\n“Plans” from ann@example.test\n\nThis conversation has 4 "
+              "the server for good; this can't be undone.\n\n“\u2068Plans\u2069” from \u2068ann@example.test\u2069\n\nThis conversation has 4 "
               "messages. Only the selected one is deleted unless you choose the whole conversation.");
 }
 

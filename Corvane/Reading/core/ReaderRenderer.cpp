@@ -9,12 +9,14 @@
 #include <fmt/format.h>
 #include <unicode/calendar.h>
 
+#include "Kit/core/TandrelThemeStore.h"
 #include "MIME/HTMLText.h"
 #include "MIME/MessageHTML.h"
 #include "MIME/ParsedMessage.h"
 #include "Reader/ReaderRender.h"
 #include "Reader/RemoteImagePolicy.h"
 #include "Store/QuoteStripper.h"
+#include "Support/ShortTime.h"
 #include "Trust/AuthenticationResults.h"
 
 namespace corvane {
@@ -46,7 +48,30 @@ std::string_view modeName(DarkMailMode mode) {
 
 std::string_view fontName(ReaderDocument::BodyFont font) { return ReaderDocument::rawValue(font); }
 
+std::optional<ReaderDocument::PageTheme::Palette> pagePalette(const std::optional<TandrelPalette>& palette) {
+    if (!palette || !palette->background || !palette->text || !palette->textSecondary || !palette->accent)
+        return std::nullopt;
+    return ReaderDocument::PageTheme::Palette{*palette->background, *palette->text, *palette->textSecondary,
+                                              *palette->accent, palette->separatorOpacity};
+}
+
+// The page theme's place in a document key.
+std::string pageThemeID(const std::optional<ReaderDocument::PageTheme>& theme) {
+    return theme ? theme->id : std::string(TandrelThemeStore::defaultThemeID);
+}
+
 }  // namespace
+
+std::optional<ReaderDocument::PageTheme> ReaderRenderer::pageTheme(const TandrelTheme& theme) {
+    if (theme.id == TandrelThemeStore::defaultThemeID) return std::nullopt;
+    ReaderDocument::PageTheme out{theme.id, pagePalette(theme.light), pagePalette(theme.dark)};
+    if (!out.light && !out.dark) return std::nullopt;
+    return out;
+}
+
+std::optional<ReaderDocument::PageTheme> ReaderRenderer::currentPageTheme() const {
+    return pageTheme(ports_.theme ? ports_.theme() : TandrelThemeStore::currentThemeSnapshot());
+}
 
 ReaderRenderer::ReaderRenderer(Ports ports, std::vector<std::string> imageSenders)
     : ports_(std::move(ports)), imageSenders_(imageSenders) {}
@@ -235,11 +260,12 @@ std::optional<ReaderRenderer::Document> ReaderRenderer::document(const OpenMessa
     const auto theme = ReaderDocument::theme(mode, found->render.design);
     const auto messageKey = key(message);
     const bool quotes = quotesShown_.contains(messageKey);
-    const std::string docKey = messageKey + "|" + themeName(theme) + "|" + (remoteImages ? "r" : "-") + "|o|system|" +
-                               (quotes ? "q" : "") + "|" + std::string(fontName(font));
+    const auto page = currentPageTheme();
+    const std::string docKey = messageKey + "|" + themeName(theme) + "|" + (remoteImages ? "r" : "-") + "|o|" +
+                               pageThemeID(page) + "|" + (quotes ? "q" : "") + "|" + std::string(fontName(font));
     if (const auto cached = documentCache_.find(docKey); cached != documentCache_.end()) return cached->second;
     const std::string body = found->render.html(false, theme != ReaderDocument::Theme::light, quotes);
-    Document built{docKey, ReaderDocument::messagePage(body, theme, remoteImages, std::nullopt, font),
+    Document built{docKey, ReaderDocument::messagePage(body, theme, remoteImages, page, font),
                    theme != ReaderDocument::Theme::light};
     documentCache_.emplace(docKey, built);
     documentOrder_.push_back(docKey);
@@ -303,8 +329,9 @@ std::optional<ReaderRenderer::Document> ReaderRenderer::threadDocument(
     // The page shows each message's star, read state, ring colour and a date relative to today:
     // all of them are part of its key, so a star, a read mark or midnight repaints it.
     std::vector<std::optional<std::uint32_t>> rings;
-    std::string threadKey = fmt::format("{}|{}|system|{}|day{}", modeName(mode), remoteImages ? "r" : "-",
-                                        fontName(font), localDay(now));
+    const auto page = currentPageTheme();
+    std::string threadKey = fmt::format("{}|{}|{}|{}|day{}", modeName(mode), remoteImages ? "r" : "-",
+                                        pageThemeID(page), fontName(font), localDay(now));
     for (const auto& message : messages) {
         rings.push_back(ring ? ring(message) : std::nullopt);
         threadKey += "|" + key(message) + (isExpanded(message) ? "+" : "-");
@@ -320,7 +347,7 @@ std::optional<ReaderRenderer::Document> ReaderRenderer::threadDocument(
     entries.reserve(messages.size());
     for (std::size_t i = 0; i < messages.size(); ++i)
         entries.push_back(threadEntry(messages[i], isExpanded(messages[i]), mode, rings[i], now));
-    Document built{threadKey, ReaderDocument::threadPage(entries, mode, remoteImages, std::nullopt, font),
+    Document built{threadKey, ReaderDocument::threadPage(entries, mode, remoteImages, page, font),
                    mode != DarkMailMode::alwaysLight};
     threadCache_ = std::make_pair(threadKey, built);
     return built;
@@ -375,7 +402,8 @@ std::string ReaderRenderer::dateText(Date date, Date now) {
                                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const std::tm day = localTime(date);
     const std::tm today = localTime(now);
-    const std::string time = fmt::format("{:02}:{:02}", day.tm_hour, day.tm_min);
+    // The locale's short time, as the list and every other time of day shows it.
+    const std::string time = shortTime(date);
     if (day.tm_year == today.tm_year && day.tm_yday == today.tm_yday) return time;
     // Whole calendar days back, counted on local midnights.
     std::tm a = day, b = today;

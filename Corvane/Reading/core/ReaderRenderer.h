@@ -17,6 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "Kit/core/TandrelTheme.h"
 #include "MailStore/core/OpenMessage.h"
 #include "MessageList/VIPList.h"
 #include "Reader/DarkMailMode.h"
@@ -49,6 +50,8 @@ public:
         std::function<Date()> now;
         // Writes the senders that always load remote images.
         std::function<void(const std::vector<std::string>&)> storeImageSenders;
+        // The person's UI theme, whose colours the pages take; unset: the theme store's choice.
+        std::function<TandrelTheme()> theme;
     };
 
     static constexpr std::size_t limit = 80;
@@ -113,6 +116,10 @@ public:
     std::string plainText(const OpenMessage& message);
     std::size_t threadBuilds() const { return threadBuilds_; }
 
+    // The page colours of a UI theme: none for the system theme, or when neither of its palettes
+    // names a background, text, secondary text and accent colour.
+    static std::optional<ReaderDocument::PageTheme> pageTheme(const TandrelTheme& theme);
+
     // "14:05", "Tue 14:05", "5 Mar", "5 Mar 2023" against now (local time).
     static std::string dateText(Date date, Date now);
     // The sender the reader names: the parsed message's first From, else the summary's.
@@ -126,6 +133,7 @@ private:
     void touch(const std::string& key);
     void evict();
     void changed();
+    std::optional<ReaderDocument::PageTheme> currentPageTheme() const;
     static Entry renderEntry(const ParsedMessage& parsed, const std::optional<std::string>& shielded,
                              const std::set<std::string>& trusted, const std::string& host);
     ReaderDocument::ThreadEntry threadEntry(const OpenMessage& message, bool expanded, DarkMailMode mode,

@@ -4,6 +4,7 @@
 
 #include "Kit/core/MessageWindowRoute.h"
 #include "MailStore/core/MailStore.h"
+#include "Reading/core/ReaderRenderer.h"
 
 namespace corvane {
 
@@ -14,6 +15,54 @@ ReaderThreadState& ReaderThreadState::shared() {
 
 std::optional<MessageRoute> ReaderThreadState::route(const MessageSummary& summary, const MailStore& store) {
     return MessageWindowRoute::of(summary, store);
+}
+
+namespace {
+
+// The messages a command acts on: the conversation when it shows as one, else the open message.
+std::vector<OpenMessage> threadCommandTargets(const MailStore& store) {
+    const auto& thread = store.openThread();
+    if (store.conversationView() && thread.size() >= 2) return thread;
+    if (store.openMessage()) return {*store.openMessage()};
+    return {};
+}
+
+}  // namespace
+
+void ReaderThreadState::perform(std::optional<ReaderCommand> command, MailStore& store, ReaderRenderer& renderer,
+                                const OpenWindow& openWindow) {
+    if (!command) {
+        const auto selected = store.selectedSummary();
+        if (!selected) return;
+        if (const auto found = route(*selected, store); found && openWindow) openWindow(*found);
+        return;
+    }
+    const auto targets = threadCommandTargets(store);
+    auto& state = shared();
+    switch (*command) {
+        case ReaderCommand::toggleQuoted: renderer.toggleQuotes(targets); return;
+        case ReaderCommand::toggleMessage:
+            if (!state.focusedID_ && targets.empty()) return;
+            state.toggleMessage(targets.empty() ? std::nullopt : std::optional(targets.back().id()));
+            break;
+        case ReaderCommand::expandAll: state.expandAll(); break;
+        case ReaderCommand::collapseAll: state.collapseAll(); break;
+    }
+    if (state.onChange) state.onChange();
+}
+
+bool ReaderThreadState::canPerform(std::optional<ReaderCommand> command, const MailStore& store,
+                                   const ReaderRenderer& renderer) {
+    if (!command) {
+        const auto selected = store.selectedSummary();
+        return selected && route(*selected, store).has_value();
+    }
+    if (*command == ReaderCommand::toggleQuoted) {
+        const auto& thread = store.openThread();
+        if (!thread.empty()) return renderer.hasQuotedText(thread);
+        return store.openMessage() && renderer.hasQuotedText({*store.openMessage()});
+    }
+    return store.conversationView() && store.openThread().size() >= 2;
 }
 
 void ReaderThreadState::update(const std::string& threadID, const std::vector<MessageSummary>& messages,

@@ -7,6 +7,7 @@
 #include "MailStore/core/MailStore.h"
 #include "MessageList/AccountPalette.h"
 #include "MessageList/GmailLabelPalette.h"
+#include "Support/ShortTime.h"
 
 namespace corvane {
 
@@ -14,15 +15,14 @@ namespace {
 
 std::string accountTitle(const MailAccount& account) { return account.name.empty() ? account.email : account.name; }
 
-// "18 Dec 2026, 14:05" in local time.
+// "18 Dec 2026, 2:05 PM" in local time, the time in the locale's short style.
 std::string snoozeTime(Date date) {
     const auto seconds = std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::seconds>(date));
     std::tm local{};
     ::localtime_r(&seconds, &local);
     char text[64];
-    std::strftime(text, sizeof text, "%d %b %Y, %H:%M", &local);
-    if (text[0] == '0') return text + 1;
-    return text;
+    std::strftime(text, sizeof text, "%d %b %Y, ", &local);
+    return (text[0] == '0' ? text + 1 : text) + shortTime(date);
 }
 
 std::string labelLeaf(const std::string& label) {

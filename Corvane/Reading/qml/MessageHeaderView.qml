@@ -73,12 +73,14 @@ Item {
                 Accessible.onPressAction: if (headerView.collapsible) headerView.collapse(false)
             }
             SenderCheckBadge { id: badge; reader: headerView.reader; look: headerModel.senderBadge; anchors.verticalCenter: senderName.verticalCenter }
+            SecureMessageBadge { id: secureBadge; look: headerModel.secureBadge; anchors.verticalCenter: senderName.verticalCenter }
             Label {
                 id: senderAddress
                 objectName: "headerAddress"
                 visible: text.length > 0
                 anchors.baseline: senderName.baseline
-                width: Math.min(implicitWidth, parent.width - senderName.width - (badge.visible ? badge.width + 6 : 0) - 6)
+                width: Math.min(implicitWidth, parent.width - senderName.width - (badge.visible ? badge.width + 6 : 0)
+                                - (secureBadge.visible ? secureBadge.width + 6 : 0) - 6)
                 text: headerModel.senderAddress
                 color: Theme.colors.inkFaint
                 font.family: Theme.fontFamily

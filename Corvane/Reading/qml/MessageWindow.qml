@@ -24,7 +24,7 @@ ThemedWindow {
         onCloseRequested: window.close()
         onActionFailed: function(text) { failedAlert.text = text; failedAlert.open() }
     }
-    ReaderModel { id: reader; route: window.route; store: window.store; messageWindow: windowModel; dark: Theme.dark }
+    ReaderModel { id: reader; route: window.route; store: window.store; messageWindow: windowModel; dark: Theme.dark; themeID: Theme.themeID }
 
     ColumnLayout {
         anchors.fill: parent

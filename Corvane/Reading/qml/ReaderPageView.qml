@@ -2,8 +2,9 @@ import QtQuick
 import QtWebEngine
 import Corvane.Kit
 
-// The reader's sanitised page of a message: loaded by file name only once a page is first shown,
-// so the window's start never loads the web engine's types.
+// The reader's web view (ReaderWebView): the sanitised page of a message or conversation. Loaded
+// by file name only once a page is first shown, so the window's start never loads the web
+// engine's types.
 WebEngineView {
     required property var reader
     objectName: !loading && shownUrl === url ? "readerPageLoaded" : "readerPage"

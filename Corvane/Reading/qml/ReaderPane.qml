@@ -3,8 +3,10 @@ import Corvane.Kit
 import Corvane.Reading
 import Corvane.Writing
 
-// The reader beside the list: the open message or conversation. Plain text is shown as text; HTML
-// mail and conversations as the reader's sanitised page (the web engine starts with the first).
+// The reader pane (ReaderView) beside the list: the open message or conversation, or the Outbox's
+// and the Screener's notes. Plain text is shown as text; HTML mail and conversations as the
+// reader's sanitised page (the web engine starts with the first). In the key window it acts on the
+// reader commands that keys and the command bar post.
 Rectangle {
     id: readerPane
     required property var store
@@ -13,7 +15,7 @@ Rectangle {
     // The Outbox's or the Screener's note stands in the pane instead of a message.
     readonly property bool showsNote: reader.note.title !== undefined
 
-    ReaderModel { id: reader; store: readerPane.store; dark: Theme.dark }
+    ReaderModel { id: reader; store: readerPane.store; dark: Theme.dark; themeID: Theme.themeID; windowActive: readerPane.Window.active }
     // The reader's menu commands act on the pane's page.
     Connections {
         target: readerCommands

@@ -4,7 +4,9 @@ import QtQuick.Layouts
 import Corvane.Kit
 
 // One message or conversation as the reader shows it: header, bars, summary, cards, and the body as
-// text or as the reader's sanitised page. Used by the reader pane and the message window.
+// text or as the reader's sanitised page. Used by the reader pane and the message window. For one
+// message it is the message reader (MessageReaderView), for a conversation of two or more the
+// thread reader (ThreadReaderView); its model decides which.
 Item {
     id: readerView
     required property var reader

@@ -8,6 +8,7 @@
 #include "MailStore/core/MailStore.h"
 #include "Reading/core/ReaderRenderer.h"
 #include "Reading/qt/ReaderModel.h"
+#include "Support/ShortTime.h"
 
 namespace corvane {
 
@@ -92,7 +93,7 @@ QVariant ConversationBubblesModel::data(const QModelIndex& index, int role) cons
         for (const auto& chip : bubble.chips) chips << QString::fromStdString(chip);
         return chips;
     }
-    case timeRole: return QLocale().toString(bubbleDateTime(bubble.date).time(), QLocale::ShortFormat);
+    case timeRole: return QString::fromStdString(shortTime(bubble.date));
     case colorIndexRole: return rings_[std::size_t(index.row())];
     default: return {};
     }

@@ -116,6 +116,16 @@ QVariantMap MessageHeaderModel::senderBadge() const {
     return open ? reader_->senderBadgeOf(*open) : QVariantMap();
 }
 
+QVariantMap MessageHeaderModel::secureBadge() const {
+    const auto* open = message();
+    const auto* entry = open ? ReaderModel::renderer().entry(*open) : nullptr;
+    if (!entry || !entry->render.secureInfo) return {};
+    const auto& info = *entry->render.secureInfo;
+    return {{"symbol", QString::fromUtf8(info.symbolName().data(), qsizetype(info.symbolName().size()))},
+            {"label", QString::fromStdString(info.label())},
+            {"notice", QString::fromStdString(info.notice())}};
+}
+
 QString MessageHeaderModel::avatarName() const {
     const auto* open = message();
     return open ? headerText(MessageHeader::make(open->summary, open->parsed.get()).avatarName()) : QString();

@@ -32,6 +32,9 @@ class MessageHeaderModel : public QObject {
     Q_PROPERTY(QString senderAddress READ senderAddress NOTIFY changed)
     // The sender checks' badge of this message (empty: none shown).
     Q_PROPERTY(QVariantMap senderBadge READ senderBadge NOTIFY changed)
+    // The badge of a signed or encrypted message (symbol, label, notice); empty for ordinary mail
+    // and until the message is rendered.
+    Q_PROPERTY(QVariantMap secureBadge READ secureBadge NOTIFY changed)
     Q_PROPERTY(QString avatarName READ avatarName NOTIFY changed)
     // The account's colour slot for the avatar's ring; -1 when the account is not known.
     Q_PROPERTY(int ringIndex READ ringIndex NOTIFY changed)
@@ -61,6 +64,7 @@ public:
     QString senderName() const;
     QString senderAddress() const;
     QVariantMap senderBadge() const;
+    QVariantMap secureBadge() const;
     QString avatarName() const;
     int ringIndex() const;
     QString recipientLine() const;

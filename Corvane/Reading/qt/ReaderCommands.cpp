@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Kit/qt/MessageRouteMap.h"
 #include "Kit/qt/StoreObject.h"
 #include "MailStore/core/MailStore.h"
 #include "Reading/core/ReaderRenderer.h"
@@ -10,20 +11,11 @@
 
 namespace corvane {
 
-namespace {
-
-// The messages a command acts on: the conversation when it is shown as one, else the open message.
-std::vector<OpenMessage> commandTargets(MailStore& store, bool forQuotes) {
-    const auto& thread = store.openThread();
-    if (forQuotes ? !thread.empty() : store.conversationView() && thread.size() >= 2) return thread;
-    if (store.openMessage()) return {*store.openMessage()};
-    return {};
-}
-
-}  // namespace
-
-ReaderCommands::ReaderCommands(StoreObject& store, QObject* parent) : QObject(parent), store_(store) {
+ReaderCommands::ReaderCommands(StoreObject& store, std::function<void(const QVariantMap&)> openMessageWindow,
+                               QObject* parent)
+    : QObject(parent), store_(store), openMessageWindow_(std::move(openMessageWindow)) {
     connect(&store_, &StoreObject::readerChanged, this, &ReaderCommands::enabledChanged);
+    connect(&store_, &StoreObject::selectionChanged, this, &ReaderCommands::enabledChanged);
 }
 
 bool ReaderCommands::canPrint() const {
@@ -34,11 +26,15 @@ bool ReaderCommands::canPrint() const {
 }
 
 bool ReaderCommands::canToggleQuoted() const {
-    return ReaderModel::renderer().hasQuotedText(commandTargets(store_.store(), true));
+    return ReaderThreadState::canPerform(ReaderCommand::toggleQuoted, store_.store(), ReaderModel::renderer());
 }
 
 bool ReaderCommands::canExpandAll() const {
-    return store_.store().conversationView() && store_.store().openThread().size() >= 2;
+    return ReaderThreadState::canPerform(ReaderCommand::expandAll, store_.store(), ReaderModel::renderer());
+}
+
+bool ReaderCommands::canOpenMessageWindow() const {
+    return ReaderThreadState::canPerform(std::nullopt, store_.store(), ReaderModel::renderer());
 }
 
 void ReaderCommands::print() {
@@ -49,20 +45,27 @@ void ReaderCommands::exportPdf() {
     if (canPrint()) Q_EMIT exportRequested();
 }
 
+void ReaderCommands::perform(std::optional<ReaderCommand> command) {
+    auto& mail = store_.store();
+    ReaderThreadState::perform(command, mail, ReaderModel::renderer(), [this](const MessageRoute& route) {
+        if (openMessageWindow_) openMessageWindow_(MessageRouteMap::of(route));
+    });
+}
+
 void ReaderCommands::toggleQuoted() {
-    if (canToggleQuoted()) ReaderModel::renderer().toggleQuotes(commandTargets(store_.store(), false));
+    if (canToggleQuoted()) perform(ReaderCommand::toggleQuoted);
 }
 
 void ReaderCommands::expandAll() {
-    if (!canExpandAll()) return;
-    ReaderThreadState::shared().expandAll();
-    ReaderModel::reloadAll();
+    if (canExpandAll()) perform(ReaderCommand::expandAll);
 }
 
 void ReaderCommands::collapseAll() {
-    if (!canExpandAll()) return;
-    ReaderThreadState::shared().collapseAll();
-    ReaderModel::reloadAll();
+    if (canExpandAll()) perform(ReaderCommand::collapseAll);
+}
+
+void ReaderCommands::openMessageWindow() {
+    if (canOpenMessageWindow()) perform(std::nullopt);
 }
 
 }  // namespace corvane

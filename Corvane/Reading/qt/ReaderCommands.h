@@ -1,8 +1,14 @@
 #pragma once
 // The reader's menu commands on the main window's open message or conversation: print and export
-// as PDF (carried out by the reader pane, which holds the page), show or hide quoted text, and
-// expand or collapse all messages of the conversation.
+// as PDF (carried out by the reader pane, which holds the page), open the selected message in its
+// own window, show or hide quoted text, and expand or collapse all messages of the conversation.
+#include <functional>
+#include <optional>
+
 #include <QObject>
+#include <QVariantMap>
+
+#include "Surfaces/ReaderCommand.h"
 
 namespace corvane {
 
@@ -13,8 +19,12 @@ class ReaderCommands : public QObject {
     Q_PROPERTY(bool canPrint READ canPrint NOTIFY enabledChanged)
     Q_PROPERTY(bool canToggleQuoted READ canToggleQuoted NOTIFY enabledChanged)
     Q_PROPERTY(bool canExpandAll READ canExpandAll NOTIFY enabledChanged)
+    Q_PROPERTY(bool canOpenMessageWindow READ canOpenMessageWindow NOTIFY enabledChanged)
 public:
-    explicit ReaderCommands(StoreObject& store, QObject* parent = nullptr);
+    // `openMessageWindow` opens a message's own window by its route (accountID, mailbox, uid,
+    // messageID when known).
+    explicit ReaderCommands(StoreObject& store, std::function<void(const QVariantMap&)> openMessageWindow = {},
+                            QObject* parent = nullptr);
 
     // The open message, or a message of the open conversation, has its body.
     bool canPrint() const;
@@ -22,6 +32,8 @@ public:
     bool canToggleQuoted() const;
     // Conversation view is on and the open conversation holds two messages or more.
     bool canExpandAll() const;
+    // The selected message can be placed in a window of its own.
+    bool canOpenMessageWindow() const;
 
     Q_INVOKABLE void print();
     Q_INVOKABLE void exportPdf();
@@ -29,6 +41,8 @@ public:
     Q_INVOKABLE void expandAll();
     // Leaves the newest message open.
     Q_INVOKABLE void collapseAll();
+    // "Open Message in New Window": the selected message in its own window.
+    Q_INVOKABLE void openMessageWindow();
 
 Q_SIGNALS:
     void enabledChanged();
@@ -37,7 +51,10 @@ Q_SIGNALS:
     void exportRequested();
 
 private:
+    void perform(std::optional<ReaderCommand> command);
+
     StoreObject& store_;
+    std::function<void(const QVariantMap&)> openMessageWindow_;
 };
 
 }  // namespace corvane

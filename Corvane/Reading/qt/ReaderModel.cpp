@@ -20,6 +20,7 @@
 #include "MIME/AttachmentSafety.h"
 #include "MIME/ParsedMessage.h"
 #include "MailStore/core/MailStore.h"
+#include "MailStore/core/ReaderCommandNotice.h"
 #include "Platform/DefaultsDomain.h"
 #include "Platform/SecureFileSystem.h"
 #include "Reading/core/ConversationOptions.h"
@@ -37,6 +38,8 @@
 #include "Reading/qt/ReaderPrinter.h"
 #include "Reading/qt/ReaderWebEngine.h"
 #include "Reading/qt/UnsubscribeSheetModel.h"
+#include "MessageList/AccountPalette.h"
+#include "Support/Text.h"
 #include "Support/Uuid.h"
 #include "Surfaces/MailtoRequest.h"
 #include "Trust/PrivacyReport.h"
@@ -116,6 +119,13 @@ QUrl ReaderModel::publishPage(const std::string& html, bool followsAppearance, b
     return ReaderWebEngine::shared().publish(qstr(inAppearance(html, dark && followsAppearance)), remote);
 }
 
+std::optional<std::uint32_t> ReaderModel::accountRing(const MailStore& mail, const OpenMessage& message, bool dark) {
+    if (mail.accounts().size() < 2) return std::nullopt;
+    const auto ref = mail.ref(message.summary);
+    if (!ref) return std::nullopt;
+    return AccountPalette::ink(mail.colorIndex(ref->accountID)).color(dark ? InkAppearance::dark : InkAppearance::light);
+}
+
 ReaderRenderer& ReaderModel::renderer() {
     static ReaderRenderer* shared = [] {
         ReaderRenderer::Ports ports;
@@ -135,14 +145,45 @@ ReaderRenderer& ReaderModel::renderer() {
         made->onChange = [] {
             for (auto* model : liveModels()) QMetaObject::invokeMethod(model, [model] { model->reload(); }, Qt::QueuedConnection);
         };
+        // Expanding or collapsing a conversation's messages redraws every reader.
+        ReaderThreadState::shared().onChange = [] { reloadAll(); };
         return made;
     }();
     return *shared;
 }
 
-ReaderModel::ReaderModel(QObject* parent) : QObject(parent) { liveModels().push_back(this); }
+ReaderModel::ReaderModel(QObject* parent) : QObject(parent) {
+    liveModels().push_back(this);
+    commandToken_ = ReaderCommandNotice::observe([this](const ReaderCommandNotice::UserInfo& info) {
+        handleReaderCommand(ReaderCommandNotice::command(info));
+    });
+}
 
-ReaderModel::~ReaderModel() { std::erase(liveModels(), this); }
+ReaderModel::~ReaderModel() {
+    ReaderCommandNotice::stopObserving(commandToken_);
+    std::erase(liveModels(), this);
+}
+
+void ReaderModel::setThemeID(const QString& id) {
+    if (id == themeID_) return;
+    themeID_ = id;
+    Q_EMIT storeChanged();
+    reload();
+}
+
+void ReaderModel::setWindowActive(bool active) {
+    if (active == windowActive_) return;
+    windowActive_ = active;
+    Q_EMIT storeChanged();
+}
+
+void ReaderModel::handleReaderCommand(std::optional<ReaderCommand> command) {
+    // Only the key main window's reader acts; a message window's reader keeps its own message.
+    if (!command || !store_ || !windowActive_ || window_ || !route_.isEmpty()) return;
+    ReaderThreadState::perform(*command, store_->store(), renderer(), [this](const MessageRoute& route) {
+        Q_EMIT messageWindowRequested(MessageRouteMap::of(route));
+    });
+}
 
 void ReaderModel::registerType() {
     qmlRegisterType<ReaderModel>("Corvane.Reading", 1, 0, "ReaderModel");
@@ -274,7 +315,9 @@ void ReaderModel::reload() {
         if (threadLayout_ == QLatin1String("document"))
             document = cache.threadDocument(
                 messages_, std::nullopt, ReaderPreferences::darkMailMode(readerDefaults().get()), remote,
-                thread.expanded(), {}, ReaderPreferences::bodyFont(readerDefaults().get()));
+                thread.expanded(),
+                [&mail, dark = dark_](const OpenMessage& message) { return accountRing(mail, message, dark); },
+                ReaderPreferences::bodyFont(readerDefaults().get()));
     } else if (!messages_.empty() && !messages_.front().error) {
         document = cache.document(messages_.front(), ReaderPreferences::darkMailMode(readerDefaults().get()),
                                   remote, ReaderPreferences::bodyFont(readerDefaults().get()));
@@ -392,23 +435,15 @@ QVariantList ReaderModel::conversationMenu() const {
 
 void ReaderModel::conversationCommand(const QString& id) {
     if (!store_ || !conversation_) return;
-    auto& thread = ReaderThreadState::shared();
-    if (id == QLatin1String("expandAll")) {
-        thread.expandAll();
-        reloadAll();
-    } else if (id == QLatin1String("collapseAll")) {
-        thread.collapseAll();
-        reloadAll();
-    } else if (id == QLatin1String("toggleQuotes")) {
-        renderer().toggleQuotes(messages_);
-    } else if (id == QLatin1String("openInWindow")) {
-        // The selected message of the conversation, in its own window.
-        const auto& mail = store_->store();
-        const auto selected = mail.selectedSummary();
-        if (auto route = selected ? MessageRouteMap::forSummary(*selected, mail) : QVariantMap();
-            !route.isEmpty())
-            Q_EMIT messageWindowRequested(route);
-    }
+    // The same commands as the menu bar's and the keys', on the same shared thread state.
+    std::optional<ReaderCommand> command;
+    if (id == QLatin1String("expandAll")) command = ReaderCommand::expandAll;
+    else if (id == QLatin1String("collapseAll")) command = ReaderCommand::collapseAll;
+    else if (id == QLatin1String("toggleQuotes")) command = ReaderCommand::toggleQuoted;
+    else if (id != QLatin1String("openInWindow")) return;
+    ReaderThreadState::perform(command, store_->store(), renderer(), [this](const MessageRoute& route) {
+        Q_EMIT messageWindowRequested(MessageRouteMap::of(route));
+    });
 }
 
 QVariantMap ReaderModel::note() const {
@@ -461,20 +496,28 @@ QString ReaderModel::code() const {
 
 void ReaderModel::loadImages() { renderer().loadImages(messages_); }
 
+std::optional<MailAddress> ReaderModel::commonSender() const {
+    // The one sender of the message, or of every message of the conversation (letter case aside):
+    // only then can the bar offer to always load from them.
+    std::optional<MailAddress> common;
+    for (const auto& message : messages_) {
+        const auto sender = ReaderRenderer::firstSender(message);
+        if (!sender) continue;
+        if (!common) common = sender;
+        else if (text::lowercased(sender->email) != text::lowercased(common->email)) return std::nullopt;
+    }
+    return common;
+}
+
 std::optional<std::string> ReaderModel::senderAddress() const {
-    if (messages_.size() != 1) return std::nullopt;
-    const auto& message = messages_.front();
-    const auto& from = message.parsed && !message.parsed->from.empty() ? message.parsed->from : message.summary.from;
-    if (from.empty()) return std::nullopt;
-    return from.front().email;
+    const auto sender = commonSender();
+    return sender ? std::optional(sender->email) : std::nullopt;
 }
 
 QString ReaderModel::alwaysLoadTitle() const {
-    const auto address = senderAddress();
-    if (!address) return {};
-    const auto& from = messages_.front().summary.from;
-    const auto who = !from.empty() && from.front().name ? *from.front().name : *address;
-    return QStringLiteral("Always Load from ") + qstr(who);
+    const auto sender = commonSender();
+    if (!sender) return {};
+    return QStringLiteral("Always Load from ") + qstr(sender->name.value_or(sender->email));
 }
 
 void ReaderModel::alwaysLoadImages() {

@@ -4,6 +4,7 @@
 // published to the reader's web engine as finished, sanitised pages. It decides every navigation
 // of the page (none happens inside it), the remote-images bar, the code card and the link
 // warning.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -17,11 +18,13 @@
 #include "MailStore/core/OpenMessage.h"
 #include "MIME/MailAttachment.h"
 #include "Reading/core/ReaderLinkHandler.h"
+#include "Surfaces/ReaderCommand.h"
 #include "Trust/SenderAuthentication.h"
 
 namespace corvane {
 
 class DefaultsDomain;
+class MailStore;
 class MessageWindowModel;
 class StoreObject;
 struct ReaderCards;
@@ -33,6 +36,11 @@ class ReaderModel : public QObject {
     Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY storeChanged)
     // The app's dark appearance: pages that follow the appearance turn dark with it.
     Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY storeChanged)
+    // The pane's window is the key window: only then does the main window's reader act on the
+    // reader commands that keys and the command bar post.
+    // The UI theme chosen in the settings, whose colours the pages take: a change redraws them.
+    Q_PROPERTY(QString themeID READ themeID WRITE setThemeID NOTIFY storeChanged)
+    Q_PROPERTY(bool windowActive READ windowActive WRITE setWindowActive NOTIFY storeChanged)
     // A message window's message (accountID, mailbox, uid): shown and kept while the store's open
     // message moves on.
     Q_PROPERTY(QVariantMap route READ route WRITE setRoute NOTIFY storeChanged)
@@ -75,7 +83,8 @@ class ReaderModel : public QObject {
     // The open message is a draft: the bar that reopens it shows (main window only).
     Q_PROPERTY(bool showsDraftBar READ showsDraftBar NOTIFY changed)
     Q_PROPERTY(bool showsImagesBar READ showsImagesBar NOTIFY changed)
-    // "Always Load from …" (empty without a sender to name).
+    // "Always Load from …" (empty without a sender to name: a conversation names one only when all
+    // its messages come from one address).
     Q_PROPERTY(QString alwaysLoadTitle READ alwaysLoadTitle NOTIFY changed)
     // The privacy shield's chip: its title ("" when the shield found nothing), tone ("alert",
     // "soft", "success") and report lines.
@@ -133,6 +142,10 @@ public:
     bool isJunk() const { return junk_; }
     bool dark() const { return dark_; }
     void setDark(bool dark);
+    QString themeID() const { return themeID_; }
+    void setThemeID(const QString& id);
+    bool windowActive() const { return windowActive_; }
+    void setWindowActive(bool active);
     bool hasMessage() const { return !messages_.empty(); }
     QString subject() const;
     QString sender() const;
@@ -242,6 +255,9 @@ public:
     Q_INVOKABLE void saveAttachment(int index, const QString& path);
     Q_INVOKABLE QString saveAllMessage() const;
     Q_INVOKABLE void saveAllAttachments(const QString& folder);
+    // Where Open, Save and Save All write their files (a thread pool by default; tests queue the
+    // work to run it themselves).
+    static void useAttachmentFileWorker(std::function<void(std::function<void()>)> worker);
     // The private copy a drag hands out, as a file URL ("" when it cannot be written).
     Q_INVOKABLE QUrl dragAttachment(int index);
 
@@ -250,6 +266,10 @@ public:
 
     // Publishes a document for a reader page: dark rules on for a page that follows a dark app.
     static QUrl publishPage(const std::string& html, bool followsAppearance, bool remote, bool dark);
+
+    // The avatar ring of a conversation's message in its page: its account's colour while two
+    // accounts or more are set up; none otherwise or for a message the store cannot place.
+    static std::optional<std::uint32_t> accountRing(const MailStore& mail, const OpenMessage& message, bool dark);
 
     // The one render cache of the process.
     static ReaderRenderer& renderer();
@@ -281,16 +301,27 @@ private:
     std::vector<MessageSummary> summaries() const;
     std::vector<MailAttachment> shownAttachments() const;
     std::string attachmentKey() const;
+public:
+    // Shows an attachment's outcome (for the file work that comes back to the main thread).
     void reportAttachment(const QString& status);
+
+private:
+
+    // A reader command posted by a key or the command bar (the main window's reader only).
+    void handleReaderCommand(std::optional<ReaderCommand> command);
 
     StoreObject* store_ = nullptr;
     bool dark_ = false;
+    bool windowActive_ = false;
+    QString themeID_;
+    std::size_t commandToken_ = 0;
     QVariantMap route_;
     MessageWindowModel* window_ = nullptr;
     QMetaObject::Connection windowConnection_;
     std::optional<OpenMessage> routed_;
     bool junk_ = false;
     std::optional<std::string> senderAddress() const;
+    std::optional<MailAddress> commonSender() const;
     std::optional<MailAddress> screenerSubject() const;
     std::optional<ReaderPrivacyChip> privacyChip() const;
     ReaderCards cards() const;

@@ -8,7 +8,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 #include "Kit/qt/StoreObject.h"
 #include "MIME/AttachmentSafety.h"
@@ -30,6 +32,27 @@ namespace corvane {
 namespace {
 
 QString cardText(const std::string& text) { return QString::fromStdString(text); }
+
+std::function<void(std::function<void()>)>& attachmentFileWorker() {
+    static std::function<void(std::function<void()>)> worker = [](std::function<void()> work) {
+        QThreadPool::globalInstance()->start(std::move(work));
+    };
+    return worker;
+}
+
+// Writes attachment files off the main thread, so a large one never stops the window; `done`
+// comes back on the main thread, and only while the reader still exists.
+void writeAttachmentFiles(ReaderModel* reader, std::function<std::function<void(ReaderModel&)>()> work) {
+    attachmentFileWorker()([self = QPointer<ReaderModel>(reader), work = std::move(work)] {
+        auto done = work();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, done = std::move(done)] {
+                if (self) done(*self);
+            },
+            Qt::QueuedConnection);
+    });
+}
 
 QStringList cardTexts(const std::vector<std::string>& texts) {
     QStringList out;
@@ -327,14 +350,22 @@ bool ReaderModel::openAttachment(int index, bool confirmed) {
     if (index < 0 || std::size_t(index) >= list.size()) return true;
     const auto& attachment = list[std::size_t(index)];
     if (!confirmed && AttachmentSafety::isExecutableOrScript(attachment.filename, attachment.mimeType)) return false;
-    const auto copy = AttachmentBar::temporaryCopy(attachment, attachmentKey());
-    if (!copy) {
-        reportAttachment(QStringLiteral("Couldn't open “%1”: %2")
-                             .arg(cardText(AttachmentSafety::sanitizedFilename(attachment.filename)), cardText(copy.error().message())));
-        return true;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(cardText(copy->string())));
+    writeAttachmentFiles(this, [attachment, key = attachmentKey()]() -> std::function<void(ReaderModel&)> {
+        const auto copy = AttachmentBar::temporaryCopy(attachment, key);
+        if (!copy) {
+            const auto status = QStringLiteral("Couldn't open “%1”: %2")
+                                    .arg(cardText(AttachmentSafety::sanitizedFilename(attachment.filename)),
+                                         cardText(copy.error().message()));
+            return [status](ReaderModel& reader) { reader.reportAttachment(status); };
+        }
+        const auto url = QUrl::fromLocalFile(cardText(copy->string()));
+        return [url](ReaderModel&) { QDesktopServices::openUrl(url); };
+    });
     return true;
+}
+
+void ReaderModel::useAttachmentFileWorker(std::function<void(std::function<void()>)> worker) {
+    attachmentFileWorker() = std::move(worker);
 }
 
 QString ReaderModel::riskyTitle(int index) const {
@@ -356,9 +387,13 @@ QString ReaderModel::proposedAttachmentPath(int index) const {
 void ReaderModel::saveAttachment(int index, const QString& path) {
     const auto list = shownAttachments();
     if (index < 0 || std::size_t(index) >= list.size() || path.isEmpty()) return;
-    const auto saved = AttachmentBar::save(list[std::size_t(index)], path.toStdString());
-    reportAttachment(saved ? QStringLiteral("Saved “%1”").arg(QFileInfo(path).fileName())
-                           : QStringLiteral("Couldn't save “%1”: %2").arg(QFileInfo(path).fileName(), cardText(saved.error().message())));
+    writeAttachmentFiles(this, [attachment = list[std::size_t(index)], path]() -> std::function<void(ReaderModel&)> {
+        const auto saved = AttachmentBar::save(attachment, path.toStdString());
+        const auto status = saved ? QStringLiteral("Saved “%1”").arg(QFileInfo(path).fileName())
+                                  : QStringLiteral("Couldn't save “%1”: %2")
+                                        .arg(QFileInfo(path).fileName(), cardText(saved.error().message()));
+        return [status](ReaderModel& reader) { reader.reportAttachment(status); };
+    });
 }
 
 QString ReaderModel::saveAllMessage() const { return cardText(AttachmentBar::saveAllMessage(shownAttachments().size())); }
@@ -367,13 +402,17 @@ void ReaderModel::saveAllAttachments(const QString& folder) {
     const auto list = shownAttachments();
     if (list.size() < 2 || folder.isEmpty()) return;
     const auto local = QUrl(folder).isLocalFile() ? QUrl(folder).toLocalFile() : folder;
-    const auto written = AttachmentBar::saveAll(list, local.toStdString());
-    if (!written) {
-        reportAttachment(QStringLiteral("Couldn't save the attachments: %1").arg(cardText(written.error().message())));
-        return;
-    }
-    reportAttachment(QStringLiteral("Saved %1 attachments").arg(written->size()));
-    revealFiles(*written);
+    writeAttachmentFiles(this, [list, local]() -> std::function<void(ReaderModel&)> {
+        const auto written = AttachmentBar::saveAll(list, local.toStdString());
+        if (!written) {
+            const auto status = QStringLiteral("Couldn't save the attachments: %1").arg(cardText(written.error().message()));
+            return [status](ReaderModel& reader) { reader.reportAttachment(status); };
+        }
+        return [files = *written](ReaderModel& reader) {
+            reader.reportAttachment(QStringLiteral("Saved %1 attachments").arg(files.size()));
+            revealFiles(files);
+        };
+    });
 }
 
 QUrl ReaderModel::dragAttachment(int index) {

@@ -6,6 +6,7 @@
 
 #include "MIME/ParsedMessage.h"
 #include "Reading/core/ReaderRenderer.h"
+#include "Support/ShortTime.h"
 
 namespace corvane {
 namespace {
@@ -16,11 +17,13 @@ struct RendererRig {
     std::deque<std::function<void()>> queued;
     std::vector<std::string> storedSenders;
     Date now = std::chrono::sys_days{std::chrono::year{2026} / 12 / 17} + std::chrono::hours{10};
+    TandrelTheme theme = TandrelTheme::system();
     ReaderRenderer renderer{ReaderRenderer::Ports{
                                 [this](std::function<void()> work) { queued.push_back(std::move(work)); },
                                 [this](std::function<void()> work) { queued.push_back(std::move(work)); },
                                 [this] { return now; },
-                                [this](const std::vector<std::string>& senders) { storedSenders = senders; }},
+                                [this](const std::vector<std::string>& senders) { storedSenders = senders; },
+                                [this] { return theme; }},
                             {}};
 
     void finish() {
@@ -117,6 +120,40 @@ TEST(ReaderRenderer, TheConversationPageIsRebuiltForAStarAReadMarkARingColourOrM
     }
 }
 
+TEST(ReaderRenderer, ThePagesTakeTheChosenUIThemesColoursAndTheSystemThemeNone) {
+    RendererRig rig;
+    const auto single = message(1, "ann@example.test", "<p>Hello</p>");
+    const auto thread = conversation(10, 2);
+    rig.show({single});
+    rig.show(thread);
+    const auto pages = [&] {
+        return std::pair{*rig.renderer.document(single, DarkMailMode::adapt, false),
+                         *rig.renderer.threadDocument(thread, std::nullopt, DarkMailMode::adapt, false, {}, {})};
+    };
+    const auto nordBackground = ReaderDocument::hexColor(*TandrelTheme::nord().dark->background);
+    struct Case {
+        const TandrelTheme* theme;
+        const char* keyPart;
+        bool hasColours;
+    };
+    for (const Case c : {Case{&TandrelTheme::system(), "|system|", false}, Case{&TandrelTheme::nord(), "|nord|", true},
+                         Case{&TandrelTheme::system(), "|system|", false}}) {
+        SCOPED_TRACE(c.theme->id);
+        rig.theme = *c.theme;
+        const auto [page, threadPage] = pages();
+        EXPECT_NE(page.id.find(c.keyPart), std::string::npos) << page.id;
+        EXPECT_NE(threadPage.id.find(c.keyPart), std::string::npos) << threadPage.id;
+        EXPECT_EQ(page.html.find(nordBackground) != std::string::npos, c.hasColours);
+        EXPECT_EQ(threadPage.html.find(nordBackground) != std::string::npos, c.hasColours);
+    }
+    // A theme with one palette gives that palette alone; the system theme gives none.
+    const auto paper = ReaderRenderer::pageTheme(TandrelTheme::paper());
+    ASSERT_TRUE(paper);
+    EXPECT_EQ(paper->id, TandrelTheme::paper().id);
+    EXPECT_TRUE(paper->light && !paper->dark);
+    EXPECT_FALSE(ReaderRenderer::pageTheme(TandrelTheme::system()));
+}
+
 TEST(ReaderRenderer, RemoteImagesArePermittedPerMessageNeverForAWholeThread) {
     RendererRig rig;
     const auto first = message(1, "ann@example.test", "<p>Shop</p><img src=\"https://cdn.example.test/a.png\" width=\"90\" height=\"40\">");
@@ -157,12 +194,15 @@ TEST(ReaderRenderer, DateTexts) {
     setenv("TZ", "UTC", 1);
     tzset();
     const Date now = std::chrono::sys_days{std::chrono::year{2026} / 12 / 17} + std::chrono::hours{15};
+    const Date today = std::chrono::sys_days{std::chrono::year{2026} / 12 / 17} + std::chrono::minutes{14 * 60 + 5};
+    const Date yesterday = std::chrono::sys_days{std::chrono::year{2026} / 12 / 16} + std::chrono::minutes{9 * 60};
+    // Times of day in the locale's short style, the one the list shows too.
     const struct {
         Date date;
-        const char* text;
+        std::string text;
     } table[] = {
-        {std::chrono::sys_days{std::chrono::year{2026} / 12 / 17} + std::chrono::minutes{14 * 60 + 5}, "14:05"},
-        {std::chrono::sys_days{std::chrono::year{2026} / 12 / 16} + std::chrono::minutes{9 * 60}, "Wed 09:00"},
+        {today, shortTime(today)},
+        {yesterday, "Wed " + shortTime(yesterday)},
         {std::chrono::sys_days{std::chrono::year{2026} / 12 / 10} + std::chrono::hours{9}, "10 Dec"},
         {std::chrono::sys_days{std::chrono::year{2023} / 3 / 5}, "5 Mar 2023"},
     };

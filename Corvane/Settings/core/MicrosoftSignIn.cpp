@@ -46,34 +46,63 @@ std::optional<std::string> requestTarget(std::string_view head) {
 }  // namespace
 
 struct MicrosoftSignIn::Listener {
-    explicit Listener(const asio::any_io_executor& executor) : acceptor(executor) {}
+    Listener(const asio::any_io_executor& executor, std::shared_ptr<Clock> clock)
+        : acceptor(executor), clock(std::move(clock)) {}
     asio::ip::tcp::acceptor acceptor;
+    std::shared_ptr<Clock> clock;
     bool cancelled = false;
+    // The connection being read, so that Cancel and the time limit end it too: a local process
+    // that connects and sends nothing must not hold the sign-in open.
+    std::shared_ptr<asio::ip::tcp::socket> connection;
+    std::uint64_t connections = 0;
 
     void close() {
         std::error_code ignored;
         acceptor.close(ignored);
+        if (connection) connection->close(ignored);
+    }
+
+    // Closes connection number `number` once its deadline passes, unless it has been served.
+    // The arguments are the coroutine's own copies: nothing here outlives the call otherwise.
+    static asio::awaitable<void> connectionDeadlineWatch(std::weak_ptr<Listener> self, std::uint64_t number,
+                                                         std::shared_ptr<Clock> sleeping) {
+        co_await sleeping->sleep(connectionDeadline);
+        const auto alive = self.lock();
+        if (!alive || alive->connections != number || !alive->connection) co_return;
+        std::error_code ignored;
+        alive->connection->close(ignored);
+    }
+
+    void watchConnection(std::weak_ptr<Listener> self, std::uint64_t number) {
+        if (clock) asio::co_spawn(acceptor.get_executor(), connectionDeadlineWatch(std::move(self), number, clock), asio::detached);
     }
 
     // The redirect's URL as the browser asked for it, or cancelled once closed.
-    asio::awaitable<std::expected<std::string, OAuthError>> receive() {
+    asio::awaitable<std::expected<std::string, OAuthError>> receive(std::weak_ptr<Listener> self) {
         const auto port = acceptor.local_endpoint().port();
         while (acceptor.is_open()) {
             std::error_code error;
-            asio::ip::tcp::socket socket = co_await acceptor.async_accept(asio::redirect_error(asio::use_awaitable, error));
-            if (error) break;
-            const auto peer = socket.remote_endpoint(error);
+            auto socket = std::make_shared<asio::ip::tcp::socket>(
+                co_await acceptor.async_accept(asio::redirect_error(asio::use_awaitable, error)));
+            if (error || cancelled) break;
+            const auto peer = socket->remote_endpoint(error);
             if (error || !acceptsPeer(peer.address())) continue;
+            connection = socket;
+            watchConnection(self, ++connections);
             asio::streambuf buffer(redirectRequestLimit);
             const std::string delimiter = "\r\n\r\n";
-            co_await asio::async_read_until(socket, buffer, delimiter, asio::redirect_error(asio::use_awaitable, error));
-            if (error) continue;
+            co_await asio::async_read_until(*socket, buffer, delimiter, asio::redirect_error(asio::use_awaitable, error));
+            if (error) {
+                connection.reset();
+                continue;
+            }
             const std::string head(asio::buffers_begin(buffer.data()), asio::buffers_end(buffer.data()));
             const auto target = requestTarget(head);
             // Browsers also ask for icons; only a target with a query can be the redirect.
             const bool redirect = target && target->find('?') != std::string::npos;
             const std::string_view answer = redirect ? signedInPage : notFoundPage;
-            co_await asio::async_write(socket, asio::buffer(answer), asio::redirect_error(asio::use_awaitable, error));
+            co_await asio::async_write(*socket, asio::buffer(answer), asio::redirect_error(asio::use_awaitable, error));
+            connection.reset();
             if (redirect) co_return "http://localhost:" + std::to_string(port) + *target;
         }
         co_return std::unexpected(OAuthError::cancelled());
@@ -150,7 +179,7 @@ asio::awaitable<MicrosoftSignIn::Result> MicrosoftSignIn::run(std::optional<std:
     signedInAccount_.reset();
     if (!ports_.configuration || !ports_.configuration(0)) co_return std::unexpected(OAuthError::notConfigured());
     const auto executor = co_await asio::this_coro::executor;
-    auto listener = std::make_shared<Listener>(executor);
+    auto listener = std::make_shared<Listener>(executor, ports_.clock);
     std::error_code error;
     listener->acceptor.open(asio::ip::tcp::v4(), error);
     if (!error) listener->acceptor.bind({asio::ip::address_v4::loopback(), 0}, error);
@@ -176,7 +205,7 @@ asio::awaitable<MicrosoftSignIn::Result> MicrosoftSignIn::run(std::optional<std:
     };
     if (clock) asio::co_spawn(executor, limit(), asio::detached);
 
-    auto receiving = listener->receive();
+    auto receiving = listener->receive(listener);
     const auto redirect = co_await std::move(receiving);
     listener->close();
     if (!redirect) co_return std::unexpected(redirect.error());

@@ -36,6 +36,8 @@ public:
 
     // The browser never reports a cancel: without a redirect the sign-in ends as cancelled.
     static constexpr std::chrono::minutes timeLimit{5};
+    // How long one local connection may take to send its request before it is closed.
+    static constexpr std::chrono::seconds connectionDeadline{10};
 
     explicit MicrosoftSignIn(Ports ports);
     ~MicrosoftSignIn();

@@ -7,6 +7,7 @@ import Corvane.Kit
 
 Item {
     id: anchor
+    objectName: setting.length > 0 ? "settingAnchor_" + setting : ""
     property string setting
     property bool active: true
     readonly property bool lit: active && setting.length > 0 && settingsModel.highlight === setting

@@ -1,4 +1,4 @@
-// Writing: the format new messages start in, the undo window, templates.
+// Writing: the format new messages start in, the undo window, the background helper, templates.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -32,6 +32,7 @@ ColumnLayout {
             currentIndex: settingsPreferences.undoIndex
             onActivated: (index) => settingsPreferences.setUndoIndex(index)
         }
+        BackgroundHelperRow {}
     }
     PrefSection {
         id: signatureSection

@@ -263,6 +263,8 @@ void SetupWizardModel::back() {
     if (wizard_ && wizard_->backShown() && wizard_->backEnabled()) wizard_->back();
 }
 void SetupWizardModel::cancel() {
+    // Closing the wizard ends its sign-in too, so the loopback port is free again.
+    cancelSignIn();
     if (wizard_) wizard_->cancel();
 }
 void SetupWizardModel::save(bool addAnother) {

@@ -250,6 +250,78 @@ TEST(MicrosoftSignIn, CancelAndTheTimeLimitEndItAsCancelled) {
     }
 }
 
+// A local process that connects to the listener and sends nothing: it holds its socket open until
+// the listener closes it.
+struct IdleConnection {
+    std::shared_ptr<asio::ip::tcp::socket> socket;
+    bool connected = false;
+    bool closedByListener = false;
+
+    asio::awaitable<void> hold(std::uint16_t port) {
+        std::error_code error;
+        co_await socket->async_connect({asio::ip::address_v4::loopback(), port},
+                                       asio::redirect_error(asio::use_awaitable, error));
+        connected = !error;
+        std::string ignored;
+        co_await asio::async_read(*socket, asio::dynamic_buffer(ignored), asio::redirect_error(asio::use_awaitable, error));
+        closedByListener = true;
+    }
+};
+
+std::uint16_t redirectPort(const std::string& url) {
+    const auto redirect = decoded(queryItem(url, "redirect_uri"));
+    return static_cast<std::uint16_t>(std::stoi(redirect.substr(redirect.rfind(':') + 1)));
+}
+
+TEST(MicrosoftSignIn, AnIdleLocalConnectionHoldsNeitherCancelNorTheTimeLimitNorTheRedirect) {
+    enum class Ending { cancel, timeLimit, redirectAfterTheDeadline };
+    for (const auto ending : {Ending::cancel, Ending::timeLimit, Ending::redirectAfterTheDeadline}) {
+        SCOPED_TRACE(static_cast<int>(ending));
+        SignInRig rig;
+        rig.browse = [](const std::string&) { return std::string(); };
+        rig.start();
+        ASSERT_EQ(rig.opened.size(), 1u);
+        const auto port = redirectPort(rig.opened[0]);
+        IdleConnection idle{std::make_shared<asio::ip::tcp::socket>(rig.context)};
+        asio::co_spawn(rig.context, idle.hold(port), asio::detached);
+        for (int round = 0; round < 400 && !idle.connected; ++round) rig.context.run_one_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(idle.connected);
+        rig.drive();
+        EXPECT_FALSE(rig.result);
+
+        switch (ending) {
+            case Ending::cancel: rig.signIn->cancel(); break;
+            case Ending::timeLimit: rig.clock->advance(MicrosoftSignIn::timeLimit); break;
+            case Ending::redirectAfterTheDeadline:
+                // Time passes a second at a time, well inside the time limit, until the
+                // listener has given up on the idle connection.
+                for (int round = 0; round < 400 && !idle.closedByListener; ++round) {
+                    rig.context.run_one_for(std::chrono::milliseconds(5));
+                    rig.clock->advance(std::chrono::seconds(1));
+                    rig.clock->runReady();
+                }
+                ASSERT_TRUE(idle.closedByListener);
+                ++rig.followsStarted;
+                asio::co_spawn(rig.context, rig.follow(port, "/?code=c&state=" + queryItem(rig.opened[0], "state")),
+                               asio::detached);
+                break;
+        }
+        for (int round = 0; round < 400 && !(rig.result && idle.closedByListener); ++round) {
+            rig.context.run_one_for(std::chrono::milliseconds(5));
+            rig.clock->runReady();
+        }
+        ASSERT_TRUE(rig.result);
+        EXPECT_TRUE(idle.closedByListener);
+        if (ending == Ending::redirectAfterTheDeadline) {
+            EXPECT_TRUE(*rig.result) << MicrosoftSignIn::errorMessage(rig.result->error()).value_or("cancelled");
+            EXPECT_EQ(rig.tokenRequests.size(), 1u);
+        } else {
+            ASSERT_FALSE(*rig.result);
+            EXPECT_EQ(std::get<OAuthError>(rig.result->error()), OAuthError::cancelled());
+        }
+    }
+}
+
 TEST(MicrosoftSignIn, WithoutAClientIDNoBrowserOpens) {
     SignInRig rig;
     rig.configured = false;

@@ -40,6 +40,10 @@ public:
                        const std::string& mailbox, bool includeClaimed) override {
         if (notifier) notifier->notifyNewMail(messages, account, mailbox, includeClaimed);
     }
+    void notifySnoozeReturns(const std::vector<SnoozeEntry>& entries, const MailAccount& account,
+                             const std::optional<std::string>& sound) override {
+        if (notifier) notifier->notifySnoozeReturns(entries, account, sound);
+    }
     void notifyFollowUp(const FollowUp& followUp, const MailAccount& account) override {
         if (notifier) notifier->notifyFollowUp(followUp, account);
     }

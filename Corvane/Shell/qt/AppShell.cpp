@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QDesktopServices>
@@ -89,13 +90,16 @@
 #include "Reading/qt/ReaderWebEngine.h"
 #include "Settings/qt/AccountFormModel.h"
 #include "Settings/qt/AccountsPaneModel.h"
+#include "Settings/qt/BackgroundHelperRowModel.h"
 #include "Settings/qt/IdentitiesEditorModel.h"
+#include "Settings/qt/LoginItemModel.h"
 #include "Settings/qt/MicrosoftSignInService.h"
 #include "Settings/qt/SettingsPreferences.h"
 #include "Settings/qt/SettingsWindowModel.h"
 #include "Settings/qt/SetupWizardModel.h"
 #include "Settings/qt/TemplatesSettingsModel.h"
 #include "Settings/qt/TrustedCertificatesModel.h"
+#include "Shell/core/AttachFolder.h"
 #include "Shell/core/HelperLoginItem.h"
 #include "Shell/core/SystemRouter.h"
 #include "Shell/core/TemporaryAttachments.h"
@@ -105,6 +109,7 @@
 #include "Shell/qt/CorvaneAppDelegate.h"
 #include "Shell/qt/DeferredIncubator.h"
 #include "Shell/qt/QuitSignals.h"
+#include "Shell/qt/SecurityHousekeeping.h"
 #include "Shell/qt/SingleInstance.h"
 #include "Shell/qt/TrayIcon.h"
 #include "Surfaces/CorvaneLink.h"
@@ -198,12 +203,23 @@ void waitForCachedRows(QObject& receiver, StoreObject& store, std::chrono::milli
 // A global menu service on the session bus means the desktop shows menus in its own bar.
 bool desktopHasMenuBar() { return sessionServiceRunning(QStringLiteral("com.canonical.AppMenu.Registrar")); }
 
-// The files a person picks to attach, none when they cancel.
-QList<QUrl> chooseFilesToAttach() {
-    QFileDialog dialog;
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Attach"));
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedUrls() : QList<QUrl>();
+// The files a person picks to attach, none when they cancel; the dialog opens where the last pick
+// was made, or in their home.
+std::function<QList<QUrl>()> attachFileChooser(const std::shared_ptr<DefaultsDomain>& defaults) {
+    auto folder = std::make_shared<AttachFolder>(defaults, QDir::homePath().toStdString());
+    return [folder] {
+        QFileDialog dialog;
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Attach"));
+        dialog.setDirectory(QString::fromStdString(folder->start().string()));
+        if (dialog.exec() != QDialog::Accepted) return QList<QUrl>();
+        const QList<QUrl> picked = dialog.selectedUrls();
+        std::vector<std::filesystem::path> files;
+        for (const QUrl& url : picked)
+            if (url.isLocalFile()) files.emplace_back(url.toLocalFile().toStdString());
+        folder->remember(files);
+        return picked;
+    };
 }
 
 // Notices can be shown while a notification service answers on the session bus.
@@ -295,6 +311,9 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     hooks.didFinishLaunching.push_back([defaults, helper = HelperLoginItem::helperExecutable(executable)] {
         HelperLoginItem::reconcile(*defaults, helper);
     });
+    // Last: the cache made owner-only once the store exists, and the hourly attachment sweep.
+    SecurityHousekeeping housekeeping(store);
+    hooks.didFinishLaunching.push_back([&housekeeping] { housekeeping.start(); });
     hooks.quitPreparation = [&store]() -> CorvaneAppDelegate::QuitPreparation {
         if (!store.exists()) return {};
         return [&store](std::function<void()> done) { store.finishBeforeQuit(std::move(done)); };
@@ -324,6 +343,16 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     SettingsWindowModel settingsModel;
     AccountsPaneModel accountsPane;
     SettingsPreferences settingsPreferences(defaults, [&store] { return &store.object(); });
+    // The Writing pane's helper switch: the same reconcile as at launch, and the helper started
+    // at once when switched on.
+    const auto helperExecutable = HelperLoginItem::helperExecutable(executable);
+    LoginItemModel helperLoginItem(helperExecutable);
+    BackgroundHelperRowModel backgroundHelper(
+        defaults, helperLoginItem,
+        {.reconcile = [defaults, helperExecutable] { HelperLoginItem::reconcile(*defaults, helperExecutable); },
+         .startHelper = [helperExecutable] {
+             return QProcess::startDetached(QString::fromStdString(helperExecutable.string()), {});
+         }});
     // The add-account wizard: opened whenever the store's set-up request asks for the sheet; closing
     // it clears the request.
     // Microsoft sign-in for the wizard and the account form, one at a time.
@@ -427,6 +456,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     // The From list groups the sender addresses by profile.
     ComposeFromGroup::accountGroupsProvider() = &ComposeFromGroup::profileAccountGroups;
     DockedReplyModel::registerType();
+    const auto chooseFilesToAttach = attachFileChooser(defaults);
     DockedReplyModel::setHooks({.bell = [] { QApplication::beep(); }, .chooseFiles = chooseFilesToAttach});
     TemplatesSettingsModel::registerType();
     ReaderModel::useDefaults(defaults);
@@ -471,6 +501,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     engine.rootContext()->setContextProperty(QStringLiteral("settingsModel"), &settingsModel);
     engine.rootContext()->setContextProperty(QStringLiteral("accountsPane"), &accountsPane);
     engine.rootContext()->setContextProperty(QStringLiteral("settingsPreferences"), &settingsPreferences);
+    engine.rootContext()->setContextProperty(QStringLiteral("backgroundHelper"), &backgroundHelper);
     engine.rootContext()->setContextProperty(QStringLiteral("settingsRouter"), &SettingsRouter::shared());
     // A request for a place in Settings opens the window, which takes it.
     QObject::connect(&SettingsRouter::shared(), &SettingsRouter::requestChanged, &windows, [&windows] {
@@ -546,14 +577,15 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     // The main window's first-appearance routing opens the welcome window for a new person.
     commands->setShowOnboarding([&onboarding] { onboarding.show(); });
     engine.rootContext()->setContextProperty(QStringLiteral("mailCommands"), commands.get());
-    readerCommands = std::make_unique<ReaderCommands>(store.object());
+    readerCommands = std::make_unique<ReaderCommands>(
+        store.object(), [&windows](const QVariantMap& route) { windows.openMessage(route); });
     // The welcome window's accounts page follows the store's accounts while it is open.
     QObject::connect(&store.object(), &StoreObject::accountsChanged, &onboarding, [&onboarding] {
         if (auto* flow = onboarding.flow()) flow->accountsUpdated();
     });
     engine.rootContext()->setContextProperty(QStringLiteral("readerCommands"), readerCommands.get());
     // Compose windows: each over a model of the store and the drafts' journal.
-    const auto composeServices = [&store, &windows] {
+    const auto composeServices = [&store, &windows, chooseFilesToAttach] {
         return ComposeWindowModel::Services{
             .store = store.object().store().shared_from_this(),
             .journal = store.journal(),

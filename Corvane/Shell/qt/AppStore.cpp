@@ -102,7 +102,12 @@ StoreObject& AppStore::object() {
     // The outbox's runner sleeps in monotonic time: after a move it looks again at what is due.
     if (parts_->testClock)
         parts_->testClock->onMove([weak = std::weak_ptr<MailStore>(parts_->store)] {
-            if (const auto store = weak.lock()) store->restartOutboxTask();
+            if (const auto store = weak.lock()) {
+                store->restartOutboxTask();
+                // Snoozes whose time the move passed come back now, not at the next wake-up.
+                store->wakeDueSnoozes();
+                store->scheduleSnoozeWake();
+            }
         });
 #endif
     object_ = std::make_unique<StoreObject>(parts_->store);

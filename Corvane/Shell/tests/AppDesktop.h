@@ -29,6 +29,9 @@ public:
     struct Launch {
         // A tray (tray_host) owns its name on the session bus before the app starts.
         bool tray = false;
+        // A notice service (the desktop fixture's recorder) owns its name on the session bus before
+        // the app starts, writing each notice it is shown to $HOME/notices.log as a JSON line.
+        bool notices = false;
         // A keyring on the session's bus holding this password for this account id, as a
         // person's would.
         std::optional<std::pair<std::string, std::string>> password;
@@ -47,6 +50,10 @@ public:
             script += "\"$TRAY_HOST\" \"$HOME/tray-ready\" &\n"
                       "i=0; while [ ! -e \"$HOME/tray-ready\" ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\n";
         }
+        if (launch.notices) {
+            script += "\"$NOTICE_RECORDER\" \"$DBUS_SESSION_BUS_ADDRESS\" \"$HOME/notices.log\" &\n"
+                      "gdbus wait --session --timeout 20 org.freedesktop.Notifications || exit 1\n";
+        }
         if (launch.password) {
             script += "eval \"$(printf %s \"$KEYRING_UNLOCK\" | gnome-keyring-daemon --unlock --components=secrets)\" "
                       ">/dev/null || exit 1\n"
@@ -62,6 +69,7 @@ public:
         o.recordedSchemes = {"corvane", "https"};
         o.environment = {{"LC_ALL", "en_US.UTF-8"}, {"LANG", "en_US.UTF-8"}, {"TZ", "UTC"},
                          {"TRAY_HOST", CORVANE_TRAY_HOST},
+                         {"NOTICE_RECORDER", CORVANE_NOTICE_RECORDER},
                          // The tests run as root in their container, where the web engine's
                          // renderer sandbox refuses to start.
                          {"QTWEBENGINE_DISABLE_SANDBOX", "1"}};
@@ -142,6 +150,12 @@ public:
         return answer->starts_with("maximized");
     }
 
+    // Hands the links in `urlsFile` (one a line) to the running app over its bus interface, as any
+    // program on the session bus may; false when the call failed.
+    bool openOverBus(const std::filesystem::path& urlsFile) const {
+        return onSession(std::string("'") + CORVANE_OPEN_LINKS + "' '" + urlsFile.string() + "'").has_value();
+    }
+
     // What a person sees on the X display, as <output>/<name>.png; false when it couldn't be taken.
     bool screenshot(const std::string& name) const {
         return onSession("import -window root '" + (session_.logFile().parent_path() / (name + ".png")).string() + "'").has_value();
@@ -173,6 +187,15 @@ public:
         ::kill(child, SIGKILL);
         ::waitpid(child, &status, 0);
         return -2;
+    }
+
+    // What the notice recorder was shown (Launch::notices), one JSON object per line.
+    std::vector<std::string> noticeLines() const {
+        std::ifstream file(session_.home() / "notices.log");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(file, line);)
+            if (!line.empty()) lines.push_back(line);
+        return lines;
     }
 
 private:

@@ -165,6 +165,11 @@ public:
     // nothing leaves an older error). `byteCount` writes the size limit as the locale does.
     void finishAdding(ComposeAttachmentReadResult result, int count,
                       const std::function<std::string(std::uint64_t)>& byteCount);
+    // The same for the files the window was opened with (handed in by another program): while the
+    // window is still as it opened, they become part of that unedited start, so a window nobody
+    // touched saves nothing to the server.
+    void finishAddingStartingFiles(ComposeAttachmentReadResult result, int count,
+                                   const std::function<std::string(std::uint64_t)>& byteCount);
     void removeAttachment(const Uuid& id);
     // Over 18 MiB of regular attachments: the strip warns that servers may refuse them.
     bool showsSizeWarning() const;

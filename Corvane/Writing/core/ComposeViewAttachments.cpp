@@ -21,6 +21,8 @@ void ComposeView::finishAdding(ComposeAttachmentReadResult result, int count,
                                const std::function<std::string(std::uint64_t)>& byteCount) {
     loadingAttachments = std::max(0, loadingAttachments - count);
     if (finished) return services_.changed();
+    // A file attached answers the forgotten-attachment warning: the next send is checked afresh.
+    if (!result.loaded.empty()) attachmentWarning.reset();
     for (auto& attachment : result.loaded) attachments.push_back(std::move(attachment));
     std::vector<std::string> messages;
     if (!result.tooLarge.empty())

@@ -63,6 +63,18 @@ void ComposeView::prepareOnFirstAppearance() {
     services_.changed();
 }
 
+void ComposeView::finishAddingStartingFiles(ComposeAttachmentReadResult result, int count,
+                                            const std::function<std::string(std::uint64_t)>& byteCount) {
+    // No save yet and nothing changed since the first appearance: the starting point takes the
+    // files in before anything is told of them, so neither the journal nor the autosave sees an edit.
+    if (!finished && saveState.kind == SaveState::Kind::idle && lastSaved && holds(*lastSaved)) {
+        auto& ids = lastSaved->attachmentIDs;
+        auto at = ids.begin() + static_cast<std::ptrdiff_t>(attachments.size());
+        for (const auto& attachment : result.loaded) at = std::next(ids.insert(at, attachment->id));
+    }
+    finishAdding(std::move(result), count, byteCount);
+}
+
 void ComposeView::scheduleAutosave() {
     if (!appeared || finished) return;
     const std::uint64_t round = ++autosaveRound_;

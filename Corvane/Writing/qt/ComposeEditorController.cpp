@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QMimeData>
 #include <QQuickItem>
 #include <QQuickTextDocument>
@@ -23,6 +24,7 @@
 #include "Compose/TemplateTrigger.h"
 #include "MIME/InlineImages.h"
 #include "Support/Text.h"
+#include "Writing/core/ComposeBodyBound.h"
 #include "Writing/core/ComposeView.h"
 #include "Writing/core/TemplateValues.h"
 #include "Writing/qt/InlineImageImport.h"
@@ -118,6 +120,7 @@ void ComposeEditorController::loadBody(const Staged& content) {
     loading_ = true;
     pendingTyping_.reset();
     dismissTemplatePopup();
+    std::size_t shownBytes = 0;
     if (content.format == ComposeFormat::rich) {
         images_.clear();
         for (const OutgoingAttachment& image : content.images) {
@@ -125,27 +128,66 @@ void ComposeEditorController::loadBody(const Staged& content) {
             images_[InlineImages::normalize(*image.contentID)] = {*image.contentID, image.data, image.mimeType,
                                                                   image.filename};
         }
-        const RichDocument body = content.rich ? *content.rich : RichDocument::fromPlainText(content.text);
-        RichTextConversion::write(*document_, body.blocks, images_, secondary_);
+        // Only a body without formatting can come from outside as one huge text (a link, a file);
+        // it is laid out within the bounds, the rest kept aside.
+        std::optional<RichDocument> body;
+        unshownTail_.clear();
+        if (!content.rich || content.rich->isPlain()) {
+            auto split = ComposeBodyBound::split(content.rich ? RichPlainText::text(*content.rich) : content.text);
+            shownBytes = split.shown.size();
+            unshownTail_ = std::move(split.tail);
+            if (!content.rich || !unshownTail_.empty()) body = RichDocument::fromPlainText(split.shown);
+        }
+        unshownTailDocument_.reset();
+        RichTextConversion::write(*document_, (body ? *body : *content.rich).blocks, images_, secondary_);
     } else {
-        document_->setPlainText(fromStd(content.text));
+        auto split = ComposeBodyBound::split(content.text);
+        shownBytes = split.shown.size();
+        unshownTail_ = std::move(split.tail);
+        unshownTailDocument_.reset();
+        document_->setPlainText(fromStd(split.shown));
     }
     document_->clearUndoRedoStacks();
     observeViewport();
     loading_ = false;
     setCaret(0);
     refreshTypingState();
+    if (!unshownTail_.empty() && onError) {
+        const QLocale locale;
+        const auto size = [&locale](std::size_t bytes) {
+            return locale.formattedDataSize(static_cast<qint64>(bytes), 1, QLocale::DataSizeSIFormat);
+        };
+        onError(QStringLiteral("This message's text is too long to edit here: the first %1 are shown, and the other %2 "
+                               "stay in the message as they are.")
+                    .arg(size(shownBytes), size(unshownTail_.size()))
+                    .toStdString());
+    }
 }
 
 ComposeEditorController::Snapshot ComposeEditorController::snapshot() const {
     Snapshot result;
     if (document_) {
         if (format_ != ComposeFormat::rich) {
-            result.plain = document_->toPlainText().toStdString();
+            result.plain = document_->toPlainText().toStdString() + unshownTail_;
             return result;
         }
         auto read = RichTextConversion::read(*document_, quoted_, images_);
         RichDocument document{std::move(read.blocks)};
+        if (!unshownTail_.empty()) {
+            // The tail goes on the shown text's last line, then its own lines follow.
+            if (!unshownTailDocument_) unshownTailDocument_ = RichDocument::fromPlainText(unshownTail_);
+            const RichDocument& tail = *unshownTailDocument_;
+            auto next = tail.blocks.begin();
+            if (!document.blocks.empty() && document.blocks.back().paragraph() && next != tail.blocks.end() &&
+                next->paragraph()) {
+                auto& runs = std::get<RichParagraph>(document.blocks.back().value).runs;
+                const auto& more = next->paragraph()->runs;
+                runs.insert(runs.end(), more.begin(), more.end());
+                runs = RichParagraph::merged(runs);
+                ++next;
+            }
+            document.blocks.insert(document.blocks.end(), next, tail.blocks.end());
+        }
         result.plain = RichPlainText::text(document);
         result.rich = std::move(document);
         result.images = std::move(read.images);

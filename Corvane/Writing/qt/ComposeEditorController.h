@@ -173,6 +173,8 @@ public:
     Q_INVOKABLE void dismissTemplatePopup();
     void updateTemplateTrigger();
     void insertTemplate(const std::string& text, int location, int length);
+    // Part of the body is too long to lay out and kept out of the document (text() lacks it).
+    bool hasUnshownText() const { return !unshownTail_.empty(); }
     // The plain body text, and a replacement of `length` characters at `location` in the body's
     // typing format (one undo step).
     QString text() const;
@@ -247,6 +249,10 @@ private:
     ComposeFormat format_ = ComposeFormat::rich;
     std::optional<QuotedOriginal> quoted_;
     std::optional<Staged> staged_;
+    // The end of a body too long to lay out, kept out of the document as it came and joined back
+    // in every snapshot: the person edits what is shown, and the rest goes out unchanged.
+    std::string unshownTail_;
+    mutable std::optional<RichDocument> unshownTailDocument_;  // its paragraphs, made when first read
     InlineImageMap images_;
     ComposeTypingState typing_;
     std::optional<QTextCharFormat> pendingTyping_;  // what the next typed characters get

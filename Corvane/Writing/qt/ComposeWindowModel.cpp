@@ -25,6 +25,7 @@
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/OnDeviceAI.h"
 #include "Support/Clock.h"
+#include "Support/ShortTime.h"
 #include "Support/Text.h"
 #include "Surfaces/MailtoRequest.h"
 #include "Triage/SendLaterScheduler.h"
@@ -162,6 +163,11 @@ ComposeWindowModel::ComposeWindowModel(Services services, ComposeDraft draft, QL
     // keeps its formatting around the signature.
     view.replaceSignature = [this](const std::optional<std::string>& from, const std::optional<std::string>& to) {
         if (!view_->appeared || !editor_->document()) return false;
+        // A body partly kept out of the editor changes as text, and the editor loads it again.
+        if (editor_->hasUnshownText()) {
+            editor_->flushPendingChange();
+            return false;
+        }
         const QString current = editor_->text();
         const QString next = qs(SignatureSwap::swap(current.toStdString(), from, to));
         qsizetype head = 0;
@@ -442,7 +448,9 @@ void ComposeWindowModel::setDropTargeted(bool targeted) {
     Q_EMIT changed();
 }
 
-void ComposeWindowModel::addFiles(const QList<QUrl>& urls) {
+void ComposeWindowModel::addFiles(const QList<QUrl>& urls) { addFiles(urls, false); }
+
+void ComposeWindowModel::addFiles(const QList<QUrl>& urls, bool handedIn) {
     std::vector<std::filesystem::path> paths;
     for (const auto& url : urls)
         if (url.isLocalFile()) paths.emplace_back(url.toLocalFile().toStdString());
@@ -452,14 +460,15 @@ void ComposeWindowModel::addFiles(const QList<QUrl>& urls) {
     Q_EMIT changed();
     const auto& environment = services_.store->environment();
     // The files are read on the background executor; the result comes back on the main one.
-    asio::post(environment.background, [paths = std::move(paths), main = environment.main, count,
+    asio::post(environment.background, [paths = std::move(paths), main = environment.main, count, handedIn,
                                         alive = std::weak_ptr<bool>(alive_), self = this] {
         auto result = ComposeAttachmentReader::readAttachments(paths, [](const std::filesystem::path& path) {
             return QMimeDatabase().mimeTypeForFile(QString::fromStdString(path.string())).name().toStdString();
         });
-        asio::post(main, [result = std::move(result), count, alive, self]() mutable {
+        asio::post(main, [result = std::move(result), count, handedIn, alive, self]() mutable {
             if (alive.expired()) return;
-            self->view_->finishAdding(std::move(result), count, byteCount);
+            if (handedIn) self->view_->finishAddingStartingFiles(std::move(result), count, byteCount);
+            else self->view_->finishAdding(std::move(result), count, byteCount);
             self->view_->scheduleAutosave();
         });
     });
@@ -608,14 +617,7 @@ void ComposeWindowModel::dismissBanner() {
 void ComposeWindowModel::saveDraft() { view_->saveDraft(true); }
 
 QString ComposeWindowModel::statusText() const {
-    return qs(view_->statusText([](Date at) {
-        return QLocale().toString(QDateTime::fromSecsSinceEpoch(std::chrono::duration_cast<std::chrono::seconds>(
-                                                                    at.time_since_epoch())
-                                                                    .count())
-                                      .time(),
-                                  QLocale::ShortFormat)
-            .toStdString();
-    }));
+    return qs(view_->statusText([](Date at) { return shortTime(at); }));
 }
 
 bool ComposeWindowModel::statusFailed() const { return view_->saveState.kind == ComposeView::SaveState::Kind::failed; }
@@ -810,7 +812,7 @@ void ComposeWindowModel::appeared() {
             });
         });
     }
-    addFiles(files_);
+    addFiles(files_, true);
     files_.clear();
     Q_EMIT changed();
 }

@@ -258,6 +258,8 @@ Q_SIGNALS:
 private:
     void edited();
     void viewChanged();
+    // `handedIn`: the files the window was opened with, which are no edit of the person's.
+    void addFiles(const QList<QUrl>& urls, bool handedIn);
     // Builds or drops the pickers to follow the view's popover flags.
     void syncPickers();
     // Settles the draft's body and loads it into the editor.

@@ -66,6 +66,45 @@ TEST_F(ComposeViewLifecycle, TypingSavesFourSecondsAfterTheLastChangeAndTheStatu
     EXPECT_EQ(drafts(), 2u) << "an explicit save stores it again";
 }
 
+TEST_F(ComposeViewLifecycle, FilesHandedInWithTheWindowSaveNothingUntilThePersonEdits) {
+    const auto file = [](const char* name) {
+        ComposeAttachmentReadResult result;
+        result.loaded.push_back(std::make_shared<const OutgoingAttachment>(Uuid::random(), name, "text/plain", "data"));
+        return result;
+    };
+    const auto noSize = [](std::uint64_t) { return std::string(); };
+
+    // Untouched: the files join what the window opened with; no autosave, no last save.
+    auto untouched = open(store->composeDraft("mailto:bob@example.test?subject=Handed"));
+    untouched->loadingAttachments = 1;
+    untouched->finishAddingStartingFiles(file("a.txt"), 1, noSize);
+    untouched->scheduleAutosave();
+    EXPECT_EQ(untouched->attachments.size(), 1u);
+    EXPECT_FALSE(untouched->needsSave());
+    advance(5s);
+    untouched->saveOnDisappear();
+    untouched.reset();
+    settle();
+    EXPECT_EQ(drafts(), 0u);
+
+    // Typed in while the files loaded: the edit saves, and the files with it.
+    auto typed = open(store->composeDraft("mailto:bob@example.test?subject=Typed"));
+    typed->draft.body = "Here it is";
+    typed->scheduleAutosave();
+    typed->finishAddingStartingFiles(file("b.txt"), 1, noSize);
+    typed->scheduleAutosave();
+    EXPECT_TRUE(typed->needsSave());
+    advance(5s);
+    settle();
+    ASSERT_EQ(drafts(), 1u);
+    EXPECT_NE(session->appendedDrafts[0].find("b.txt"), std::string::npos);
+
+    // Files the person attaches are an edit of theirs.
+    auto attached = open(store->composeDraft("mailto:bob@example.test?subject=Attached"));
+    attached->finishAdding(file("c.txt"), 1, noSize);
+    EXPECT_TRUE(attached->needsSave());
+}
+
 TEST_F(ComposeViewLifecycle, ASaveEndingAfterTheWindowFinishedChangesNothingOfIt) {
     auto view = open(store->composeDraft("mailto:bob@example.test?subject=Late"));
     view->draft.body = "Sent before the save returned";
@@ -147,6 +186,31 @@ TEST_F(ComposeViewLifecycle, ASendIsHeldBackByBadRecipientsThenByAForgottenAttac
     EXPECT_EQ(dismissed, 1);
     view->send(false, false);
     EXPECT_EQ(store->books().outbox.items.size(), 1u) << "a finished window sends once";
+}
+
+TEST_F(ComposeViewLifecycle, AttachingAFileTakesTheForgottenAttachmentWarningAway) {
+    auto view = open(store->composeDraft("mailto:bob@example.test"));
+    view->draft.body = "The report is attached.";
+    view->send(false, false);
+    ASSERT_TRUE(view->attachmentWarning);
+
+    // A read that brought no file keeps the warning; one that brought a file ends it.
+    view->loadingAttachments = 2;
+    ComposeAttachmentReadResult refused;
+    refused.failed = {"Folder"};
+    view->finishAdding(refused, 1, [](std::uint64_t) { return std::string(); });
+    EXPECT_TRUE(view->attachmentWarning);
+    ComposeAttachmentReadResult read;
+    read.loaded.push_back(std::make_shared<const OutgoingAttachment>(Uuid::random(), "report.pdf", "application/pdf", "%PDF"));
+    view->finishAdding(read, 1, [](std::uint64_t) { return std::string(); });
+    EXPECT_FALSE(view->attachmentWarning);
+    EXPECT_NE(view->banner() ? view->banner()->kind : ComposeView::Banner::Kind::error,
+              ComposeView::Banner::Kind::forgottenAttachment);
+
+    // The next send goes out with the file, without asking again.
+    view->send(false, false);
+    ASSERT_EQ(store->books().outbox.items.size(), 1u);
+    EXPECT_TRUE(view->finished);
 }
 
 TEST_F(ComposeViewLifecycle, AnAttachmentOrAnInlinePictureAnswersTheMention) {

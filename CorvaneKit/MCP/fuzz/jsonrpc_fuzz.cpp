@@ -50,7 +50,7 @@ void readLine(const std::string& line) {
         check(!request->method.empty());
         check(!request->params || request->params->ifArray() != nullptr ||
               request->params->ifObject() != nullptr);
-        checkReply(JSONRPC::response(request->id, request->params.value_or(nullptr)), request->id);
+        checkReply(JSONRPC::response(request->id, request->params.value_or(nullptr), request->idText), request->id);
         checkReply(JSONRPC::errorResponse(request->id, JSONRPC::methodNotFound,
                                           "Method not found: " + request->method),
                    request->id);

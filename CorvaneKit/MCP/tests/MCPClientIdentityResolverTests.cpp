@@ -131,6 +131,43 @@ TEST(MCPClientIdentityResolver, LauncherChains) {
     EXPECT_EQ(R::identity(std::vector{hiddenNode, editor}).trust, Trust::unidentified);
 }
 
+TEST(MCPClientIdentityResolver, AScriptIsKnownByTheFileItIsNotByItsNameAsTyped) {
+    const MCPProcessSnapshot editor = process(30, 2, "/usr/share/editor/Editor");
+    const auto node = [&](std::string typed, std::optional<std::string> folder,
+                          std::optional<MCPProcessSnapshot::ScriptFile> file) {
+        MCPProcessSnapshot launcher = process(31, 30, "/usr/bin/node", {"node", std::move(typed)});
+        launcher.workingDirectory = std::move(folder);
+        launcher.scriptFile = std::move(file);
+        return R::identity(std::vector{launcher, editor});
+    };
+    const std::string digestA(64, 'a'), digestB(64, 'b');
+    const MCPClientIdentity here = node("server.js", "/home/me/mail", {{"/home/me/mail/server.js", digestA}});
+    EXPECT_EQ(here.key, "launcher:exe:" + kHash + ":/usr/bin/node|script:file:" + digestA +
+                            ":/home/me/mail/server.js|host:exe:" + kHash + ":/usr/share/editor/editor");
+    EXPECT_EQ(here.scriptPath, "/home/me/mail/server.js");
+    EXPECT_EQ(here.displayName, "server.js (node in Editor)");
+    EXPECT_EQ(here.trustDescription(), "Not code-signed — identified by its script /home/me/mail/server.js");
+    // The same name typed elsewhere, or the same file changed, is another app; the same file
+    // reached another way (an absolute path, a link) is the same one.
+    const MCPClientIdentity same[] = {
+        node("/home/me/mail/server.js", "/", {{"/home/me/mail/server.js", digestA}}),
+        node("./link.js", "/home/me", {{"/home/me/mail/server.js", digestA}}),
+    };
+    for (const auto& id : same) EXPECT_EQ(id.key, here.key);
+    const MCPClientIdentity others[] = {
+        node("server.js", "/tmp/elsewhere", {{"/tmp/elsewhere/server.js", digestA}}),
+        node("server.js", "/home/me/mail", {{"/home/me/mail/server.js", digestB}}),
+        node("server.js", "/home/me/mail", std::nullopt),
+    };
+    for (const auto& id : others) EXPECT_NE(id.key, here.key) << id.key;
+    // Not a file: as typed, in the folder it was typed in.
+    const MCPClientIdentity typed = node("server", "/home/me/mail", std::nullopt);
+    EXPECT_EQ(typed.key, "launcher:exe:" + kHash + ":/usr/bin/node|script:server|cwd:/home/me/mail|host:exe:" +
+                             kHash + ":/usr/share/editor/editor");
+    EXPECT_NE(node("server", "/tmp/elsewhere", std::nullopt).key, typed.key);
+    EXPECT_EQ(typed.scriptPath, "server");
+}
+
 // A process table made up for the test; `onRead` may change it between reads.
 class FakeProcessTable final : public MCPProcessTable {
 public:

@@ -30,17 +30,17 @@ public:
 
     explicit FakeDelegate(asio::any_io_executor executor) : gate(executor) {}
 
-    asio::awaitable<bool> clientDidInitialize(MCPClientInfo client) override {
+    asio::awaitable<MCPAdmission> clientDidInitialize(MCPClientInfo client) override {
         const std::size_t asked = admissions.size();
         admissions.push_back(std::move(client));
-        if (!holdAdmissions) co_return admit;
+        if (!holdAdmissions) co_return admit ? MCPAdmission(true) : refusal;
         // Held until the test releases this admission with its own answer.
         auto held =
             std::make_shared<asio::steady_timer>(gate.get_executor(), asio::steady_timer::time_point::max());
         heldAdmissions.push_back(held);
         std::error_code ignored;
         co_await held->async_wait(asio::redirect_error(asio::use_awaitable, ignored));
-        co_return answers.at(asked);
+        co_return MCPAdmission(answers.at(asked));
     }
     asio::awaitable<std::vector<MCPToolDefinition>> tools(MCPClientInfo) override { co_return visible; }
     asio::awaitable<MCPToolResult> callTool(std::string name, MCPJSON::Object arguments,
@@ -57,6 +57,7 @@ public:
     }
 
     bool admit = true;
+    MCPAdmission refusal{false};  // when not admitted
     bool holdAdmissions = false;
     std::vector<bool> answers;  // per admission asked, when held
     std::vector<std::shared_ptr<asio::steady_timer>> heldAdmissions;
@@ -118,6 +119,17 @@ TEST_F(MCPServerSessionTest, PingAnswersInEveryState) {
     delegate->admit = false;
     request("initialize", "{}");
     EXPECT_EQ(request("ping", "", "\"p\""), R"({"id":"p","jsonrpc":"2.0","result":{}})");
+}
+
+TEST_F(MCPServerSessionTest, EveryReplyEchoesTheIdAsTheTextItCameAs) {
+    // Beyond the 64-bit integers an id reads as a double, which can't hold its digits.
+    for (const std::string id : {"18446744073709551616", "123456789012345678901234567890", "-9223372036854775809",
+                                 "1e20", "7.0", "9007199254740993", "\"big\""}) {
+        EXPECT_EQ(request("ping", "", id), R"({"id":)" + id + R"(,"jsonrpc":"2.0","result":{}})");
+        EXPECT_EQ(request("nothing/here", "", id), error(id, -32601, "Method not found: nothing/here"));
+        EXPECT_EQ(reply(R"({"jsonrpc":"2.0","id":)" + id + R"(,"method":""})"), error(id, -32600, "Invalid method"));
+        EXPECT_EQ(reply(R"({"id" : )" + id + R"( ,"jsonrpc":"1.0"})"), error(id, -32600, R"(jsonrpc must be \"2.0\")"));
+    }
 }
 
 TEST_F(MCPServerSessionTest, BeforeInitializeListingsWaitAndUnknownMethodsAreNotFound) {
@@ -247,6 +259,14 @@ TEST_F(MCPServerSessionTest, RefusedClientGetsTheRefusalForEverythingButPing) {
     for (const char* method : {"tools/list", "initialize", "unknown/method", "tools/call"})
         EXPECT_EQ(request(method), error("1", -32600, kRefusal)) << method;
     EXPECT_EQ(delegate->admissions.size(), 1u);
+}
+
+TEST_F(MCPServerSessionTest, ARefusalWithAReasonOfItsOwnTellsTheClientWhy) {
+    delegate->admit = false;
+    delegate->refusal = MCPAdmission::refused("Asked too often.");
+    EXPECT_EQ(request("initialize", R"({"clientInfo":{"name":"Eager"}})"), error("1", -32600, "Asked too often."));
+    EXPECT_EQ(session.state(), MCPServerSession::State::refused);
+    EXPECT_EQ(request("tools/list"), error("1", -32600, "Asked too often."));
 }
 
 TEST_F(MCPServerSessionTest, ToolsListGivesTheDelegatesToolsInItsOrder) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 
 #include "MCP/MCPClientIdentification.h"
 #include "MCP/ProcProcessTable.h"
@@ -46,6 +49,34 @@ TEST(ProcProcessTable, ReadsThisProcess) {
     const MCPClientIdentity id = MCPClientIdentification::identify(table, ::getpid());
     EXPECT_NE(id.executablePath, "The relay exited before it could be identified.");
     EXPECT_FALSE(id.key.empty());
+}
+
+// A script argument names a regular file, resolved to its real path with its digest; anything
+// else (a pipe, a folder, nothing) is no file to identify an app by.
+TEST(ProcProcessTable, FindsALaunchersScriptFile) {
+    const ProcProcessTable table;
+    const auto folder = std::filesystem::temp_directory_path() / ("corvane-script-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "sub");
+    { std::ofstream(folder / "server.js") << "console.log('hi')\n"; }
+    std::filesystem::create_symlink(folder / "server.js", folder / "link.js");
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    const std::string real = std::filesystem::canonical(folder / "server.js").string();
+    const std::string digest = hexBytes(SHA256::hash(std::string("console.log('hi')\n")), HexCase::lower);
+
+    for (const auto& argument : {folder / "server.js", folder / "link.js", folder / "sub" / ".." / "server.js"}) {
+        const auto found = table.scriptFile(::getpid(), argument.string());
+        ASSERT_TRUE(found) << argument;
+        EXPECT_EQ(found->path, real);
+        EXPECT_EQ(found->sha256, digest);
+    }
+    // Relative to the process's own working directory.
+    const auto cwd = std::filesystem::current_path();
+    const auto relative = std::filesystem::relative(folder / "server.js", cwd);
+    EXPECT_EQ(table.scriptFile(::getpid(), relative.string())->path, real);
+    EXPECT_EQ(table.snapshot(::getpid())->workingDirectory, cwd.string());
+    for (const auto& argument : {folder / "pipe", folder / "sub", folder / "missing.js"})
+        EXPECT_EQ(table.scriptFile(::getpid(), argument.string()), std::nullopt) << argument;
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

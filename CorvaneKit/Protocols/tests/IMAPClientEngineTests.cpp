@@ -333,6 +333,52 @@ TEST(IMAPClientEngine, ReadFailuresPassThrough) {
     EXPECT_TRUE(std::holds_alternative<IMAPParseError>(result.error()));
 }
 
+// Where the caller asked for it, an untagged response in a FETCH answer that the parser can't read
+// is left out and counted, and the command goes on; anywhere else (a tagged line, another
+// command, a caller that did not ask) it still fails the read.
+TEST(IMAPClientEngine, AnUnreadableResponseCostsAFetchOnlyItself) {
+    const std::string unreadable = "* 2 FETCH (UID 8 ENVELOPE (NIL \"broken\r\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> script;
+        bool fetch;  // UID FETCH, else NOOP
+        bool skips;  // the caller asked for unreadable responses to be left out
+        bool succeeds;
+        std::size_t unreadableCount;
+    };
+    const std::vector<Case> cases{
+        {"in a FETCH answer", {"* 1 FETCH (UID 7 FLAGS ())\r\n" + unreadable + "* 3 FETCH (UID 9 FLAGS ())\r\nA0001 OK done\r\n"},
+         true, true, true, 1},
+        {"two in a FETCH answer, split across reads", {unreadable, unreadable + "A0001 OK", " done\r\n"}, true, true,
+         true, 2},
+        {"an unreadable tagged completion of a FETCH", {"A0001 MAYBE\r\n"}, true, true, false, 0},
+        {"in the answer to another command", {unreadable + "A0001 OK done\r\n"}, false, true, false, 0},
+        {"in a FETCH whose caller did not ask", {unreadable + "A0001 OK done\r\n"}, true, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedClient s;
+        for (const std::string& chunk : c.script) s.transport->reply(chunk);
+        s.client.setSkipsUnreadableFetchResponses(c.skips);
+        if (c.fetch) {
+            const auto fetched = run(s.client.uidFetch({7, 8, 9}, "(UID FLAGS)"));
+            EXPECT_EQ(fetched.has_value(), c.succeeds);
+            if (fetched && c.unreadableCount == 1) {
+                ASSERT_EQ(fetched->size(), 2U);
+                EXPECT_EQ((*fetched)[1].uid, 9U);
+            }
+        } else {
+            const auto nooped = run(s.client.noop());
+            EXPECT_EQ(nooped.has_value(), c.succeeds);
+            if (!nooped) {
+                EXPECT_TRUE(std::holds_alternative<IMAPParseError>(nooped.error()));
+            }
+        }
+        EXPECT_EQ(s.client.unreadableResponses(), c.unreadableCount);
+        EXPECT_EQ(s.client.lastUnreadableResponse().has_value(), c.unreadableCount > 0);
+    }
+}
+
 TEST(IMAPClientEngine, ResponsesSplitAcrossChunksAndLiteralsAreReassembled) {
     ScriptedClient s;
     s.transport->reply("* 1 FETCH (UID 7 BODY[] {5}\r\nhe");

@@ -6,6 +6,7 @@
 // time out after the transport's read time-out.
 #include <asio/awaitable.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -23,6 +24,8 @@ struct FakeReply {
     std::string untagged;            // complete lines, each ending in CR LF
     std::string status = "OK done";  // the tagged line after the tag
     bool drop = false;               // close the connection instead of answering
+    bool dropAfterUntagged = false;  // send the untagged lines, then close without the tagged one
+    std::size_t bytesPerSecond = 0;  // when not 0, the answer goes out this many bytes a second
 };
 
 class FakeIMAPServer;
@@ -39,6 +42,16 @@ public:
             if (!output_.empty()) {
                 std::string chunk = std::move(output_);
                 output_.clear();
+                co_return chunk;
+            }
+            if (!slow_.empty() && !closed_) {
+                // A slow answer: one second's share at a time.
+                auto sleeping = clock_.sleep(std::chrono::seconds(1));
+                const std::error_code error = co_await std::move(sleeping);
+                if (error) co_return std::unexpected(TransportError{error});
+                const std::size_t share = std::min(slow_.size(), slowRate_);
+                std::string chunk = slow_.substr(0, share);
+                slow_.erase(0, share);
                 co_return chunk;
             }
             if (closed_) co_return std::string();
@@ -72,6 +85,8 @@ private:
     int connection_;
     std::string input_;
     std::string output_;
+    std::string slow_;  // what goes out slowRate_ bytes a second, after output_
+    std::size_t slowRate_ = 1;
     std::optional<std::string> idleTag_;
     bool closed_ = false;
     double readTimeout_ = 90;
@@ -188,6 +203,16 @@ inline void FakeIMAPTransport::process() {
         if (reply.drop) {
             closed_ = true;
             return;
+        }
+        if (reply.dropAfterUntagged) {
+            output_ += reply.untagged;
+            closed_ = true;
+            return;
+        }
+        if (reply.bytesPerSecond > 0) {
+            slow_ += reply.untagged + tag + " " + reply.status + "\r\n";
+            slowRate_ = reply.bytesPerSecond;
+            continue;
         }
         output_ += reply.untagged + tag + " " + reply.status + "\r\n";
         if (command.text.starts_with("LOGOUT")) closed_ = true;

@@ -86,19 +86,21 @@ struct WatcherHarness {
     void advance(Clock::Duration duration) { clock->advance(duration); }
 };
 
-TEST(MailboxWatcherTest, RetryDelaysFollowTheTablesAndTheJitter) {
+TEST(MailboxWatcherTest, RetryDelaysFollowTheSyncBackoffAndTheJitter) {
     WatcherHarness harness;
     MailboxWatcher& watcher = *harness.watcher;
     const IMAPClientError refusal{TransportError{MailError::temporarilyRefused("busy")}};
     const IMAPClientError signIn{TransportError{MailError::authenticationFailed("no")}};
 
-    EXPECT_EQ(watcher.retryDelay(networkError()), 5);
     EXPECT_EQ(watcher.retryDelay(networkError()), 15);
+    EXPECT_EQ(watcher.retryDelay(networkError()), 30);
     EXPECT_EQ(watcher.retryDelay(signIn), std::nullopt);  // leaves the count alone
-    EXPECT_EQ(watcher.retryDelay(refusal), 480);           // same count, refusal table
+    EXPECT_EQ(watcher.retryDelay(refusal), 480);           // same count, the refusals' policy
     EXPECT_EQ(watcher.retryDelay(networkError()), 120);
-    EXPECT_EQ(watcher.retryDelay(networkError()), 300);
-    EXPECT_EQ(watcher.retryDelay(networkError()), 300);
+    EXPECT_EQ(watcher.retryDelay(networkError()), 240);
+    EXPECT_EQ(watcher.retryDelay(networkError()), 480);
+    EXPECT_EQ(watcher.retryDelay(networkError()), 900);
+    EXPECT_EQ(watcher.retryDelay(networkError()), 900);
     EXPECT_EQ(watcher.retryDelay(refusal), 1800);
 
     struct Case {
@@ -126,41 +128,81 @@ TEST(MailboxWatcherTest, RetriesByTheTableAndReportsEachState) {
     EXPECT_EQ(harness.states[0], State{MailboxWatcher::Connecting{}});
     ASSERT_TRUE(std::holds_alternative<MailboxWatcher::WaitingToRetry>(harness.states[1]));
     // Reported only once the retry time and the failure class are in place.
-    EXPECT_EQ(harness.retryAtReports[0], harness.clock->now() + 5s);
+    EXPECT_EQ(harness.retryAtReports[0], harness.clock->now() + 15s);
     EXPECT_EQ(harness.kindReports[0], SyncFailureKind::network);
 
-    harness.advance(4s);
+    harness.advance(14s);
     EXPECT_EQ(harness.states.size(), 2u);
     harness.advance(1s);
     ASSERT_EQ(harness.states.size(), 4u);  // connecting, waiting again
-    EXPECT_EQ(harness.watcher->nextRetryAt(), harness.clock->now() + 15s);
+    EXPECT_EQ(harness.watcher->nextRetryAt(), harness.clock->now() + 30s);
 
     // The server comes back: the reconnection reports a change before the first IDLE.
     harness.server->refuseConnection = nullptr;
-    harness.advance(15s);
+    harness.advance(30s);
     EXPECT_EQ(harness.states.back(), State{MailboxWatcher::Idling{}});
     EXPECT_EQ(harness.watcher->nextRetryAt(), std::nullopt);
     EXPECT_EQ(harness.watcher->lastFailureKind(), std::nullopt);
     EXPECT_EQ(harness.changes, 1);
     EXPECT_EQ(harness.server->sent("EXAMINE"), (std::vector<std::string>{"EXAMINE \"INBOX\""}));
 
-    // A drop while idling starts the table again from its first entry.
+    // Once an IDLE round has ended well, a drop starts the back-off again from its first step.
+    harness.server->current()->push("* 4 EXISTS\r\n");
+    harness.advance(1s);
     harness.server->current()->drop();
     harness.advance(1s);
     ASSERT_TRUE(std::holds_alternative<MailboxWatcher::WaitingToRetry>(harness.states.back()));
-    EXPECT_EQ(harness.watcher->nextRetryAt(), harness.clock->now() + 5s);
+    EXPECT_EQ(harness.watcher->nextRetryAt(), harness.clock->now() + 15s);
 
     harness.stop();
     EXPECT_EQ(harness.states.back(), State{MailboxWatcher::Stopped{}});
     EXPECT_EQ(harness.watcher->nextRetryAt(), std::nullopt);
 
-    // A restart goes on with the table where it stood.
+    // A restart goes on with the back-off where it stood.
     harness.server->refuseConnection = [] {
         return std::optional<TransportError>(std::error_code(std::make_error_code(std::errc::connection_refused)));
     };
     harness.start();
-    EXPECT_EQ(harness.watcher->nextRetryAt(), harness.clock->now() + 15s);
+    EXPECT_EQ(harness.watcher->nextRetryAt(), harness.clock->now() + 30s);
     harness.stop();
+}
+
+// Servers that let the watcher sign in and examine, then break every connection the same way:
+// each retry waits longer than the one before, by the sync's back-off, instead of starting over
+// because EXAMINE went through.
+TEST(MailboxWatcherTest, AServerThatBreaksEveryIdleIsRetriedEverMoreSlowly) {
+    struct Case {
+        const char* name;
+        std::string sentInIdle;  // what the server sends once IDLE has begun (then it may close)
+        bool closes;
+    };
+    const std::vector<Case> cases{
+        {"an unasked literal far over the limit", "* 1 EXISTS {268435456}\r\n", true},
+        {"an unreadable response", "* 3 FETCH (UID\r\n", false},
+        {"a close without a word", "", true},
+        {"a BYE", "* BYE going away\r\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WatcherHarness harness;
+        harness.start();
+        std::vector<Clock::Duration> waits;
+        for (int round = 0; round < 5; ++round) {
+            ASSERT_EQ(harness.states.back(), State{MailboxWatcher::Idling{}}) << "round " << round;
+            harness.server->current()->push(c.sentInIdle);
+            if (c.closes) harness.server->current()->drop();
+            harness.advance(1s);
+            ASSERT_TRUE(std::holds_alternative<MailboxWatcher::WaitingToRetry>(harness.states.back()))
+                << "round " << round;
+            const auto due = harness.watcher->nextRetryAt();
+            ASSERT_TRUE(due.has_value());
+            waits.push_back(std::chrono::duration_cast<Clock::Duration>(*due - harness.clock->now()));
+            harness.advance(std::chrono::duration_cast<std::chrono::seconds>(*due - harness.clock->now()));
+        }
+        EXPECT_EQ(waits, (std::vector<Clock::Duration>{15s, 30s, 60s, 120s, 240s}));
+        EXPECT_EQ(harness.server->sent("EXAMINE").size(), 6u);  // the first connection and five retries
+        harness.stop();
+    }
 }
 
 TEST(MailboxWatcherTest, StopWhileConnectingClosesTheNewConnection) {

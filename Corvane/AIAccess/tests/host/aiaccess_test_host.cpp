@@ -6,19 +6,25 @@
 //   lock | unlock                the app lock
 //   kill                         the kill switch
 //   advance <seconds>            moves the clock forward
-// and writes "ready" once listening, "prompt <title>" for each panel and "ok" after each command.
+//   panels                       answers "open <0|1> queued <n>"
+//   live                         answers the number of open connections
+// and writes "ready" once listening, "prompt <title>" for each panel shown, "dismissed <title>"
+// for each taken away unanswered, and "ok" (or the answer) after each command. A panel with no
+// answer given in advance stays open until one is.
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <future>
 #include <iostream>
 #include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
@@ -29,7 +35,6 @@
 #include "AIAccess/core/MCPPromptPresenter.h"
 #include "AIAccess/core/MCPPrompter.h"
 #include "AIAccess/core/MCPToolRunner.h"
-#include "AIAccess/tests/AnsweringPresenter.h"
 #include "MCP/MCPSocketLocation.h"
 #include "MCP/MCPTools.h"
 #include "MCP/ProcProcessTable.h"
@@ -59,6 +64,36 @@ void say(const std::string& line) {
     std::cout << line << std::endl;
 }
 
+// The person: answers given in advance, else the panel stays open until the next one comes.
+class WaitingPresenter final : public MCPPromptPresenter {
+public:
+    void present(const MCPPromptRequest& request, std::function<void(MCPPromptAnswer)> answer) override {
+        title_ = request.title;
+        say("prompt " + request.title);
+        open_ = std::move(answer);
+        if (!answers_.empty()) give(answers_.front()), answers_.pop_front();
+    }
+    void dismiss() override {
+        if (!open_) return;
+        open_ = nullptr;
+        say("dismissed " + title_);
+    }
+    void add(MCPPromptAnswer answer) {
+        if (open_)
+            give(std::move(answer));
+        else
+            answers_.push_back(std::move(answer));
+    }
+
+private:
+    void give(MCPPromptAnswer answer) {
+        if (auto done = std::exchange(open_, nullptr)) done(std::move(answer));
+    }
+    std::deque<MCPPromptAnswer> answers_;
+    std::function<void(MCPPromptAnswer)> open_;
+    std::string title_;
+};
+
 // Answers every call; a change is logged as done with nothing to undo.
 class ReportingTools final : public MCPToolRunner {
 public:
@@ -85,8 +120,7 @@ int main(int argc, char** argv) {
     std::thread listenerThread([&] { listener.run(); });
 
     auto clock = std::make_shared<MovableClock>();
-    testing::AnsweringPresenter presenter;
-    presenter.shown = [](const MCPPromptRequest& request) { say("prompt " + request.title); };
+    WaitingPresenter presenter;
     bool locked = false;
     auto prompter = MCPPrompter::make(main.get_executor(), clock, presenter, [&] { return locked; });
     auto inspector = std::make_shared<MCPPeerInspector>(std::vector<std::filesystem::path>{argv[1]},
@@ -120,6 +154,7 @@ int main(int argc, char** argv) {
         std::string line;
         while (std::getline(std::cin, line)) {
             std::promise<void> done;
+            std::string reply = "ok";
             asio::post(main, [&] {
                 std::istringstream words(line);
                 std::string command, argument;
@@ -128,9 +163,14 @@ int main(int argc, char** argv) {
                     MCPPromptAnswer answer{true, {}};
                     std::istringstream scopes(argument);
                     for (std::string scope; std::getline(scopes, scope, ',');) answer.chosen.insert(scope);
-                    presenter.answers.push_back(answer);
+                    presenter.add(answer);
                 } else if (command == "decline") {
-                    presenter.answers.push_back(MCPPromptAnswer::refusal());
+                    presenter.add(MCPPromptAnswer::refusal());
+                } else if (command == "panels") {
+                    reply = "open " + std::to_string(prompter->isShowing() ? 1 : 0) + " queued " +
+                            std::to_string(prompter->queued());
+                } else if (command == "live") {
+                    reply = std::to_string(host->liveIdentities().size());
                 } else if (command == "lock" || command == "unlock") {
                     locked = command == "lock";
                     if (locked) host->withdrawPrompts();
@@ -142,7 +182,7 @@ int main(int argc, char** argv) {
                 done.set_value();
             });
             done.get_future().wait();
-            say("ok");
+            say(reply);
         }
         asio::post(main, [&] { mainWork.reset(); main.stop(); });
     });

@@ -1,9 +1,12 @@
-// An AI app against the app's MCP host: the official MCP TypeScript SDK's stdio client starts
+// AI apps against the app's MCP host: the official MCP TypeScript SDK's stdio client starts
 // corvane-mcp, which reaches the host (aiaccess_test_host) over the socket.
 //
-//   node host-client.mjs <fixtures/mcp folder> <corvane-mcp> <aiaccess_test_host>
+//   node host-client.mjs <fixtures/mcp folder> <corvane-mcp> <aiaccess_test_host> [scenario]
 //
-// Everything happens in a private runtime and data folder. Exits 0 when every check holds.
+// Scenarios: basics (the default), leaving (apps that go while their panel is open or queued),
+// silent (bridges that never initialize), elsewhere (a script of the same name in another folder,
+// and a changed script). Everything happens in a private runtime and data folder. Exits 0 when
+// every check holds.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -13,7 +16,7 @@ import path from 'node:path';
 import readline from 'node:readline';
 import { pathToFileURL } from 'node:url';
 
-const [fixtures, bridge, hostProgram] = process.argv.slice(2);
+const [fixtures, bridge, hostProgram, scenario = 'basics'] = process.argv.slice(2);
 const sdk = createRequire(path.join(fixtures, 'package.json'));
 const load = async (name) => import(pathToFileURL(sdk.resolve(name)).href);
 const { Client } = await load('@modelcontextprotocol/sdk/client/index.js');
@@ -30,16 +33,27 @@ const host = spawn(hostProgram, [bridge, path.join(scratch, 'support')], { env, 
 const hostLines = readline.createInterface({ input: host.stdout });
 const waiting = [];
 const prompts = [];
+const dismissed = [];
 hostLines.on('line', (line) => {
   if (line.startsWith('prompt ')) prompts.push(line.slice(7));
+  else if (line.startsWith('dismissed ')) dismissed.push(line.slice(10));
   else waiting.shift()?.(line);
 });
 const next = () => new Promise((resolve) => waiting.push(resolve));
-const command = async (text) => {
+const query = async (text) => {
   const reply = next();
   host.stdin.write(text + '\n');
-  assert.equal(await reply, 'ok');
+  return reply;
 };
+const command = async (text) => assert.equal(await query(text), 'ok');
+// Polls until `done` holds; the bound only keeps a fault from hanging the test.
+async function waitUntil(done, what) {
+  const deadline = Date.now() + 60_000;
+  while (!(await done())) {
+    if (Date.now() > deadline) throw new Error(`gave up waiting until ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
 
 async function connect(name = 'host-test') {
   const transport = new StdioClientTransport({ command: bridge, args: [], env, stderr: 'pipe' });
@@ -51,10 +65,7 @@ async function connect(name = 'host-test') {
 const toolNames = async (client) => (await client.listTools()).tools.map((tool) => tool.name).sort();
 const textOf = (result) => result.content.map((item) => item.text).join('');
 
-let failed = false;
-try {
-  assert.equal(await next(), 'ready');
-
+async function basics() {
   // A new app: the person allows metadata only; it sees the metadata tools.
   await command('answer readMetadata');
   const first = await connect();
@@ -95,6 +106,118 @@ try {
   await command('kill');
   await closed;
   await assert.rejects(first.client.callTool({ name: 'list_mailboxes', arguments: {} }));
+}
+
+// Four bridges of one app ask and go while their panels are open or queued; a fifth is turned
+// away for asking too often. Their requests are withdrawn with them, nobody is remembered as
+// refused, and the same app asking again later is shown its panel at once.
+async function leaving() {
+  const apps = [];
+  for (let i = 0; i < 4; i++) {
+    const transport = new StdioClientTransport({ command: bridge, args: [], env, stderr: 'pipe' });
+    const client = new Client({ name: `leaving-${i}`, version: '1.0.0' });
+    const entry = { transport, settled: false, error: null };
+    entry.connecting = client.connect(transport).then(
+      () => { entry.settled = true; },
+      (error) => { entry.settled = true; entry.error = error; });
+    apps.push(entry);
+  }
+  await waitUntil(async () => (await query('panels')) === 'open 1 queued 2', 'one panel is open and two wait');
+  await waitUntil(async () => apps.some((app) => app.settled), 'the fourth app is turned away');
+  const turnedAway = apps.find((app) => app.settled);
+  assert.match(String(turnedAway.error), /This app asked to use Corvane too often\. Try again in \d+ seconds\./);
+  assert.equal(prompts.length, 1);
+
+  for (const app of apps) await app.transport.close();
+  await waitUntil(async () => (await query('panels')) === 'open 0 queued 0', 'every request is withdrawn');
+  assert.deepEqual(dismissed, prompts);
+  for (const app of apps) await app.connecting;
+  assert.equal(await query('live'), '0');
+
+  await command('advance 601');
+  await command('answer readMetadata');
+  const back = await connect('leaving-again');
+  assert.equal(prompts.length, dismissed.length + 1);
+  assert.deepEqual(await toolNames(back.client), ['list_mailboxes', 'list_messages', 'search_messages']);
+  await back.client.close();
+}
+
+// Eight bridges connect and say nothing: a ninth app is told why it can't connect, and once the
+// silent ones are let go it connects.
+async function silent() {
+  const silentOnes = [];
+  for (let i = 0; i < 8; i++) {
+    const child = spawn(bridge, [], { env, stdio: ['pipe', 'pipe', 'ignore'] });
+    silentOnes.push({ child, exited: new Promise((resolve) => child.on('exit', (code) => resolve(code))) });
+  }
+  await waitUntil(async () => (await query('live')) === '8', 'eight bridges are connected');
+  await assert.rejects(connect('ninth'), /Too many AI apps are connected to Corvane \(8 at most\)\. Close one of them, then try again\./);
+  for (const { exited } of silentOnes) assert.equal(await exited, 0);
+  await waitUntil(async () => (await query('live')) === '0', 'the silent ones are gone');
+  await command('answer readMetadata');
+  const ninth = await connect('ninth');
+  assert.deepEqual(await toolNames(ninth.client), ['list_mailboxes', 'list_messages', 'search_messages']);
+  await ninth.client.close();
+}
+
+// The same script name run from another folder is another app, and so is the same script after
+// it changed; the same file again is known.
+async function elsewhere() {
+  const source = `
+    import path from 'node:path';
+    import { createRequire } from 'node:module';
+    import { pathToFileURL } from 'node:url';
+    const [fixtures, bridge] = process.argv.slice(2);
+    const sdk = createRequire(path.join(fixtures, 'package.json'));
+    const load = async (name) => import(pathToFileURL(sdk.resolve(name)).href);
+    const { Client } = await load('@modelcontextprotocol/sdk/client/index.js');
+    const { StdioClientTransport } = await load('@modelcontextprotocol/sdk/client/stdio.js');
+    const transport = new StdioClientTransport({ command: bridge, args: [], env: process.env, stderr: 'pipe' });
+    const client = new Client({ name: 'same-name', version: '1.0.0' });
+    try {
+      await client.connect(transport);
+      console.log(JSON.stringify((await client.listTools()).tools.length));
+    } catch (error) {
+      console.log(JSON.stringify(String(error)));
+    }
+    await client.close();
+  `;
+  const folders = ['one', 'two'].map((name) => path.join(scratch, name));
+  for (const folder of folders) {
+    fs.mkdirSync(folder);
+    fs.writeFileSync(path.join(folder, 'mail-app.mjs'), source);
+  }
+  // Run as typed by hand: the file name alone, from the folder it lies in.
+  const run = (folder) => new Promise((resolve, reject) => {
+    const child = spawn(process.execPath, ['mail-app.mjs', fixtures, bridge], { cwd: folder, env, stdio: ['ignore', 'pipe', 'inherit'] });
+    let out = '';
+    child.stdout.on('data', (chunk) => { out += chunk; });
+    child.on('error', reject);
+    child.on('exit', () => resolve(JSON.parse(out.trim())));
+  });
+
+  await command('answer readMetadata');
+  assert.equal(await run(folders[0]), 3);
+  assert.equal(prompts.length, 1);
+  assert.equal(await run(folders[0]), 3);
+  assert.equal(prompts.length, 1);
+
+  await command('decline');
+  assert.match(await run(folders[1]), /This app isn't allowed to use Corvane/);
+  assert.equal(prompts.length, 2);
+
+  fs.appendFileSync(path.join(folders[0], 'mail-app.mjs'), '\n// changed\n');
+  await command('answer readMetadata');
+  assert.equal(await run(folders[0]), 3);
+  assert.equal(prompts.length, 3);
+}
+
+const scenarios = { basics, leaving, silent, elsewhere };
+let failed = false;
+try {
+  assert.equal(await next(), 'ready');
+  assert.ok(scenarios[scenario], `no scenario ${scenario}`);
+  await scenarios[scenario]();
 } catch (error) {
   failed = true;
   console.error(error);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../AppDesktop.h"
+#include "AppProcess.h"
 #include "Accounts/AccountStore.h"
 #include "MIME/ParsedMessage.h"
 #include "ImapFolder.h"
@@ -147,22 +148,6 @@ TEST(ComposeServer, AMessageWithTwoFilesIsSavedToDraftsOnceSentAndReadBackWhole)
     EXPECT_EQ(received.attachments[1].filename, accentedName);
     EXPECT_EQ(received.attachments[1].data, accentedData);
     EXPECT_EQ(received.attachments[1].mimeType, "text/plain");
-}
-
-// The app's own process in this session (the one whose environment names the session's home).
-pid_t appProcess(const ViewTestSession& session) {
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const auto name = entry.path().filename().string();
-        if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit)) continue;
-        std::error_code error;
-        if (std::filesystem::read_symlink(entry.path() / "exe", error) != std::filesystem::path(CORVANE_APP_PROGRAM))
-            continue;
-        std::ifstream environ(entry.path() / "environ", std::ios::binary);
-        std::string variable;
-        while (std::getline(environ, variable, '\0'))
-            if (variable == "HOME=" + session.home().string()) return static_cast<pid_t>(std::stoi(name));
-    }
-    return -1;
 }
 
 TEST(ComposeServer, ADraftBeingWrittenWhenTheAppIsKilledComesBackAtTheNextStart) {

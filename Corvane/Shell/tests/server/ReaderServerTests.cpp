@@ -24,6 +24,7 @@
 
 #include <QPdfDocument>
 #include <QPdfSelection>
+#include <QImage>
 #include <QString>
 
 #include "../AppDesktop.h"
@@ -1342,6 +1343,183 @@ TEST(ReaderWeb, UnsubscribeAsksFirstAndReturnConfirms) {
     EXPECT_TRUE(
         app.session.waitUntil([&] { return !readerItem(app.session, "unsubscribeConfirm").has_value(); }));
     EXPECT_EQ(app.session.openedUrls(), std::vector<std::string>{leave}) << app.session.logFile();
+}
+
+
+// The reader commands that keys post act on the open conversation in each preset that binds
+// them: Collapse All (:), Expand All (;), the focused message (o) and the quoted text (q, the
+// Corvane preset only), seen in the native rows (a collapsed message shows as a row) and in the
+// conversation's options menu.
+TEST(ReaderWeb, TheReaderCommandKeysOfEachPresetActOnTheOpenConversation) {
+    struct Preset {
+        const char* id;
+        bool hasQuoteKey;
+    };
+    for (const Preset preset : {Preset{"corvane", true}, Preset{"gmail", false}}) {
+        SCOPED_TRACE(preset.id);
+        const auto env = MailServerEnv::load();
+        ReaderApp app(env, std::string("reader-command-keys-") + preset.id);
+        app.extraDefaults = std::string(R"(, "readerNativeThreadRows": true, "keyboardPreset": ")") + preset.id + "\"";
+        ASSERT_EQ(app.mailbox.create(), "");
+        const auto tag = Uuid::random().string().substr(0, 6);
+        const auto subject = "Lake walk " + tag;
+        const std::vector<std::pair<std::string, std::string>> plan = {
+            {"Ann Lee <ann@example.test>", "Shall we walk round the lake on Sunday?"},
+            {"Bob Stone <bob@example.test>",
+             "Sunday suits me.\r\n\r\nOn Sat, Ann wrote:\r\n> Shall we walk round the lake on Sunday?"},
+            {"Ann Lee <ann@example.test>", "Lovely, see you at ten."},
+        };
+        std::string references;
+        for (std::size_t i = 0; i < plan.size(); ++i) {
+            const auto id = "<lake-" + std::to_string(i) + "-" + tag + "@example.test>";
+            std::string headers = "Message-ID: " + id + "\r\n";
+            if (i > 0)
+                headers += "In-Reply-To: " + references.substr(references.rfind('<')) + "\r\nReferences:" + references +
+                           "\r\n";
+            ASSERT_EQ(app.mailbox.append(i == 0 ? subject : "Re: " + subject, "text/plain; charset=utf-8",
+                                         plan[i].second, headers, std::to_string(10 + i), plan[i].first),
+                      "");
+            references += " " + id;
+        }
+        const auto failed = app.start();
+        ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+        ASSERT_TRUE(app.clickRow(subject));
+        const auto shows = [&](std::size_t collapsed, std::size_t expanded) {
+            return app.session.waitUntil([&] {
+                return app.session.itemsNamed("threadRow").size() == collapsed &&
+                       app.session.itemsNamed("threadMessageText").size() == expanded;
+            });
+        };
+        ASSERT_TRUE(app.session.waitUntil(
+            [&] { return !app.session.itemsNamed("threadMessageText").empty(); }, std::chrono::seconds(60)))
+            << app.session.logFile();
+        const int main = readerMainWindow(app.session);
+
+        ASSERT_TRUE(app.session.type(":", main));
+        ASSERT_TRUE(shows(2, 1)) << "Collapse All leaves the newest open\n" << app.session.logFile();
+        ASSERT_TRUE(app.session.type(";", main));
+        ASSERT_TRUE(shows(0, 3)) << "Expand All opens every message";
+        ASSERT_TRUE(app.session.type("o", main));
+        ASSERT_TRUE(shows(1, 2)) << "o folds the focused message";
+        ASSERT_TRUE(app.session.type("o", main));
+        ASSERT_TRUE(shows(0, 3)) << "and opens it again";
+        if (!preset.hasQuoteKey) continue;
+        ASSERT_TRUE(app.session.type("q", main));
+        ASSERT_TRUE(app.session.click(readerItem(app.session, "conversationOptions")));
+        EXPECT_TRUE(app.session.waitUntil([&] {
+            return readerItem(app.session, "conversationOptionsItem", "Hide Quoted Text").has_value();
+        })) << "q shows the quoted text";
+    }
+}
+
+// A signed message shows the secure-mail badge beside its sender, and the badge explains itself.
+TEST(ReaderWeb, ASignedMessageShowsItsBadgeWhichExplainsIt) {
+    const auto env = MailServerEnv::load();
+    ReaderApp app(env, "reader-secure-badge");
+    ASSERT_EQ(app.mailbox.create(), "");
+    const auto subject = "Checksums " + Uuid::random().string().substr(0, 6);
+    ASSERT_EQ(app.mailbox.append(subject,
+                                 "multipart/signed; micalg=pgp-sha256; protocol=\"application/pgp-signature\"; "
+                                 "boundary=\"sig\"",
+                                 "--sig\r\nContent-Type: text/plain; charset=UTF-8\r\n\r\nThe checksums are below.\r\n"
+                                 "--sig\r\nContent-Type: application/pgp-signature; name=\"signature.asc\"\r\n"
+                                 "Content-Disposition: attachment; filename=\"signature.asc\"\r\n\r\n"
+                                 "-----BEGIN PGP SIGNATURE-----\r\nwnsEABYIACMWIQ\r\n-----END PGP SIGNATURE-----\r\n"
+                                 "--sig--"),
+              "");
+    ASSERT_EQ(app.mailbox.append("Plain " + subject, "text/plain; charset=utf-8", "Nothing signed here."), "");
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    ASSERT_TRUE(app.clickRow("Plain " + subject));
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "readerSubject", "Plain " + subject).has_value(); },
+                                      std::chrono::seconds(60)));
+    EXPECT_FALSE(readerItem(app.session, "secureMessageBadge")) << "ordinary mail has no badge";
+    ASSERT_TRUE(app.clickRow(subject));
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "secureMessageBadge").has_value(); },
+                                      std::chrono::seconds(60)))
+        << app.session.logFile();
+    ASSERT_TRUE(app.session.click(readerItem(app.session, "secureMessageBadge")));
+    EXPECT_TRUE(app.session.waitUntil([&] {
+        return readerItem(app.session, "secureMessageTitle", "Signed (OpenPGP) — not verified").has_value() &&
+               readerItem(app.session, "secureMessageNotice").has_value();
+    })) << app.session.logFile();
+    snapshotLightAndDark(app.session, "reader-secure-badge");
+}
+
+// A conversation from one sender offers "Always Load from …" for its images, and the File menu's
+// "Open Message in New Window" gives its selected message a window of its own.
+TEST(ReaderWeb, AConversationFromOneSenderOffersAlwaysLoadAndTheFileMenuOpensItsMessageInAWindow) {
+    const auto env = MailServerEnv::load();
+    RecordingServer web;
+    ReaderApp app(env, "reader-conversation-images");
+    ASSERT_EQ(app.mailbox.create(), "");
+    const auto tag = Uuid::random().string().substr(0, 6);
+    const auto subject = "Garden photos " + tag;
+    std::string references;
+    for (int i = 0; i < 2; ++i) {
+        const auto id = "<garden-" + std::to_string(i) + "-" + tag + "@example.test>";
+        std::string headers = "Message-ID: " + id + "\r\n";
+        if (i > 0) headers += "In-Reply-To: " + references.substr(1) + "\r\nReferences:" + references + "\r\n";
+        ASSERT_EQ(app.mailbox.append(i == 0 ? subject : "Re: " + subject, "text/html; charset=utf-8",
+                                     "<p>Photo " + std::to_string(i) + "</p><img src=\"" + web.base() + "/garden-" +
+                                         std::to_string(i) + ".png\" width=\"120\" height=\"60\">",
+                                     headers, std::to_string(10 + i), "Ann Lee <ann@example.test>"),
+                  "");
+        references += " " + id;
+    }
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    ASSERT_TRUE(app.clickRow(subject));
+    ASSERT_TRUE(app.session.waitUntil(
+        [&] {
+            return readerItem(app.session, "readerHeader", "2 messages").has_value() &&
+                   readerItem(app.session, "readerPageLoaded").has_value() &&
+                   readerItem(app.session, "alwaysLoadButton").has_value();
+        },
+        std::chrono::seconds(60)))
+        << app.session.logFile();
+    EXPECT_EQ(readerItem(app.session, "alwaysLoadButton")->text.value_or(""), "Always Load from Ann Lee");
+    EXPECT_TRUE(web.paths().empty()) << "nothing loads before it is allowed";
+    ASSERT_TRUE(app.session.click(readerItem(app.session, "alwaysLoadButton")));
+    EXPECT_TRUE(app.session.waitUntil([&] {
+        const auto paths = web.paths();
+        return std::set<std::string>(paths.begin(), paths.end()) == std::set<std::string>{"/garden-0.png", "/garden-1.png"};
+    })) << "the conversation's images load";
+    EXPECT_TRUE(app.session.waitUntil([&] { return !readerItem(app.session, "remoteImagesBar").has_value(); }));
+
+    // File, then Open Message in New Window.
+    const auto file = app.session.itemsShowing("&File");
+    ASSERT_FALSE(file.empty());
+    ASSERT_TRUE(app.session.click(file.front()));
+    ASSERT_TRUE(app.session.waitUntil([&] { return !app.session.itemsShowing("Open Message in New Window").empty(); }));
+    ASSERT_TRUE(app.session.click(app.session.itemsShowing("Open Message in New Window").front()));
+    EXPECT_TRUE(app.session.waitUntil([&] {
+        for (const auto& item : app.session.itemsNamed("messageSubject"))
+            if (item.text.value_or("").find(subject) != std::string::npos) return true;
+        return false;
+    })) << app.session.logFile();
+}
+
+// The UI theme chosen in the settings colours the reader's page: with Nord the page of a simple
+// formatted message lies on Nord's background, not on the reader's own dark paper.
+TEST(ReaderWeb, TheChosenUIThemeColoursTheMessagesPage) {
+    const auto env = MailServerEnv::load();
+    ReaderApp app(env, "reader-ui-theme");
+    app.extraDefaults = R"(, "tandrel.theme": "nord")";
+    ASSERT_EQ(app.mailbox.create(), "");
+    const auto subject = "Lake notes " + Uuid::random().string().substr(0, 6);
+    ASSERT_EQ(app.mailbox.append(subject, "text/html; charset=utf-8", "<p>The lake was calm this morning.</p>"), "");
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    ASSERT_TRUE(app.open(subject)) << app.session.logFile();
+    const auto page = readerItem(app.session, "readerPageLoaded");
+    ASSERT_TRUE(page);
+    const auto nord = [&] {
+        const QImage shot(QString::fromStdString(app.session.grab("reader-ui-theme", page->window).string()));
+        const QColor colour = shot.pixelColor(int(page->x + page->width - 40), int(page->y + page->height - 40));
+        return colour.rgb() == qRgb(0x2E, 0x34, 0x40);
+    };
+    EXPECT_TRUE(app.session.waitUntil(nord)) << app.session.logFile();
 }
 
 }  // namespace

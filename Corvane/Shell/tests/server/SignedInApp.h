@@ -18,15 +18,17 @@
 namespace corvane::testing {
 
 struct SignedInApp {
-    // `adjust` may add to the launch options (the environment, say) before the session is made.
+    // `adjust` may add to the launch options (the environment, say) before the session is made;
+    // `notices`: a notice service on the session bus records what the app shows (AppDesktop).
     SignedInApp(const std::string& userName, const std::string& name, const std::string& defaults,
-                const std::function<void(viewtest::ViewTestSession::Options&)>& adjust = {})
+                const std::function<void(viewtest::ViewTestSession::Options&)>& adjust = {}, bool notices = false)
         : env(fixtures::MailServerEnv::load()),
           user(env.user(userName)),
           account(serverAccount(env, user)),
           options([&] {
               AppDesktop::Launch launch;
               launch.password = {account.id.string(), user.password};
+              launch.notices = notices;
               auto o = AppDesktop::options(viewtest::ViewTestSession::Display::xvfb, name, launch);
               o.environment.push_back({"SSL_CERT_FILE", env.caFile()});
               if (adjust) adjust(o);

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -216,6 +217,59 @@ TEST_P(MCPPromptPanelView, ANewAIAppIsAllowedWithWhatThePersonTicksAndTheKillSwi
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, MCPPromptPanelView, ::testing::Values("light", "dark"));
+
+// AI apps that ask and quit before the person answers take their panels with them: the one on
+// screen closes, the one waiting never shows, nobody is remembered as refused, and the same app
+// asking again gets its panel.
+TEST(MCPPromptPanelLeaving, APanelClosesWhenTheAIAppThatAskedQuits) {
+    auto o = AppDesktop::options(ViewTestSession::Display::xvfb, "mcp-prompt-leaving");
+    ViewTestSession session(o);
+    std::filesystem::create_directories(session.configHome() / "Corvane");
+    std::ofstream(session.configHome() / "Corvane" / "Defaults.json")
+        << nlohmann::json{{"corvane.onboardingShown", true}}.dump();
+    std::filesystem::create_directories(session.dataHome() / "Corvane");
+    std::ofstream(session.dataHome() / "Corvane" / "mcp-access.json") << nlohmann::json{
+        {"isEnabled", true},
+        {"enabledWriteTools", nlohmann::json::array()},
+        {"disabledReadTools", nlohmann::json::array()},
+        {"excludedAccounts", nlohmann::json::array()},
+        {"clients", nlohmann::json::array()}}.dump();
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, "Corvane") >= 0; })) << session.logFile();
+    const auto socket = session.runtimeDirectory() / "corvane" / "mcp.sock";
+    ASSERT_TRUE(session.waitUntil([&] { return std::filesystem::exists(socket); })) << session.logFile();
+    const nlohmann::json initialize{{"jsonrpc", "2.0"},
+                                    {"id", 1},
+                                    {"method", "initialize"},
+                                    {"params",
+                                     {{"protocolVersion", "2025-06-18"},
+                                      {"capabilities", nlohmann::json::object()},
+                                      {"clientInfo", {{"name", "Quitter"}, {"version", "1.0"}}}}}};
+
+    auto shown = std::make_unique<Bridge>(session.runtimeDirectory());
+    ASSERT_TRUE(shown->send(initialize));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("promptTitle").empty(); })) << session.logFile();
+    auto waiting = std::make_unique<Bridge>(session.runtimeDirectory());
+    ASSERT_TRUE(waiting->send(initialize));
+    shown.reset();
+    waiting.reset();
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("promptTitle").empty(); })) << session.logFile();
+
+    Bridge again(session.runtimeDirectory());
+    ASSERT_TRUE(again.send(initialize));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("promptTitle").empty(); })) << session.logFile();
+    ASSERT_TRUE(session.waitUntil([&] {
+        const auto cancel = session.itemsNamed("promptCancel");
+        if (cancel.empty()) return true;
+        session.click(cancel[0]);
+        return session.itemsNamed("promptCancel").empty();
+    })) << session.logFile();
+    const auto refused = again.receive();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->value("/error/message"_json_pointer, ""),
+              "This app isn't allowed to use Corvane. It can be allowed in Corvane ▸ Settings ▸ AI.");
+}
 
 }  // namespace
 }  // namespace corvane

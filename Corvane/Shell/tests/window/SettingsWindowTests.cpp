@@ -2,11 +2,15 @@
 // setting, switching one, and locking and unlocking the app.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -141,13 +145,8 @@ TEST(SettingsPanes, ASwitchWritesItsKeyToTheDefaultsFile) {
     EXPECT_FALSE(session->grab("accounts", windowIndex(*session, "Accounts")).empty());
 }
 
-// Two accounts on servers that are never reached, with no password in a keyring: both rows ask
-// for the password, their menus offer the keyring again, and pausing one turns its accessory to
-// Resume.
-class AccountsPaneRows : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(AccountsPaneRows, RowsShowTheirStatusAndTheMenuPausesAndResumes) {
-    auto session = startSettingsApp("accounts", GetParam());
+// Two accounts on servers that are never reached, with no password in a keyring.
+void writeUnreachableAccounts(ViewTestSession& session) {
     const auto server = [](const char* host, int port) {
         return nlohmann::json{{"host", host}, {"port", port}, {"security", "tls"}};
     };
@@ -169,8 +168,18 @@ TEST_P(AccountsPaneRows, RowsShowTheirStatusAndTheMenuPausesAndResumes) {
          {"smtpSavesSentCopy", false},
          {"colorIndex", 5}},
     });
-    std::filesystem::create_directories(session->dataHome() / "Corvane");
-    std::ofstream(session->dataHome() / "Corvane" / "accounts.json") << accounts.dump();
+    std::filesystem::create_directories(session.dataHome() / "Corvane");
+    std::ofstream(session.dataHome() / "Corvane" / "accounts.json") << accounts.dump();
+}
+
+// Two accounts on servers that are never reached, with no password in a keyring: both rows ask
+// for the password, their menus offer the keyring again, and pausing one turns its accessory to
+// Resume.
+class AccountsPaneRows : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(AccountsPaneRows, RowsShowTheirStatusAndTheMenuPausesAndResumes) {
+    auto session = startSettingsApp("accounts", GetParam());
+    writeUnreachableAccounts(*session);
     const auto failed = session->start();
     ASSERT_FALSE(failed) << *failed;
     ASSERT_TRUE(session->waitUntil([&] { return mainWindow(*session) >= 0; })) << session->logFile();
@@ -345,6 +354,144 @@ TEST(AppLockLaunch, WithTheLockOnTheFirstWindowShowsTheLockScreenNotTheMail) {
     session->type(kLockTestPassword, windowIndex(*session, "Corvane"));
     session->key("Return", windowIndex(*session, "Corvane"));
     ASSERT_TRUE(session->waitUntil([&] { return session->itemsNamed("appLockScreen").empty(); }, 10s));
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// The settings window's own index, read from an item it always shows.
+int settingsWindowOf(ViewTestSession& session) {
+    const auto search = session.itemsNamed("settingsSearch");
+    return search.empty() ? -1 : search[0].window;
+}
+
+// The background helper started by this session's app: a Corvane_Helper process whose settings
+// folder is the session's. 0 when there is none.
+pid_t helperProcessOf(ViewTestSession& session) {
+    const std::string wanted = "XDG_CONFIG_HOME=" + session.configHome().string();
+    std::error_code error;
+    for (const auto& process : std::filesystem::directory_iterator("/proc", error)) {
+        const auto name = process.path().filename().string();
+        if (name.empty() || !std::ranges::all_of(name, [](char c) { return c >= '0' && c <= '9'; })) continue;
+        if (std::filesystem::read_symlink(process.path() / "exe", error).filename() != "Corvane_Helper") continue;
+        std::ifstream environ(process.path() / "environ");
+        std::string variable;
+        while (std::getline(environ, variable, '\0'))
+            if (variable == wanted) return static_cast<pid_t>(std::stoi(name));
+    }
+    return 0;
+}
+
+TEST(SettingsPanes, EveryPaneTheSidebarListsOpensWithItsFirstRow) {
+    auto session = startSettingsApp("every-pane", "light");
+    const auto failed = session->start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session->waitUntil([&] { return windowIndex(*session, "Corvane") >= 0; })) << session->logFile();
+    ASSERT_GE(openSettingsWindow(*session), 0) << session->logFile();
+    // The first row of each pane, by the name a person's click or a search lands on.
+    const std::vector<std::pair<std::string, std::string>> firstRows{
+        {"general", "settingAnchor_menuBar"},
+        {"accounts", "addAccount"},
+        {"inbox", "settingAnchor_screener"},
+        {"reading", "settingAnchor_darkMail"},
+        {"writing", "settingAnchor_composeFormat"},
+        {"notifications", "settingAnchor_notifications"},
+        {"shortcuts", "shortcutPreset"},
+        {"privacy", "settingAnchor_imageSenders"},
+        {"security", "settingAnchor_appLock"},
+        {"ai", "settingAnchor_summaries"},
+        {"updates", "settingAnchor_updates"},
+    };
+    // Profiles, Rules and Storage are listed but have no rows in this window yet.
+    const std::vector<std::string> waiting{"profiles", "rules", "storage"};
+    std::vector<std::string> listed;
+    for (const auto& row : session->items())
+        if (row.objectName.starts_with("paneRow_")) listed.push_back(row.objectName.substr(8));
+    ASSERT_EQ(listed.size(), firstRows.size() + waiting.size());
+    for (const auto& [pane, first] : firstRows) {
+        SCOPED_TRACE(pane);
+        EXPECT_NE(std::ranges::find(listed, pane), listed.end());
+        ASSERT_TRUE(session->click(session->itemsNamed("paneRow_" + pane).at(0)));
+        EXPECT_TRUE(session->waitUntil([&, first = first] { return !session->itemsNamed(first).empty(); }))
+            << session->logFile();
+    }
+}
+
+// Every setting the search offers lands on its row: a pane's name finds all of its settings, and
+// choosing each one lights its row up.
+TEST(SettingsSearchResults, EveryResultLandsOnARowThatLightsUp) {
+    auto session = startSettingsApp("every-result", "light");
+    writeUnreachableAccounts(*session);  // the accounts' rows show only with accounts
+    const auto failed = session->start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session->waitUntil([&] { return mainWindow(*session) >= 0; })) << session->logFile();
+    ASSERT_GE(openSettingsWindow(*session), 0) << session->logFile();
+    // Appearance opens its pane without a light; the shortcuts pane lands on its preset choice.
+    const std::vector<std::pair<std::string, std::string>> landsOnPaneOnly{{"appearance", "settingAnchor_menuBar"},
+                                                                           {"shortcutPreset", "shortcutPreset"}};
+    std::set<std::string> seen;
+    for (const char* paneTitle : {"General", "Accounts", "Inbox", "Reading", "Writing", "Notifications", "Privacy",
+                                  "Security", "AI", "Updates", "Shortcuts", "Profiles", "Rules", "Storage"}) {
+        ASSERT_TRUE(session->click(session->itemsNamed("settingsSearch").at(0)));
+        const int window = settingsWindowOf(*session);
+        session->key("Ctrl+A", window);
+        session->type(paneTitle, window);
+        ASSERT_TRUE(session->waitUntil([&] {
+            return !session->itemsNamed("noResults").empty() || !session->itemsNamed("settingsResults").empty();
+        }));
+        std::vector<std::string> results;
+        for (const auto& item : session->items())
+            if (item.objectName.starts_with("resultRow_")) results.push_back(item.objectName.substr(10));
+        for (const auto& id : results) {
+            if (!seen.insert(id).second) continue;
+            SCOPED_TRACE(id);
+            ASSERT_TRUE(session->waitUntil([&] { return session->itemsNamed("settingHighlight").empty(); }));
+            ASSERT_TRUE(session->click(session->itemsNamed("resultRow_" + id).at(0)));
+            const auto paneOnly = std::ranges::find(landsOnPaneOnly, id, &std::pair<std::string, std::string>::first);
+            if (paneOnly != landsOnPaneOnly.end()) {
+                EXPECT_TRUE(session->waitUntil([&] { return !session->itemsNamed(paneOnly->second).empty(); }));
+                continue;
+            }
+            EXPECT_TRUE(session->waitUntil([&] { return !session->itemsNamed("settingHighlight").empty(); }))
+                << "no row lit for " << id;
+        }
+    }
+    EXPECT_GE(seen.size(), 30u);
+}
+
+// Turning on "Send scheduled mail even when Corvane is closed" stores the choice, writes the
+// helper's autostart entry and starts the helper at once; turning it off removes the entry.
+TEST(WritingPane, TheHelperSwitchWritesTheAutostartEntryAndStartsTheHelper) {
+    auto session = startSettingsApp("helper", "light");
+    const auto failed = session->start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session->waitUntil([&] { return windowIndex(*session, "Corvane") >= 0; })) << session->logFile();
+    ASSERT_GE(openSettingsWindow(*session), 0) << session->logFile();
+    ASSERT_TRUE(session->click(session->itemsNamed("paneRow_writing").at(0)));
+    ASSERT_TRUE(session->waitUntil([&] { return !session->itemsNamed("backgroundHelperSwitch").empty(); }));
+    const auto entry = session->configHome() / "autostart" / "app.tandrel.corvane.helper.desktop";
+    EXPECT_FALSE(std::filesystem::exists(entry));  // showing the row registers nothing
+    EXPECT_FALSE(storedDefaults(*session).value("backgroundHelperEnabled", false));
+    EXPECT_FALSE(session->grab("writing-helper-off", settingsWindowOf(*session)).empty());
+
+    ASSERT_TRUE(session->click(session->itemsNamed("backgroundHelperSwitch")[0]));
+    ASSERT_TRUE(session->waitUntil([&] { return storedDefaults(*session).value("backgroundHelperEnabled", false); }));
+    ASSERT_TRUE(session->waitUntil([&] { return std::filesystem::exists(entry); }));
+    std::ifstream entryFile(entry);
+    const std::string entryText{std::istreambuf_iterator<char>(entryFile), {}};
+    EXPECT_NE(entryText.find("Corvane_Helper"), std::string::npos) << entryText;
+    // The helper runs now, not first at the next login.
+    pid_t helper = 0;
+    EXPECT_TRUE(session->waitUntil([&] { return (helper = helperProcessOf(*session)) > 0; }));
+    EXPECT_FALSE(session->grab("writing-helper-on", settingsWindowOf(*session)).empty());
+
+    ASSERT_TRUE(session->click(session->itemsNamed("backgroundHelperSwitch")[0]));
+    ASSERT_TRUE(session->waitUntil([&] { return !std::filesystem::exists(entry); }));
+    EXPECT_FALSE(storedDefaults(*session).value("backgroundHelperEnabled", true));
+    if (helper > 0) ::kill(helper, SIGTERM);  // it would stop by itself at its next pass, up to a minute later
 }
 
 }  // namespace

@@ -388,10 +388,44 @@ TEST_F(EditorFixture, ResizedImageKeepsItsContentIDAndUndoes) {
 }
 
 TEST_F(EditorFixture, LargeBodiesAreDrawnOnlyWhereTheyAreInView) {
-    load(std::string(20'000, 'x'));
+    std::string lines;
+    while (lines.size() < 20'000) lines += std::string(99, 'x') + "\n";
+    load(lines);
     EXPECT_TRUE(area_->flags() & QQuickItem::ItemObservesViewport);
     load("short");
     EXPECT_FALSE(area_->flags() & QQuickItem::ItemObservesViewport);
+}
+
+TEST_F(EditorFixture, AnEightMebibyteLineIsLaidOutOnlyInPartAndGoesOutWhole) {
+    // One unbroken line, as a link or a file may hand in; laid out whole it takes many minutes.
+    std::string line;
+    line.reserve(8 << 20);
+    for (std::size_t i = 0; line.size() < (8u << 20); ++i) line += static_cast<char>('a' + i % 26);
+    for (const auto format : {ComposeFormat::rich, ComposeFormat::plain}) {
+        std::vector<std::string> errors;
+        controller_.onError = [&](const std::string& e) { errors.push_back(e); };
+        controller_.load(format, line, std::nullopt, {});
+        EXPECT_LE(controller_.document()->characterCount(), 8193);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(errors[0].starts_with("This message's text is too long to edit here: the first 8.2 kB are shown"))
+            << errors[0];
+        EXPECT_EQ(controller_.snapshot().plain, line);
+        // What the person types goes in where they type it, and the rest stays as it came.
+        area_->setProperty("cursorPosition", 0);
+        type("Hi ");
+        const auto typed = controller_.snapshot();
+        EXPECT_EQ(typed.plain, "Hi " + line);
+        if (format == ComposeFormat::rich) {
+            ASSERT_EQ(typed.rich->blocks.size(), 1u);
+            EXPECT_EQ(RichParagraph::merged(typed.rich->paragraphs()[0].runs).size(), 1u);
+        }
+    }
+    // A body within the bounds has nothing kept aside and no notice.
+    std::vector<std::string> errors;
+    controller_.onError = [&](const std::string& e) { errors.push_back(e); };
+    load("short");
+    EXPECT_EQ(controller_.snapshot().plain, "short");
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(EditorFixture, EditsReachTheOwnerDebouncedAndLoadingDoesNot) {

@@ -83,5 +83,29 @@ TEST_F(ComposeSenderTest, AnotherIdentitySwapsTheSignatureInARichBodyAndKeepsIts
     EXPECT_TRUE(RichParagraph::merged(model->view().draft.rich->paragraphs().at(0).runs).at(1).bold);
 }
 
+TEST_F(ComposeSenderTest, AnotherIdentitySwapsTheSignatureOfABodyTooLongToLayOutWhole) {
+    // The signature lies in the part kept out of the editor.
+    const std::string line(200'000, 'x');
+    auto model = std::make_unique<ComposeWindowModel>(
+        ComposeWindowModel::Services{
+            .store = store, .journal = journal, .openSettings = {}, .chooseFiles = {}},
+        ComposeWindowModel::draftFromFields(*store,
+                                            {{"to", "bob@example.test"},
+                                             {"accountID", QString::fromStdString(account.id.string())},
+                                             {"body", QString::fromStdString(line)}}),
+        QList<QUrl>());
+    model->editor().attach(area());
+    model->appeared();
+    settle();
+    ASSERT_TRUE(model->editor().hasUnshownText());
+    ASSERT_TRUE(model->view().draft.body == line + "\n\n-- \nAnn");
+
+    model->chooseFrom(1);
+    EXPECT_TRUE(model->view().draft.body == line + "\n\n-- \nAnn\nWork Ltd");
+    EXPECT_TRUE(model->editor().snapshot().plain == model->view().draft.body) << "the editor holds what the draft holds";
+    model->chooseFrom(0);
+    EXPECT_TRUE(model->editor().snapshot().plain == line + "\n\n-- \nAnn");
+}
+
 }  // namespace
 }  // namespace corvane::testing

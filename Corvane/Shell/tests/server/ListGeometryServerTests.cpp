@@ -1,0 +1,402 @@
+// The message list's rows in the real app against the harness's Dovecot, as a person sees them and
+// moves through them: two accounts of mail with short and long previews, attachments, list mail
+// and conversations. After each thing that changes a row's height (the first sync, new mail, a
+// chips line coming and going, a search, the unified inbox) every shown row starts where the one
+// above it ends; another tab shows from its top; Page Up, Page Down, Home and End move through a
+// mailbox of three pages; the list stops when the wheel stops.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../AppDesktop.h"
+#include "Accounts/AccountStore.h"
+#include "ServerAccount.h"
+#include "Support/Uuid.h"
+#include "mailserver/MailServerEnv.h"
+#include "viewtest/ViewTestSession.h"
+
+namespace corvane {
+namespace {
+
+using fixtures::MailServerEnv;
+using viewtest::ViewItem;
+using viewtest::ViewTestSession;
+
+std::string geometryDate(std::time_t when) {
+    char text[64];
+    std::tm tm{};
+    gmtime_r(&when, &tm);
+    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S +0000", &tm);
+    return text;
+}
+
+// One message file in the user's Maildir folder, as delivery leaves it (an empty folder is the
+// Inbox); `rest` is the remaining header lines and the body.
+void deliverFile(const MailServerEnv& env, const std::string& user, const std::string& folder, const std::string& from,
+                 const std::string& subject, const std::string& rest, std::time_t when, bool seen) {
+    const auto maildir = std::filesystem::path(env.root()) / "mail" / user / "Maildir";
+    const auto box = folder.empty() ? maildir : maildir / ("." + folder);
+    for (const auto& part : {maildir, maildir / "cur", maildir / "new", maildir / "tmp", box, box / "cur", box / "new", box / "tmp"}) {
+        std::filesystem::create_directories(part);
+        (void)::chown(part.c_str(), 5000, 5000);
+    }
+    const auto file = seen ? box / "cur" / (std::to_string(when) + "." + Uuid::random().string() + ".corvane:2,S")
+                           : box / "new" / (std::to_string(when) + "." + Uuid::random().string() + ".corvane");
+    std::ofstream(file, std::ios::binary) << "From: " << from << "\r\nTo: " << user << "@" << env.domain()
+                                          << "\r\nSubject: " << subject << "\r\nDate: " << geometryDate(when)
+                                          << "\r\nMessage-ID: <" << Uuid::random().string() << "@example.test>\r\n"
+                                          << rest;
+    (void)::chown(file.c_str(), 5000, 5000);
+}
+
+std::string plainBody(const std::string& text) {
+    return "Content-Type: text/plain; charset=utf-8\r\n\r\n" + text + "\r\n";
+}
+
+std::string withAttachment(const std::string& text, const std::string& file) {
+    return "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b1\"\r\n\r\n--b1\r\n"
+           "Content-Type: text/plain; charset=utf-8\r\n\r\n" + text + "\r\n--b1\r\nContent-Type: application/pdf; name=\"" +
+           file + "\"\r\nContent-Disposition: attachment; filename=\"" + file +
+           "\"\r\nContent-Transfer-Encoding: base64\r\n\r\n"
+           "JVBERi0xLjQKJcfsj6IKMSAwIG9iago8PD4+CmVuZG9iagp0cmFpbGVyCjw8Pj4KJSVFT0YK\r\n--b1--\r\n";
+}
+
+// An inbox whose rows differ in height: one-line and two-line previews, attachments (a chips
+// line), list mail, read and unread. Subjects carry `tag`; every third one names the budget.
+void fillInbox(const MailServerEnv& env, const std::string& user, const std::string& tag, int count) {
+    const std::vector<std::string> people{"Ann Archer <ann@example.test>", "Ben Brooks <ben@example.test>",
+                                          "Chloe Chen <chloe@example.test>", "Dev Desai <dev@example.test>"};
+    const std::time_t now = std::time(nullptr);
+    for (int i = 0; i < count; ++i) {
+        const std::time_t when = now - 3600 - static_cast<std::time_t>(i) * 1800;
+        const std::string subject = (i % 3 == 0 ? "Budget " : "Notes ") + tag + " " + std::to_string(i);
+        const std::string text = i % 2 == 0 ? "Thanks!"
+                                            : "Here is where item " + std::to_string(i) +
+                                                  " stands: the draft is ready for a look, the numbers are in the "
+                                                  "shared sheet, and the open questions are listed at the end of it.";
+        if (i % 5 == 4) {
+            deliverFile(env, user, "", "Weekly Digest <digest@lists.test>", subject,
+                        "List-Id: <weekly.lists.test>\r\nList-Unsubscribe: <https://lists.test/leave>\r\n" + plainBody(text),
+                        when, i % 2 == 0);
+        } else if (i % 4 == 1) {
+            deliverFile(env, user, "", people[static_cast<std::size_t>(i) % people.size()], subject,
+                        withAttachment(text, "report-" + std::to_string(i) + ".pdf"), when, i % 2 == 0);
+        } else {
+            deliverFile(env, user, "", people[static_cast<std::size_t>(i) % people.size()], subject, plainBody(text), when,
+                        i % 2 == 0);
+        }
+    }
+}
+
+std::optional<ViewItem> firstNamed(ViewTestSession& session, const std::string& objectName, const std::string& text = {}) {
+    for (const auto& item : session.itemsNamed(objectName))
+        if (item.window == 0 && (text.empty() || item.text == text)) return item;
+    return std::nullopt;
+}
+
+// The list's rows as drawn, top to bottom.
+std::vector<ViewItem> shownRows(ViewTestSession& session) {
+    auto rows = session.itemsNamed("messageRow");
+    std::erase_if(rows, [](const ViewItem& row) { return row.window != 0; });
+    std::ranges::sort(rows, [](const ViewItem& a, const ViewItem& b) { return a.y < b.y; });
+    return rows;
+}
+
+// Where the rows overlap or leave a gap: empty when each of them starts where the one above ends.
+std::string misplacedRows(const std::vector<ViewItem>& rows) {
+    std::string out;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const double end = rows[i - 1].y + rows[i - 1].height;
+        if (std::abs(rows[i].y - end) > 0.5)
+            out += "row " + std::to_string(i) + " starts at " + std::to_string(rows[i].y) + ", the one above ends at " +
+                   std::to_string(end) + "; ";
+    }
+    return out;
+}
+
+struct GeometryApp {
+    MailServerEnv env = MailServerEnv::load();
+    MailAccount first = testing::serverAccount(env, env.user("rolf"));
+    MailAccount second = testing::serverAccount(env, env.user("ronja"));
+    std::unique_ptr<ViewTestSession> session;
+
+    // rolf's account, and ronja's beside it unless `alone`.
+    explicit GeometryApp(const std::string& name, bool alone = false) {
+        testing::AppDesktop::Launch launch;
+        launch.password = {first.id.string(), env.user("rolf").password};
+        auto o = testing::AppDesktop::options(ViewTestSession::Display::xvfb, "list-geometry-" + name, launch);
+        if (!alone) {
+            // The second account's password joins the first in the keyring.
+            auto& script = o.arguments[1];
+            script.insert(script.find("unset ACCOUNT_PASSWORD"),
+                          "printf %s \"$SECOND_PASSWORD\" | secret-tool store --label=Corvane service "
+                          "app.tandrel.corvane account \"$SECOND_ID\" || exit 1\nunset SECOND_PASSWORD\n");
+            o.environment.push_back({"SECOND_ID", second.id.string()});
+            o.environment.push_back({"SECOND_PASSWORD", env.user("ronja").password});
+        }
+        o.environment.push_back({"SSL_CERT_FILE", env.caFile()});
+        session = std::make_unique<ViewTestSession>(o);
+        EXPECT_TRUE(AccountStore(session->dataHome() / "Corvane")
+                        .save(alone ? std::vector<MailAccount>{first} : std::vector<MailAccount>{first, second}));
+        std::filesystem::create_directories(session->configHome() / "Corvane");
+        std::ofstream(session->configHome() / "Corvane" / "Defaults.json")
+            << nlohmann::json{{"corvane.onboardingShown", true}}.dump();
+    }
+    bool choose(const std::string& objectName, const std::string& text = {}) {
+        if (!session->waitUntil([&] { return firstNamed(*session, objectName, text).has_value(); })) return false;
+        return session->click(firstNamed(*session, objectName, text));
+    }
+    // Opens a folder from the sidebar, turning the wheel over the sidebar until it is in view.
+    bool openFolder(const std::string& name) {
+        const bool shown = session->waitUntil([&] {
+            double height = 0;
+            for (const auto& w : session->request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
+                if (w.value("index", -1) == 0) height = w.value("height", 0.0);
+            if (const auto title = firstNamed(*session, "mailboxTitle", name); title && title->y + title->height < height - 40)
+                return true;
+            std::optional<ViewItem> last;
+            for (const auto& title : session->itemsNamed("mailboxTitle"))
+                if (title.window == 0 && title.y + title.height < height - 40) last = title;
+            if (last) session->wheel(*last, 3);
+            return false;
+        });
+        return shown && choose("mailboxTitle", name) && listShows(name, 5);
+    }
+    // The list's title starts with `title` and at least `rows` rows show.
+    bool listShows(const std::string& title, std::size_t rows) {
+        return session->waitUntil([&] {
+            const auto shown = firstNamed(*session, "listTitleText");
+            return shown && shown->text && shown->text->starts_with(title) &&
+                   session->itemsNamed("rowSubject").size() >= rows;
+        });
+    }
+};
+
+TEST(ListGeometry, EveryRowStartsWhereTheOneAboveEndsAfterEachChange) {
+    GeometryApp app("rows");
+    const std::string tag = Uuid::random().string().substr(0, 6);
+    fillInbox(app.env, "rolf", tag, 40);
+    fillInbox(app.env, "ronja", tag, 12);
+    auto& session = *app.session;
+    const std::string arrived = "Arrived " + tag;
+
+    struct Change {
+        std::string name;
+        std::function<bool()> make;  // makes the change and waits for what it shows
+    };
+    const std::vector<Change> changes{
+        {"the unified inbox after the first sync", [&] { return app.listShows("All Inboxes", 5); }},
+        {"an account's inbox",
+         [&] { return app.choose("accountInboxTitle", app.first.email) && app.listShows("Inbox", 5); }},
+        {"new mail",
+         [&] {
+             deliverFile(app.env, "rolf", "", "Ann Archer <ann@example.test>", arrived, plainBody("Just now."),
+                         std::time(nullptr), false);
+             return session.waitUntil([&] { return firstNamed(session, "rowSubject", arrived).has_value(); });
+         }},
+        {"a chips line appearing",
+         [&] {
+             return app.choose("rowSubject", arrived) && session.type("l") &&
+                    session.waitUntil([&] { return firstNamed(session, "pilePill").has_value(); });
+         }},
+        {"a chips line going",
+         [&] { return session.type("l") && session.waitUntil([&] { return !firstNamed(session, "pilePill"); }); }},
+        {"a search",
+         [&] {
+             return app.choose("searchField") && session.type("Budget " + tag) && session.waitUntil([&] {
+                        const auto subjects = session.itemsNamed("rowSubject");
+                        return subjects.size() >= 3 && std::ranges::all_of(subjects, [&](const ViewItem& subject) {
+                                   return subject.text && subject.text->starts_with("Budget " + tag);
+                               });
+                    });
+         }},
+        {"the unified inbox again",
+         [&] {
+             return session.key("Escape") && app.choose("mailboxTitle", "All Inboxes") &&
+                    app.listShows("All Inboxes", 5);
+         }},
+    };
+
+    ASSERT_FALSE(session.start());
+    for (const auto& change : changes) {
+        const bool made = change.make();
+        if (!made) session.grab("not-made");
+        ASSERT_TRUE(made) << change.name << "; see " << session.logFile();
+        std::string wrong;
+        const bool meet = session.waitUntil(
+            [&] {
+                const auto rows = shownRows(session);
+                wrong = rows.size() < 3 ? "fewer than three rows" : misplacedRows(rows);
+                return wrong.empty();
+            },
+            std::chrono::seconds(20));
+        session.grab("rows-" + std::to_string(&change - changes.data()));
+        EXPECT_TRUE(meet) << change.name << ": " << wrong;
+    }
+}
+
+// What the shown rows are headed by, top to bottom: a conversation's subject, a group's sender.
+std::vector<std::string> rowsTopDown(ViewTestSession& session) {
+    auto heads = session.itemsNamedOneOf({"rowSubject", "groupName"});
+    std::erase_if(heads, [](const ViewItem& head) { return head.window != 0; });
+    std::ranges::sort(heads, [](const ViewItem& a, const ViewItem& b) { return a.y < b.y; });
+    std::vector<std::string> out;
+    for (const auto& head : heads) out.push_back(head.text.value_or(""));
+    return out;
+}
+
+// Another tab is another list: it shows from its top, and the conversation selected in the tab
+// before (far down a list scrolled to it) stays only where the list keeps it, in its place by date.
+TEST(ListGeometry, AnotherTabShowsItsOwnConversationsFromTheTop) {
+    GeometryApp app("tabs");
+    const std::string tag = Uuid::random().string().substr(0, 6);
+    const std::time_t now = std::time(nullptr);
+    // Updates from bots of their own (one conversation each, so none is grouped): five newer than
+    // every note, three older.
+    const std::vector<std::string> bots{"Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta", "Eta", "Theta"};
+    std::vector<std::string> updates;
+    for (std::size_t i = 0; i < bots.size(); ++i) {
+        updates.push_back(bots[i] + " build " + tag);
+        const std::time_t when = i < 5 ? now - 60 - static_cast<std::time_t>(i) * 60 : now - 3 * 3600 - static_cast<std::time_t>(i) * 60;
+        deliverFile(app.env, "rolf", "", bots[i] + " Bot <" + bots[i] + "@ci.test>", updates.back(),
+                    "List-Id: <builds.ci.test>\r\n" + plainBody("All green."), when, false);
+    }
+    std::vector<std::string> notes;
+    for (int i = 0; i < 30; ++i) {
+        notes.push_back("Note " + tag + " " + std::to_string(i));
+        deliverFile(app.env, "rolf", "", "Ann Archer <ann@example.test>", notes.back(),
+                    plainBody("Where item " + std::to_string(i) + " stands."), now - 600 - i * 60, true);
+    }
+    auto& session = *app.session;
+    ASSERT_FALSE(session.start());
+    ASSERT_TRUE(session.waitUntil([&] { return firstNamed(session, "rowSubject", notes[0]).has_value(); }))
+        << session.logFile();
+    // Down the Primary tab and back up to a conversation well below the first screen, at the top of
+    // the rows shown.
+    ASSERT_TRUE(app.choose("rowSubject", notes[0]));
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(session.key("Down"));
+    const std::size_t picked = 13;
+    for (std::size_t i = 20; i > picked; --i) ASSERT_TRUE(session.key("Up"));
+    ASSERT_TRUE(session.waitUntil([&] { return firstNamed(session, "readerSubject", notes[picked]).has_value(); }));
+    ASSERT_TRUE(session.waitUntil([&] { return rowsTopDown(session).front() == notes[picked]; }))
+        << ::testing::PrintToString(rowsTopDown(session));
+
+    ASSERT_TRUE(app.choose("tab_updates"));
+    std::vector<std::string> expected(updates.begin(), updates.begin() + 5);
+    expected.push_back(notes[picked]);
+    std::vector<std::string> shown;
+    const bool fromTop = session.waitUntil(
+        [&] {
+            shown = rowsTopDown(session);
+            return shown.size() >= expected.size() && std::equal(expected.begin(), expected.end(), shown.begin());
+        },
+        std::chrono::seconds(20));
+    session.grab("updates-tab");
+    EXPECT_TRUE(fromTop) << "shown from the top: " << ::testing::PrintToString(shown);
+    std::string wrong;
+    EXPECT_TRUE(session.waitUntil([&] { return (wrong = misplacedRows(shownRows(session))).empty(); }, std::chrono::seconds(20)))
+        << wrong;
+}
+
+// A folder of `count` messages of their own subjects ("Old <tag> <i>", i = 0 the newest), one
+// conversation each, as delivery leaves them; returns its name.
+std::string fillLongFolder(const MailServerEnv& env, const std::string& tag, int count) {
+    const std::string folder = "Long" + tag;
+    const std::time_t now = std::time(nullptr);
+    for (int i = 0; i < count; ++i)
+        deliverFile(env, "rolf", folder, "Ann Archer <ann@example.test>", "Old " + tag + " " + std::to_string(i),
+                    plainBody("Item " + std::to_string(i) + "."), now - 600 - static_cast<std::time_t>(i) * 600, true);
+    return folder;
+}
+
+// Which message of fillLongFolder's the reader shows: its number, -1 for none.
+int readerNumber(ViewTestSession& session, const std::string& tag) {
+    const auto subject = firstNamed(session, "readerSubject");
+    const std::string prefix = "Old " + tag + " ";
+    if (!subject || !subject->text || !subject->text->starts_with(prefix)) return -1;
+    return std::stoi(subject->text->substr(prefix.size()));
+}
+
+std::optional<nlohmann::json> listProperty(ViewTestSession& session, const std::string& name) {
+    const auto reply = session.request({{"cmd", "property"}, {"window", 0}, {"objectName", "messageList"}, {"name", name}});
+    if (!reply.value("ok", false)) return std::nullopt;
+    return reply["value"];
+}
+
+// Page Down and Up move a page of rows at a time, Home to the newest message, End to the oldest
+// of a mailbox three pages long, loading the pages between.
+TEST(ListGeometry, PageKeysHomeAndEndMoveThroughTheWholeMailbox) {
+    GeometryApp app("keys", true);
+    const std::string tag = Uuid::random().string().substr(0, 6);
+    const int count = 700;
+    const std::string folder = fillLongFolder(app.env, tag, count);
+    auto& session = *app.session;
+    ASSERT_FALSE(session.start());
+    ASSERT_TRUE(app.openFolder(folder)) << session.logFile();
+    ASSERT_TRUE(app.choose("rowSubject", "Old " + tag + " 0"));
+    ASSERT_TRUE(session.waitUntil([&] { return readerNumber(session, tag) == 0; }));
+
+    // Each page's row is shown as the reader opens it.
+    const auto rowShown = [&](int number) { return firstNamed(session, "rowSubject", "Old " + tag + " " + std::to_string(number)).has_value(); };
+    ASSERT_TRUE(session.key("PgDown"));
+    ASSERT_TRUE(session.waitUntil([&] { return readerNumber(session, tag) > 1; })) << readerNumber(session, tag);
+    const int page = readerNumber(session, tag);
+    EXPECT_TRUE(rowShown(page));
+    ASSERT_TRUE(session.key("PgDown"));
+    ASSERT_TRUE(session.waitUntil([&] { return readerNumber(session, tag) > page; }));
+    EXPECT_FALSE(rowShown(0));
+    const int second = readerNumber(session, tag);
+    EXPECT_TRUE(rowShown(second));
+    ASSERT_TRUE(session.key("PgUp"));
+    ASSERT_TRUE(session.waitUntil([&] { return readerNumber(session, tag) < second; }));
+    EXPECT_GT(readerNumber(session, tag), 0);
+
+    ASSERT_TRUE(session.key("End"));
+    EXPECT_TRUE(session.waitUntil([&] { return readerNumber(session, tag) == count - 1 && rowShown(count - 1); }))
+        << readerNumber(session, tag);
+    session.grab("end");
+    ASSERT_TRUE(session.key("Home"));
+    EXPECT_TRUE(session.waitUntil([&] { return readerNumber(session, tag) == 0 && rowShown(0); }))
+        << readerNumber(session, tag);
+}
+
+// A mouse wheel's notch moves the list at once, and the list is at rest as soon as the wheel
+// stops, however fast it was turned.
+TEST(ListGeometry, TheListStopsWhenTheWheelStops) {
+    GeometryApp app("wheel", true);
+    const std::string tag = Uuid::random().string().substr(0, 6);
+    const std::string folder = fillLongFolder(app.env, tag, 300);
+    auto& session = *app.session;
+    ASSERT_FALSE(session.start());
+    ASSERT_TRUE(app.openFolder(folder)) << session.logFile();
+    std::optional<ViewItem> over;
+    ASSERT_TRUE(session.waitUntil([&] { return (over = firstNamed(session, "rowSubject", "Old " + tag + " 1")).has_value(); }));
+
+    const double top = listProperty(session, "contentY").value_or(0).get<double>();
+    ASSERT_TRUE(session.wheel(*over, 1));
+    ASSERT_TRUE(session.waitUntil([&] { return listProperty(session, "contentY").value_or(top).get<double>() > top; }));
+    EXPECT_EQ(listProperty(session, "flicking"), false);
+    EXPECT_EQ(listProperty(session, "moving"), false);
+
+    ASSERT_TRUE(session.wheel(*over, 40));
+    EXPECT_EQ(listProperty(session, "flicking"), false);
+    EXPECT_EQ(listProperty(session, "moving"), false);
+    const double stopped = listProperty(session, "contentY").value_or(0).get<double>();
+    EXPECT_GT(stopped, top);
+    // And it stays where the wheel left it.
+    EXPECT_EQ(listProperty(session, "contentY"), stopped);
+}
+
+}  // namespace
+}  // namespace corvane

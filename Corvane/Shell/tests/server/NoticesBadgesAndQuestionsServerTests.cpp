@@ -1,0 +1,326 @@
+// What the app tells a person beside the list, against the harness's servers: a snoozed message
+// coming back posts its notice on the desktop, the Drafts badge follows the Drafts mailbox as
+// drafts are saved and sent, a tab's badge counts the inbox's unread mail however little of it is
+// loaded, the delete question keeps an English sentence left to right around
+// an Arabic subject, the "not verified" mark beside a sender is a question mark in a ring, and the
+// list and the reader write a time of day alike.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+
+#include <algorithm>
+#include <chrono>
+#include <cctype>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../AppDesktop.h"
+#include "ImapFolder.h"
+#include "ServerMail.h"
+#include "SignedInApp.h"
+#include "Support/Uuid.h"
+#include "ViewTexts.h"
+#include "viewtest/ViewTestSession.h"
+
+namespace corvane::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using viewtest::ViewItem;
+using viewtest::ViewTestSession;
+
+const char* kSnoozer = "mara";
+const char* kDrafter = "milo";
+const char* kDeleter = "mona";
+
+// The first shown item of that name with that text (any text when empty).
+std::optional<ViewItem> shownItem(ViewTestSession& session, const std::string& objectName, const std::string& text = {}) {
+    for (const auto& item : session.itemsNamed(objectName))
+        if (text.empty() || item.text == text) return item;
+    return std::nullopt;
+}
+
+// The count at the end of the first sidebar row titled `title`; empty when it shows none.
+std::string sidebarBadge(ViewTestSession& session, const std::string& title) {
+    const auto row = shownItem(session, "mailboxTitle", title);
+    if (!row) return {};
+    for (const auto& count : session.itemsNamed("sidebarCount")) {
+        const double middle = count.y + count.height / 2;
+        if (count.window == row->window && middle >= row->y && middle <= row->y + row->height)
+            return count.text.value_or("");
+    }
+    return {};
+}
+
+int shownWindow(ViewTestSession& session, const std::string& title) {
+    for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
+        if (w.value("visible", false) && w.value("title", "") == title) return w.value("index", -1);
+    return -1;
+}
+
+TEST(NoticesBadgesAndQuestions, ASnoozedMessageThatComesBackPostsItsNotice) {
+    SignedInApp app(
+        kSnoozer, "snooze-notice", R"({"corvane.onboardingShown": true})",
+        [](ViewTestSession::Options& o) {
+            std::filesystem::create_directories(o.outputDirectory);
+            std::filesystem::remove(o.outputDirectory / "clock-ahead");
+            o.environment.push_back({"CORVANE_TEST_CLOCK_FILE", (o.outputDirectory / "clock-ahead").string()});
+        },
+        /*notices=*/true);
+    auto& session = app.session;
+    const auto tag = Uuid::random().string().substr(0, 8);
+    const std::string subject = "Pick up the keys " + tag;
+    ImapFolder{app.env, kSnoozer, "INBOX"}.clear();
+    sendThroughPostfix(app.env, kSnoozer, session.home(), subject, "The keys are at the desk.");
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return shownItem(session, "rowSubject", subject).has_value(); }, 60s))
+        << session.logFile();
+
+    // Snoozed from the list with the snooze key and the sheet's first time. The row is clicked
+    // again while the reader doesn't show it: the list may still be settling under the pointer.
+    ASSERT_TRUE(session.waitUntil([&] {
+        if (shownItem(session, "readerSubject", subject)) return true;
+        if (const auto row = shownItem(session, "rowSubject", subject)) session.click(*row);
+        return shownItem(session, "readerSubject", subject).has_value();
+    }, 60s)) << session.logFile();
+    ASSERT_TRUE(session.type("h"));
+    ASSERT_TRUE(session.waitUntil([&] { return shownItem(session, "whenPreset").has_value(); }));
+    ASSERT_TRUE(session.click(*shownItem(session, "whenPreset")));
+    ASSERT_TRUE(session.waitUntil([&] { return !shownItem(session, "rowSubject", subject); })) << session.logFile();
+    const AppDesktop desktop(session);
+    const auto snoozeNotices = [&] {
+        std::vector<std::string> found;
+        for (const auto& line : desktop.noticeLines())
+            if (line.find("\"method\":\"Notify\"") != std::string::npos && line.find(subject) != std::string::npos &&
+                line.find("Back in your inbox") != std::string::npos)
+                found.push_back(line);
+        return found;
+    };
+    EXPECT_TRUE(snoozeNotices().empty()) << "nothing comes back before its time";
+
+    // Eight days later every preset's time has passed: the message is back, and the desktop shows
+    // what the picker promised.
+    std::ofstream(app.options.outputDirectory / "clock-ahead") << (8 * 24 * 3600);
+    ASSERT_TRUE(session.waitUntil([&] { return !snoozeNotices().empty(); }, 60s)) << session.logFile();
+    const auto notice = nlohmann::json::parse(snoozeNotices().front());
+    EXPECT_EQ(notice.value("summary", ""), "Snoozed: Alice");
+    EXPECT_EQ(notice.value("body", ""), subject + "\nBack in your inbox (" + app.user.address + ").");
+    EXPECT_TRUE(session.waitUntil([&] { return shownItem(session, "rowSubject", subject).has_value(); }, 30s));
+    EXPECT_EQ(snoozeNotices().size(), 1u) << "one notice per return";
+}
+
+TEST(NoticesBadgesAndQuestions, TheDraftsBadgeCountsTheDraftsMailboxAsDraftsAreSavedAndSent) {
+    SignedInApp app(kDrafter, "drafts-badge", R"({"corvane.onboardingShown": true, "undoSendSeconds": 0})");
+    auto& session = app.session;
+    const ImapFolder drafts{app.env, kDrafter, "Drafts"};
+    drafts.clear();
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return shownItem(session, "mailboxTitle", "Drafts").has_value(); }, 60s))
+        << session.logFile();
+    EXPECT_EQ(sidebarBadge(session, "Drafts"), "");
+
+    // Two drafts, each written from a mail link and saved with Ctrl+S.
+    const auto tag = Uuid::random().string().substr(0, 8);
+    const AppDesktop desktop(session);
+    std::vector<std::string> subjects;
+    for (const char* topic : {"Agenda", "Minutes"}) {
+        subjects.push_back(std::string(topic) + " " + tag);
+        EXPECT_EQ(desktop.secondLaunch({"mailto:" + app.env.user(kDeleter).address + "?subject=" + topic + "%20" + tag +
+                                        "&body=Draft%20of%20the%20" + topic}),
+                  0);
+        ASSERT_TRUE(session.waitUntil([&] { return shownWindow(session, subjects.back()) >= 0; })) << session.logFile();
+        ASSERT_TRUE(session.key("Ctrl+S", shownWindow(session, subjects.back())));
+        ASSERT_TRUE(session.waitUntil([&] { return drafts.uidsWithSubject(subjects.back()).size() == 1; }))
+            << session.logFile();
+    }
+    EXPECT_TRUE(session.waitUntil([&] { return sidebarBadge(session, "Drafts") == "2"; }, 30s))
+        << "badge: " << sidebarBadge(session, "Drafts");
+    EXPECT_FALSE(session.grab("two-drafts").empty());
+
+    // Both sent with the send keys: the server's Drafts mailbox is empty, and so is the badge.
+    for (const auto& subject : subjects) {
+        const int window = shownWindow(session, subject);
+        ASSERT_GE(window, 0);
+        ASSERT_TRUE(session.key("Ctrl+Return", window));
+        ASSERT_TRUE(session.waitUntil([&] { return shownWindow(session, subject) < 0; })) << session.logFile();
+    }
+    ASSERT_TRUE(session.waitUntil(
+        [&] { return drafts.uidsWithSubject(subjects[0]).empty() && drafts.uidsWithSubject(subjects[1]).empty(); }, 90s))
+        << session.logFile();
+    EXPECT_TRUE(session.waitUntil([&] { return sidebarBadge(session, "Drafts").empty(); }, 30s))
+        << "badge over an empty Drafts mailbox: " << sidebarBadge(session, "Drafts");
+    EXPECT_FALSE(session.grab("drafts-sent").empty());
+}
+
+// Writes a message into `user`'s Maildir inbox as delivery would, read (in cur/, seen) or not,
+// dated `minutesAgo` back.
+void deliverToInbox(const fixtures::MailServerEnv& env, const std::string& user, const std::string& subject,
+                    bool seen, int minutesAgo) {
+    const auto maildir = std::filesystem::path(env.root()) / "mail" / user / "Maildir";
+    const std::time_t when = std::time(nullptr) - minutesAgo * 60;
+    std::tm utc{};
+    ::gmtime_r(&when, &utc);
+    char date[64];
+    std::strftime(date, sizeof date, "%a, %d %b %Y %H:%M:%S +0000", &utc);
+    const std::string name = std::to_string(when) + "." + Uuid::random().string() + ".corvane";
+    const auto file = seen ? maildir / "cur" / (name + ":2,S") : maildir / "new" / name;
+    std::ofstream(file, std::ios::binary) << "From: Alice <" << env.user("alice").address << ">\r\nTo: "
+                                          << env.user(user).address << "\r\nSubject: " << subject
+                                          << "\r\nDate: " << date << "\r\nMessage-ID: <" << Uuid::random().string()
+                                          << "@example.test>\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n"
+                                          << "About " << subject << ".\r\n";
+    (void)::chown(file.c_str(), 5000, 5000);
+}
+
+// The unread count on the tab pill of `tab` ("primary"); empty when it shows none.
+std::string tabBadge(ViewTestSession& session, const std::string& tab) {
+    const auto pill = shownItem(session, "tab_" + tab);
+    if (!pill) return {};
+    for (const auto& item : session.items())
+        if (item.text && !item.text->empty() && std::isdigit(static_cast<unsigned char>(item.text->front())) &&
+            pill->contains(item))
+            return *item.text;
+    return {};
+}
+
+TEST(NoticesBadgesAndQuestions, TheTabBadgeCountsTheInboxsUnreadMailNotTheLoadedPage) {
+    SignedInApp app(kDrafter, "tab-badges", R"({"corvane.onboardingShown": true})");
+    auto& session = app.session;
+    const ImapFolder inbox{app.env, kDrafter, "INBOX"};
+    inbox.clear();
+    // Twelve unread messages, older than a whole first page of read ones.
+    const auto tag = Uuid::random().string().substr(0, 8);
+    for (int i = 0; i < 12; ++i) deliverToInbox(app.env, kDrafter, "Old question " + std::to_string(i) + " " + tag, false, 5000 - i);
+    ASSERT_EQ(inbox.uidsWithSubject(tag).size(), 12u);  // numbered before the newer ones
+    for (int i = 0; i < 320; ++i) deliverToInbox(app.env, kDrafter, "Read note " + std::to_string(i) + " " + tag, true, 4000 - i);
+    ASSERT_EQ(inbox.uidsWithSubject(tag).size(), 332u);
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return shownItem(session, "tab_primary").has_value(); }, 60s))
+        << session.logFile();
+    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "listSubtitle", "12 unread"); }, 60s))
+        << texts(session, "listSubtitle").size();
+    // None of the twelve is on the first page; the pill counts them all the same.
+    EXPECT_TRUE(session.waitUntil([&] { return tabBadge(session, "primary") == "12"; }, 30s))
+        << "Primary shows \"" << tabBadge(session, "primary") << "\"";
+    EXPECT_FALSE(session.grab("tab-badges").empty());
+}
+
+// The darkest pixels of `image` inside `item` stand for ink: true where a pixel differs from the
+// item's background (its top left corner) by more than a quarter of the most any pixel there does.
+struct InkMap {
+    InkMap(const QImage& image, const ViewItem& item)
+        : image(image), left(int(item.x)), top(int(item.y)), width(int(item.width)), height(int(item.height)) {
+        background = image.pixelColor(left, top);
+        for (int y = top; y < top + height; ++y)
+            for (int x = left; x < left + width; ++x) strongest = std::max(strongest, difference(x, y));
+    }
+    int difference(int x, int y) const {
+        const QColor c = image.pixelColor(x, y);
+        return std::max({std::abs(c.red() - background.red()), std::abs(c.green() - background.green()),
+                         std::abs(c.blue() - background.blue())});
+    }
+    bool ink(int x, int y) const { return strongest > 0 && difference(left + x, top + y) * 4 > strongest; }
+
+    QImage image;
+    int left, top, width, height;
+    QColor background;
+    int strongest = 0;
+};
+
+TEST(NoticesBadgesAndQuestions, AnArabicSubjectLeavesTheDeleteQuestionLeftToRightAndTheMarkIsARing) {
+    SignedInApp app(kDeleter, "delete-question", R"({"corvane.onboardingShown": true})");
+    auto& session = app.session;
+    ImapFolder{app.env, kDeleter, "INBOX"}.clear();
+    const std::string subject = "\u062A\u0642\u0631\u064A\u0631 \u0627\u0644\u0645\u064A\u0632\u0627\u0646\u064A\u0629 "
+                                "\u0627\u0644\u0633\u0646\u0648\u064A\u0629 \u0644\u0644\u0641\u0631\u064A\u0642";
+    const auto encoded = QByteArray::fromStdString(subject).toBase64().toStdString();
+    submitThroughPostfix(app.env, kDeleter, session.home(),
+                         "From: Alice <" + app.env.user("alice").address + ">\r\nTo: " + app.user.address +
+                             "\r\nSubject: =?UTF-8?B?" + encoded + "?=\r\nMessage-ID: <" + Uuid::random().string() +
+                             "@example.test>\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nThe figures.\r\n");
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return shownItem(session, "rowSubject", subject).has_value(); }, 60s))
+        << session.logFile();
+    // The harness's server reports no sender checks: the mark beside the sender says so, drawn as
+    // a question mark in a ring, hollow between the two (a filled diamond is solid there). The row
+    // is clicked again while the reader hasn't opened: the list may still be settling under it.
+    ASSERT_TRUE(session.waitUntil([&] {
+        if (shownItem(session, "senderCheckBadge")) return true;
+        if (const auto row = shownItem(session, "rowSubject", subject)) session.click(*row);
+        return shownItem(session, "senderCheckBadge").has_value();
+    }, 60s)) << session.logFile();
+    const auto badge = *shownItem(session, "senderCheckBadge");
+    // The list and the reader give the time of day in one style (the row shows its time once the
+    // pointer has left it).
+    ASSERT_TRUE(session.hover(nullptr));
+    ASSERT_TRUE(session.waitUntil([&] { return shownItem(session, "rowDate").has_value(); }));
+    const auto listTime = shownItem(session, "rowDate");
+    auto readerTime = shownItem(session, "headerDate");
+    if (!readerTime) readerTime = shownItem(session, "readerDate");
+    ASSERT_TRUE(listTime && readerTime);
+    EXPECT_EQ(readerTime->text, listTime->text);
+    std::optional<ViewItem> mark;
+    for (const auto& item : session.items())
+        if (item.type == "KitSymbol" && badge.contains(item)) mark = item;
+    ASSERT_TRUE(mark) << "the mark is the kit's symbol";
+    const QImage reader(QString::fromStdString(session.grab("not-verified-mark", badge.window).string()));
+    ASSERT_FALSE(reader.isNull());
+    const InkMap markInk(reader, *mark);
+    // The symbol's 16-unit square scaled to the item: inside the ring on the four diagonals.
+    const auto at = [&](double units, int size) { return int(units * size / 16.0); };
+    int hollow = 0;
+    for (const auto& [dx, dy] : {std::pair{4.7, 4.7}, std::pair{11.3, 4.7}, std::pair{4.7, 11.3}, std::pair{11.3, 11.3}})
+        hollow += !markInk.ink(at(dx, markInk.width), at(dy, markInk.height));
+    EXPECT_GE(hollow, 3) << "inside the ring the mark is clear";
+
+    // The delete key asks first; the quoted subject is isolated, and the sentence runs left to
+    // right: every line starts at the left edge, the short last one too.
+    ASSERT_TRUE(session.type("#"));
+    ASSERT_TRUE(session.waitUntil([&] { return shownItem(session, "trashAlertMessage").has_value(); }));
+    const auto message = *shownItem(session, "trashAlertMessage");
+    EXPECT_EQ(message.text.value_or(""),
+              "\u201C\u2068" + subject + "\u2069\u201D will move to Trash. You can undo for a few seconds.");
+    EXPECT_EQ(message.textFormat.value_or(-1), 0);
+    const QImage alert(QString::fromStdString(session.grab("delete-question-arabic", message.window).string()));
+    ASSERT_FALSE(alert.isNull());
+    const InkMap text(alert, message);
+    std::vector<std::pair<int, int>> lines;  // first ink column and last, per line
+    bool inLine = false;
+    for (int y = 0; y < text.height; ++y) {
+        int first = -1, last = -1;
+        for (int x = 0; x < text.width; ++x)
+            if (text.ink(x, y)) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        if (first < 0) {
+            inLine = false;
+            continue;
+        }
+        if (!inLine) lines.push_back({first, last});
+        lines.back() = {std::min(lines.back().first, first), std::max(lines.back().second, last)};
+        inLine = true;
+    }
+    ASSERT_GE(lines.size(), 2u) << "the question wraps";
+    for (const auto& [first, last] : lines) EXPECT_LT(first, 8) << "a line starts " << first << " px in";
+    EXPECT_LT(lines.back().second, text.width - 40) << "the last line ends short of the right edge";
+    ASSERT_TRUE(session.key("Escape"));
+    EXPECT_TRUE(session.waitUntil([&] { return !shownItem(session, "trashAlertMessage"); }));
+    EXPECT_TRUE(shownItem(session, "rowSubject", subject)) << "nothing was deleted";
+}
+
+}  // namespace
+}  // namespace corvane::testing
