@@ -9,6 +9,7 @@ WidgetTile {
         spacing: 6
 
         Text {
+            textFormat: Text.PlainText
             text: tile.widget.title
             font.pixelSize: 11
             font.weight: Font.DemiBold
@@ -42,6 +43,7 @@ WidgetTile {
                     color: tile.board.textColor
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "accountCount"
                     Layout.leftMargin: 4
                     text: model.countText

@@ -12,6 +12,7 @@ WidgetTile {
             Layout.fillWidth: true
             Layout.bottomMargin: 6
             Text {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignBaseline
                 text: tile.widget.title
                 font.pixelSize: 15
@@ -20,6 +21,7 @@ WidgetTile {
             }
             Item { Layout.fillWidth: true }
             Text {
+                textFormat: Text.PlainText
                 objectName: "inboxUnread"
                 Layout.alignment: Qt.AlignBaseline
                 text: tile.widget.unreadText
@@ -30,6 +32,7 @@ WidgetTile {
 
         Item { Layout.fillHeight: true; visible: tile.widget.showsEmptyText }
         Text {
+            textFormat: Text.PlainText
             objectName: "inboxEmpty"
             Layout.fillWidth: true
             visible: tile.widget.showsEmptyText
@@ -96,6 +99,7 @@ WidgetTile {
                                 color: tile.board.textColor
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "rowDate"
                                 Layout.alignment: Qt.AlignBaseline
                                 text: model.dateText

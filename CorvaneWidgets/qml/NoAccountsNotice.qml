@@ -32,6 +32,7 @@ ColumnLayout {
     }
     Item { Layout.fillHeight: true }
     Text {
+        textFormat: Text.PlainText
         objectName: "noticeText"
         Layout.fillWidth: true
         text: notice.text

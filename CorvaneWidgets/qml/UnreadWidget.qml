@@ -11,6 +11,7 @@ WidgetTile {
         spacing: 0
 
         Text {
+            textFormat: Text.PlainText
             text: tile.widget.title
             font.pixelSize: 11
             font.weight: Font.DemiBold
@@ -18,6 +19,7 @@ WidgetTile {
         }
         Item { Layout.fillHeight: true }
         Text {
+            textFormat: Text.PlainText
             objectName: "unreadCount"
             Layout.fillWidth: true
             text: tile.widget.countText

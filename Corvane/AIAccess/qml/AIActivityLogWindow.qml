@@ -23,7 +23,7 @@ ThemedWindow {
         RowLayout {
             Layout.fillWidth: true
             Layout.margins: 16
-            Label { text: aiActivity.title; font: Theme.font("headline"); color: Theme.tokens.text }
+            Label { textFormat: Text.PlainText; text: aiActivity.title; font: Theme.font("headline"); color: Theme.tokens.text }
             Item { Layout.fillWidth: true }
             SoftSegmented {
                 objectName: "aiActivityFilter"

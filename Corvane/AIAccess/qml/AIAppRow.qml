@@ -41,6 +41,7 @@ ColumnLayout {
             RowLayout {
                 spacing: 4
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "aiAppName"
                     text: appRow.client.displayName
                     elide: Text.ElideRight
@@ -54,6 +55,7 @@ ColumnLayout {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "aiAppStatus"
                 text: appRow.client.status
                 font: Theme.font("footnote"); color: Theme.colors.inkSoft
@@ -81,6 +83,7 @@ ColumnLayout {
             wrapMode: Text.Wrap; Layout.fillWidth: true
         }
         Text {
+            textFormat: Text.PlainText
             visible: !appRow.client.nameOnly
             text: appRow.client.trust
             font: Theme.font("footnote"); color: Theme.colors.inkSoft
@@ -95,6 +98,7 @@ ColumnLayout {
             Layout.fillWidth: true
         }
         Text {
+            textFormat: Text.PlainText
             visible: appRow.client.callsItself.length > 0
             text: appRow.client.callsItself
             font: Theme.font("footnote"); color: Theme.colors.inkSoft

@@ -22,7 +22,7 @@ Item {
             rotation: disclosure.open ? 0 : -90
             Behavior on rotation { NumberAnimation { duration: 120 } }
         }
-        Text { text: disclosure.title; font: Theme.font("body"); color: Theme.colors.ink }
+        Text { textFormat: Text.PlainText; text: disclosure.title; font: Theme.font("body"); color: Theme.colors.ink }
     }
     MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: disclosure.open = !disclosure.open }
 }

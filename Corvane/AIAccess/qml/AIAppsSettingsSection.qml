@@ -24,6 +24,7 @@ PrefSection {
         Layout.fillWidth: true
         KitSymbol { symbol: "exclamationmark.triangle"; size: 12; color: Theme.colors.alert }
         Text {
+            textFormat: Text.PlainText
             objectName: "aiAppsProblem"
             text: aiApps.problem
             font: Theme.font("footnote"); color: Theme.colors.alert
@@ -54,6 +55,7 @@ PrefSection {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "aiAppsPasteHint"
             text: aiApps.pasteHint
             visible: opacity > 0
@@ -63,6 +65,7 @@ PrefSection {
             wrapMode: Text.Wrap; Layout.fillWidth: true
         }
         Text {
+            textFormat: Text.PlainText
             visible: aiApps.installHint.length > 0
             text: aiApps.installHint
             font: Theme.font("footnote"); color: Theme.colors.inkSoft
@@ -101,7 +104,7 @@ PrefSection {
                     contentItem: RowLayout {
                         spacing: 6
                         Item { implicitWidth: 24 }
-                        Text { text: modelData.title; font: Theme.font("body"); color: Theme.colors.ink }
+                        Text { textFormat: Text.PlainText; text: modelData.title; font: Theme.font("body"); color: Theme.colors.ink }
                         Text {
                             visible: modelData.asksEachTime
                             text: "asks you each time"

@@ -15,6 +15,7 @@ TandrelButton {
         spacing: 6
         KitSymbol { symbol: "hand.raised"; size: 14; color: Theme.colors.alert; anchors.verticalCenter: parent.verticalCenter }
         Text {
+            textFormat: Text.PlainText
             text: killButton.text
             font: killButton.font
             color: Theme.colors.ink
@@ -43,6 +44,7 @@ TandrelButton {
             border.width: 1
         }
         header: Label {
+            textFormat: Text.PlainText
             text: confirmKill.title
             font: Theme.tokenFont("sheetTitle")
             color: Theme.colors.ink
@@ -50,6 +52,7 @@ TandrelButton {
             wrapMode: Text.Wrap
         }
         contentItem: Label {
+            textFormat: Text.PlainText
             text: aiApps.confirmMessage
             wrapMode: Text.Wrap
             font: Theme.font("callout"); color: Theme.colors.inkSoft

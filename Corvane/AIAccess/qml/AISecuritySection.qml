@@ -27,6 +27,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 Text { text: "Approved apps"; font: Theme.font("body"); color: Theme.colors.ink; Layout.fillWidth: true }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "approvedApps"
                     text: aiApps.approvedCount
                     font.family: "monospace"; font.pixelSize: 13
@@ -46,6 +47,7 @@ ColumnLayout {
                 AIKillSwitchButton {}
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "killSwitchLine"
                 visible: text.length > 0
                 text: aiApps.killSwitchLine

@@ -40,12 +40,14 @@ ThemedWindow {
                 spacing: 4
                 Layout.fillWidth: true
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "promptTitle"
                     text: window.panel.title
                     font: Theme.font("headline"); color: Theme.tokens.text
                     wrapMode: Text.Wrap; Layout.fillWidth: true
                 }
                 Label {
+                    textFormat: Text.PlainText
                     text: window.panel.message
                     font: Theme.font("callout"); color: Theme.tokens.textSecondary
                     wrapMode: Text.Wrap; Layout.fillWidth: true
@@ -56,6 +58,7 @@ ThemedWindow {
                     Layout.topMargin: 2; Layout.fillWidth: true
                     KitSymbol { symbol: "exclamationmark.triangle.fill"; size: 14; color: Theme.colors.flag; Layout.alignment: Qt.AlignTop }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "promptWarning"
                         text: window.panel.warning
                         font: Theme.font("callout"); color: Theme.colors.flag
@@ -72,6 +75,7 @@ ThemedWindow {
             Repeater {
                 model: window.panel.details
                 delegate: Label {
+                    textFormat: Text.PlainText
                     required property var modelData
                     required property int index
                     Layout.row: index; Layout.column: 0
@@ -101,6 +105,7 @@ ThemedWindow {
             spacing: 4
             Layout.leftMargin: 44; Layout.fillWidth: true
             Label {
+                textFormat: Text.PlainText
                 text: window.panel.recipientsSummary
                 font: Theme.font("footnote"); color: Theme.tokens.textSecondary
             }
@@ -120,6 +125,7 @@ ThemedWindow {
                         Repeater {
                             model: window.panel.recipientRows
                             delegate: Label {
+                                textFormat: Text.PlainText
                                 required property var modelData
                                 required property int index
                                 Layout.row: index; Layout.column: 0
@@ -131,6 +137,7 @@ ThemedWindow {
                         Repeater {
                             model: window.panel.recipientRows
                             delegate: Label {
+                                textFormat: Text.PlainText
                                 required property var modelData
                                 required property int index
                                 Layout.row: index; Layout.column: 1
@@ -166,10 +173,12 @@ ThemedWindow {
                         spacing: 1
                         Layout.fillWidth: true
                         Label {
+                            textFormat: Text.PlainText
                             text: modelData.title
                             font: Theme.font("body"); color: Theme.tokens.text
                         }
                         Label {
+                            textFormat: Text.PlainText
                             text: modelData.detail
                             font: Theme.font("footnote"); color: Theme.tokens.textSecondary
                             wrapMode: Text.Wrap; Layout.fillWidth: true

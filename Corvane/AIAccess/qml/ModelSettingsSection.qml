@@ -19,6 +19,7 @@ PrefSection {
         onActivated: (index) => aiModel.chooseKind(index)
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "aiModelOnDevice"
         visible: !aiModel.showsProviderRows
         text: aiModel.onDeviceText
@@ -61,6 +62,7 @@ PrefSection {
         Layout.fillWidth: true
         Text { text: "API key"; font: Theme.font("body"); color: Theme.colors.ink; Layout.preferredWidth: 96 }
         Text {
+            textFormat: Text.PlainText
             objectName: "aiModelKeySaved"
             visible: aiModel.keyStored
             text: aiModel.keySavedText
@@ -146,6 +148,7 @@ PrefSection {
             color: aiModel.statusFailed ? Theme.colors.alert : Theme.colors.inkSoft
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "aiModelStatus"
             text: aiModel.statusText
             font: Theme.font("footnote")
@@ -154,6 +157,7 @@ PrefSection {
         }
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "aiModelServerWarning"
         visible: aiModel.showsProviderRows && aiModel.showsServerWarning
         text: aiModel.serverWarning
@@ -165,7 +169,7 @@ PrefSection {
         spacing: 6
         Layout.fillWidth: true
         Layout.topMargin: 2; Layout.bottomMargin: 2
-        Text { text: aiModel.useItFor; font: Theme.font("body"); color: Theme.colors.ink }
+        Text { textFormat: Text.PlainText; text: aiModel.useItFor; font: Theme.font("body"); color: Theme.colors.ink }
         Repeater {
             model: aiModel.features
             CheckBox {
@@ -177,6 +181,7 @@ PrefSection {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "aiModelPrivacy"
             text: aiModel.privacyText
             font: Theme.font("footnote"); color: Theme.colors.inkSoft

@@ -31,6 +31,7 @@ ApplicationWindow {
             Accessible.ignored: true
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "aboutName"
             text: aboutView.appName
             font: Theme.font("title")
@@ -38,6 +39,7 @@ ApplicationWindow {
             Layout.alignment: Qt.AlignHCenter
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "aboutDescriptor"
             text: aboutView.descriptor
             font: Theme.font("body")
@@ -59,6 +61,7 @@ ApplicationWindow {
             Layout.fillWidth: true; Layout.topMargin: 4; Layout.bottomMargin: 4
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "aboutSuite"
             text: aboutView.suiteLine
             font: Theme.font("callout")
@@ -66,6 +69,7 @@ ApplicationWindow {
             Layout.alignment: Qt.AlignHCenter
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "aboutSiteLink"
             text: aboutView.siteTitle
             color: Theme.tokens.accent
@@ -80,6 +84,7 @@ ApplicationWindow {
             Repeater {
                 model: aboutView.links
                 Label {
+                    textFormat: Text.PlainText
                     required property var modelData
                     objectName: "aboutLink"
                     text: modelData.title
@@ -91,6 +96,7 @@ ApplicationWindow {
             }
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "aboutCopyright"
             visible: aboutView.hasCopyright
             text: aboutView.copyright

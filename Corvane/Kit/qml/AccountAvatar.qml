@@ -31,6 +31,7 @@ Item {
         color: Theme.alpha(avatar.tint, 0.12)
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "accountAvatarEmoji"
         anchors.centerIn: parent
         visible: avatar.emoji.length > 0
@@ -45,6 +46,7 @@ Item {
         color: avatar.tint
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "accountAvatarInitials"
         anchors.centerIn: parent
         visible: avatar.symbol.length === 0 && avatar.emoji.length === 0

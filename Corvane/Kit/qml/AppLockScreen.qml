@@ -37,6 +37,7 @@ Rectangle {
             Layout.alignment: Qt.AlignHCenter
         }
         Text {
+            textFormat: Text.PlainText
             text: screen.lock.unlockMethodText
             font: Theme.font("callout")
             color: Theme.colors.inkSoft
@@ -68,6 +69,7 @@ Rectangle {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "unlockError"
             visible: text.length > 0
             text: screen.lock.lastError

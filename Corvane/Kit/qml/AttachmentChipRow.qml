@@ -32,6 +32,7 @@ Row {
         }
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "attachmentMore"
         anchors.verticalCenter: parent.verticalCenter
         visible: chipRow.look.hidden > 0

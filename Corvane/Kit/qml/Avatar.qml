@@ -25,6 +25,7 @@ Item {
         color: Theme.colors.deep
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "avatarInitials"
         anchors.centerIn: parent
         text: Blocks.initials(avatar.name)

@@ -31,6 +31,7 @@ Item {
                                  : Theme.alpha(Theme.colors.ink, badge.look.capsuleOpacity)
     }
     Text {
+        textFormat: Text.PlainText
         id: label
         objectName: "countBadgeText"
         anchors.centerIn: parent

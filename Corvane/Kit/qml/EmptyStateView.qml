@@ -43,6 +43,7 @@ Item {
             Accessible.role: Accessible.StaticText
             Accessible.name: empty.message.length > 0 ? empty.title + ", " + empty.message : empty.title
             Text {
+                textFormat: Text.PlainText
                 objectName: "emptyStateTitle"
                 text: empty.title
                 font: Theme.tokenFont("emptyTitle")
@@ -54,6 +55,7 @@ Item {
                 Layout.fillWidth: true
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "emptyStateMessage"
                 visible: empty.message.length > 0
                 text: empty.message

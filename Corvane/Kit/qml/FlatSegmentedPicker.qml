@@ -38,6 +38,7 @@ Rectangle {
                 border.width: chosen ? 1 : 0
                 border.color: chosen ? Theme.tokens.separator : "transparent"
                 Text {
+                    textFormat: Text.PlainText
                     id: label
                     anchors.centerIn: parent
                     text: modelData.title

@@ -22,6 +22,7 @@ AbstractButton {
     Accessible.name: text
 
     contentItem: Text {
+        textFormat: Text.PlainText
         objectName: "inkButtonText"
         text: control.text
         font.family: Theme.fontFamily

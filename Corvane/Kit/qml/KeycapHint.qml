@@ -29,6 +29,7 @@ Row {
             border.color: Theme.colors.rule
             antialiasing: true
             Text {
+                textFormat: Text.PlainText
                 id: capText
                 objectName: "keycapText"
                 anchors.centerIn: parent

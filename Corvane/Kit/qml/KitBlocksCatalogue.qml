@@ -225,6 +225,7 @@ Item {
                             }
                             HoverHandler { id: rowHover }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.left: parent.left
                                 anchors.leftMargin: 10
                                 anchors.verticalCenter: parent.verticalCenter

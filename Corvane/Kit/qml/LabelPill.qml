@@ -40,6 +40,7 @@ Rectangle {
             color: pill.foreground
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "labelPillText"
             anchors.verticalCenter: parent.verticalCenter
             text: pill.text

@@ -27,6 +27,7 @@ Item {
             padding: 0
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "loadingMessage"
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, loading.width - spinner.width - 8)

@@ -107,7 +107,7 @@ ApplicationWindow {
                 onTextEdited: window.flow.email = text
                 onAccepted: window.flow.setUp()
             }
-            Label { text: window.flow.providerName; visible: text.length > 0; font: Theme.font("headline"); color: Theme.tokens.text }
+            Label { textFormat: Text.PlainText; text: window.flow.providerName; visible: text.length > 0; font: Theme.font("headline"); color: Theme.tokens.text }
             Repeater {
                 model: window.flow.guidance
                 Detail { required property string modelData; text: modelData }
@@ -124,7 +124,7 @@ ApplicationWindow {
                     required property string modelData
                     spacing: 6
                     KitSymbol { symbol: "checkmark"; size: 14; color: Theme.colors.success; Layout.preferredWidth: size; Layout.preferredHeight: size }
-                    Label { text: parent.modelData; color: Theme.tokens.text }
+                    Label { textFormat: Text.PlainText; text: parent.modelData; color: Theme.tokens.text }
                 }
             }
             TandrelButton {
@@ -165,7 +165,7 @@ ApplicationWindow {
                     ColumnLayout {
                         spacing: 2
                         Layout.fillWidth: true
-                        Label { text: permissionRow.row.title; font: Theme.font("headline"); color: Theme.tokens.text }
+                        Label { textFormat: Text.PlainText; text: permissionRow.row.title; font: Theme.font("headline"); color: Theme.tokens.text }
                         Detail { text: permissionRow.row.detail }
                     }
                     RowLayout {
@@ -175,7 +175,7 @@ ApplicationWindow {
                                                     : permissionRow.row.stateColorRole === "warning" ? Theme.colors.flag
                                                     : Theme.tokens.textSecondary
                         KitSymbol { symbol: permissionRow.row.stateSymbol; size: 14; color: parent.tint; Layout.preferredWidth: size; Layout.preferredHeight: size }
-                        Label { objectName: "notificationsStateLabel"; text: permissionRow.row.stateLabel; color: parent.tint; font: Theme.font("footnote") }
+                        Label { textFormat: Text.PlainText; objectName: "notificationsStateLabel"; text: permissionRow.row.stateLabel; color: parent.tint; font: Theme.font("footnote") }
                     }
                     TandrelButton {
                         objectName: "notificationsButton"

@@ -80,6 +80,7 @@ Item {
                 color: Theme.colors.alert
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "attachmentChipSize"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: chip.look.showsSize

@@ -38,6 +38,7 @@ Rectangle {
             color: chip.foreground
         }
         Text {
+            textFormat: Text.PlainText
             id: label
             objectName: "paperChipText"
             anchors.verticalCenter: parent.verticalCenter

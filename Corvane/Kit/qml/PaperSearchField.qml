@@ -46,6 +46,7 @@ SearchFieldChrome {
             Keys.onEnterPressed: if (typeof field.submit === "function") field.submit()
             Keys.onEscapePressed: text = ""
             Text {
+                textFormat: Text.PlainText
                 objectName: "searchPrompt"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: input.text.length === 0

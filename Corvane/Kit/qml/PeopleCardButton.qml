@@ -69,6 +69,7 @@ Item {
                         width: parent.width
                         spacing: 6
                         Label {
+                            textFormat: Text.PlainText
                             id: cardTitle
                             objectName: "peopleCardTitle"
                             width: Math.min(implicitWidth, parent.width - (vipPill.visible ? vipPill.width + 6 : 0))
@@ -88,6 +89,7 @@ Item {
                         }
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "peopleCardAddress"
                         visible: people.email !== people.title
                         width: parent.width
@@ -104,6 +106,7 @@ Item {
                 width: parent.width
                 spacing: 2
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "peopleCardCounts"
                     width: parent.width
                     text: people.countsText
@@ -113,6 +116,7 @@ Item {
                     font.pixelSize: 12
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "peopleCardDates"
                     visible: text.length > 0
                     width: parent.width

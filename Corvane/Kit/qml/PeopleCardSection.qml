@@ -14,6 +14,7 @@ Column {
     spacing: 3
 
     Label {
+        textFormat: Text.PlainText
         text: section.title
         color: Theme.colors.inkSoft
         font.family: Theme.fontFamily
@@ -28,6 +29,7 @@ Column {
             width: section.width
             spacing: 6
             Label {
+                textFormat: Text.PlainText
                 id: subjectLabel
                 objectName: section.rowName
                 width: Math.min(implicitWidth, parent.width - (detailLabel.visible ? detailLabel.implicitWidth + 6 : 0))
@@ -38,6 +40,7 @@ Column {
                 font.pixelSize: 12
             }
             Label {
+                textFormat: Text.PlainText
                 id: detailLabel
                 visible: text.length > 0
                 anchors.baseline: subjectLabel.baseline

@@ -71,6 +71,7 @@ Item {
                     color: tile.glyphColor
                 }
                 Text {
+                    textFormat: Text.PlainText
                     id: monogram
                     visible: tile.glyph.monogram !== undefined
                     anchors.verticalCenter: parent.verticalCenter
@@ -101,6 +102,7 @@ Item {
                     color: Theme.colors[tile.look.statusColor]
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "profileTileCount"
                     visible: tile.look.countText.length > 0
                     anchors.verticalCenter: parent.verticalCenter
@@ -110,6 +112,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "profileTileTitle"
                 anchors.left: parent.left
                 anchors.right: parent.right

@@ -42,6 +42,7 @@ Item {
         width: parent.width
         spacing: 4
         Text {
+            textFormat: Text.PlainText
             id: titleText
             objectName: "sectionHeaderTitle"
             anchors.verticalCenter: parent.verticalCenter

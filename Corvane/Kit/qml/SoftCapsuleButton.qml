@@ -37,6 +37,7 @@ Button {
     contentItem: Row {
         spacing: 6
         Text {
+            textFormat: Text.PlainText
             objectName: "capsuleLabel"
             anchors.verticalCenter: parent.verticalCenter
             text: control.text

@@ -43,6 +43,7 @@ Window {
                         Accessible.role: Accessible.PageTab
                         Accessible.name: modelData
                         Text {
+                            textFormat: Text.PlainText
                             id: tabText
                             objectName: "cataloguePageTitle"
                             anchors.centerIn: parent

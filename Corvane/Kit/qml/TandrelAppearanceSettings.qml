@@ -81,6 +81,7 @@ ColumnLayout {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "themeName"
                     width: parent.width
                     text: swatch.modelData.name
@@ -94,6 +95,7 @@ ColumnLayout {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "appearanceFooter"
         visible: Theme.footer.length > 0
         text: Theme.footer

@@ -31,6 +31,7 @@ Button {
     }
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: control.text
         font: control.font
         color: control.prominent ? "white" : Theme.colors.ink

@@ -32,6 +32,7 @@ Item {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "emptyTitle"
             anchors.horizontalCenter: parent.horizontalCenter
             text: empty.title
@@ -41,6 +42,7 @@ Item {
             color: Theme.colors.ink
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "emptyMessage"
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(implicitWidth, 320)

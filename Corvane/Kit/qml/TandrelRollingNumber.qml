@@ -23,6 +23,7 @@ Item {
 
     Text { id: old; font: rolling.font; color: rolling.color; opacity: 0 }
     Text {
+        textFormat: Text.PlainText
         id: current
         objectName: "rollingNumber"
         text: rolling.format(rolling.value)

@@ -10,6 +10,7 @@ RowLayout {
 
     spacing: 8
     Text {
+        textFormat: Text.PlainText
         objectName: "sectionTitle"
         text: header.title.toUpperCase()
         font.family: Theme.fontFamily

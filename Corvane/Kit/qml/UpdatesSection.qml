@@ -25,6 +25,7 @@ GroupBox {
         RowLayout {
             Layout.fillWidth: true
             Label {
+                textFormat: Text.PlainText
                 objectName: "lastCheckedLabel"
                 text: updater.lastCheckedText
                 color: Theme.tokens.textSecondary
@@ -44,6 +45,7 @@ GroupBox {
             spacing: 8
             Layout.fillWidth: true
             Label {
+                textFormat: Text.PlainText
                 text: updater.updateRowText
                 elide: Text.ElideMiddle
                 Layout.fillWidth: true
@@ -56,6 +58,7 @@ GroupBox {
             }
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "updateStatusLabel"
             text: updater.statusText
             visible: text.length > 0

@@ -52,6 +52,7 @@ ColumnLayout {
             color: Theme.colors.alert
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "whenFeedbackText"
             text: root.picker.feedbackText
             font.family: Theme.fontFamily
@@ -118,6 +119,7 @@ ColumnLayout {
                         Layout.preferredHeight: 14
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "whenPresetTitle"
                         text: row.modelData.title
                         font.family: Theme.fontFamily
@@ -126,6 +128,7 @@ ColumnLayout {
                     }
                     Item { Layout.fillWidth: true }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "whenPresetDetail"
                         text: row.modelData.trailing
                         font.family: Theme.fontFamily

@@ -28,6 +28,7 @@ FocusScope {
         border.width: 1
         border.color: stepper.activeFocus ? Theme.colors.accent : Theme.colors.rule
         Text {
+            textFormat: Text.PlainText
             id: label
             anchors.centerIn: parent
             text: stepper.text

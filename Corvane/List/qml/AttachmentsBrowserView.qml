@@ -163,6 +163,7 @@ Item {
                                 KitSymbol { anchors.centerIn: parent; symbol: tile.symbol; size: 26; color: Theme.colors.inkSoft }
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "attachmentName"
                                 Layout.fillWidth: true
                                 text: tile.name
@@ -173,6 +174,7 @@ Item {
                                 elide: Text.ElideMiddle
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "attachmentMeta"
                                 Layout.fillWidth: true
                                 text: tile.sender + " · " + tile.dateText
@@ -239,6 +241,7 @@ Item {
                             spacing: 2
                             Layout.fillWidth: true
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "attachmentName"
                                 text: line.name
                                 font: Theme.font("body")
@@ -247,6 +250,7 @@ Item {
                                 Layout.fillWidth: true
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "attachmentSubject"
                                 text: line.subject
                                 font: Theme.font("callout")
@@ -256,6 +260,7 @@ Item {
                             }
                         }
                         Label {
+                            textFormat: Text.PlainText
                             text: line.sender
                             font: Theme.tokenFont("note")
                             color: Theme.colors.inkSoft
@@ -263,7 +268,7 @@ Item {
                             horizontalAlignment: Text.AlignRight
                             Layout.maximumWidth: 160
                         }
-                        Label { text: line.dateText; font: Theme.tokenFont("metaDigits"); color: Theme.colors.inkFaint }
+                        Label { textFormat: Text.PlainText; text: line.dateText; font: Theme.tokenFont("metaDigits"); color: Theme.colors.inkFaint }
                         QuietIconButton {
                             objectName: "attachmentQuickLook"
                             symbol: "eye"

@@ -75,6 +75,7 @@ Rectangle {
             Accessible.role: Accessible.StaticText
             Accessible.name: panel.controller.bulkTitle + (panel.controller.bulkMessages.length > 0 ? ", " + panel.controller.bulkMessages : "")
             Label {
+                textFormat: Text.PlainText
                 objectName: "bulkTitle"
                 Layout.alignment: Qt.AlignHCenter
                 text: panel.controller.bulkTitle
@@ -82,6 +83,7 @@ Rectangle {
                 color: Theme.colors.ink
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "bulkMessages"
                 Layout.alignment: Qt.AlignHCenter
                 visible: text.length > 0

@@ -114,6 +114,7 @@ Rectangle {
                             Layout.fillWidth: true
                             spacing: 6
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "junkSenderName"
                                 text: junk.senderName
                                 font.pixelSize: Math.round(12 * junk.zoom)
@@ -133,6 +134,7 @@ Rectangle {
                             }
                             Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "junkDate"
                                 text: junk.date
                                 font.pixelSize: Math.round(11 * junk.zoom)
@@ -151,6 +153,7 @@ Rectangle {
                         implicitHeight: 24
                     }
                     Label {
+                        textFormat: Text.PlainText
                         visible: junk.error.length > 0
                         text: junk.error
                         wrapMode: Text.Wrap
@@ -178,7 +181,7 @@ Rectangle {
                         Layout.topMargin: 8
                         spacing: 5
                         KitSymbol { anchors.verticalCenter: parent.verticalCenter; symbol: "paperclip"; size: 12; color: Theme.colors.inkSoft }
-                        Label { text: junk.attachmentsNote; font.pixelSize: 11; color: Theme.colors.inkSoft }
+                        Label { textFormat: Text.PlainText; text: junk.attachmentsNote; font.pixelSize: 11; color: Theme.colors.inkSoft }
                     }
                     Item { implicitHeight: 20 }
                 }

@@ -37,6 +37,7 @@ Item {
             RowLayout {
                 spacing: 8
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "pageTitle"
                     text: pageHeader.title
                     font: Theme.font("title2")
@@ -45,6 +46,7 @@ Item {
                     Layout.alignment: Qt.AlignBaseline
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "pageCount"
                     visible: pageHeader.count >= 0
                     text: pageHeader.count >= 1000 ? "999+" : String(pageHeader.count)
@@ -55,6 +57,7 @@ Item {
                 }
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "pageSubtitle"
                 visible: pageHeader.subtitle.length > 0
                 text: pageHeader.subtitle

@@ -42,6 +42,7 @@ Rectangle {
                 contentItem: RowLayout {
                     spacing: 4
                     Label {
+                        textFormat: Text.PlainText
                         id: titleText
                         objectName: "listTitleText"
                         text: header.controller.title
@@ -64,6 +65,7 @@ Rectangle {
             }
 
             Label {
+                textFormat: Text.PlainText
                 objectName: "listSubtitle"
                 text: header.controller.subtitle
                 font: Theme.font("footnote")
@@ -94,6 +96,7 @@ Rectangle {
                         spacing: 4
                         KitSymbol { anchors.verticalCenter: parent.verticalCenter; symbol: "moon.zzz"; size: 12; color: Theme.colors.snoozed }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "snoozedLabel"
                             text: header.controller.snoozedLabel
                             font.pixelSize: 11
@@ -317,11 +320,13 @@ Rectangle {
                             anchors.centerIn: parent
                             spacing: 5
                             Label {
+                                textFormat: Text.PlainText
                                 text: chip.modelData.title
                                 font: Theme.font("footnote")
                                 color: chip.modelData.active ? Theme.colors.accent : Theme.colors.inkSoft
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "filterCount"
                                 visible: text.length > 0
                                 text: chip.modelData.count

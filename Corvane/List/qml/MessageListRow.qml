@@ -33,6 +33,8 @@ Item {
     required property string title
     required property bool open
     required property var account
+    required property string accountTip
+    required property string inlineAddress
     required property string newText
     required property string hint
     required property var decor
@@ -145,12 +147,14 @@ Item {
                 color: Theme.colors.accent
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "sectionTitle"
                 text: row.title
                 font: Theme.font("sectionLabel", false, row.textScale)
                 color: Theme.colors.inkFaint
             }
             Label {
+                textFormat: Text.PlainText
                 visible: row.kind !== "sectionHeader"
                 text: row.count >= 1000 ? "999+" : row.count
                 font: row.countFont
@@ -176,7 +180,7 @@ Item {
         sourceComponent: RowLayout {
             spacing: 8
             BusyIndicator { running: parent.visible; implicitWidth: 18; implicitHeight: 18 }
-            Label { text: row.title; font: Theme.font("footnote"); color: Theme.colors.inkSoft }
+            Label { textFormat: Text.PlainText; text: row.title; font: Theme.font("footnote"); color: Theme.colors.inkSoft }
         }
     }
 
@@ -196,7 +200,7 @@ Item {
                 anchors.centerIn: parent
                 spacing: 2
                 KitSymbol { anchors.horizontalCenter: parent.horizontalCenter; symbol: modelData.symbol; size: 16; color: "white" }
-                Label { anchors.horizontalCenter: parent.horizontalCenter; text: modelData.title; color: "white"; font: Theme.font("caption") }
+                Label { textFormat: Text.PlainText; anchors.horizontalCenter: parent.horizontalCenter; text: modelData.title; color: "white"; font: Theme.font("caption") }
             }
             TapHandler { onTapped: { row.swipeOffset = 0; row.controller.swipe(row.index, modelData.action) } }
         }
@@ -259,6 +263,7 @@ Item {
             sourceComponent: RowLayout {
                 spacing: 8
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "groupChevron"
                     text: row.open ? "⌄" : "›"
                     font.pixelSize: 15
@@ -321,6 +326,7 @@ Item {
                             noun: "conversations"
                         }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "groupNew"
                             visible: row.newText.length > 0
                             text: row.newText
@@ -342,6 +348,7 @@ Item {
                     }
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "groupDate"
                     visible: !groupStrip.visible
                     text: row.dateText
@@ -433,6 +440,7 @@ Item {
                 }
                 RowIcons { line: row }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "rowDate"
                     visible: !hoverStrip.visible
                     text: row.dateText
@@ -482,16 +490,33 @@ Item {
                     id: senderText
                     objectName: row.fullThread ? "rowSender" : ""
                     y: Math.round((firstLine.height - implicitHeight) / 2)
-                    width: Math.max(0, firstLine.badgeLeft - 6)
+                    // The name keeps its room before the inline address, which gives way first.
+                    width: Math.max(0, inlineAddressText.visible ? Math.min(Math.ceil(implicitWidth), firstLine.badgeLeft - 6)
+                                                                 : firstLine.badgeLeft - 6)
                     text: row.fullThread ? row.sender : ""
                     textFormat: Text.PlainText
                     font: row.nameFont
                     color: row.ink
                     elide: Text.ElideRight
                     ToolTip.visible: senderHover.hovered && row.controller.addressOnHover && row.senderAddress.length > 0
+                                     && !inlineAddressText.visible
                     ToolTip.delay: 700
                     ToolTip.text: senderHover.hovered ? row.senderAddress : ""
                     HoverHandler { id: senderHover }
+                }
+                // An unknown sender's address beside the name.
+                Text {
+                    id: inlineAddressText
+                    objectName: visible ? "inlineAddress" : ""
+                    visible: row.fullThread && row.inlineAddress.length > 0
+                    x: senderText.width + 4
+                    y: Math.round((firstLine.height - implicitHeight) / 2)
+                    width: Math.max(0, firstLine.badgeLeft - 6 - x)
+                    text: visible ? row.inlineAddress : ""
+                    textFormat: Text.PlainText
+                    font: row.previewFont
+                    color: row.inkFaint
+                    elide: Text.ElideMiddle
                 }
                 // How many messages, for a conversation of two or more; stronger while some are unread.
                 // Kept built rather than loaded: many rows show one, and building it for each row
@@ -554,6 +579,7 @@ Item {
                     y: Math.round((firstLine.height - height) / 2)
                 }
                 Text {
+                    textFormat: Text.PlainText
                     id: dateText
                     objectName: row.fullThread ? "rowDate" : ""
                     visible: !hoverStrip.visible
@@ -668,6 +694,7 @@ Item {
                                 visible: active
                                 anchors.verticalCenter: parent.verticalCenter
                                 sourceComponent: Label {
+                                    textFormat: Text.PlainText
                                     text: "+" + row.moreLabels
                                     font: row.countFont
                                     color: row.inkFaint
@@ -677,7 +704,17 @@ Item {
                                     HoverHandler { id: moreHover }
                                 }
                             }
-                            TandrelPill { visible: row.account.length > 0 && row.controller.showsPills; text: row.fullThread ? row.account : ""; height: 18; tinted: row.emphasised; accent: "white" }
+                            TandrelPill {
+                                objectName: visible ? "accountPill" : ""
+                                visible: row.account.length > 0 && row.controller.showsPills
+                                text: row.fullThread ? row.account : ""; height: 18
+                                tinted: row.emphasised || row.accountColorIndex >= 0
+                                accent: row.emphasised ? "white" : Blocks.accountColor(row.accountColorIndex, Theme.dark)
+                                ToolTip.visible: accountHover.hovered
+                                ToolTip.delay: 600
+                                ToolTip.text: row.accountTip.length > 0 ? row.accountTip : row.account
+                                HoverHandler { id: accountHover }
+                            }
                         }
                         // What is cut fades into the row's band instead of ending mid-letter.
                         Rectangle {

@@ -176,6 +176,7 @@ Item {
                 color: Theme.colors.inkFaint
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "listStatus"
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: parent.width
@@ -186,6 +187,7 @@ Item {
                 color: list.loading ? Theme.colors.inkSoft : Theme.colors.ink
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "listStatusDescription"
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: parent.width
@@ -270,6 +272,7 @@ Item {
                 anchors.rightMargin: 8
                 spacing: 10
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "toastText"
                     text: list.toastText
                     elide: Text.ElideRight
@@ -389,6 +392,7 @@ Item {
                         color: Theme.colors.ink
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "snoozeSheetSubject"
                         Layout.fillWidth: true
                         visible: text.length > 0
@@ -418,6 +422,7 @@ Item {
                     }
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: list.snoozeNote
                     wrapMode: Text.Wrap

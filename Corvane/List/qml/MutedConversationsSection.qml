@@ -33,6 +33,7 @@ ColumnLayout {
                 spacing: 2
                 Layout.fillWidth: true
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "mutedSubject"
                     text: modelData.title
                     elide: Text.ElideRight
@@ -43,7 +44,7 @@ ColumnLayout {
                     ToolTip.visible: subjectHover.hovered && modelData.subject.length > 0
                     HoverHandler { id: subjectHover }
                 }
-                Label { text: modelData.date; color: Theme.colors.inkSoft; font: Theme.font("caption") }
+                Label { textFormat: Text.PlainText; text: modelData.date; color: Theme.colors.inkSoft; font: Theme.font("caption") }
             }
             Button {
                 objectName: "unmute"

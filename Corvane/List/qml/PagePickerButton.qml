@@ -33,6 +33,7 @@ ToolButton {
     contentItem: RowLayout {
         spacing: 6
         Label {
+            textFormat: Text.PlainText
             objectName: picker.objectName + "Title"
             text: picker.chosen ? picker.chosen.title : ""
             font: Theme.font("callout")

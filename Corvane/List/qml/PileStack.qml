@@ -123,6 +123,7 @@ Item {
                                         color: Theme.colors.ink
                                     }
                                     Label {
+                                        textFormat: Text.PlainText
                                         id: count
                                         anchors.verticalCenter: parent.verticalCenter
                                         text: modelData.count
@@ -150,6 +151,7 @@ Item {
                                         color: Theme.colors.inkSoft
                                     }
                                     Label {
+                                        textFormat: Text.PlainText
                                         anchors.verticalCenter: parent.verticalCenter
                                         text: modelData.count
                                         font: Theme.font("caption", true)

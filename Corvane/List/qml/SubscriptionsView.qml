@@ -136,6 +136,7 @@ Item {
                                 spacing: 4
                                 Layout.fillWidth: true
                                 Label {
+                                    textFormat: Text.PlainText
                                     objectName: "subscriptionName"
                                     text: line.name
                                     font: Theme.font(line.unread ? "headline" : "body")
@@ -146,6 +147,7 @@ Item {
                                     Layout.alignment: Qt.AlignBaseline
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     objectName: "subscriptionDetail"
                                     text: line.detail
                                     font.pixelSize: 11
@@ -156,6 +158,7 @@ Item {
                                 }
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "subscriptionSummary"
                                 text: line.summary
                                 font: Theme.font("callout")

@@ -33,7 +33,7 @@ ColumnLayout {
                 required property var modelData
                 Layout.columnSpan: 2
                 spacing: 16
-                Label { text: modelData.title; color: Theme.colors.inkSoft; Layout.preferredWidth: 130; horizontalAlignment: Text.AlignRight }
+                Label { textFormat: Text.PlainText; text: modelData.title; color: Theme.colors.inkSoft; Layout.preferredWidth: 130; horizontalAlignment: Text.AlignRight }
                 ComboBox {
                     id: picker
                     objectName: "swipe_" + modelData.slot
@@ -51,7 +51,7 @@ ColumnLayout {
                         contentItem: RowLayout {
                             spacing: 8
                             KitSymbol { symbol: modelData.symbol; size: 14; color: Theme.colors.inkSoft }
-                            Label { text: modelData.title; color: Theme.colors.ink; Layout.fillWidth: true }
+                            Label { textFormat: Text.PlainText; text: modelData.title; color: Theme.colors.ink; Layout.fillWidth: true }
                         }
                     }
                 }

@@ -36,6 +36,7 @@ AbstractButton {
                 color: pill.selected ? Theme.colors.accent : Theme.colors.inkSoft
             }
             Label {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: pill.title
                 font: Theme.font(pill.selected ? "headline" : "subheadline")
@@ -49,6 +50,7 @@ AbstractButton {
                 width: Math.max(height, badgeText.implicitWidth + 10)
                 color: pill.selected ? Theme.colors.accent : Theme.alpha(Theme.colors.ink, 0.12)
                 Label {
+                    textFormat: Text.PlainText
                     id: badgeText
                     anchors.centerIn: parent
                     text: pill.badge

@@ -16,10 +16,14 @@
 #include "List/core/ListItems.h"
 #include "List/core/OneTimeCodeRowChip.h"
 #include "List/qt/ListDateText.h"
+#include "MIME/NormalizedAddress.h"
+#include "MailStore/core/KnownSender.h"
 #include "MailStore/core/MailStore.h"
+#include "MessageList/CorrespondentIndex.h"
 #include "MessageList/GmailLabelPalette.h"
 #include "MessageList/ThreadBadge.h"
 #include "Protocols/GmailLabels.h"
+#include "Support/Text.h"
 
 namespace corvane {
 
@@ -54,6 +58,13 @@ QString headerSpokenName(const ListItem& line) {
     if (line.kind == ListItem::Kind::pinnedHeader)
         name += line.open ? QStringLiteral(", expanded") : QStringLiteral(", collapsed");
     return name;
+}
+
+// The account pill's text: the account's name while it is short, else its address's local part.
+std::string accountPillName(const MailAccount& account) {
+    const auto name = text::trimWhitespace(account.name);
+    if (!name.empty() && text::characterCount(name) < 19) return std::string(name);
+    return account.email.substr(0, account.email.find('@'));
 }
 
 // The group's conversations that hold an unread message.
@@ -105,6 +116,12 @@ struct ListRowsModel::Decorations {
         decor.insert(QStringLiteral("labelsTooltip"), names.join(QStringLiteral(", ")));
         return decor;
     }
+};
+
+struct ListRowsModel::KnownSenders {
+    std::set<std::string> own;
+    // Only what was sent counts a correspondent as known, so the received lists stay out.
+    CorrespondentIndex sentTo;
 };
 
 struct ListRowsModel::RowCache {
@@ -197,7 +214,9 @@ QHash<int, QByteArray> ListRowsModel::roleNames() const {
             {codeRole, "code"},
             {groupedCodeRole, "groupedCode"},
             {accountColorIndexRole, "accountColorIndex"},
-            {provenanceRole, "provenance"}};
+            {provenanceRole, "provenance"},
+            {inlineAddressRole, "inlineAddress"},
+            {accountTipRole, "accountTip"}};
 }
 
 const ListItem* ListRowsModel::item(int row) const {
@@ -234,6 +253,8 @@ QVariant ListRowsModel::data(const QModelIndex& index, int role) const {
         case codeRole:
         case groupedCodeRole:
         case provenanceRole:
+        case inlineAddressRole:
+        case accountTipRole:
             return QString();
         default:
             return read;
@@ -337,12 +358,15 @@ QVariant ListRowsModel::value(const QModelIndex& index, int role) const {
         case answeredRole: return content.answered;
         case pinnedRole: return line->pinned || store_.books().pinBook.isPinned(thread);
         case mutedRole: return store_.books().muteBook.isMuted(thread);
-        case vipRole: return !thread.latest().from.empty() && store_.vips().contains(thread.latest().from.front());
-        case accountRole: {
+        case vipRole: return isVIP(thread);
+        case accountRole:
+        case accountTipRole: {
             if (!showsAccounts_) return QString();
             const auto account = store_.account(thread.latest());
-            return account ? qstr(account->email) : QString();
+            if (!account) return QString();
+            return qstr(role == accountRole ? accountPillName(*account) : account->email);
         }
+        case inlineAddressRole: return qstr(inlineAddress(thread).value_or(""));
         case decorRole: {
             // Nothing at all for a row without decorations, so that it costs the view nothing.
             const auto& decor = cachedDecorations(line->thread);
@@ -369,9 +393,12 @@ QVariant ListRowsModel::value(const QModelIndex& index, int role) const {
 }
 
 std::vector<std::string> ListRowsModel::labels(const MessageThread& thread) const {
-    // Each message's own labels, the shown folder's left out, first seen first.
-    const auto& selected = store_.selectedMailbox();
-    const std::optional<std::string> shown = selected ? std::optional<std::string>(selected->path) : std::nullopt;
+    // Each message's own labels, the shown folder's left out, first seen first. Labels come
+    // decoded, the folder's path in its wire form: compared decoded. A unified list shows no one
+    // folder.
+    std::optional<std::string> shown;
+    if (!unified_)
+        if (const auto info = store_.selectedMailboxInfo()) shown = info->decodedPath();
     std::vector<std::string> labels;
     for (const auto& message : thread.messages) {
         if (!message.labels) continue;
@@ -379,6 +406,38 @@ std::vector<std::string> ListRowsModel::labels(const MessageThread& thread) cons
             if (std::ranges::find(labels, label) == labels.end()) labels.push_back(std::move(label));
     }
     return labels;
+}
+
+bool ListRowsModel::isVIP(const MessageThread& thread) const {
+    for (const auto& message : thread.messages)
+        for (const auto& sender : message.from)
+            if (store_.vips().contains(sender)) return true;
+    return false;
+}
+
+const ListRowsModel::KnownSenders& ListRowsModel::knownSenders() const {
+    if (!known_) {
+        auto own = store_.ownAddresses();
+        CorrespondentIndex sentTo({}, store_.currentSentLists(), own);
+        known_ = std::make_unique<KnownSenders>(KnownSenders{std::move(own), std::move(sentTo)});
+    }
+    return *known_;
+}
+
+std::optional<std::string> ListRowsModel::inlineAddress(const MessageThread& thread) const {
+    // One sender at most, someone the user doesn't know, whose name doesn't already say the address.
+    if (thread.senderNames().size() >= 2) return std::nullopt;
+    const auto& from = thread.latest().from;
+    if (from.empty()) return std::nullopt;
+    const MailAddress sender = from.front();  // unpacked: the list gives a value, not a reference
+    if (!sender.name) return std::nullopt;
+    const auto address = normalizedAddress(sender.email);
+    if (!address) return std::nullopt;
+    const auto name = text::trimWhitespace(*sender.name);
+    if (name.empty() || text::lowercased(name).find(*address) != std::string::npos) return std::nullopt;
+    const auto& known = knownSenders();
+    if (isKnownSender(*address, known.own, store_.vips(), known.sentTo)) return std::nullopt;
+    return address;
 }
 
 bool ListRowsModel::needsReply(const MessageThread& thread) const {
@@ -415,6 +474,7 @@ void ListRowsModel::update(std::vector<ListItem> next, const Lines& basis,
 
 void ListRowsModel::apply(std::vector<ListItem> next, std::optional<std::vector<ListChange>> steps) {
     forgetCache();
+    known_.reset();
     auto lines = std::make_shared<std::vector<ListItem>>(std::move(next));
     if (!steps) {
         beginResetModel();
@@ -508,6 +568,7 @@ void ListRowsModel::release(std::shared_ptr<std::vector<ListItem>> old) {
 
 void ListRowsModel::touch() {
     forgetCache();
+    known_.reset();
     dataChangedEverywhere();
 }
 

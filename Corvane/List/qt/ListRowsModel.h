@@ -68,6 +68,11 @@ public:
         accountColorIndexRole,
         // Conversations known only from the server search: where the hit came from; else empty.
         provenanceRole,
+        // Conversations from an unknown sender with a display name: the sender's address, shown
+        // beside the name; else empty.
+        inlineAddressRole,
+        // The account pill's tooltip: the account's address where `account` names it; else empty.
+        accountTipRole,
     };
 
     explicit ListRowsModel(MailStore& store, QObject* parent = nullptr);
@@ -127,6 +132,13 @@ private:
     const QDateTime& now() const;
     std::vector<std::string> labels(const MessageThread& thread) const;
     bool needsReply(const MessageThread& thread) const;
+    bool isVIP(const MessageThread& thread) const;
+    std::optional<std::string> inlineAddress(const MessageThread& thread) const;
+    // Who counts as known for the inline address, taken from the store once per change of the
+    // lines or the store (the Sent lists are large), not once per row.
+    struct KnownSenders;
+    mutable std::unique_ptr<KnownSenders> known_;
+    const KnownSenders& knownSenders() const;
 
     MailStore& store_;
     std::shared_ptr<std::vector<ListItem>> lines_ = std::make_shared<std::vector<ListItem>>();

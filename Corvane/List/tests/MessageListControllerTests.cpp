@@ -1557,5 +1557,106 @@ TEST_F(MessageListControllerTest, TheJunkReaderTakesOverForOneMessageInItsOwnJun
     EXPECT_FALSE(junk.applies());
 }
 
+// What a conversation row says about its senders, its account and its labels: a VIP anywhere in
+// the conversation, the account pill by the account's short name in its colour, an unknown
+// sender's address beside a display name, and the shown folder's label left out by its decoded name.
+TEST_F(MessageListControllerTest, ARowsVIPAccountPillInlineAddressAndLabelsFollowTheConversation) {
+    auto homeAccount = makeAccount("home@example.test");
+    homeAccount.name = "  Home  ";
+    auto workAccount = makeAccount("work.mail@example.test");
+    workAccount.name = "Northwind Traders Ltd";  // 21 characters: too long for a pill
+    auto otherAccount = makeAccount("other@example.test");
+    writeAccounts({homeAccount, workAccount, otherAccount});
+    for (const auto& account : {homeAccount, workAccount, otherAccount}) {
+        givePassword(account);
+        writeCachedMailboxes(account.id, {folder("INBOX", SpecialUse::inbox), folder("Sent", SpecialUse::sent),
+                                          folder("Caf&AOk-", std::nullopt)});
+    }
+    auto& store = start();
+    store.setVIP("boss@example.test", true);
+    auto written = mail(90, "Sent", homeAccount, "Thanks");
+    written.to = {MailAddress(std::string_view("Known Person"), "known@example.test")};
+    store.setSentList(homeAccount.id, {written});
+    settle();
+
+    const auto from = [](std::optional<std::string_view> name, std::string_view address) {
+        return AddressList{MailAddress(name, address)};
+    };
+    const auto letter = [&](std::uint32_t uid, const MailAccount& account, AddressList sender) {
+        auto summary = mail(uid, "INBOX", account, "Subject " + std::to_string(uid));
+        summary.accountID = account.id;
+        summary.from = std::move(sender);
+        return summary;
+    };
+    const auto inCafe = [&](std::uint32_t uid) {
+        auto summary = mail(uid, "Caf&AOk-", workAccount, "Filed");
+        summary.accountID = workAccount.id;
+        summary.from = {MailAddress(std::nullopt, "someone@example.test")};
+        summary.labels = std::vector<std::string>{"Café", "Travel"};
+        return summary;
+    };
+    const MailboxRef cafe{workAccount.id, "Caf&AOk-"};
+    struct Case {
+        const char* name;
+        std::vector<MessageSummary> messages;  // oldest first
+        MailboxRef shown;
+        bool vip;
+        std::string pill, pillTip;
+        const MailAccount* pillAccount;  // whose colour the pill wears; none without a pill
+        std::string inlineAddress;
+        std::vector<std::string> labels;
+    };
+    const std::vector<Case> cases{
+        {"a VIP's older message makes the conversation a VIP's",
+         {letter(3, homeAccount, from("Boss", "Boss@Example.test")), letter(2, homeAccount, from("Ann", "ann@example.test"))},
+         MailboxRef::allInboxes(), true, "Home", "home@example.test", &homeAccount, "", {}},
+        {"no VIP among the senders",
+         {letter(3, homeAccount, from("Ann", "ann@example.test")), letter(2, homeAccount, from("Bo", "bo@example.test"))},
+         MailboxRef::allInboxes(), false, "Home", "home@example.test", &homeAccount, "", {}},
+        {"an unknown sender with a name shows the address; a long account name gives the local part",
+         {letter(4, workAccount, from("Dana Stranger", "Dana@Example.test"))}, MailboxRef::allInboxes(), false,
+         "work.mail", "work.mail@example.test", &workAccount, "dana@example.test", {}},
+        {"an account without a name gives the local part",
+         {letter(5, otherAccount, from("Dana Stranger", "dana@example.test"))}, MailboxRef::allInboxes(), false,
+         "other", "other@example.test", &otherAccount, "dana@example.test", {}},
+        {"someone the user wrote to is known", {letter(6, homeAccount, from("Known Person", "known@example.test"))},
+         MailboxRef::allInboxes(), false, "Home", "home@example.test", &homeAccount, "", {}},
+        {"a VIP is known", {letter(7, homeAccount, from("Boss", "boss@example.test"))}, MailboxRef::allInboxes(), true,
+         "Home", "home@example.test", &homeAccount, "", {}},
+        {"no display name", {letter(8, homeAccount, from(std::nullopt, "nameless@example.test"))},
+         MailboxRef::allInboxes(), false, "Home", "home@example.test", &homeAccount, "", {}},
+        {"a name that holds the address", {letter(9, homeAccount, from("Pat@Example.test (work)", "pat@example.test"))},
+         MailboxRef::allInboxes(), false, "Home", "home@example.test", &homeAccount, "", {}},
+        {"one account's folder: no pill, and its own label left out by its decoded name", {inCafe(10)}, cafe, false, "",
+         "", nullptr, "", {"Travel"}},
+    };
+    for (const auto& c : cases) {
+        store.setSelectedMailbox(c.shown);
+        settle();
+        const bool unified = c.shown.accountID == MailboxRef::virtualAccountID();
+        ListRowsModel model(store);
+        model.setShowsAccounts(unified);
+        model.setUnified(unified);
+        ListItem line;
+        line.key = line.rowID = c.name;
+        line.thread = std::make_shared<const MessageThread>(MessageThread{c.messages});
+        model.update({line});
+        const auto index = model.index(0);
+        EXPECT_EQ(model.data(index, ListRowsModel::vipRole).toBool(), c.vip) << c.name;
+        EXPECT_EQ(model.data(index, ListRowsModel::accountRole).toString().toStdString(), c.pill) << c.name;
+        EXPECT_EQ(model.data(index, ListRowsModel::accountTipRole).toString().toStdString(), c.pillTip) << c.name;
+        if (c.pillAccount) {
+            EXPECT_EQ(model.data(index, ListRowsModel::accountColorIndexRole).toInt(), store.colorIndex(c.pillAccount->id))
+                << c.name;
+        }
+        EXPECT_EQ(model.data(index, ListRowsModel::inlineAddressRole).toString().toStdString(), c.inlineAddress)
+            << c.name;
+        std::vector<std::string> labels;
+        for (const auto& pill : model.data(index, ListRowsModel::decorRole).toMap().value("labels").toList())
+            labels.push_back(pill.toMap().value("text").toString().toStdString());
+        EXPECT_EQ(labels, c.labels) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace corvane

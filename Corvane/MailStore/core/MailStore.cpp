@@ -229,6 +229,17 @@ void MailStore::setInboxLists(const Uuid& account, std::vector<MessageSummary> l
     freeLater(std::move(list));
 }
 
+bool MailStore::storeInboxList(const Uuid& account, std::vector<MessageSummary> list) {
+    if (unifiedSources_.contains(account)) setUnifiedSource(account, list);
+    const MailboxRef inbox{account, inboxPath(account)};
+    if (const auto validity = uidValidity_.find(inbox); validity != uidValidity_.end())
+        library_->storeMessages(list, validity->second, account, inbox.path);
+    if (const auto known = inboxLists_.find(account); known != inboxLists_.end() && known->second == list) return false;
+    std::swap(inboxLists_.edit()[account], list);
+    freeLater(std::move(list));
+    return true;
+}
+
 void MailStore::setUnifiedSource(const Uuid& account, std::vector<MessageSummary> list) {
     unifiedSources_[account] = std::move(list);
 }

@@ -946,6 +946,10 @@ private:
     void publishMessages() { changed(StoreGroup::messages).emit(); }
     // Lets a replaced list of messages go on the background executor when it is large.
     void freeLater(std::vector<MessageSummary> old);
+    // An account's changed inbox list kept everywhere it lives: the message store (under the
+    // inbox's UIDVALIDITY), the unified inbox's source when the account feeds one, and the inbox
+    // list. Publishes nothing; true when the inbox list changed.
+    bool storeInboxList(const Uuid& account, std::vector<MessageSummary> list);
     void checkAccountFile();
     void cacheStartupTask(std::vector<Uuid> ids);
     void snoozeStartupTask(std::vector<Uuid> ids);

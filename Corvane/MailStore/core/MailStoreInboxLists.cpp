@@ -61,12 +61,7 @@ void MailStore::refreshInboxLists() {
             }
             list.push_back(message);
         }
-        if (!changed) continue;
-        if (unifiedSources_.contains(account.id)) setUnifiedSource(account.id, list);
-        const MailboxRef ref{account.id, inboxPath(account.id)};
-        if (const auto validity = uidValidity_.find(ref); validity != uidValidity_.end())
-            library_->storeMessages(list, validity->second, account.id, ref.path);
-        setInboxLists(account.id, std::move(list));
+        if (changed && storeInboxList(account.id, std::move(list))) publishMessages();
     }
     virtualSourceIDs_.clear();
     for (const auto& [id, message] : index) virtualSourceIDs_.insert(id);

@@ -1,6 +1,7 @@
 // Quitting: removals waiting for their undo window reach the server, what waits in its undo-send
 // window goes out, nothing is cut off while it is being
-// sent, and everything the store has queued for its files reaches the disk before the app ends.
+// sent, drafts being saved reach the Drafts mailbox, and everything the store has queued for its
+// files reaches the disk before the app ends.
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -145,7 +146,19 @@ void MailStore::prepareForQuit(std::function<void()> done) {
             self.reset();
             co_await std::move(sending);
         }
-        // 5. The outbox after sending and everything changed meanwhile.
+        // 5. Drafts on their way to the server, the last saves of the compose windows open at the
+        // quit among them, are stored before the app ends.
+        if (auto self = weak.lock()) {
+            std::vector<TaskHandle> saving;
+            for (const auto& entry : self->draftOperations_) saving.push_back(entry.second);
+            self.reset();
+            for (const auto& operation : saving) {
+                if (operation->isFinished()) continue;
+                auto ending = operation->ended();
+                co_await std::move(ending);
+            }
+        }
+        // 6. The outbox after sending and everything changed meanwhile.
         if (auto self = weak.lock()) {
             auto second = flushed(self);
             self.reset();

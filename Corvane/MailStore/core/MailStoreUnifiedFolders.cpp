@@ -114,12 +114,7 @@ void MailStore::storeUnifiedFolderMessages() {
                 message.flags = found->second->flags;
                 changed = true;
             }
-            if (!changed) continue;
-            const MailboxRef ref{account, inboxPath(account)};
-            if (const auto validity = uidValidity_.find(ref); validity != uidValidity_.end())
-                library_->storeMessages(list, validity->second, account, ref.path);
-            if (unifiedSources_.contains(account)) setUnifiedSource(account, list);
-            setInboxLists(account, std::move(list));
+            if (changed && storeInboxList(account, std::move(list))) publishMessages();
         }
         return;
     }

@@ -44,17 +44,8 @@ void MailStore::storeVisibleMessages() {
         std::vector<Uuid> visible;
         for (const auto& account : visibleAccounts()) visible.push_back(account.id);
         bool changed = false;
-        for (auto& [account, list] : UnifiedInbox::split(messages_, unifiedSources_, visible)) {
-            setUnifiedSource(account, list);
-            const MailboxRef inbox{account, inboxPath(account)};
-            if (const auto validity = uidValidity_.find(inbox); validity != uidValidity_.end())
-                library_->storeMessages(list, validity->second, account, inbox.path);
-            if (const auto known = inboxLists_.find(account); known != inboxLists_.end() && known->second == list)
-                continue;
-            std::swap(inboxLists_.edit()[account], list);
-            freeLater(std::move(list));
-            changed = true;
-        }
+        for (auto& [account, list] : UnifiedInbox::split(messages_, unifiedSources_, visible))
+            changed = storeInboxList(account, std::move(list)) || changed;
         // One publication for all the accounts' lists.
         if (changed) publishMessages();
         return;

@@ -24,6 +24,7 @@ Item {
         spacing: 8
         SidebarSymbol { symbol: "exclamationmark.triangle.fill"; size: 12; color: Theme.colors.alert }
         Text {
+            textFormat: Text.PlainText
             objectName: "attentionText"
             text: row.model.attentionText
             font.family: Theme.fontFamily

@@ -30,6 +30,7 @@ RowLayout {
         spacing: 0
         Layout.fillWidth: true
         Text {
+            textFormat: Text.PlainText
             objectName: "accountHeading"
             text: label.title
             elide: Text.ElideMiddle
@@ -51,6 +52,7 @@ RowLayout {
                 color: parent.statusInk
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "accountStatus"
                 text: label.statusLabel
                 font.family: Theme.fontFamily
@@ -69,5 +71,5 @@ RowLayout {
         size: 12
         color: label.prominent ? Qt.rgba(1, 1, 1, 0.85) : Theme.colors.inkFaint
     }
-    SidebarCountBadge { text: label.countText; onSelection: label.prominent }
+    SidebarCountBadge { textFormat: Text.PlainText; text: label.countText; onSelection: label.prominent }
 }

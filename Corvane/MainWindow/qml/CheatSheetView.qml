@@ -36,6 +36,7 @@ Rectangle {
             }
             Item { Layout.fillWidth: true }
             Label {
+                textFormat: Text.PlainText
                 objectName: "sheetPreset"
                 text: shortcutSheet.presetLabel
                 font: Theme.tokenFont("note")
@@ -68,6 +69,7 @@ Rectangle {
                                 spacing: 6
                                 Layout.fillWidth: true
                                 Label {
+                                    textFormat: Text.PlainText
                                     text: modelData.title
                                     font: Theme.tokenFont("sectionLabel")
                                     color: Theme.colors.inkFaint
@@ -84,6 +86,7 @@ Rectangle {
                                         Accessible.description: modelData.spoken
                                         KitSymbol { symbol: modelData.symbol; size: 13; color: Theme.colors.inkSoft; Layout.preferredWidth: 17; Layout.preferredHeight: 13 }
                                         Label {
+                                            textFormat: Text.PlainText
                                             objectName: "sheetRowTitle"
                                             text: modelData.title
                                             font: Theme.tokenFont("body")
@@ -102,6 +105,7 @@ Rectangle {
                                                 border.width: 1
                                                 border.color: Theme.colors.rule
                                                 Label {
+                                                    textFormat: Text.PlainText
                                                     id: capText
                                                     objectName: "sheetKey"
                                                     anchors.centerIn: parent
@@ -112,6 +116,7 @@ Rectangle {
                                             }
                                         }
                                         Label {
+                                            textFormat: Text.PlainText
                                             visible: modelData.menu.length > 0
                                             text: modelData.menu
                                             font: Theme.tokenFont("metaDigits")

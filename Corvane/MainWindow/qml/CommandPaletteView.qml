@@ -42,6 +42,7 @@ PaletteCard {
             required property int index
             width: list.width
             Label {
+                textFormat: Text.PlainText
                 visible: entry.modelData.header.length > 0
                 text: entry.modelData.header
                 font: Theme.font("sectionLabel")
@@ -83,8 +84,9 @@ PaletteCard {
                     ColumnLayout {
                         spacing: 0
                         Layout.fillWidth: true
-                        Label { text: entry.modelData.title; font: Theme.font("body"); color: Theme.colors.ink; elide: Text.ElideRight; Layout.fillWidth: true }
+                        Label { textFormat: Text.PlainText; text: entry.modelData.title; font: Theme.font("body"); color: Theme.colors.ink; elide: Text.ElideRight; Layout.fillWidth: true }
                         Label {
+                            textFormat: Text.PlainText
                             visible: entry.modelData.subtitle.length > 0
                             text: entry.modelData.subtitle
                             font: Theme.font("caption")
@@ -104,6 +106,7 @@ PaletteCard {
         }
     }
     Label {
+        textFormat: Text.PlainText
         visible: list.count === 0
         Layout.fillWidth: true
         padding: 16
@@ -123,6 +126,6 @@ PaletteCard {
         Row { spacing: 4; KeycapHint { keys: ["↑", "↓"] } Label { text: "choose"; font: Theme.font("caption"); color: Theme.colors.inkFaint } }
         Row { spacing: 4; KeycapHint { keys: ["↩"] } Label { text: "run"; font: Theme.font("caption"); color: Theme.colors.inkFaint } }
         Item { Layout.fillWidth: true }
-        Label { text: commandPalette.footer; font: Theme.font("caption"); color: Theme.colors.inkFaint }
+        Label { textFormat: Text.PlainText; text: commandPalette.footer; font: Theme.font("caption"); color: Theme.colors.inkFaint }
     }
 }

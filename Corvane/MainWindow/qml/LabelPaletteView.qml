@@ -70,12 +70,14 @@ PaletteCard {
                          : Blocks.accountColor(entry.modelData.slot, Theme.dark)
                 }
                 Label {
+                    textFormat: Text.PlainText
                     text: entry.modelData.create ? entry.modelData.title : entry.modelData.leaf
                     font: Theme.font("body")
                     color: Theme.colors.ink
                     elide: Text.ElideRight
                 }
                 Label {
+                    textFormat: Text.PlainText
                     visible: !entry.modelData.create && entry.modelData.parent.length > 0
                     text: entry.modelData.create ? "" : entry.modelData.parent
                     font: Theme.font("caption")
@@ -89,6 +91,7 @@ PaletteCard {
         }
     }
     Label {
+        textFormat: Text.PlainText
         visible: list.count === 0
         Layout.fillWidth: true
         padding: 16
@@ -99,6 +102,7 @@ PaletteCard {
     }
     HairlineRule { Layout.fillWidth: true }
     Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         leftPadding: 16
         rightPadding: 16

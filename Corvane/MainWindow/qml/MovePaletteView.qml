@@ -41,6 +41,7 @@ PaletteCard {
             required property int index
             width: list.width
             Label {
+                textFormat: Text.PlainText
                 visible: entry.modelData.header.length > 0
                 text: entry.modelData.header
                 font: Theme.font("sectionLabel")
@@ -78,8 +79,9 @@ PaletteCard {
                     ColumnLayout {
                         spacing: 0
                         Layout.fillWidth: true
-                        Label { text: entry.modelData.name; font: Theme.font("body"); color: Theme.colors.ink; elide: Text.ElideRight; Layout.fillWidth: true }
+                        Label { textFormat: Text.PlainText; text: entry.modelData.name; font: Theme.font("body"); color: Theme.colors.ink; elide: Text.ElideRight; Layout.fillWidth: true }
                         Label {
+                            textFormat: Text.PlainText
                             visible: entry.modelData.subtitle.length > 0
                             text: entry.modelData.subtitle
                             font: Theme.font("caption")
@@ -94,6 +96,7 @@ PaletteCard {
         }
     }
     Label {
+        textFormat: Text.PlainText
         objectName: "movePaletteEmpty"
         visible: list.count === 0
         Layout.fillWidth: true

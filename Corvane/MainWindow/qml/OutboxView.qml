@@ -121,6 +121,7 @@ Rectangle {
                     Layout.bottomMargin: 12
                     spacing: 4
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "outboxSubject"
                         Layout.fillWidth: true
                         text: row.subject
@@ -134,6 +135,7 @@ Rectangle {
                         ToolTip.text: row.subjectTooltip
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "outboxRecipients"
                         Layout.fillWidth: true
                         text: row.recipients

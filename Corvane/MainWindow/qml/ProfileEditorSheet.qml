@@ -54,6 +54,7 @@ Dialog {
                             color: sheet.profileColor
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 8 }
                             visible: sheet.editor.symbol.length === 0
                             text: sheet.editor.monogram
@@ -61,6 +62,7 @@ Dialog {
                             color: sheet.profileColor
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors { left: parent.left; right: parent.right; bottom: parent.bottom; bottomMargin: 6 }
                             horizontalAlignment: Text.AlignHCenter
                             elide: Text.ElideRight
@@ -102,6 +104,7 @@ Dialog {
                                 color: parent.current ? sheet.profileColor : Theme.colors.inkSoft
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 visible: modelData.length === 0
                                 text: sheet.editor.monogram
@@ -138,8 +141,9 @@ Dialog {
                     Layout.rightMargin: 16
                     Text { text: "Accounts"; font.family: Theme.fontFamily; font.pixelSize: 13; font.weight: Font.DemiBold; color: Theme.colors.ink }
                     Item { Layout.fillWidth: true }
-                    Text { text: sheet.editor.selectionCount; font.family: Theme.fontFamily; font.pixelSize: 12; color: Theme.colors.inkSoft }
+                    Text { textFormat: Text.PlainText; text: sheet.editor.selectionCount; font.family: Theme.fontFamily; font.pixelSize: 12; color: Theme.colors.inkSoft }
                     Text {
+                        textFormat: Text.PlainText
                         text: sheet.editor.selectAllTitle
                         font.family: Theme.fontFamily; font.pixelSize: 12
                         color: Theme.colors.accent

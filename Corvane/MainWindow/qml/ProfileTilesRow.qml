@@ -75,6 +75,7 @@ Item {
                         color: tile.tint
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         visible: tile.modelData.symbol.length === 0
                         text: tile.modelData.monogram
@@ -85,6 +86,7 @@ Item {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "profileTileTitle"
                     anchors { left: parent.left; right: parent.right; bottom: parent.bottom; bottomMargin: 6; leftMargin: 4; rightMargin: 4 }
                     horizontalAlignment: Text.AlignHCenter
@@ -96,6 +98,7 @@ Item {
                     color: Theme.colors.ink
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "profileTileCount"
                     anchors { right: parent.right; top: parent.top; rightMargin: 5; topMargin: 3 }
                     text: tile.modelData.countText

@@ -165,6 +165,7 @@ Rectangle {
                         Layout.fillWidth: true
                         spacing: 6
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "screenerSenderName"
                             text: card.displayName
                             font.family: Theme.fontFamily
@@ -175,6 +176,7 @@ Rectangle {
                             Layout.maximumWidth: parent.width * 0.6
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "screenerSenderEmail"
                             Layout.fillWidth: true
                             Layout.alignment: Qt.AlignBaseline
@@ -209,6 +211,7 @@ Rectangle {
                                 width: parent.width
                                 spacing: 6
                                 Text {
+                                    textFormat: Text.PlainText
                                     objectName: "screenerMessageSubject"
                                     Layout.maximumWidth: lineRow.width - lineDate.implicitWidth - 6
                                     text: line.modelData.subject
@@ -218,6 +221,7 @@ Rectangle {
                                     maximumLineCount: 1
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     id: lineDate
                                     Layout.alignment: Qt.AlignBaseline
                                     text: line.modelData.dateText
@@ -230,6 +234,7 @@ Rectangle {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "screenerMore"
                         visible: card.moreText.length > 0
                         text: card.moreText
@@ -267,6 +272,7 @@ Rectangle {
                                         color: decisionButton.prominent ? "white" : Theme.colors.accent
                                     }
                                     Text {
+                                        textFormat: Text.PlainText
                                         objectName: "screenerDecisionTitle"
                                         anchors.verticalCenter: parent.verticalCenter
                                         text: decisionButton.text
@@ -316,6 +322,7 @@ Rectangle {
                 color: Theme.colors.accent
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "screenerToastText"
                 Layout.fillWidth: true
                 text: screener.toastText

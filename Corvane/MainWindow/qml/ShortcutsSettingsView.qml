@@ -47,6 +47,7 @@ ColumnLayout {
         }
     }
     Label {
+        textFormat: Text.PlainText
         objectName: "presetSummary"
         text: keymapStore.presetSummary
         font: Theme.tokenFont("note")
@@ -76,7 +77,7 @@ ColumnLayout {
                     required property var modelData
                     Layout.fillWidth: true
                     spacing: 4
-                    Label { text: modelData.title; font: Theme.tokenFont("sectionLabel"); color: Theme.colors.inkFaint }
+                    Label { textFormat: Text.PlainText; text: modelData.title; font: Theme.tokenFont("sectionLabel"); color: Theme.colors.inkFaint }
                     Repeater {
                         model: modelData.rows
                         delegate: ColumnLayout {
@@ -87,7 +88,7 @@ ColumnLayout {
                             RowLayout {
                                 Layout.fillWidth: true
                                 KitSymbol { symbol: actionRow.modelData.symbol; size: 13; color: Theme.colors.inkSoft; Layout.preferredWidth: 13; Layout.preferredHeight: 13 }
-                                Label { text: actionRow.modelData.title; color: Theme.colors.ink; Layout.fillWidth: true }
+                                Label { textFormat: Text.PlainText; text: actionRow.modelData.title; color: Theme.colors.ink; Layout.fillWidth: true }
                                 AbstractButton {
                                     id: cap
                                     objectName: "keyCap_" + actionRow.modelData.action
@@ -107,6 +108,7 @@ ColumnLayout {
                                         border.color: actionRow.modelData.recording ? Theme.colors.accent : Theme.colors.rule
                                     }
                                     contentItem: Label {
+                                        textFormat: Text.PlainText
                                         id: capLabel
                                         objectName: "keyCapText"
                                         text: actionRow.modelData.keyCap
@@ -120,6 +122,7 @@ ColumnLayout {
                                 }
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "keyRefusal"
                                 visible: shortcutRecorder.refusalAction === actionRow.modelData.action
                                 text: shortcutRecorder.refusalMessage

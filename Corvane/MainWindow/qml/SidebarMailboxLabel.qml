@@ -27,6 +27,7 @@ RowLayout {
         }
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "mailboxTitle"
         text: label.title
         elide: Text.ElideMiddle
@@ -35,5 +36,5 @@ RowLayout {
         color: label.dimmed ? Theme.colors.inkFaint : label.prominent ? "white" : Theme.colors.ink
         Layout.fillWidth: true
     }
-    SidebarCountBadge { text: label.countText; onSelection: label.prominent; alert: label.alert }
+    SidebarCountBadge { textFormat: Text.PlainText; text: label.countText; onSelection: label.prominent; alert: label.alert }
 }

@@ -292,6 +292,7 @@ Rectangle {
                 anchors { fill: parent; leftMargin: 16; rightMargin: 14; topMargin: 8 }
                 sourceComponent: RowLayout {
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "sidebarSection"
                         text: entry.title
                         font.family: Theme.fontFamily
@@ -361,6 +362,7 @@ Rectangle {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "accountInboxTitle"
                         text: entry.title
                         elide: Text.ElideMiddle
@@ -369,7 +371,7 @@ Rectangle {
                         color: entry.selected ? "white" : Theme.colors.ink
                         Layout.fillWidth: true
                     }
-                    SidebarCountBadge { text: entry.countText; onSelection: entry.selected }
+                    SidebarCountBadge { textFormat: Text.PlainText; text: entry.countText; onSelection: entry.selected }
                 }
             }
 
@@ -406,6 +408,7 @@ Rectangle {
                 active: entry.kind === "placeholder"
                 anchors { fill: parent; leftMargin: 46; rightMargin: 16 }
                 sourceComponent: Text {
+                    textFormat: Text.PlainText
                     objectName: "sidebarPlaceholder"
                     verticalAlignment: Text.AlignVCenter
                     text: entry.title

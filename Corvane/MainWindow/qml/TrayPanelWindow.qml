@@ -69,6 +69,7 @@ Window {
             }
             Item { Layout.fillWidth: true }
             Label {
+                textFormat: Text.PlainText
                 objectName: "trayUnreadCount"
                 text: trayPanel.countText
                 font.pixelSize: 11
@@ -119,6 +120,7 @@ Window {
                             Layout.fillWidth: true
                             RowLayout {
                                 Label {
+                                    textFormat: Text.PlainText
                                     objectName: "trayRowSender"
                                     text: row.modelData.sender
                                     font.pixelSize: 11
@@ -127,9 +129,10 @@ Window {
                                     elide: Text.ElideRight
                                     Layout.fillWidth: true
                                 }
-                                Label { text: row.modelData.dateText; font.pixelSize: 10; color: Theme.colors.inkSoft }
+                                Label { textFormat: Text.PlainText; text: row.modelData.dateText; font.pixelSize: 10; color: Theme.colors.inkSoft }
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "trayRowSubject"
                                 text: row.modelData.subject
                                 font: Theme.stationery(12, 400)

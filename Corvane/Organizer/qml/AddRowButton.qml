@@ -27,6 +27,7 @@ AbstractButton {
             color: Theme.colors.accent
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: control.text
             font.family: Theme.fontFamily

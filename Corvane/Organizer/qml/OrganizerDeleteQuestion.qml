@@ -29,6 +29,7 @@ Popup {
     contentItem: ColumnLayout {
         spacing: 10
         Label {
+            textFormat: Text.PlainText
             objectName: "deleteQuestionTitle"
             Layout.fillWidth: true
             text: question.title
@@ -37,6 +38,7 @@ Popup {
             color: Theme.colors.ink
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "deleteQuestionMessage"
             Layout.fillWidth: true
             text: question.message

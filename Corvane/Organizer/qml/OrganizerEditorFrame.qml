@@ -52,6 +52,7 @@ Popup {
             spacing: 0
 
             Label {
+                textFormat: Text.PlainText
                 objectName: "organizerSheetTitle"
                 Layout.fillWidth: true
                 Layout.leftMargin: 20
@@ -93,6 +94,7 @@ Popup {
                     kind: "quiet"
                     text: "Delete…"
                     contentItem: Text {
+                        textFormat: Text.PlainText
                         text: parent.text
                         font: parent.font
                         color: Theme.colors.alert
@@ -102,6 +104,7 @@ Popup {
                     onClicked: frame.deleteRequested()
                 }
                 Label {
+                    textFormat: Text.PlainText
                     id: captionText
                     objectName: "organizerCaption"
                     Layout.fillWidth: true

@@ -15,6 +15,7 @@ ColumnLayout {
     spacing: 6
 
     Label {
+        textFormat: Text.PlainText
         visible: section.heading.length > 0
         Layout.leftMargin: 4
         text: section.heading

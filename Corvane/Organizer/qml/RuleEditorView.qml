@@ -84,6 +84,7 @@ Popup {
             spacing: 0
 
             Label {
+                textFormat: Text.PlainText
                 objectName: "ruleEditorTitle"
                 Layout.fillWidth: true
                 Layout.leftMargin: 20
@@ -241,6 +242,7 @@ Popup {
                 anchors.fill: parent
                 spacing: 8
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "ruleApplyTitle"
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap

@@ -98,6 +98,7 @@ Rectangle {
     }
 
     Label {
+        textFormat: Text.PlainText
         objectName: "attachmentStatus"
         anchors { right: parent.right; rightMargin: 24; bottom: parent.top; bottomMargin: 4 }
         visible: text.length > 0
@@ -120,7 +121,7 @@ Rectangle {
         ColumnLayout {
             anchors.fill: parent
             spacing: 12
-            Label { Layout.fillWidth: true; text: pathSheet.title; wrapMode: Text.Wrap; color: Theme.colors.ink; font.family: Theme.fontFamily; font.pixelSize: 15; font.weight: Font.DemiBold }
+            Label { textFormat: Text.PlainText; Layout.fillWidth: true; text: pathSheet.title; wrapMode: Text.Wrap; color: Theme.colors.ink; font.family: Theme.fontFamily; font.pixelSize: 15; font.weight: Font.DemiBold }
             TextField { id: pathField; objectName: "attachmentPathField"; Layout.fillWidth: true; selectByMouse: true; font.family: Theme.fontFamily }
             RowLayout {
                 Layout.alignment: Qt.AlignRight
@@ -151,6 +152,7 @@ Rectangle {
             spacing: 12
             KitSymbol { Layout.alignment: Qt.AlignTop; symbol: "exclamationmark.triangle"; color: Theme.colors.alert; size: 28; Layout.preferredWidth: 28; Layout.preferredHeight: 28 }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: bar.reader.riskyText()
                 wrapMode: Text.Wrap

@@ -55,6 +55,7 @@ Rectangle {
             spacing: 6
 
             Label {
+                textFormat: Text.PlainText
                 objectName: "bubbleDay"
                 visible: bubbleRow.model.dayText.length > 0
                 width: parent.width
@@ -87,6 +88,7 @@ Rectangle {
                                                    measure.implicitWidth + 24, chipRow.implicitWidth, timeLabel.implicitWidth))
                     spacing: 4
                     Label {
+                        textFormat: Text.PlainText
                         id: senderLabel
                         objectName: "bubbleSender"
                         visible: !bubbleRow.model.mine
@@ -144,6 +146,7 @@ Rectangle {
                         }
                     }
                     Label {
+                        textFormat: Text.PlainText
                         id: timeLabel
                         objectName: "bubbleTime"
                         anchors.right: bubbleRow.model.mine ? parent.right : undefined

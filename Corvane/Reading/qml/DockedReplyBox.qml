@@ -51,6 +51,7 @@ Rectangle {
                 spacing: 4
                 KitSymbol { symbol: "arrowshape.turn.up.left"; size: 11; color: Theme.colors.inkSoft; anchors.verticalCenter: parent.verticalCenter }
                 Text {
+                    textFormat: Text.PlainText
                     text: reply.targetChip
                     elide: Text.ElideMiddle
                     font.family: Theme.fontFamily
@@ -163,6 +164,7 @@ Rectangle {
             visible: reply.expanded
             spacing: 8
             Text {
+                textFormat: Text.PlainText
                 objectName: "dockedReplySignatureNote"
                 visible: reply.signatureNote.length > 0
                 text: reply.signatureNote
@@ -200,6 +202,7 @@ Rectangle {
             }
             Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
             Text {
+                textFormat: Text.PlainText
                 visible: reply.status.length > 0
                 text: reply.status
                 font.family: Theme.fontFamily
@@ -311,6 +314,7 @@ Rectangle {
             topPadding: 20
         }
         contentItem: Label {
+            textFormat: Text.PlainText
             objectName: "dockedReplyErrorMessage"
             text: reply.error
             wrapMode: Text.Wrap

@@ -15,6 +15,7 @@ RowLayout {
     Layout.fillWidth: true
     spacing: 6
     Text {
+        textFormat: Text.PlainText
         text: recipientRow.label
         font.family: Theme.fontFamily
         font.pixelSize: 11

@@ -30,6 +30,7 @@ Column {
 
     // Body.
     Label {
+        textFormat: Text.PlainText
         visible: expandedMessage.row.body === "error"
         width: parent.width
         leftPadding: 48

@@ -51,6 +51,7 @@ Item {
             width: parent.width
             spacing: 6
             Label {
+                textFormat: Text.PlainText
                 id: senderName
                 objectName: "headerSender"
                 width: Math.min(implicitWidth, parent.width - (badge.visible ? badge.width + 6 : 0)
@@ -75,6 +76,7 @@ Item {
             SenderCheckBadge { id: badge; reader: headerView.reader; look: headerModel.senderBadge; anchors.verticalCenter: senderName.verticalCenter }
             SecureMessageBadge { id: secureBadge; look: headerModel.secureBadge; anchors.verticalCenter: senderName.verticalCenter }
             Label {
+                textFormat: Text.PlainText
                 id: senderAddress
                 objectName: "headerAddress"
                 visible: text.length > 0
@@ -115,6 +117,7 @@ Item {
                 id: recipientRow
                 spacing: 4
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "headerRecipientLine"
                     width: Math.min(implicitWidth, recipients.parent.width - 12)
                     anchors.verticalCenter: parent.verticalCenter
@@ -147,6 +150,7 @@ Item {
             Repeater {
                 model: headerModel.detailsShown ? headerModel.details : []
                 delegate: Label {
+                    textFormat: Text.PlainText
                     required property var modelData
                     required property int index
                     objectName: "headerDetailLabel"
@@ -187,6 +191,7 @@ Item {
         anchors { right: parent.right; top: parent.top; topMargin: 4 }
         spacing: 2
         Label {
+            textFormat: Text.PlainText
             objectName: "headerDate"
             anchors.verticalCenter: parent.verticalCenter
             rightPadding: 4

@@ -36,6 +36,7 @@ ThemedWindow {
             Layout.fillWidth: true
             implicitHeight: 44
             Label {
+                textFormat: Text.PlainText
                 objectName: "messageWindowSubtitle"
                 anchors { left: parent.left; leftMargin: 20; right: actions.left; rightMargin: 12; verticalCenter: parent.verticalCenter }
                 text: windowModel.subtitle

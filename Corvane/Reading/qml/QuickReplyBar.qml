@@ -62,6 +62,7 @@ Rectangle {
                         ToolTip.text: modelData.text
                         ToolTip.delay: 500
                         contentItem: Text {
+                            textFormat: Text.PlainText
                             text: chip.text
                             font.family: Theme.fontFamily
                             font.pixelSize: 11

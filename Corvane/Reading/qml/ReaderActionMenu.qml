@@ -47,6 +47,7 @@ QuietIconButton {
             onTriggered: moreButton.chosen(actionId)
             // Drawn here: a menu doesn't hand the window's palette to items made for it.
             contentItem: Text {
+                textFormat: Text.PlainText
                 leftPadding: 4
                 text: entry.text
                 font: entry.font

@@ -38,6 +38,7 @@ ColumnLayout {
         }
         Item { Layout.fillWidth: true }
         Label {
+            textFormat: Text.PlainText
             objectName: "codeStatus"
             text: cards.reader.codeStatus
             color: Theme.colors.success
@@ -67,6 +68,7 @@ ColumnLayout {
             font.pixelSize: 12
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "signInLinkHost"
             Layout.fillWidth: true
             text: cards.reader.signInLinkTitle

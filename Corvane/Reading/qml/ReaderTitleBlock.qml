@@ -17,6 +17,7 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 10
         Label {
+            textFormat: Text.PlainText
             objectName: block.role + "Subject"
             Layout.fillWidth: true
             text: block.reader.titleSubject
@@ -58,6 +59,7 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 8
         Label {
+            textFormat: Text.PlainText
             objectName: block.role + "Meta"
             Layout.fillWidth: true
             text: block.reader.titleMeta

@@ -58,6 +58,7 @@ Item {
                 color: Theme.flat.accentSoftFill
                 border.color: Theme.flat.hairlineBorder
                 Label {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: reader.initials
                     color: Theme.flat.accent
@@ -67,6 +68,7 @@ Item {
                 }
             }
             Label {
+                textFormat: Text.PlainText
                 id: dateLabel
                 objectName: "readerDate"
                 visible: !messageHeader.visible
@@ -118,6 +120,7 @@ Item {
                             size: 12
                         }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "privacyChipText"
                             text: reader.privacyTitle
                             color: privacyChip.tint
@@ -148,6 +151,7 @@ Item {
                             Repeater {
                                 model: reader.privacyLines
                                 Label {
+                                    textFormat: Text.PlainText
                                     required property string modelData
                                     width: parent.width
                                     text: "•  " + modelData
@@ -169,6 +173,7 @@ Item {
                     }
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "printStatus"
                     anchors.verticalCenter: parent.verticalCenter
                     text: reader.printStatus
@@ -203,6 +208,7 @@ Item {
                     spacing: 6
                     width: parent.width - dateLabel.implicitWidth - 12
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "readerSender"
                     width: Math.min(implicitWidth, parent.width - (senderBadge.visible ? senderBadge.width + 6 : 0))
                     text: reader.sender
@@ -215,6 +221,7 @@ Item {
                 SenderCheckBadge { id: senderBadge; reader: readerView.reader; anchors.verticalCenter: parent.verticalCenter }
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: readerView.role + "Header"
                     width: parent.width
                     text: reader.recipients
@@ -237,6 +244,7 @@ Item {
             tint: Theme.colors.screener
             BandGlyph { symbol: "person.crop.circle.badge.questionmark"; tint: Theme.colors.screener }
             Label {
+                textFormat: Text.PlainText
                 objectName: "screenerQuestion"
                 Layout.fillWidth: true
                 Layout.minimumWidth: 80
@@ -393,6 +401,7 @@ Item {
                             Accessible.ignored: true
                         }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: readerView.role + "QuoteFold"
                             anchors.verticalCenter: parent.verticalCenter
                             text: reader.quotesShown ? "Hide quoted text" : "Show quoted text"
@@ -510,6 +519,7 @@ Item {
             spacing: 12
             KitSymbol { Layout.alignment: Qt.AlignTop; symbol: "exclamationmark.triangle"; color: Theme.colors.alert; size: 28; Layout.preferredWidth: 28; Layout.preferredHeight: 28 }
             Label {
+                textFormat: Text.PlainText
                 objectName: "linkWarningText"
                 text: reader.linkWarningText
                 wrapMode: Text.Wrap

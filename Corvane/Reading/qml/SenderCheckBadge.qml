@@ -45,9 +45,10 @@ AbstractButton {
                          : badge.look.detailsTone === "success" ? Theme.colors.success : Theme.colors.inkSoft
                     size: 16
                 }
-                Label { text: badge.look.detailsTitle || ""; color: Theme.colors.ink; font.family: Theme.fontFamily; font.pixelSize: 15; font.weight: Font.DemiBold }
+                Label { textFormat: Text.PlainText; text: badge.look.detailsTitle || ""; color: Theme.colors.ink; font.family: Theme.fontFamily; font.pixelSize: 15; font.weight: Font.DemiBold }
             }
             Label {
+                textFormat: Text.PlainText
                 visible: text.length > 0
                 Layout.fillWidth: true
                 text: badge.look.reason || ""
@@ -61,6 +62,7 @@ AbstractButton {
                 Repeater {
                     model: (badge.look.rows || []).length * 2
                     Label {
+                        textFormat: Text.PlainText
                         required property int index
                         readonly property var row: badge.look.rows[Math.floor(index / 2)]
                         readonly property bool isLabel: index % 2 === 0
@@ -74,6 +76,7 @@ AbstractButton {
                 }
             }
             Label {
+                textFormat: Text.PlainText
                 visible: text.length > 0
                 Layout.fillWidth: true
                 text: badge.look.checkedBy || ""

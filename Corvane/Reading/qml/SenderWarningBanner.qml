@@ -22,6 +22,7 @@ ReaderBand {
         Accessible.role: Accessible.StaticText
         Accessible.name: [banner.warning.title, banner.warning.reason].concat(banner.warning.lines || []).join(" ")
         Label {
+            textFormat: Text.PlainText
             objectName: "senderWarningTitle"
             visible: text.length > 0
             Layout.fillWidth: true
@@ -31,6 +32,7 @@ ReaderBand {
             wrapMode: Text.Wrap
         }
         Label {
+            textFormat: Text.PlainText
             visible: text.length > 0
             Layout.fillWidth: true
             text: banner.warning.reason || ""
@@ -41,6 +43,7 @@ ReaderBand {
         Repeater {
             model: banner.warning.lines || []
             Label {
+                textFormat: Text.PlainText
                 required property string modelData
                 Layout.fillWidth: true
                 text: modelData
@@ -50,6 +53,7 @@ ReaderBand {
             }
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: banner.warning.caution || ""
             color: Theme.colors.inkSoft

@@ -38,6 +38,7 @@ Rectangle {
             }
             Item { Layout.fillWidth: true }
             Label {
+                textFormat: Text.PlainText
                 objectName: "summaryNote"
                 visible: text.length > 0
                 text: strip.summary.note || ""

@@ -30,6 +30,7 @@ Item {
             size: 28
         }
         Label {
+            textFormat: Text.PlainText
             id: senderLabel
             objectName: "threadRowSender"
             anchors.verticalCenter: parent.verticalCenter
@@ -42,6 +43,7 @@ Item {
             elide: Text.ElideRight
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "threadRowSnippet"
             anchors.verticalCenter: parent.verticalCenter
             width: Math.max(0, line.width - avatar.width - senderLabel.width - trailing.width - line.spacing * 3)
@@ -64,6 +66,7 @@ Item {
                 Accessible.ignored: true
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "threadRowDate"
                 anchors.verticalCenter: parent.verticalCenter
                 text: threadRow.row.dateText

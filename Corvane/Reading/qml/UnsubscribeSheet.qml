@@ -31,6 +31,7 @@ Popup {
         Keys.onReturnPressed: model.confirm(alsoBlock.checked)
         Keys.onEnterPressed: model.confirm(alsoBlock.checked)
         Label {
+            textFormat: Text.PlainText
             objectName: "unsubscribeTitle"
             Layout.fillWidth: true
             text: model.title
@@ -39,6 +40,7 @@ Popup {
             font.family: Theme.fontFamily; font.pixelSize: 17; font.weight: Font.DemiBold
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: model.explanation
             wrapMode: Text.Wrap
@@ -49,6 +51,7 @@ Popup {
             Layout.fillWidth: true
             spacing: 8
             Label {
+                textFormat: Text.PlainText
                 Layout.preferredWidth: 60
                 Layout.alignment: Qt.AlignTop
                 text: model.detailLabel.toUpperCase()

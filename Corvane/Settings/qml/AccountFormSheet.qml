@@ -162,7 +162,7 @@ Popup {
                 width: scroller.width - 32
                 spacing: 14
 
-                Label { text: sheet.form.title; font: Theme.font("headline"); color: Theme.colors.ink }
+                Label { textFormat: Text.PlainText; text: sheet.form.title; font: Theme.font("headline"); color: Theme.colors.ink }
 
                 Section {
                     RowLabel { text: "Provider" }
@@ -349,6 +349,7 @@ Popup {
                         onToggled: sheet.form.smtpSavesSent = checked
                         // In the sheet's ink, so it reads in dark mode too.
                         contentItem: Label {
+                            textFormat: Text.PlainText
                             leftPadding: savesSent.indicator.width + savesSent.spacing
                             text: savesSent.text
                             font: Theme.font("body")
@@ -386,6 +387,7 @@ Popup {
                                 Layout.fillWidth: true
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "formColourName"
                                 text: Blocks.accountColorName(sheet.form.colorIndex)
                                 font: Theme.font("caption")
@@ -402,6 +404,7 @@ Popup {
                             selected: sheet.form.initialsSelected
                             onClicked: sheet.form.pickInitials()
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: Blocks.initials(sheet.form.previewName.length > 0 ? sheet.form.previewName : "?")
                                 font.family: Theme.fontFamily

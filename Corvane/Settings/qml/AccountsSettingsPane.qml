@@ -108,12 +108,14 @@ ColumnLayout {
                                 spacing: 2
                                 Layout.fillWidth: true
                                 Text {
+                                    textFormat: Text.PlainText
                                     objectName: "accountRowTitle"
                                     text: accountRow.modelData.name
                                     font: Theme.font("body"); color: Theme.colors.ink
                                     elide: Text.ElideRight; maximumLineCount: 1; Layout.fillWidth: true
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     id: subtitleText
                                     objectName: "accountRowSubtitle"
                                     text: accountRow.modelData.subtitle
@@ -145,6 +147,7 @@ ColumnLayout {
                                     Layout.preferredWidth: 12; Layout.preferredHeight: 12
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     objectName: "accountAccessoryTitle"
                                     visible: accessory.row.accessoryKind !== 1
                                     text: accessory.row.accessoryTitle
@@ -167,6 +170,7 @@ ColumnLayout {
                                         spacing: 4
                                         KitSymbol { symbol: "key.fill"; size: 11; color: Theme.colors.alert; anchors.verticalCenter: parent.verticalCenter }
                                         Text {
+                                            textFormat: Text.PlainText
                                             text: accessory.row.accessoryTitle
                                             font.family: Theme.fontFamily; font.pixelSize: 11; font.weight: Font.Medium
                                             color: Theme.colors.alert
@@ -289,8 +293,8 @@ ColumnLayout {
                 visible: accountsPane.placeholderTitle.length > 0
                 spacing: 4
                 KitSymbol { symbol: accountsPane.placeholderSymbol; size: 22; color: Theme.colors.inkSoft; Layout.preferredWidth: 22; Layout.preferredHeight: 22; Layout.alignment: Qt.AlignHCenter }
-                Text { objectName: "accountsPlaceholder"; text: accountsPane.placeholderTitle; font: Theme.font("headline"); color: Theme.colors.ink; Layout.alignment: Qt.AlignHCenter }
-                Text { text: accountsPane.placeholderText; visible: text.length > 0; font: Theme.font("caption"); color: Theme.colors.inkSoft; Layout.alignment: Qt.AlignHCenter }
+                Text { textFormat: Text.PlainText; objectName: "accountsPlaceholder"; text: accountsPane.placeholderTitle; font: Theme.font("headline"); color: Theme.colors.ink; Layout.alignment: Qt.AlignHCenter }
+                Text { textFormat: Text.PlainText; text: accountsPane.placeholderText; visible: text.length > 0; font: Theme.font("caption"); color: Theme.colors.inkSoft; Layout.alignment: Qt.AlignHCenter }
             }
         }
     }
@@ -356,6 +360,7 @@ ColumnLayout {
         Layout.fillWidth: true
         implicitHeight: footerText.implicitHeight
         Text {
+            textFormat: Text.PlainText
             id: footerText
             width: parent.width
             text: accountsPane.footer

@@ -145,6 +145,7 @@ Popup {
                             color: parent.done || parent.current ? Theme.colors.ink : Theme.colors.deep
                             KitSymbol { anchors.centerIn: parent; symbol: "checkmark"; size: 10; color: Theme.colors.page; visible: parent.parent.done }
                             Label {
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 visible: !parent.parent.done
                                 text: parent.parent.index + 1
@@ -154,6 +155,7 @@ Popup {
                             }
                         }
                         Label {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: parent.modelData
                             font.pixelSize: 11
@@ -229,6 +231,7 @@ Popup {
                                 border.color: tile.modelData.selected ? Theme.colors.ink : Theme.colors.rule
                             }
                             contentItem: Label {
+                                textFormat: Text.PlainText
                                 id: tileText
                                 text: tile.modelData.title
                                 horizontalAlignment: Text.AlignHCenter
@@ -239,6 +242,7 @@ Popup {
                     }
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "domainStatus"
                     text: sheet.wizard.domainStatusLine
                     font.pixelSize: 11
@@ -265,6 +269,7 @@ Popup {
                         pixelSize: 12
                     }
                     Label {
+                        textFormat: Text.PlainText
                         visible: !sheet.wizard.microsoftSignInAvailable
                         text: sheet.wizard.signInUnavailableExplanation
                         font.pixelSize: 11
@@ -350,6 +355,7 @@ Popup {
                     Layout.fillWidth: true
                     PageTitle { objectName: "appPasswordHeading"; text: sheet.wizard.appPasswordHeading }
                     Label {
+                        textFormat: Text.PlainText
                         visible: text.length > 0
                         text: sheet.wizard.appPasswordGuidance
                         font.pixelSize: 12
@@ -369,6 +375,7 @@ Popup {
                                 spacing: 8
                                 Layout.fillWidth: true
                                 Label {
+                                    textFormat: Text.PlainText
                                     text: (parent.index + 1) + "."
                                     font.pixelSize: 12
                                     font.weight: Font.DemiBold
@@ -376,6 +383,7 @@ Popup {
                                     Layout.alignment: Qt.AlignTop
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     text: parent.modelData
                                     font.pixelSize: 12
                                     color: Theme.colors.ink
@@ -440,11 +448,11 @@ Popup {
                     columnSpacing: 8
                     rowSpacing: 6
                     SectionLabel { text: "Incoming"; Layout.preferredWidth: 90 }
-                    Label { objectName: "incomingSummary"; text: sheet.wizard.incomingSummary; font.family: Theme.monoFamily; font.pixelSize: 12; color: Theme.colors.ink }
+                    Label { textFormat: Text.PlainText; objectName: "incomingSummary"; text: sheet.wizard.incomingSummary; font.family: Theme.monoFamily; font.pixelSize: 12; color: Theme.colors.ink }
                     SectionLabel { text: "Outgoing"; Layout.preferredWidth: 90 }
-                    Label { text: sheet.wizard.outgoingSummary; font.family: Theme.monoFamily; font.pixelSize: 12; color: Theme.colors.ink }
+                    Label { textFormat: Text.PlainText; text: sheet.wizard.outgoingSummary; font.family: Theme.monoFamily; font.pixelSize: 12; color: Theme.colors.ink }
                     SectionLabel { text: "Username"; Layout.preferredWidth: 90 }
-                    Label { text: sheet.wizard.username; font.family: Theme.monoFamily; font.pixelSize: 12; color: Theme.colors.ink }
+                    Label { textFormat: Text.PlainText; text: sheet.wizard.username; font.family: Theme.monoFamily; font.pixelSize: 12; color: Theme.colors.ink }
                 }
                 GridLayout {
                     visible: !sheet.wizard.showsSummary
@@ -592,6 +600,7 @@ Popup {
                         border.width: 3
                         border.color: sheet.wizard.accountColor(sheet.wizard.colorIndex, Theme.dark)
                         Label {
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: sheet.wizard.displayName.length > 0 ? sheet.wizard.displayName.charAt(0).toUpperCase() : ""
                             font: Theme.stationery(22, 600)
@@ -600,8 +609,8 @@ Popup {
                     }
                     ColumnLayout {
                         spacing: 2
-                        Label { objectName: "previewName"; text: sheet.wizard.displayName; font: Theme.stationery(16, 400); color: Theme.colors.ink }
-                        Label { text: sheet.wizard.email; font.pixelSize: 11; color: Theme.colors.inkSoft }
+                        Label { textFormat: Text.PlainText; objectName: "previewName"; text: sheet.wizard.displayName; font: Theme.stationery(16, 400); color: Theme.colors.ink }
+                        Label { textFormat: Text.PlainText; text: sheet.wizard.email; font.pixelSize: 11; color: Theme.colors.inkSoft }
                     }
                 }
                 SectionLabel { text: "Account colour" }

@@ -42,6 +42,7 @@ Popup {
                 spacing: 4
                 Layout.fillWidth: true
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "certificateTitle"
                     text: sheet.model.certificateTitle
                     font: Theme.font("headline")
@@ -50,6 +51,7 @@ Popup {
                     Layout.fillWidth: true
                 }
                 Label {
+                    textFormat: Text.PlainText
                     text: sheet.model.certificateExplanation
                     font: Theme.font("callout")
                     color: Theme.colors.inkSoft
@@ -66,6 +68,7 @@ Popup {
             Repeater {
                 model: sheet.model.certificateDetails
                 Label {
+                    textFormat: Text.PlainText
                     required property var modelData
                     required property int index
                     Layout.row: index
@@ -102,6 +105,7 @@ Popup {
             Layout.fillWidth: true
             text: sheet.model.certificateGuidance
             contentItem: Label {
+                textFormat: Text.PlainText
                 leftPadding: parent.indicator.width + parent.spacing
                 text: parent.text
                 wrapMode: Text.Wrap
@@ -110,6 +114,7 @@ Popup {
             }
         }
         Label {
+            textFormat: Text.PlainText
             visible: !sheet.model.certificateTrustable
             text: sheet.model.certificateGuidance
             font: Theme.font("footnote")
@@ -118,6 +123,7 @@ Popup {
             Layout.fillWidth: true
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "certificateError"
             visible: text.length > 0
             text: sheet.model.certificateError

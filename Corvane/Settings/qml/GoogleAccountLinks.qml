@@ -41,6 +41,7 @@ ColumnLayout {
     Repeater {
         model: block.links.notes || []
         delegate: Label {
+            textFormat: Text.PlainText
             required property string modelData
             text: modelData
             color: Theme.colors.inkSoft

@@ -81,6 +81,7 @@ Popup {
                         contentItem: ColumnLayout {
                             spacing: 2
                             Label {
+                                textFormat: Text.PlainText
                                 text: row.modelData.title
                                 color: row.modelData.placeholder ? Theme.colors.inkSoft : Theme.colors.ink
                                 font: Theme.font("body")
@@ -88,6 +89,7 @@ Popup {
                                 Layout.fillWidth: true
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 visible: text.length > 0
                                 text: row.modelData.caption
                                 color: Theme.colors.inkSoft
@@ -160,6 +162,7 @@ Popup {
                             }
                             FieldLabel { text: "Address" }
                             Label {
+                                textFormat: Text.PlainText
                                 visible: sheet.editor.primarySelected
                                 text: sheet.editor.accountEmail
                                 color: Theme.colors.ink
@@ -176,6 +179,7 @@ Popup {
                                 onTextEdited: sheet.editor.email = text
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "identityAddressNote"
                                 visible: text.length > 0
                                 Layout.columnSpan: 2
@@ -214,6 +218,7 @@ Popup {
                             }
                         }
                         Label {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             wrapMode: Text.Wrap
                             font: Theme.font("caption")

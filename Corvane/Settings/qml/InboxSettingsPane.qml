@@ -18,7 +18,7 @@ ColumnLayout {
             visible: settingsPreferences.hasBlockedSenders
             Layout.fillWidth: true
             Text { text: "Blocked senders"; font: Theme.font("body"); color: Theme.colors.ink; Layout.fillWidth: true }
-            Text { text: settingsPreferences.blockedSendersText; font: Theme.font("body", true); color: Theme.colors.inkSoft }
+            Text { textFormat: Text.PlainText; text: settingsPreferences.blockedSendersText; font: Theme.font("body", true); color: Theme.colors.inkSoft }
         }
     }
     PrefSection {

@@ -15,6 +15,7 @@ PrefAnchor {
     implicitHeight: box.implicitHeight
 
     Text {
+        textFormat: Text.PlainText
         anchors.left: parent.left
         anchors.right: box.left
         anchors.rightMargin: 12

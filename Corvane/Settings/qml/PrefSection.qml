@@ -30,6 +30,7 @@ ColumnLayout {
         }
     }
     Text {
+        textFormat: Text.PlainText
         visible: section.footer.length > 0
         text: section.footer
         font: Theme.font("caption")

@@ -23,6 +23,7 @@ PrefAnchor {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
         Text {
+            textFormat: Text.PlainText
             text: row.label
             font: Theme.font("body")
             color: row.switchEnabled ? Theme.colors.ink : Theme.colors.inkFaint
@@ -30,6 +31,7 @@ PrefAnchor {
             Layout.fillWidth: true
         }
         Text {
+            textFormat: Text.PlainText
             visible: row.detail.length > 0
             text: row.detail
             font: Theme.font("caption")

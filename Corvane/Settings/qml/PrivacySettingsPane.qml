@@ -39,6 +39,7 @@ ColumnLayout {
                     objectName: "imageSenderRow"
                     width: parent.width
                     Text {
+                        textFormat: Text.PlainText
                         id: senderAddress
                         objectName: "imageSenderAddress"
                         text: modelData.address

@@ -40,9 +40,10 @@ ColumnLayout {
             visible: appLock.isEnabled
             Layout.fillWidth: true
             Text { text: "Lock now"; font: Theme.font("body"); color: Theme.colors.ink; Layout.fillWidth: true }
-            Text { text: appLock.lockNowKeys; font: Theme.font("body"); color: Theme.colors.inkSoft }
+            Text { textFormat: Text.PlainText; text: appLock.lockNowKeys; font: Theme.font("body"); color: Theme.colors.inkSoft }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "lockError"
             visible: text.length > 0
             text: appLock.lastError
@@ -71,6 +72,7 @@ ColumnLayout {
                 spacing: 2
                 Layout.fillWidth: true
                 Text {
+                    textFormat: Text.PlainText
                     text: "Mail in desktop search: " + (settingsPreferences.revision, settingsPreferences.flag("spotlightIndexing") ? "On" : "Off")
                     font: Theme.font("body"); color: Theme.colors.ink
                 }
@@ -103,6 +105,7 @@ ColumnLayout {
         }
         PrefSection {
             Text {
+                textFormat: Text.PlainText
                 objectName: "noTrustedCertificates"
                 visible: certificates.rows.length === 0
                 text: typeof trustedCertificates !== "undefined" ? trustedCertificates.emptyText : ""
@@ -119,8 +122,9 @@ ColumnLayout {
                     ColumnLayout {
                         spacing: 1
                         Layout.fillWidth: true
-                        Text { objectName: "trustedEndpoint"; text: modelData.endpoint; font: Theme.font("body"); color: Theme.colors.ink; Layout.fillWidth: true }
+                        Text { textFormat: Text.PlainText; objectName: "trustedEndpoint"; text: modelData.endpoint; font: Theme.font("body"); color: Theme.colors.ink; Layout.fillWidth: true }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "trustedFingerprint"
                             text: modelData.shortFingerprint
                             font.family: "monospace"; font.pixelSize: 11

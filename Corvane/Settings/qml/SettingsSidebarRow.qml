@@ -39,6 +39,7 @@ ItemDelegate {
             spacing: 2
             Layout.fillWidth: true
             Text {
+                textFormat: Text.PlainText
                 text: row.title
                 font: Theme.font("body")
                 color: Theme.colors.ink
@@ -46,6 +47,7 @@ ItemDelegate {
                 Layout.fillWidth: true
             }
             Text {
+                textFormat: Text.PlainText
                 visible: row.detail.length > 0
                 text: row.detail
                 font: Theme.font("caption")

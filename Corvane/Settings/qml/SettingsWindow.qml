@@ -131,6 +131,7 @@ ThemedWindow {
             Layout.fillHeight: true
             spacing: 0
             Text {
+                textFormat: Text.PlainText
                 objectName: "paneSubtitle"
                 text: settingsModel.paneSubtitle
                 font: Theme.stationery(15)

@@ -55,6 +55,7 @@ RowLayout {
                         color: row.highlighted ? Theme.colors.accentWash : "transparent"
                     }
                     contentItem: Label {
+                        textFormat: Text.PlainText
                         text: row.text
                         color: Theme.colors.ink
                         font: Theme.font("body")
@@ -153,6 +154,7 @@ RowLayout {
                 }
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "templateBlanks"
                 text: templates.blanksText
                 color: Theme.colors.inkSoft

@@ -90,7 +90,7 @@ ColumnLayout {
                     spacing: 2
                     Layout.fillWidth: true
                     Text { text: "Templates"; font: Theme.font("body"); color: Theme.colors.ink }
-                    Text { objectName: "templatesCount"; text: settingsPreferences.templatesCountText; font: Theme.font("caption"); color: Theme.colors.inkSoft }
+                    Text { textFormat: Text.PlainText; objectName: "templatesCount"; text: settingsPreferences.templatesCountText; font: Theme.font("caption"); color: Theme.colors.inkSoft }
                 }
                 TandrelButton {
                     objectName: "editTemplates"

@@ -307,6 +307,11 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
                                   }});
     CorvaneAppDelegate::Hooks hooks;
     hooks.clearTemporaryAttachments = [](bool now) { TemporaryAttachments::clear(now); };
+    // The windows are made later; until then there is no compose window to save.
+    std::function<void()> saveComposeWindows;
+    hooks.saveOpenDrafts = [&saveComposeWindows] {
+        if (saveComposeWindows) saveComposeWindows();
+    };
     hooks.flushDraftJournal = [&store] { store.flushDraftJournal(); };
     hooks.didFinishLaunching.push_back([defaults, helper = HelperLoginItem::helperExecutable(executable)] {
         HelperLoginItem::reconcile(*defaults, helper);
@@ -471,6 +476,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     ProfileHooks::install();
     AppWindows windows(engine, desktopHasMenuBar(), [&store]() -> QObject* { return &store.object(); });
     windows.keepMainFrame(defaults);
+    saveComposeWindows = [&windows] { windows.saveComposeWindows(); };
     // The main window's types load in the engine's thread while the store opens and the objects
     // its bindings read are made.
     windows.preloadMain();

@@ -185,6 +185,11 @@ QList<QQuickWindow*> AppWindows::composeWindows() const {
     return windows;
 }
 
+void AppWindows::saveComposeWindows() {
+    for (auto* window : composeWindows())
+        if (auto* model = window->property("compose").value<QObject*>()) QMetaObject::invokeMethod(model, "closed");
+}
+
 void AppWindows::perform(const SystemRouter::Request& request) {
     std::visit(
         [this](const auto& r) {

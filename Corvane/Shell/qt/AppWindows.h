@@ -73,6 +73,8 @@ public:
 
     QQuickWindow* mainWindow() const { return main_; }
     QList<QQuickWindow*> composeWindows() const;
+    // Each open compose window's model takes its leave (its last save) while the app quits.
+    void saveComposeWindows();
 
 Q_SIGNALS:
     void quitRequested();

@@ -43,6 +43,8 @@ bool CorvaneAppDelegate::continueUserActivity(const QString& activityType, const
 
 CorvaneAppDelegate::TerminateReply CorvaneAppDelegate::applicationShouldTerminate(std::function<void()> reply) {
     quitting = true;
+    // Before the journal flush, so an edit still in an editor's pause reaches the journal too.
+    hooks_.saveOpenDrafts();
     hooks_.flushDraftJournal();
     auto preparation = hooks_.quitPreparation();
     if (!preparation) return TerminateReply::terminateNow;

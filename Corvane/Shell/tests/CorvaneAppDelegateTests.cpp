@@ -24,6 +24,7 @@ struct Harness {
     CorvaneAppDelegate::Hooks hooks(CorvaneAppDelegate::QuitPreparation preparation) {
         CorvaneAppDelegate::Hooks h;
         h.quitPreparation = [preparation] { return preparation; };
+        h.saveOpenDrafts = [this] { log.push_back("compose windows"); };
         h.flushDraftJournal = [this] { log.push_back("journal"); };
         h.clearTemporaryAttachments = [this](bool now) { log.push_back(now ? "clear now" : "clear later"); };
         h.quitWait = std::chrono::milliseconds(200);
@@ -31,14 +32,16 @@ struct Harness {
     }
 };
 
-TEST(CorvaneAppDelegate, QuitWithoutAStoreTerminatesAtOnceAfterTheJournal) {
+// The compose windows' last saves start first, so their editors' pending edits reach the journal
+// before it is flushed.
+TEST(CorvaneAppDelegate, QuitWithoutAStoreTerminatesAtOnceAfterTheComposeWindowsAndTheJournal) {
     Harness h;
     CorvaneAppDelegate delegate(h.router, h.hooks(nullptr));
     bool replied = false;
     EXPECT_EQ(delegate.applicationShouldTerminate([&] { replied = true; }),
               CorvaneAppDelegate::TerminateReply::terminateNow);
     EXPECT_FALSE(replied);
-    EXPECT_EQ(h.log, std::vector<std::string>{"journal"});
+    EXPECT_EQ(h.log, (std::vector<std::string>{"compose windows", "journal"}));
     EXPECT_TRUE(CorvaneAppDelegate::appIsQuitting());
 }
 

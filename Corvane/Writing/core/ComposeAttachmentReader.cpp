@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <memory>
 #include <optional>
 #include <utility>
 
+#include "Support/Text.h"
 #include "Support/Uuid.h"
 
 namespace corvane {
@@ -51,10 +53,86 @@ ReadOutcome readRegularFile(const std::filesystem::path& file, std::uint64_t lim
     return ReadOutcome::read;
 }
 
+// The extensions people commonly attach, in lower case, with the type mail programs expect.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 62> kTypes{{
+    {"7z", "application/x-7z-compressed"},
+    {"aac", "audio/aac"},
+    {"avi", "video/x-msvideo"},
+    {"avif", "image/avif"},
+    {"bmp", "image/bmp"},
+    {"bz2", "application/x-bzip2"},
+    {"css", "text/css"},
+    {"csv", "text/csv"},
+    {"doc", "application/msword"},
+    {"docx", "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
+    {"eml", "message/rfc822"},
+    {"epub", "application/epub+zip"},
+    {"flac", "audio/flac"},
+    {"gif", "image/gif"},
+    {"gz", "application/gzip"},
+    {"heic", "image/heic"},
+    {"htm", "text/html"},
+    {"html", "text/html"},
+    {"ico", "image/vnd.microsoft.icon"},
+    {"ics", "text/calendar"},
+    {"jpeg", "image/jpeg"},
+    {"jpg", "image/jpeg"},
+    {"js", "text/javascript"},
+    {"json", "application/json"},
+    {"key", "application/vnd.apple.keynote"},
+    {"log", "text/plain"},
+    {"m4a", "audio/mp4"},
+    {"md", "text/markdown"},
+    {"mid", "audio/midi"},
+    {"mkv", "video/x-matroska"},
+    {"mov", "video/quicktime"},
+    {"mp3", "audio/mpeg"},
+    {"mp4", "video/mp4"},
+    {"mpeg", "video/mpeg"},
+    {"numbers", "application/vnd.apple.numbers"},
+    {"odp", "application/vnd.oasis.opendocument.presentation"},
+    {"ods", "application/vnd.oasis.opendocument.spreadsheet"},
+    {"odt", "application/vnd.oasis.opendocument.text"},
+    {"ogg", "audio/ogg"},
+    {"pages", "application/vnd.apple.pages"},
+    {"pdf", "application/pdf"},
+    {"png", "image/png"},
+    {"ppt", "application/vnd.ms-powerpoint"},
+    {"pptx", "application/vnd.openxmlformats-officedocument.presentationml.presentation"},
+    {"rar", "application/vnd.rar"},
+    {"rtf", "application/rtf"},
+    {"svg", "image/svg+xml"},
+    {"tar", "application/x-tar"},
+    {"tif", "image/tiff"},
+    {"tiff", "image/tiff"},
+    {"tsv", "text/tab-separated-values"},
+    {"txt", "text/plain"},
+    {"vcf", "text/vcard"},
+    {"wav", "audio/wav"},
+    {"webm", "video/webm"},
+    {"webp", "image/webp"},
+    {"xls", "application/vnd.ms-excel"},
+    {"xlsx", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
+    {"xml", "application/xml"},
+    {"yaml", "application/yaml"},
+    {"yml", "application/yaml"},
+    {"zip", "application/zip"},
+}};
+
 }  // namespace
 
+std::string ComposeAttachmentReader::mimeTypeFor(std::string_view fileName) {
+    const auto dot = fileName.rfind('.');
+    // No extension, or a hidden file's name with none after its leading dot.
+    if (dot == std::string_view::npos || dot == 0) return "application/octet-stream";
+    const std::string extension = text::lowercased(fileName.substr(dot + 1));
+    for (const auto& [known, type] : kTypes)
+        if (known == extension) return std::string(type);
+    return "application/octet-stream";
+}
+
 ComposeAttachmentReadResult ComposeAttachmentReader::readAttachments(
-    const std::vector<std::filesystem::path>& files, const MimeTypeOf& mimeTypeOf, std::uint64_t sizeLimit) {
+    const std::vector<std::filesystem::path>& files, std::uint64_t sizeLimit) {
     ComposeAttachmentReadResult result;
     for (const auto& file : files) {
         const std::string name = file.filename().string();
@@ -69,9 +147,8 @@ ComposeAttachmentReadResult ComposeAttachmentReader::readAttachments(
             case ReadOutcome::read:
                 break;
         }
-        std::string mimeType = mimeTypeOf ? mimeTypeOf(file) : std::string();
-        result.loaded.push_back(std::make_shared<const OutgoingAttachment>(
-            Uuid::random(), name, std::move(mimeType), std::move(data)));
+        result.loaded.push_back(
+            std::make_shared<const OutgoingAttachment>(Uuid::random(), name, mimeTypeFor(name), std::move(data)));
     }
     return result;
 }

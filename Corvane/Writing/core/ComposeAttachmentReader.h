@@ -5,8 +5,8 @@
 // more than the limit plus one byte, however much the file grows meanwhile.
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Writing/core/ComposeView.h"
@@ -17,12 +17,12 @@ struct ComposeAttachmentReader {
     // 100 MiB per file; a file of exactly this size is read.
     static constexpr std::uint64_t kSizeLimit = 104'857'600;
 
-    // The MIME type for a file name ("application/octet-stream" when nothing better is known).
-    using MimeTypeOf = std::function<std::string(const std::filesystem::path&)>;
+    // The MIME type for a file name, from its extension alone (case ignored), so a file's type
+    // never depends on what it holds; "application/octet-stream" for an unknown or missing one.
+    static std::string mimeTypeFor(std::string_view fileName);
 
     // Every path ends in exactly one of the result's lists, in input order. Any thread.
     static ComposeAttachmentReadResult readAttachments(const std::vector<std::filesystem::path>& files,
-                                                       const MimeTypeOf& mimeTypeOf,
                                                        std::uint64_t sizeLimit = kSizeLimit);
 };
 

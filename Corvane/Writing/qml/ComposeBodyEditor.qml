@@ -153,6 +153,7 @@ Item {
                         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 8; rightMargin: 8 }
                         spacing: 1
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: templateRow.modelData
                             elide: Text.ElideRight
@@ -162,6 +163,7 @@ Item {
                             color: Theme.colors.ink
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: root.controller.popupPreviews[templateRow.index] || ""
                             elide: Text.ElideRight

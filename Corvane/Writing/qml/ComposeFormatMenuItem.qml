@@ -17,6 +17,7 @@ MenuItem {
         spacing: 16
         opacity: item.enabled ? 1 : 0.4
         Text {
+            textFormat: Text.PlainText
             text: item.text
             font.family: Theme.fontFamily
             font.pixelSize: 13
@@ -24,6 +25,7 @@ MenuItem {
             Layout.fillWidth: true
         }
         Text {
+            textFormat: Text.PlainText
             visible: item.keys.length > 0
             text: item.keys
             font.family: Theme.fontFamily

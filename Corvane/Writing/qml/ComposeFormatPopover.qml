@@ -132,6 +132,7 @@ Popup {
             color: Theme.colors.inkSoft
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "formatNote"
             visible: text.length > 0
             Layout.fillWidth: true

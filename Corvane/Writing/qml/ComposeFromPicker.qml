@@ -38,6 +38,7 @@ RowLayout {
                 Accessible.ignored: true
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "fromName"
                 visible: root.model.senderName.length > 0
                 text: root.model.senderName
@@ -46,6 +47,7 @@ RowLayout {
                 color: Theme.colors.ink
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "fromAddress"
                 text: root.model.senderAddress
                 font.family: Theme.fontFamily
@@ -103,6 +105,7 @@ RowLayout {
                 }
                 HairlineRule { visible: root.model.showsSearch; Layout.fillWidth: true }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "fromEmpty"
                     visible: root.model.rows.length === 0
                     Layout.fillWidth: true
@@ -178,6 +181,7 @@ RowLayout {
     Component {
         id: headerRow
         Text {
+            textFormat: Text.PlainText
             text: parent ? parent.row.header : ""
             leftPadding: 12
             rightPadding: 12
@@ -220,6 +224,7 @@ RowLayout {
                     spacing: 1
                     Layout.fillWidth: true
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "fromOptionTitle"
                         text: option.row.title || ""
                         font.family: Theme.fontFamily
@@ -230,6 +235,7 @@ RowLayout {
                         Layout.fillWidth: true
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: option.row.detail || ""
                         font.family: Theme.fontFamily
                         font.pixelSize: 11

@@ -23,6 +23,7 @@ Item {
         anchors.bottomMargin: 8
         spacing: 8
         Text {
+            textFormat: Text.PlainText
             text: row.label
             font.family: Theme.fontFamily
             font.pixelSize: 11

@@ -45,6 +45,7 @@ Popup {
             Keys.onEnterPressed: popover.link.commit()
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "linkInvalid"
             visible: popover.link.invalid
             text: popover.link.invalidText

@@ -41,6 +41,7 @@ Popup {
     contentItem: ColumnLayout {
         spacing: 12
         Text {
+            textFormat: Text.PlainText
             objectName: "schedulePopoverTitle"
             text: popover.title
             font.family: Theme.fontFamily

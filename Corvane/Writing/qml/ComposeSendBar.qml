@@ -247,6 +247,7 @@ Rectangle {
             // before anything else in the bar.
             Layout.preferredWidth: Math.max(0, Math.min(saveStatus.implicitWidth, 200, bar.saveRoom))
             contentItem: Text {
+                textFormat: Text.PlainText
                 id: saveStatus
                 objectName: "saveStatus"
                 text: bar.compose.statusText

@@ -34,6 +34,7 @@ AbstractButton {
                 color: Theme.colors.inkSoft
             }
             Text {
+                textFormat: Text.PlainText
                 id: titleText
                 objectName: control.objectName + "Title"
                 anchors.verticalCenter: parent.verticalCenter

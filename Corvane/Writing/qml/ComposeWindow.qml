@@ -213,6 +213,7 @@ ThemedWindow {
                         anchors.verticalCenter: parent.verticalCenter
                         BusyIndicator { width: 14; height: 14; running: parent.visible }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "attachingText"
                             text: window.compose.loadingText
                             font.family: Theme.fontFamily

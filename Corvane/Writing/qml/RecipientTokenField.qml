@@ -40,6 +40,7 @@ FocusScope {
                 border.color: bad ? Theme.colors.alert : "transparent"
                 Accessible.name: tokenText
                 Text {
+                    textFormat: Text.PlainText
                     id: chipLabel
                     anchors.centerIn: parent
                     text: name
@@ -63,6 +64,7 @@ FocusScope {
             color: Theme.colors.ink
             selectByMouse: true
             Text {
+                textFormat: Text.PlainText
                 anchors.fill: parent
                 verticalAlignment: Text.AlignVCenter
                 visible: input.text.length === 0 && tokens.count === 0
@@ -132,6 +134,7 @@ FocusScope {
                         spacing: 1
                         Layout.fillWidth: true
                         Text {
+                            textFormat: Text.PlainText
                             text: row.modelData.title
                             elide: Text.ElideRight
                             font.family: Theme.fontFamily
@@ -141,6 +144,7 @@ FocusScope {
                             Layout.fillWidth: true
                         }
                         Text {
+                            textFormat: Text.PlainText
                             visible: row.modelData.detail.length > 0
                             text: row.modelData.detail
                             elide: Text.ElideRight

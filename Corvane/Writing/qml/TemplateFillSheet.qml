@@ -32,6 +32,7 @@ Popup {
             spacing: 4
             Layout.margins: 20
             Text {
+                textFormat: Text.PlainText
                 objectName: "templateFillTitle"
                 text: sheet.fill.title
                 font.family: Theme.fontFamily
@@ -68,6 +69,7 @@ Popup {
                             Layout.leftMargin: 16
                             Layout.rightMargin: 16
                             Text {
+                                textFormat: Text.PlainText
                                 text: modelData.label
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 11
@@ -108,6 +110,7 @@ Popup {
                         color: Theme.colors.inkFaint
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "templatePreviewSubject"
                         visible: text.length > 0
                         Layout.leftMargin: 16

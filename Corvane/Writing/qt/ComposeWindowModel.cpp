@@ -8,7 +8,6 @@
 
 #include <QDateTime>
 #include <QLocale>
-#include <QMimeDatabase>
 
 #include "Compose/AccountIdentities.h"
 #include "Compose/RichPlainText.h"
@@ -462,9 +461,7 @@ void ComposeWindowModel::addFiles(const QList<QUrl>& urls, bool handedIn) {
     // The files are read on the background executor; the result comes back on the main one.
     asio::post(environment.background, [paths = std::move(paths), main = environment.main, count, handedIn,
                                         alive = std::weak_ptr<bool>(alive_), self = this] {
-        auto result = ComposeAttachmentReader::readAttachments(paths, [](const std::filesystem::path& path) {
-            return QMimeDatabase().mimeTypeForFile(QString::fromStdString(path.string())).name().toStdString();
-        });
+        auto result = ComposeAttachmentReader::readAttachments(paths);
         asio::post(main, [result = std::move(result), count, handedIn, alive, self]() mutable {
             if (alive.expired()) return;
             if (handedIn) self->view_->finishAddingStartingFiles(std::move(result), count, byteCount);
@@ -807,7 +804,11 @@ void ComposeWindowModel::appeared() {
                 const auto before = self->view_->currentSnapshot();
                 self->safety_->restore(entry);
                 // The editor shows what the next autosave will save: the restored copy.
-                if (self->view_->currentSnapshot() != before) self->connectEditor();
+                // A restored copy is an edit like any other: it is saved 4 s later.
+                if (self->view_->currentSnapshot() != before) {
+                    self->connectEditor();
+                    self->view_->scheduleAutosave();
+                }
                 self->viewChanged();
             });
         });
@@ -859,9 +860,9 @@ void ComposeWindowModel::keepEditing() {
 void ComposeWindowModel::closed() {
     if (left_ || !view_->appeared) return;
     left_ = true;
-    // While the app quits the journal keeps the copy for the next start; the server save would
-    // not finish anyway.
-    if (!services_.journal || !services_.journal->isTerminating()) view_->saveOnDisappear();
+    // Also at a quit, which closes the open windows first and waits for their saves; the journal
+    // keeps its copy for the next start meanwhile.
+    view_->saveOnDisappear();
     if (safety_) safety_->left();
 }
 

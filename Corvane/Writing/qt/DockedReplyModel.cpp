@@ -6,7 +6,6 @@
 
 #include <QDateTime>
 #include <QLocale>
-#include <QMimeDatabase>
 #include <QtQml>
 
 #include "Compose/AccountIdentities.h"
@@ -449,12 +448,7 @@ void DockedReplyModel::addFiles(const QList<QUrl>& urls) {
     // Read off the main thread; the reader takes regular files up to its limit.
     QPointer<DockedReplyModel> self(this);
     std::thread([self, paths = std::move(paths)] {
-        static const QMimeDatabase types;
-        auto read = ComposeAttachmentReader::readAttachments(paths, [](const std::filesystem::path& file) {
-            return types.mimeTypeForFile(QString::fromStdString(file.string()), QMimeDatabase::MatchExtension)
-                .name()
-                .toStdString();
-        });
+        auto read = ComposeAttachmentReader::readAttachments(paths);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, read = std::move(read)] {

@@ -24,13 +24,10 @@ TEST(ComposeAttachmentReader, EachFileIsReadOrRefusedByNameInOrder) {
     std::ofstream(root / "note.txt") << "hello";
     ASSERT_EQ(::mkfifo((root / "pipe").c_str(), 0600), 0);
 
-    const auto mime = [](const fs::path& p) {
-        return p.extension() == ".txt" ? std::string("text/plain") : std::string();
-    };
     const auto result = ComposeAttachmentReader::readAttachments(
         {root / "exact.bin", root / "over.bin", root / "note.txt", root / "folder", root / "pipe",
          root / "missing", root / "note.txt"},
-        mime, 64);
+        64);
     ASSERT_EQ(result.loaded.size(), 3u);
     EXPECT_EQ(result.loaded[0]->filename, "exact.bin");
     EXPECT_EQ(result.loaded[0]->data.size(), 64u);
@@ -40,7 +37,7 @@ TEST(ComposeAttachmentReader, EachFileIsReadOrRefusedByNameInOrder) {
     EXPECT_NE(result.loaded[1]->id, result.loaded[2]->id) << "the same file twice is two attachments";
     EXPECT_EQ(result.tooLarge, std::vector<std::string>{"over.bin"});
     EXPECT_EQ(result.failed, (std::vector<std::string>{"folder", "pipe", "missing"}));
-    EXPECT_TRUE(ComposeAttachmentReader::readAttachments({}, mime).loaded.empty());
+    EXPECT_TRUE(ComposeAttachmentReader::readAttachments({}).loaded.empty());
     fs::remove_all(root);
 }
 

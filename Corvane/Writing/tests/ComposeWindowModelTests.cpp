@@ -1,13 +1,17 @@
 // The compose window's model against a store in virtual time: the close guard's question and its
 // three answers, the body coming back to the field only when the window changed it, and the
 // drafts of the last run reopening in a bounded number of windows.
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 
 #include "Compose/RichCompose.h"
 #include "Compose/RichDocument.h"
 #include "Kit/core/PreferenceAccessors.h"
 #include "Kit/qt/ReplyDraft.h"
 #include "Platform/DefaultsDomain.h"
+#include "Writing/core/ComposeAttachmentReader.h"
 #include "Writing/core/ComposeView.h"
 #include "Writing/tests/ComposeStoreHarness.h"
 #include "Writing/qt/ComposeEditorController.h"
@@ -386,6 +390,82 @@ TEST_F(ComposeWindowModelTest, ThePickersFollowTheirFlagsAStoppedSendIsSaidAPass
     EXPECT_EQ(store->books().outbox.items.size(), 1u);
     EXPECT_EQ(defaults->texts(ComposeFromGroup::recentsKey),
               std::vector<std::string>{account.id.string() + "|ann@example.test"});
+}
+
+// An attached file's type follows its name's extension, whatever the file holds: a PDF without
+// an extension is plain data, and text under an unknown extension is not called text.
+TEST_F(ComposeWindowModelTest, AnAttachedFilesTypeComesFromItsExtensionAlone) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"Report.PDF", "application/pdf"},
+        {"scan", "application/octet-stream"},
+        {"notes.unknownext", "application/octet-stream"},
+        {"Makefile", "application/octet-stream"},
+        {"backup.tar.gz", "application/gzip"},
+        {"photo.jpeg", "image/jpeg"},
+        {"table.csv", "text/csv"},
+        {".profile", "application/octet-stream"},
+        {"letter.docx", "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
+    };
+    const auto folder = support() / "attach";
+    std::filesystem::create_directories(folder);
+    QList<QUrl> urls;
+    for (const auto& [name, type] : cases) {
+        // Contents that a sniffer would take for a PDF or for text.
+        std::ofstream(folder / name) << (name == "scan" ? "%PDF-1.4\n%\xe2\xe3\n" : "plain words\n");
+        urls << QUrl::fromLocalFile(QString::fromStdString((folder / name).string()));
+    }
+    auto model = open({{"to", "bob@example.test"}});
+    model->addFiles(urls);
+    settle();
+    const auto& attached = model->view().attachments;
+    ASSERT_EQ(attached.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(attached[i]->filename, cases[i].first);
+        EXPECT_EQ(attached[i]->mimeType, cases[i].second) << cases[i].first;
+        EXPECT_EQ(ComposeAttachmentReader::mimeTypeFor(cases[i].first), cases[i].second) << cases[i].first;
+    }
+}
+
+// A window that takes the journal's newer copy (the app ended before the server had it) saves
+// that copy like any edit, 4 s later.
+TEST_F(ComposeWindowModelTest, ABodyRestoredFromTheJournalIsSavedLikeAnEdit) {
+    auto crashed = open({{"to", "bob@example.test"}, {"subject", "Crash"}});
+    const ComposeDraft opened = crashed->view().draft;
+    crashed->setBody("Words only the journal kept");
+    journal->flush();
+    settle();
+    crashed->view().finished = true;  // the run that ended: it saves nothing more
+    session->appendedDrafts.clear();
+
+    auto again = std::make_unique<ComposeWindowModel>(
+        ComposeWindowModel::Services{.store = store, .journal = journal, .openSettings = {}, .chooseFiles = {}}, opened,
+        QList<QUrl>());
+    again->appeared();
+    settle();
+    ASSERT_EQ(again->view().draft.body, "Words only the journal kept");
+    EXPECT_EQ(drafts(), 0u) << "not before the pause";
+    clock->advance(5s);
+    settle();
+    ASSERT_EQ(drafts(), 1u);
+    EXPECT_NE(session->appendedDrafts.back().find("Words only the journal kept"), std::string::npos);
+}
+
+// Quitting with a compose window open: the window's last save reaches the Drafts mailbox before
+// the store's quit preparation reports that it is done, and the journal keeps its copy.
+TEST_F(ComposeWindowModelTest, AWindowOpenAtTheQuitGetsItsLastSave) {
+    auto model = open({{"to", "bob@example.test"}, {"subject", "Late"}});
+    session->appendedDrafts.clear();
+    model->setBody("Written just before quitting");
+    // The journal is already in its quitting state when the window takes its leave.
+    journal->setQuitting();
+    journal->flush();
+    model->closed();
+    std::optional<std::size_t> savedWhenDone;
+    store->prepareForQuit([&] { savedWhenDone = drafts(); });
+    ASSERT_TRUE(runUntil([&] { return savedWhenDone.has_value(); }));
+    ASSERT_EQ(savedWhenDone, 1u);
+    EXPECT_NE(session->appendedDrafts.back().find("Written just before quitting"), std::string::npos);
+    EXPECT_TRUE(journal->contains(model->view().draft.id));
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -387,6 +389,51 @@ void rowPartsIn(const std::string& appearance) {
 TEST(AppMessageList, RowAvatarsCodeChipAndALongChipsLineInLight) { rowPartsIn("light"); }
 
 TEST(AppMessageList, RowAvatarsCodeChipAndALongChipsLineInDark) { rowPartsIn("dark"); }
+
+
+// In the unified inbox of two accounts each row carries its account's pill, in the account's
+// colour and named by the account's short name.
+void accountPillsIn(const std::string& appearance) {
+    ListApp app(appearance);
+    // An empty folder name writes into the account's inbox; the messages leave it again at the
+    // end, so that the other tests find the inboxes as they were.
+    const auto mark = "X-Pill-Test: " + Uuid::random().string();
+    for (const char* user : {"fritz", "gwen"})
+        deliverWhole(app.env, user, "", "Ivo Ilic <ivo@example.test>", std::string("For ") + user,
+                     mark + "\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nHello.\r\n");
+    struct Tidy {
+        const MailServerEnv& env;
+        std::string mark;
+        ~Tidy() {
+            for (const char* user : {"fritz", "gwen"})
+                for (const char* part : {"new", "cur"}) {
+                    const auto dir = std::filesystem::path(env.root()) / "mail" / user / "Maildir" / part;
+                    std::error_code error;
+                    for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+                        std::ifstream in(entry.path(), std::ios::binary);
+                        const std::string text((std::istreambuf_iterator<char>(in)), {});
+                        if (text.find(mark) != std::string::npos) std::filesystem::remove(entry.path(), error);
+                    }
+                }
+        }
+    } tidy{app.env, mark};
+    ASSERT_FALSE(app.session->start());
+    auto& session = *app.session;
+    ASSERT_TRUE(session.resize(0, 900, 640));
+    ASSERT_TRUE(app.choose("mailboxTitle"));  // the first row: All Inboxes
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("accountPill").size() >= 2; }));
+    std::set<std::string> pills;
+    for (const auto& pill : session.itemsNamed("pillText"))
+        if (pill.text) pills.insert(*pill.text);
+    EXPECT_TRUE(pills.contains(app.first.email.substr(0, app.first.email.find('@'))) ||
+                pills.contains(app.first.name))
+        << "no pill for " << app.first.email;
+    EXPECT_FALSE(session.grab("account-pills-" + appearance).empty());
+}
+
+TEST(AppMessageList, AccountPillsInTheUnifiedInboxInLight) { accountPillsIn("light"); }
+
+TEST(AppMessageList, AccountPillsInTheUnifiedInboxInDark) { accountPillsIn("dark"); }
 
 }  // namespace
 }  // namespace corvane
