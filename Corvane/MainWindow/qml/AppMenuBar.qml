@@ -53,7 +53,8 @@ MenuBar {
     function fill(menu, entries) {
         if (menu.count > 0) return
         for (const entry of entries) {
-            if (entry) menu.addAction(entry)
+            if (entry === bar.profileMenu) menu.addMenu(entry)
+            else if (entry) menu.addAction(entry)
             else menu.addItem(separator.createObject(null))
         }
         placeEntries(menu)
@@ -65,8 +66,9 @@ MenuBar {
     }
     Component { id: separator; MenuSeparator {} }
 
-    // The Mailbox and Message menus are drawn from the app's one list of their commands
-    // (mailCommands); each command's action is the bar's, so its key works before the menu opens.
+    // The Mailbox and Message menus and the View menu's Profile submenu are drawn from the app's
+    // one list of their commands (mailCommands); each command's action is the bar's, so its key
+    // works before the menu opens. A row names the submenu it sits in and its place there.
     Component {
         id: commandAction
         Action {
@@ -76,10 +78,14 @@ MenuBar {
             enabled: row.enabled
             checkable: row.checkable
             checked: row.checked
-            onTriggered: row.items.trigger(row.itemId)
+            onTriggered: {
+                row.items.trigger(row.itemId)
+                // A check item shows the list's state, not the click's toggle.
+                if (checkable) checked = Qt.binding(() => row.checked)
+            }
         }
     }
-    Component { id: commandItem; MenuItem { objectName: "menuCommand" } }
+    Component { id: commandItem; BarMenuItem {} }
     Component {
         id: sectionItem
         MenuItem {
@@ -88,6 +94,15 @@ MenuBar {
             text: row.title
             enabled: false
             font: Theme.font("caption")
+        }
+    }
+    Component {
+        id: commandSubmenu
+        BarMenu {
+            property var row
+            objectName: "menuSubmenu"
+            barHeight: bar.height
+            title: row.title
         }
     }
     // One row of a command list: its roles, and the menu entry (and action) made for it.
@@ -102,62 +117,126 @@ MenuBar {
             readonly property bool enabled: model.enabled
             readonly property bool checkable: model.checkable
             readonly property bool checked: model.checked
+            readonly property string menu: model.menu
+            readonly property int position: model.position
             property var action: null
             property var entry: null
+            property var target: null
         }
     }
-    function addRow(menu, items, index, row) {
+    // `submenus` holds the list's submenus by their identifiers, for the rows inside them.
+    function addRow(top, submenus, items, row) {
         row.items = items
-        if (row.kind === "separator") {
-            row.entry = separator.createObject(null)
-        } else if (row.kind === "section") {
-            row.entry = sectionItem.createObject(null, {row: row})
+        const target = row.menu.length === 0 ? top : submenus[row.menu]
+        if (!target) return
+        row.target = target
+        if (row.kind === "submenu") {
+            row.entry = commandSubmenu.createObject(null, {row: row})
+            submenus[row.itemId] = row.entry
+            target.insertMenu(row.position, row.entry)
         } else {
-            row.action = commandAction.createObject(bar, {row: row})
-            row.entry = commandItem.createObject(null, {action: row.action})
+            if (row.kind === "separator") {
+                row.entry = separator.createObject(null)
+            } else if (row.kind === "section") {
+                row.entry = sectionItem.createObject(null, {row: row})
+            } else {
+                row.action = commandAction.createObject(bar, {row: row})
+                row.entry = commandItem.createObject(null, {action: row.action})
+            }
+            target.insertItem(row.position, row.entry)
         }
-        menu.insertItem(index, row.entry)
-        placeEntries(menu)
+        placeEntries(target)
     }
-    function removeRow(menu, row) {
-        menu.removeItem(row.entry)
+    function removeRow(row) {
+        // A submenu takes its entries with it.
+        if (row.target && row.entry) {
+            if (row.kind === "submenu") row.target.removeMenu(row.entry)
+            else row.target.removeItem(row.entry)
+        }
         if (row.action) row.action.destroy()
     }
     Instantiator {
+        property var submenus: ({})
         model: mailCommands.mailboxItems
         delegate: commandRow
-        onObjectAdded: (index, row) => bar.addRow(mailboxMenu, model, index, row)
-        onObjectRemoved: (index, row) => bar.removeRow(mailboxMenu, row)
+        onObjectAdded: (index, row) => bar.addRow(mailboxMenu, submenus, model, row)
+        onObjectRemoved: (index, row) => bar.removeRow(row)
     }
     Instantiator {
+        property var submenus: ({})
         model: mailCommands.messageItems
         delegate: commandRow
-        onObjectAdded: (index, row) => bar.addRow(messageMenu, model, index, row)
-        onObjectRemoved: (index, row) => bar.removeRow(messageMenu, row)
+        onObjectAdded: (index, row) => bar.addRow(messageMenu, submenus, model, row)
+        onObjectRemoved: (index, row) => bar.removeRow(row)
+    }
+    // View › Profile: made with the bar, so Alt+0 to Alt+9 work before the View menu first opens.
+    property BarMenu profileMenu: BarMenu {
+        objectName: "profileMenu"
+        title: "Profile"
+        barHeight: bar.height
+    }
+    Instantiator {
+        property var submenus: ({})
+        model: mailCommands.profileItems
+        delegate: commandRow
+        onObjectAdded: (index, row) => bar.addRow(bar.profileMenu, submenus, model, row)
+        onObjectRemoved: (index, row) => bar.removeRow(row)
+    }
+    // Edit › Undo: a focused text field's own typing goes first, then the last mail action. The
+    // field is the one that had the keys before a menu took them, so the menu's Undo reaches it too.
+    property var undoField: null
+    Connections {
+        target: bar.Window.window
+        function onActiveFocusItemChanged() {
+            const focused = bar.Window.activeFocusItem
+            for (let up = focused; up; up = up.parent)
+                if (up === bar.Overlay.overlay || up === bar) return
+            bar.undoField = focused && focused.canUndo !== undefined && !focused.readOnly ? focused : null
+        }
+    }
+    Action {
+        id: undoAction
+        readonly property bool fieldCanUndo: !!bar.undoField && bar.undoField.canUndo
+        text: mailCommands.undoTitle(fieldCanUndo)
+        shortcut: "Ctrl+Z"
+        enabled: fieldCanUndo || mailCommands.canUndo
+        onTriggered: fieldCanUndo ? bar.undoField.undo() : mailCommands.undo()
     }
 
-    Menu {
+    BarMenu {
         id: fileMenu
+        barHeight: bar.height
         title: qsTr("&File")
         onAboutToShow: bar.fill(fileMenu, [newMessageAction, openMessageInNewWindowAction, null, printAction, exportAsPDFAction, null, settingsAction, lockCorvaneAction, null, quitCorvaneAction])
     }
-    Menu {
+    BarMenu {
+        id: editMenu
+        objectName: "editMenu"
+        barHeight: bar.height
+        title: qsTr("E&dit")
+        onAboutToShow: bar.fill(editMenu, [undoAction])
+    }
+    BarMenu {
         id: mailboxMenu
         objectName: "mailboxMenu"
+        barHeight: bar.height
         title: qsTr("&Mailbox")
     }
-    Menu {
+    BarMenu {
         id: messageMenu
         objectName: "messageMenu"
+        barHeight: bar.height
         title: qsTr("M&essage")
     }
-    Menu {
+    BarMenu {
         id: viewMenu
+        barHeight: bar.height
         title: qsTr("&View")
-        onAboutToShow: bar.fill(viewMenu, [sidebarAction, null, zoomInAction, zoomOutAction, actualSizeAction, null, searchMailAction, keyboardShortcutsAction, customizeToolbarAction])
+        onAboutToShow: bar.fill(viewMenu, [sidebarAction, bar.profileMenu, null, zoomInAction, zoomOutAction, actualSizeAction, null, searchMailAction, keyboardShortcutsAction, customizeToolbarAction])
     }
-    Menu {
+    BarMenu {
         id: helpMenuView
+        barHeight: bar.height
         objectName: "helpMenu"
         title: qsTr("&Help")
         Action { text: qsTr("&Welcome to Corvane"); onTriggered: onboardingHost.show() }

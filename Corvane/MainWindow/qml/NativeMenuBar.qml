@@ -9,7 +9,8 @@ Item {
     readonly property var commands: mainToolbar.byID
     Component { id: linkSeparator; Platform.MenuSeparator {} }
 
-    // The Mailbox and Message menus, from the app's one list of their commands (mailCommands).
+    // The Mailbox and Message menus and View › Profile, from the app's one list of their commands
+    // (mailCommands). A row names the submenu it sits in and its place there.
     Component {
         id: nativeCommand
         Platform.MenuItem {
@@ -20,7 +21,19 @@ Item {
             separator: row.kind === "separator"
             checkable: row.checkable
             checked: row.checked
-            onTriggered: if (row.kind === "item") row.items.trigger(row.itemId)
+            onTriggered: {
+                if (row.kind !== "item") return
+                row.items.trigger(row.itemId)
+                // A check item shows the list's state, not the click's toggle.
+                if (checkable) checked = Qt.binding(() => row.checked)
+            }
+        }
+    }
+    Component {
+        id: nativeSubmenu
+        Platform.Menu {
+            property var row
+            title: row.title
         }
     }
     Component {
@@ -34,29 +47,53 @@ Item {
             readonly property bool enabled: model.enabled && model.kind === "item"
             readonly property bool checkable: model.checkable
             readonly property bool checked: model.checked
+            readonly property string menu: model.menu
+            readonly property int position: model.position
             property var entry: null
+            property var target: null
         }
     }
-    function addRow(menu, items, index, row) {
+    // `submenus` holds the list's submenus by their identifiers, for the rows inside them.
+    function addRow(top, submenus, items, row) {
         row.items = items
-        row.entry = nativeCommand.createObject(menu, {row: row})
-        menu.insertItem(index, row.entry)
+        const target = row.menu.length === 0 ? top : submenus[row.menu]
+        if (!target) return
+        row.target = target
+        if (row.kind === "submenu") {
+            row.entry = nativeSubmenu.createObject(target, {row: row})
+            submenus[row.itemId] = row.entry
+            target.insertMenu(row.position, row.entry)
+        } else {
+            row.entry = nativeCommand.createObject(target, {row: row})
+            target.insertItem(row.position, row.entry)
+        }
     }
-    function removeRow(menu, row) {
-        menu.removeItem(row.entry)
+    function removeRow(row) {
+        if (!row.target || !row.entry) return
+        if (row.kind === "submenu") row.target.removeMenu(row.entry)
+        else row.target.removeItem(row.entry)
         row.entry.destroy()
     }
     Instantiator {
+        property var submenus: ({})
         model: mailCommands.mailboxItems
         delegate: commandRow
-        onObjectAdded: (index, row) => menus.addRow(nativeMailboxMenu, model, index, row)
-        onObjectRemoved: (index, row) => menus.removeRow(nativeMailboxMenu, row)
+        onObjectAdded: (index, row) => menus.addRow(nativeMailboxMenu, submenus, model, row)
+        onObjectRemoved: (index, row) => menus.removeRow(row)
     }
     Instantiator {
+        property var submenus: ({})
         model: mailCommands.messageItems
         delegate: commandRow
-        onObjectAdded: (index, row) => menus.addRow(nativeMessageMenu, model, index, row)
-        onObjectRemoved: (index, row) => menus.removeRow(nativeMessageMenu, row)
+        onObjectAdded: (index, row) => menus.addRow(nativeMessageMenu, submenus, model, row)
+        onObjectRemoved: (index, row) => menus.removeRow(row)
+    }
+    Instantiator {
+        property var submenus: ({})
+        model: mailCommands.profileItems
+        delegate: commandRow
+        onObjectAdded: (index, row) => menus.addRow(nativeProfileMenu, submenus, model, row)
+        onObjectRemoved: (index, row) => menus.removeRow(row)
     }
 
     Platform.MenuBar {
@@ -73,6 +110,16 @@ Item {
             Platform.MenuSeparator {}
             Platform.MenuItem { text: qsTr("&Quit Corvane"); shortcut: "Ctrl+Q"; onTriggered: appWindows.quit() }
         }
+        // The desktop's own menus undo in their text fields; Undo here takes back the last mail action.
+        Platform.Menu {
+            title: qsTr("E&dit")
+            Platform.MenuItem {
+                text: mailCommands.undoTitle(false)
+                shortcut: "Ctrl+Z"
+                enabled: mailCommands.canUndo
+                onTriggered: mailCommands.undo()
+            }
+        }
         Platform.Menu {
             id: nativeMailboxMenu
             title: qsTr("&Mailbox")
@@ -84,6 +131,7 @@ Item {
         Platform.Menu {
             title: qsTr("&View")
             Platform.MenuItem { text: mailCommands.sidebarTitle(window.sidebarShown); onTriggered: window.toggleSidebar() }
+            Platform.Menu { id: nativeProfileMenu; title: "Profile" }
             Platform.MenuSeparator {}
             Platform.MenuItem { text: "Bigger Text"; shortcut: "Ctrl++"; enabled: mailCommands.canZoomIn; onTriggered: mailCommands.zoomIn() }
             Platform.MenuItem { text: "Smaller Text"; shortcut: "Ctrl+-"; enabled: mailCommands.canZoomOut; onTriggered: mailCommands.zoomOut() }

@@ -77,7 +77,9 @@ bool KeyboardController::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     KeyPress press;
     press.text = key->text();
-    press.commandOrControl = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
+    // Alt is this desktop's Option: an Alt key is resolved by the character it types, as Shift's
+    // is; Ctrl and Super keys go to the menus.
+    press.commandOrControl = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
     press.autoRepeat = key->isAutoRepeat();
     press.escape = key->key() == Qt::Key_Escape;
     if (auto* focused = window_->activeFocusItem())

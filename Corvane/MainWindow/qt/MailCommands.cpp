@@ -11,6 +11,8 @@
 #include "MailStore/core/MailStore.h"
 #include "MainWindow/qt/MailboxMenuItems.h"
 #include "MainWindow/qt/MessageMenuItems.h"
+#include "MainWindow/qt/ProfileMenuItems.h"
+#include "MainWindow/qt/StoreWatch.h"
 #include "MessageList/ReaderZoom.h"
 #include "Platform/DefaultsDomain.h"
 
@@ -27,6 +29,9 @@ MailCommands::MailCommands(StoreObject& store, std::function<void(const QVariant
         defaults->observeChanges([this, alive = std::weak_ptr<bool>(alive_)](std::string_view key) {
             if (alive.lock() && key == "readerZoom") Q_EMIT zoomChanged();
         });
+    // The toast comes and goes with the store's requests.
+    toastWatch_ = std::make_unique<StoreWatch>(store_.store(), std::initializer_list<StoreGroup>{StoreGroup::requests},
+                                               [this] { Q_EMIT undoChanged(); });
 }
 
 MailCommands::~MailCommands() { alive_.reset(); }
@@ -37,7 +42,9 @@ void MailCommands::setMenus(std::function<void(const QString&)> toolbarCommand) 
         .openInWindow = [this] { openMessageWindow(); },
         .toolbarCommand = std::move(toolbarCommand)});
     mailboxItems_ = std::make_unique<MailboxMenuItems>();
-    for (VariantRowModel* items : {static_cast<VariantRowModel*>(messageItems_.get()), static_cast<VariantRowModel*>(mailboxItems_.get())})
+    profileItems_ = std::make_unique<ProfileMenuItems>();
+    for (VariantRowModel* items : {static_cast<VariantRowModel*>(messageItems_.get()), static_cast<VariantRowModel*>(mailboxItems_.get()),
+                                   static_cast<VariantRowModel*>(profileItems_.get())})
         items->setStore(&store_);
     messageItems_->setWindowActive(windowActive_);
     mailboxItems_->setWindowActive(windowActive_);
@@ -45,6 +52,23 @@ void MailCommands::setMenus(std::function<void(const QString&)> toolbarCommand) 
 
 QObject* MailCommands::messageItems() const { return messageItems_.get(); }
 QObject* MailCommands::mailboxItems() const { return mailboxItems_.get(); }
+QObject* MailCommands::profileItems() const { return profileItems_.get(); }
+
+bool MailCommands::canUndo() const {
+    const auto& toast = store_.store().toast();
+    return toast && toast->canUndo && !AppLockObject::refusesCommands();
+}
+
+QString MailCommands::undoTitle(bool fieldCanUndo) const {
+    if (fieldCanUndo) return QStringLiteral("Undo Typing");
+    const auto& toast = store_.store().toast();
+    const std::string name = toast && toast->canUndo && undoName_ ? undoName_(*toast) : std::string();
+    return name.empty() ? QStringLiteral("Undo") : QStringLiteral("Undo ") + QString::fromStdString(name);
+}
+
+void MailCommands::undo() {
+    if (canUndo()) store_.store().performToastUndo();
+}
 
 void MailCommands::setWindowActive(bool active) {
     if (active == windowActive_) return;
@@ -73,7 +97,15 @@ void MailCommands::windowAppeared() {
     const auto& defaults = mail.environment().defaults;
     const bool onboardingShown = defaults && defaults->boolean(AppDefaults::onboardingShownKey).value_or(false);
     if (mail.accounts().empty()) {
-        if (!onboardingShown && showOnboarding_) showOnboarding_();
+        if (!onboardingShown) {
+            if (showOnboarding_) showOnboarding_();
+            return;
+        }
+        // The welcome pages were seen: the add-account sheet, for a new account.
+        mail.changeRequests([](StoreRequests& requests) {
+            requests.editingAccount.reset();
+            requests.showAccountSetup = true;
+        });
         return;
     }
     if (defaults && !onboardingShown) (void)defaults->set(AppDefaults::onboardingShownKey, true);
@@ -100,6 +132,8 @@ double MailCommands::readerZoom() const {
     const auto zoom = defaults ? defaults->number("readerZoom") : std::nullopt;
     return zoom.value_or(ReaderZoom::defaultZoom);
 }
+
+double MailCommands::readerScale() const { return ReaderZoom::scale(readerZoom()); }
 
 bool MailCommands::canZoomIn() const { return ReaderZoom::canStep(1, readerZoom()); }
 bool MailCommands::canZoomOut() const { return ReaderZoom::canStep(-1, readerZoom()); }

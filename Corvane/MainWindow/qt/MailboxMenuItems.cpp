@@ -41,7 +41,7 @@ const MailboxGoTo kMailboxGoTo[] = {
 }  // namespace
 
 MailboxMenuItems::MailboxMenuItems(QObject* parent)
-    : VariantRowModel({"itemId", "kind", "title", "shortcut", "enabled", "checkable", "checked"}, "itemId",
+    : VariantRowModel(MenuItemRows::roles(), "itemId",
                       {StoreGroup::accounts, StoreGroup::mailboxes, StoreGroup::selection, StoreGroup::settings,
                        StoreGroup::books, StoreGroup::requests},
                       parent) {
@@ -100,29 +100,25 @@ void MailboxMenuItems::refresh() {
                             QString::fromStdString(favoriteTitle(*store, favorites[n])), kFavoriteKeys[n], ready));
     const auto profiles = hooks.profiles ? hooks.profiles(*store) : std::vector<SearchProfile>{};
     if (!profiles.empty()) {
+        // The profiles in a submenu of their own, so nine favourites and nine profiles still fit.
+        const QString menu = QStringLiteral("profiles");
         rows.push_back(separator("sep.profiles"));
-        rows.push_back(section("section.profiles", "Profiles"));
-        rows.push_back(item("allProfiles", mailboxMenuText(ShortcutAction(ShortcutAction::allProfiles).title()), nullptr, ready));
+        rows.push_back(submenu(menu, "Profiles"));
+        rows.push_back(in(menu, item("allProfiles", mailboxMenuText(ShortcutAction(ShortcutAction::allProfiles).title()), nullptr, ready)));
         for (std::size_t n = 0; n < std::min(profiles.size(), kMailboxNumbered); ++n)
-            rows.push_back(item(QStringLiteral("profile.%1").arg(n + 1), QString::fromStdString(profiles[n].name), nullptr,
-                                ready));
-        rows.push_back(item("toggleProfileStamps", mailboxMenuText(ShortcutAction(ShortcutAction::toggleProfileStamps).title()),
-                            "\u2325\u23180", true));
+            rows.push_back(in(menu, item(QStringLiteral("profile.%1").arg(n + 1), QString::fromStdString(profiles[n].name),
+                                         nullptr, ready)));
+        rows.push_back(in(menu, separator("sep.stamps")));
+        rows.push_back(in(menu, item("toggleProfileStamps",
+                                     mailboxMenuText(ShortcutAction(ShortcutAction::toggleProfileStamps).title()),
+                                     "\u2325\u23180", true)));
     }
-    setRows(std::move(rows));
+    setRows(placed(std::move(rows)));
 }
 
-QString MailboxMenuItems::title(const QString& id) const {
-    for (const auto& row : rows())
-        if (row.value("itemId").toString() == id) return row.value("title").toString();
-    return {};
-}
+QString MailboxMenuItems::title(const QString& id) const { return MenuItemRows::title(rows(), id); }
 
-bool MailboxMenuItems::isEnabled(const QString& id) const {
-    for (const auto& row : rows())
-        if (row.value("itemId").toString() == id) return row.value("enabled").toBool();
-    return false;
-}
+bool MailboxMenuItems::isEnabled(const QString& id) const { return MenuItemRows::isEnabled(rows(), id); }
 
 void MailboxMenuItems::trigger(const QString& id) {
     auto* store = mailStore();

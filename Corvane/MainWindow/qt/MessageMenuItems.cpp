@@ -31,7 +31,7 @@ QString messageMenuToolbarID(const QString& id) {
 }  // namespace
 
 MessageMenuItems::MessageMenuItems(Services services, QObject* parent)
-    : VariantRowModel({"itemId", "kind", "title", "shortcut", "enabled", "checkable", "checked"}, "itemId",
+    : VariantRowModel(MenuItemRows::roles(), "itemId",
                       {StoreGroup::accounts, StoreGroup::mailboxes, StoreGroup::selection, StoreGroup::messages,
                        StoreGroup::reader, StoreGroup::requests, StoreGroup::books, StoreGroup::settings,
                        StoreGroup::search},
@@ -97,6 +97,9 @@ void MessageMenuItems::refresh() {
     rows.push_back(showingJunk ? item("junk", "Not Junk", "\u21E7\u2318J", hasSelection)
                                : item("junk", "Move to Junk", "\u21E7\u2318J",
                                       hasSelection && store->canMoveSelectionToJunk()));
+    // Groups of items sit in submenus, so the menu fits a window of an ordinary height.
+    const QString reading = QStringLiteral("reading");
+    const QString viewOptions = QStringLiteral("viewOptions");
     const std::vector<QVariantMap> rest{
         separator("sep.later"),
         item("snooze", "Snooze\u2026", nullptr, active && store->canSnoozeSelection()),
@@ -108,16 +111,19 @@ void MessageMenuItems::refresh() {
         item("star", starred ? "Unstar" : "Star", "\u21E7\u2318L", hasSelection),
         item("read", unread ? "Mark as Read" : "Mark as Unread", "\u21E7\u2318U", hasSelection),
         separator("sep.browse"),
-        item("next", "Next Message", nullptr, active),
-        item("previous", "Previous Message", nullptr, active),
-        item("toggleQuoted", messageMenuActionTitle(ShortcutAction::toggleQuoted), nullptr, single),
-        item("expandAll", messageMenuActionTitle(ShortcutAction::expandAll), nullptr, single),
-        item("collapseAll", messageMenuActionTitle(ShortcutAction::collapseAll), nullptr, single),
-        separator("sep.view"),
-        check("conversationView", "Group by Conversation", "\u2325\u2318T", true, store->conversationView()),
-        check("bubbles", "Conversations as Chat Bubbles", "\u2325\u2318B", true, store->bubbleConversation()),
-        check("inboxTabs", "Inbox Tabs", nullptr, true, store->splitInbox()),
-        check("groupBySender", "Group " + tabName + " by Sender", nullptr, tabs, store->listUI().groupedTabs.contains(tab)),
+        submenu(reading, "Reading"),
+        in(reading, item("next", "Next Message", nullptr, active)),
+        in(reading, item("previous", "Previous Message", nullptr, active)),
+        in(reading, separator("sep.reader")),
+        in(reading, item("toggleQuoted", messageMenuActionTitle(ShortcutAction::toggleQuoted), nullptr, single)),
+        in(reading, item("expandAll", messageMenuActionTitle(ShortcutAction::expandAll), nullptr, single)),
+        in(reading, item("collapseAll", messageMenuActionTitle(ShortcutAction::collapseAll), nullptr, single)),
+        submenu(viewOptions, "View Options"),
+        in(viewOptions, check("conversationView", "Group by Conversation", "\u2325\u2318T", true, store->conversationView())),
+        in(viewOptions, check("bubbles", "Conversations as Chat Bubbles", "\u2325\u2318B", true, store->bubbleConversation())),
+        in(viewOptions, check("inboxTabs", "Inbox Tabs", nullptr, true, store->splitInbox())),
+        in(viewOptions, check("groupBySender", "Group " + tabName + " by Sender", nullptr, tabs,
+                              store->listUI().groupedTabs.contains(tab))),
         separator("sep.virtual"),
         item("screener", "The Screener", "\u2325\u23181", true),
         item("outbox", "Outbox", "\u2325\u23182", true),
@@ -125,20 +131,12 @@ void MessageMenuItems::refresh() {
         item("getNewMail", "Get New Mail", "\u21E7\u2318N", !store->accounts().empty() && !AppLockObject::refusesCommands()),
     };
     rows.insert(rows.end(), rest.begin(), rest.end());
-    setRows(std::move(rows));
+    setRows(placed(std::move(rows)));
 }
 
-QString MessageMenuItems::title(const QString& id) const {
-    for (const auto& row : rows())
-        if (row.value("itemId").toString() == id) return row.value("title").toString();
-    return {};
-}
+QString MessageMenuItems::title(const QString& id) const { return MenuItemRows::title(rows(), id); }
 
-bool MessageMenuItems::isEnabled(const QString& id) const {
-    for (const auto& row : rows())
-        if (row.value("itemId").toString() == id) return row.value("enabled").toBool();
-    return false;
-}
+bool MessageMenuItems::isEnabled(const QString& id) const { return MenuItemRows::isEnabled(rows(), id); }
 
 void MessageMenuItems::trigger(const QString& id) {
     auto* store = mailStore();

@@ -97,14 +97,16 @@ TEST_F(MenuItemsTest, TheMessageMenuListsItsItemsWithTheirStates) {
     object.selectMessageRow(0);
     settle();
 
-    auto always = std::set<std::string>{"conversationView", "bubbles", "inboxTabs", "screener", "outbox", "getNewMail"};
+    // The view check items sit in the View Options submenu, which is there while one of them is.
+    auto always = std::set<std::string>{"viewOptions", "conversationView", "bubbles", "inboxTabs", "screener", "outbox",
+                                        "getNewMail"};
     // The sender grouping follows the inbox tabs alone.
     if (s.showsInboxTabs()) always.insert("groupBySender");
     EXPECT_EQ(enabledIDs(menu), always) << "another window in front";
     menu.setWindowActive(true);
     const std::set<std::string> single{"commandBar", "openInWindow", "archive", "delete", "move", "copy", "junk",
                                        "snooze", "replyLater", "setAside", "pin", "mute", "star", "read", "next",
-                                       "previous", "toggleQuoted", "expandAll", "collapseAll"};
+                                       "previous", "toggleQuoted", "expandAll", "collapseAll", "reading"};
     auto expected = always;
     expected.insert(single.begin(), single.end());
     const auto enabled = enabledIDs(menu);
@@ -123,6 +125,13 @@ TEST_F(MenuItemsTest, TheMessageMenuListsItsItemsWithTheirStates) {
     EXPECT_EQ(rows["conversationView"].value("shortcut"), QString::fromStdString(LinuxWording::menuKeys("\u2325\u2318T")));
     EXPECT_EQ(rows["getNewMail"].value("shortcut"), "Ctrl+Shift+N");
     EXPECT_EQ(rows["archive"].value("shortcut"), "Ctrl+Alt+A");
+    // Each row says where it sits: the reader commands in Reading, the check items in View Options.
+    EXPECT_EQ(rows["next"].value("menu"), "reading");
+    EXPECT_EQ(rows["collapseAll"].value("menu"), "reading");
+    EXPECT_EQ(rows["bubbles"].value("menu"), "viewOptions");
+    EXPECT_EQ(rows["archive"].value("menu"), "");
+    EXPECT_EQ(rows["next"].value("position"), 0);
+    EXPECT_EQ(rows["commandBar"].value("position"), 0);
 
     // Ticked messages: bulk commands stay, the single-message ones go.
     s.changeRequests([&](StoreRequests& requests) { requests.bulkSelection = {s.messages().front().id()}; });
