@@ -97,15 +97,7 @@ void MailCommands::windowAppeared() {
     const auto& defaults = mail.environment().defaults;
     const bool onboardingShown = defaults && defaults->boolean(AppDefaults::onboardingShownKey).value_or(false);
     if (mail.accounts().empty()) {
-        if (!onboardingShown) {
-            if (showOnboarding_) showOnboarding_();
-            return;
-        }
-        // The welcome pages were seen: the add-account sheet, for a new account.
-        mail.changeRequests([](StoreRequests& requests) {
-            requests.editingAccount.reset();
-            requests.showAccountSetup = true;
-        });
+        if (!onboardingShown && showOnboarding_) showOnboarding_();
         return;
     }
     if (defaults && !onboardingShown) (void)defaults->set(AppDefaults::onboardingShownKey, true);

@@ -71,8 +71,7 @@ public:
     // "Hide Sidebar" while the sidebar shows, else "Show Sidebar".
     Q_INVOKABLE static QString sidebarTitle(bool shown);
     // Each time the main window comes on screen: a person without accounts is led to the welcome
-    // window the first time and to the add-account sheet after that; with accounts, new mail is
-    // fetched.
+    // window the first time; with accounts, new mail is fetched.
     void setShowOnboarding(std::function<void()> show) { showOnboarding_ = std::move(show); }
     Q_INVOKABLE void windowAppeared();
     Q_INVOKABLE void getNewMail();

@@ -41,19 +41,9 @@ const MailboxGoTo kMailboxGoTo[] = {
 }  // namespace
 
 MailboxMenuItems::MailboxMenuItems(QObject* parent)
-    : VariantRowModel(MenuItemRows::roles(), "itemId",
-                      {StoreGroup::accounts, StoreGroup::mailboxes, StoreGroup::selection, StoreGroup::settings,
+    : MenuCommandList({StoreGroup::accounts, StoreGroup::mailboxes, StoreGroup::selection, StoreGroup::settings,
                        StoreGroup::books, StoreGroup::requests},
-                      parent) {
-    if (auto* lock = AppLockObject::shared()) connect(lock, &AppLockObject::changed, this, &MailboxMenuItems::refresh);
-}
-
-void MailboxMenuItems::setWindowActive(bool active) {
-    if (active == windowActive_) return;
-    windowActive_ = active;
-    refresh();
-    Q_EMIT windowActiveChanged();
-}
+                      parent) {}
 
 std::string MailboxMenuItems::favoriteTitle(const MailStore& store, const MailboxRef& ref) {
     if (ref == MailboxRef::allInboxes()) return "All Inboxes";
@@ -80,7 +70,7 @@ void MailboxMenuItems::refresh() {
         setRows({});
         return;
     }
-    const bool ready = windowActive_ && !AppLockObject::refusesCommands() && !store->accounts().empty();
+    const bool ready = windowActive() && !AppLockObject::refusesCommands() && !store->accounts().empty();
     auto& hooks = MailStore::navigationHooks();
     std::vector<QVariantMap> rows;
     for (const auto& go : kMailboxGoTo) {
@@ -116,9 +106,7 @@ void MailboxMenuItems::refresh() {
     setRows(placed(std::move(rows)));
 }
 
-QString MailboxMenuItems::title(const QString& id) const { return MenuItemRows::title(rows(), id); }
 
-bool MailboxMenuItems::isEnabled(const QString& id) const { return MenuItemRows::isEnabled(rows(), id); }
 
 void MailboxMenuItems::trigger(const QString& id) {
     auto* store = mailStore();

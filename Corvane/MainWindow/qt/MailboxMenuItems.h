@@ -6,35 +6,23 @@
 
 #include <QString>
 
-#include "MainWindow/qt/VariantRowModel.h"
+#include "MainWindow/qt/MenuCommandList.h"
 
 namespace corvane {
 
 struct MailboxRef;
 
-class MailboxMenuItems : public VariantRowModel {
+class MailboxMenuItems : public MenuCommandList {
     Q_OBJECT
-    Q_PROPERTY(bool windowActive READ windowActive WRITE setWindowActive NOTIFY windowActiveChanged)
 public:
     explicit MailboxMenuItems(QObject* parent = nullptr);
-
-    bool windowActive() const { return windowActive_; }
-    void setWindowActive(bool active);
 
     void refresh() override;
     // A favourite's title: the virtual mailboxes by name, else the mailbox's display name, with
     // " — " and the account's name when there are several accounts.
     static std::string favoriteTitle(const MailStore& store, const MailboxRef& ref);
 
-    Q_INVOKABLE QString title(const QString& id) const;
-    Q_INVOKABLE bool isEnabled(const QString& id) const;
-    Q_INVOKABLE void trigger(const QString& id);
-
-Q_SIGNALS:
-    void windowActiveChanged();
-
-private:
-    bool windowActive_ = false;
+    void trigger(const QString& id) override;
 };
 
 }  // namespace corvane

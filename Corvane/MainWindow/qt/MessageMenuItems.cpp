@@ -31,21 +31,11 @@ QString messageMenuToolbarID(const QString& id) {
 }  // namespace
 
 MessageMenuItems::MessageMenuItems(Services services, QObject* parent)
-    : VariantRowModel(MenuItemRows::roles(), "itemId",
-                      {StoreGroup::accounts, StoreGroup::mailboxes, StoreGroup::selection, StoreGroup::messages,
+    : MenuCommandList({StoreGroup::accounts, StoreGroup::mailboxes, StoreGroup::selection, StoreGroup::messages,
                        StoreGroup::reader, StoreGroup::requests, StoreGroup::books, StoreGroup::settings,
                        StoreGroup::search},
                       parent),
-      services_(std::move(services)) {
-    if (auto* lock = AppLockObject::shared()) connect(lock, &AppLockObject::changed, this, &MessageMenuItems::refresh);
-}
-
-void MessageMenuItems::setWindowActive(bool active) {
-    if (active == windowActive_) return;
-    windowActive_ = active;
-    refresh();
-    Q_EMIT windowActiveChanged();
-}
+      services_(std::move(services)) {}
 
 void MessageMenuItems::refresh() {
     auto* store = mailStore();
@@ -54,7 +44,7 @@ void MessageMenuItems::refresh() {
         return;
     }
     // While the app is locked no command reaches the mail.
-    const bool active = windowActive_ && !AppLockObject::refusesCommands();
+    const bool active = windowActive() && !AppLockObject::refusesCommands();
     const bool bulk = active && !store->bulkSelection().empty();
     const auto selected = store->selectedSummary();
     const bool hasSelection = bulk || (active && selected);
@@ -134,9 +124,7 @@ void MessageMenuItems::refresh() {
     setRows(placed(std::move(rows)));
 }
 
-QString MessageMenuItems::title(const QString& id) const { return MenuItemRows::title(rows(), id); }
 
-bool MessageMenuItems::isEnabled(const QString& id) const { return MenuItemRows::isEnabled(rows(), id); }
 
 void MessageMenuItems::trigger(const QString& id) {
     auto* store = mailStore();

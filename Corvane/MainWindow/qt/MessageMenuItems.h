@@ -7,14 +7,12 @@
 
 #include <QString>
 
-#include "MainWindow/qt/VariantRowModel.h"
+#include "MainWindow/qt/MenuCommandList.h"
 
 namespace corvane {
 
-class MessageMenuItems : public VariantRowModel {
+class MessageMenuItems : public MenuCommandList {
     Q_OBJECT
-    // True while a main window is the window in front.
-    Q_PROPERTY(bool windowActive READ windowActive WRITE setWindowActive NOTIFY windowActiveChanged)
 public:
     struct Services {
         std::function<bool()> canOpenInWindow;
@@ -25,21 +23,11 @@ public:
 
     explicit MessageMenuItems(Services services, QObject* parent = nullptr);
 
-    bool windowActive() const { return windowActive_; }
-    void setWindowActive(bool active);
-
     void refresh() override;
-    // The row's title, and whether it is enabled (false for an identifier not listed).
-    Q_INVOKABLE QString title(const QString& id) const;
-    Q_INVOKABLE bool isEnabled(const QString& id) const;
-    Q_INVOKABLE void trigger(const QString& id);
-
-Q_SIGNALS:
-    void windowActiveChanged();
+    void trigger(const QString& id) override;
 
 private:
     Services services_;
-    bool windowActive_ = false;
 };
 
 }  // namespace corvane

@@ -17,8 +17,7 @@ constexpr std::size_t kKeyedProfiles = 9;
 }  // namespace
 
 ProfileMenuItems::ProfileMenuItems(QObject* parent)
-    : VariantRowModel(MenuItemRows::roles(), "itemId", {StoreGroup::accounts, StoreGroup::selection, StoreGroup::books},
-                      parent) {}
+    : MenuCommandList({StoreGroup::accounts, StoreGroup::selection, StoreGroup::books}, parent) {}
 
 ProfileMenuItems::~ProfileMenuItems() { follow(nullptr); }
 
@@ -54,7 +53,6 @@ void ProfileMenuItems::refresh() {
     setRows(placed(std::move(rows)));
 }
 
-QString ProfileMenuItems::title(const QString& id) const { return MenuItemRows::title(rows(), id); }
 
 void ProfileMenuItems::trigger(const QString& id) {
     auto* store = mailStore();

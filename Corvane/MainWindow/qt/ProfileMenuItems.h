@@ -7,19 +7,18 @@
 
 #include <QString>
 
-#include "MainWindow/qt/VariantRowModel.h"
+#include "MainWindow/qt/MenuCommandList.h"
 
 namespace corvane {
 
-class ProfileMenuItems : public VariantRowModel {
+class ProfileMenuItems : public MenuCommandList {
     Q_OBJECT
 public:
     explicit ProfileMenuItems(QObject* parent = nullptr);
     ~ProfileMenuItems() override;
 
     void refresh() override;
-    Q_INVOKABLE QString title(const QString& id) const;
-    Q_INVOKABLE void trigger(const QString& id);
+    void trigger(const QString& id) override;
 
 private:
     void follow(MailStore* store);

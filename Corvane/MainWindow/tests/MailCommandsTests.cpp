@@ -110,16 +110,18 @@ TEST_F(MailCommandsTest, ReaderZoomStepsOverTheReadersStepsAndKeepsTheSizeInTheD
     EXPECT_FALSE(commands.canZoomOut());
     EXPECT_EQ(told, 8);
 
+    // `scale` is what the readers draw at for the stored value.
     struct Stored {
         double value;
         bool bigger, smaller, actual;
-        double afterBigger, afterSmaller;
+        double afterBigger, afterSmaller, scale;
     };
-    for (const auto& c : std::vector<Stored>{{3.0, false, true, true, 3.0, 1.75},
-                                            {0.5, true, false, true, 0.85, 0.5},
-                                            {1.0004, true, true, false, 1.1, 0.85},
-                                            {1.05, true, true, true, 1.1, 1.0}}) {
+    for (const auto& c : std::vector<Stored>{{3.0, false, true, true, 3.0, 1.75, 2.0},
+                                            {0.5, true, false, true, 0.85, 0.5, 0.75},
+                                            {1.0004, true, true, false, 1.1, 0.85, 1.0004},
+                                            {1.05, true, true, true, 1.1, 1.0, 1.05}}) {
         ASSERT_TRUE(defaults->set("readerZoom", c.value));
+        EXPECT_DOUBLE_EQ(commands.readerScale(), c.scale) << c.value;
         EXPECT_EQ(commands.canZoomIn(), c.bigger) << c.value;
         EXPECT_EQ(commands.canZoomOut(), c.smaller) << c.value;
         EXPECT_EQ(commands.canActualSize(), c.actual) << c.value;

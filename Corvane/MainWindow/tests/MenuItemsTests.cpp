@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "Kit/qt/StoreObject.h"
 #include "Kit/tests/QtTestApp.h"
 #include "MailStore/tests/StoreHarness.h"
@@ -125,13 +127,14 @@ TEST_F(MenuItemsTest, TheMessageMenuListsItsItemsWithTheirStates) {
     EXPECT_EQ(rows["conversationView"].value("shortcut"), QString::fromStdString(LinuxWording::menuKeys("\u2325\u2318T")));
     EXPECT_EQ(rows["getNewMail"].value("shortcut"), "Ctrl+Shift+N");
     EXPECT_EQ(rows["archive"].value("shortcut"), "Ctrl+Alt+A");
-    // Each row says where it sits: the reader commands in Reading, the check items in View Options.
-    EXPECT_EQ(rows["next"].value("menu"), "reading");
-    EXPECT_EQ(rows["collapseAll"].value("menu"), "reading");
-    EXPECT_EQ(rows["bubbles"].value("menu"), "viewOptions");
-    EXPECT_EQ(rows["archive"].value("menu"), "");
-    EXPECT_EQ(rows["next"].value("position"), 0);
-    EXPECT_EQ(rows["commandBar"].value("position"), 0);
+    // Each row says where it sits and its place there: the reader commands in Reading, the check
+    // items in View Options, the rest at the top.
+    const std::vector<std::tuple<std::string, QString, int>> places{
+        {"commandBar", "", 0}, {"next", "reading", 0}, {"collapseAll", "reading", 5}, {"bubbles", "viewOptions", 1}};
+    for (const auto& [id, submenu, position] : places) {
+        EXPECT_EQ(rows[id].value("menu"), submenu) << id;
+        EXPECT_EQ(rows[id].value("position"), position) << id;
+    }
 
     // Ticked messages: bulk commands stay, the single-message ones go.
     s.changeRequests([&](StoreRequests& requests) { requests.bulkSelection = {s.messages().front().id()}; });

@@ -7,13 +7,18 @@
 #include <asio/io_context.hpp>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "../AppDesktop.h"
+#include "Accounts/AccountStore.h"
 #include "Accounts/LocalJSONStore.h"
 #include "ImapFolder.h"
 #include "Organize/ProfileBook.h"
+#include "ServerAccount.h"
 #include "ServerMail.h"
 #include "SignedInApp.h"
 #include "Support/Uuid.h"
@@ -148,6 +153,10 @@ TEST(MenuBar, TheMessageAndMailboxMenusFollowTheSelectionAndActOnChoice) {
     ASSERT_TRUE(app.openMenu("M&essage", "Command Bar\u2026"));
     EXPECT_TRUE(app.menuEntry("Unstar").has_value());
     ASSERT_TRUE(app.closeMenus(main, "Command Bar\u2026"));
+    // Alt is this desktop's Option: Alt+S is the star key, as S is.
+    ASSERT_TRUE(app.openRow(subject));
+    ASSERT_TRUE(session.key("Alt+s", main));
+    EXPECT_TRUE(session.waitUntil([&] { return app.star() == "Star"; })) << "Alt+S did not act as the star key";
 
     // The Mailbox menu: the go-to items where their mailboxes are, Unread Only, the favourites.
     ASSERT_TRUE(app.openMenu("&Mailbox", "Go to Inbox")) << session.logFile();
@@ -243,6 +252,38 @@ TEST(MenuBar, UndoTakesBackAnArchiveAfterAFieldsOwnTyping) {
     ASSERT_TRUE(app.openRow(other));
     ASSERT_TRUE(session.key("Ctrl+Z", main));
     EXPECT_TRUE(session.waitUntil([&] { return app.rowShown(archived); })) << "Ctrl+Z did not undo the archive";
+}
+
+// The tray panel lists the unread mail, each sender in the kit's avatar ringed in the account's ink.
+TEST(MenuBar, TheTrayPanelDrawsEachUnreadSenderInTheKitsAvatar) {
+    const auto env = fixtures::MailServerEnv::load();
+    const auto& user = env.user("merle");
+    const auto account = serverAccount(env, user);
+    AppDesktop::Launch launch;
+    launch.password = {account.id.string(), user.password};
+    launch.tray = true;
+    auto options = AppDesktop::options(ViewTestSession::Display::xvfb, "menu-tray", launch);
+    options.environment.push_back({"SSL_CERT_FILE", env.caFile()});
+    ViewTestSession session(options);
+    ASSERT_TRUE(AccountStore(session.dataHome() / "Corvane").save({account}));
+    std::filesystem::create_directories(session.configHome() / "Corvane");
+    std::ofstream(session.configHome() / "Corvane" / "Defaults.json") << R"({"corvane.onboardingShown": true})";
+    const std::string subject = "Tray note " + Uuid::random().string().substr(0, 6);
+    ImapFolder{env, "merle", "INBOX"}.clear();
+    sendThroughPostfix(env, "merle", session.home(), subject, "For the tray.");
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    const AppDesktop desktop(session);
+    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "rowSubject", subject); })) << session.logFile();
+    ASSERT_TRUE(session.waitUntil([&] {
+        const auto items = desktop.tray("Items");
+        return items && items->find("/StatusNotifierItem") != std::string::npos;
+    })) << "the app put no icon in the tray: " << session.logFile();
+    ASSERT_TRUE(desktop.tray("Activate"));
+    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "trayRowSubject", subject); })) << "the panel lists no unread row";
+    const auto avatars = session.itemsNamed("trayRowAvatar");
+    ASSERT_EQ(avatars.size(), 1u);
+    snapshotLightAndDark(session, avatars.front().window, "TrayPanel", options.outputDirectory);
 }
 
 }  // namespace
