@@ -254,6 +254,22 @@ TEST(MenuBar, UndoTakesBackAnArchiveAfterAFieldsOwnTyping) {
     EXPECT_TRUE(session.waitUntil([&] { return app.rowShown(archived); })) << "Ctrl+Z did not undo the archive";
 }
 
+// The shortcut sheet's Change Keys… opens Settings at the shortcut preset, and the sheet stays.
+TEST(MenuBar, ChangeKeysOpensTheShortcutSettingsAtThePreset) {
+    MenuApp app("merle", "menu-change-keys");
+    auto& session = app.session;
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return mainWindowIndex(session) >= 0; })) << session.logFile();
+    const int main = mainWindowIndex(session);
+    ASSERT_TRUE(session.key("Ctrl+/", main));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("changeKeysButton").empty(); })) << session.logFile();
+    ASSERT_TRUE(session.click(session.itemsNamed("changeKeysButton").front()));
+    EXPECT_TRUE(session.waitUntil([&] { return !session.itemsNamed("shortcutPreset").empty(); }))
+        << "Settings did not open at the shortcut preset";
+    EXPECT_FALSE(session.itemsNamed("shortcutSheet").empty()) << "the sheet closed";
+}
+
 // The tray panel lists the unread mail, each sender in the kit's avatar ringed in the account's ink.
 TEST(MenuBar, TheTrayPanelDrawsEachUnreadSenderInTheKitsAvatar) {
     const auto env = fixtures::MailServerEnv::load();
