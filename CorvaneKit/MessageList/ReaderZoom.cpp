@@ -1,6 +1,7 @@
 #include "MessageList/ReaderZoom.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace corvane::ReaderZoom {
 
@@ -9,6 +10,8 @@ double clamp(double zoom) {
     if (zoom > largest) return largest;
     return zoom;  // NaN stays NaN: both comparisons are false
 }
+
+double scale(double stored) { return std::isnan(stored) ? defaultZoom : clamp(stored); }
 
 double step(std::int64_t direction, double zoom) {
     if (direction == 0) return defaultZoom;

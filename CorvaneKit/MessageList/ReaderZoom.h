@@ -13,6 +13,9 @@ inline constexpr double largest = 2.0;
 inline constexpr double stepTolerance = 0.001;
 
 double clamp(double zoom);
+// The factor a reader draws at for a stored one: clamped to the range, actual size for a value
+// that is no number.
+double scale(double stored);
 // Direction 0 gives actual size; otherwise the next step in that direction from the clamped
 // factor, stopping at the limits.
 double step(std::int64_t direction, double zoom);

@@ -112,6 +112,11 @@ std::span<const std::string_view> desktopReservedKeys() { return reservedKeys; }
 std::string menuKeys(std::string_view glyphs) {
     for (const KeyOverride& entry : keyTable)
         if (entry.from == glyphs) return std::string(entry.to);
+    // Control with a digit picks a profile; here that is Alt with the digit, as Ctrl+1 to Ctrl+9
+    // are the favourites.
+    constexpr std::string_view control = "\u2303";
+    if (glyphs.size() == control.size() + 1 && glyphs.starts_with(control) && glyphs.back() >= '0' && glyphs.back() <= '9')
+        return "Alt+" + std::string(1, glyphs.back());
     const std::size_t dots = glyphs.find(kEllipsis);
     if (dots == std::string_view::npos) return oneMenuKey(glyphs);
     return oneMenuKey(glyphs.substr(0, dots)) + std::string(kEllipsis) +

@@ -115,8 +115,10 @@ double KitBlocks::pickerRingWidth(int index, int selection, double swatchSize) c
     return AccountColorPicker::ringWidth(index, selection, swatchSize);
 }
 
+bool KitBlocks::allClick(int modifiers) { return (modifiers & (Qt::AltModifier | Qt::ControlModifier)) != 0; }
+
 QVariantMap KitBlocks::sectionToggle(bool hasExpanded, bool expanded, bool hasToggleAll) const {
-    bool option = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
+    const bool option = allClick(static_cast<int>(QGuiApplication::queryKeyboardModifiers()));
     auto toggle = SectionHeader::toggle(hasExpanded ? std::optional(expanded) : std::nullopt, option, hasToggleAll);
     static const char* kinds[] = {"nothing", "setExpanded", "toggleAll"};
     return {{"kind", QString::fromLatin1(kinds[toggle.kind])}, {"state", toggle.newState}};

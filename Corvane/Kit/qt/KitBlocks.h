@@ -41,6 +41,9 @@ public:
     Q_INVOKABLE double tileColumnWidth(double width, double minimumTileWidth) const;
     Q_INVOKABLE double pickerRingWidth(int index, int selection, double swatchSize) const;
 
+    // Whether a click with these modifiers is an Alt-click (one that acts on all). Ctrl-click counts
+    // too: many desktops take Alt-drag (and so the Alt-click) for moving windows.
+    Q_INVOKABLE static bool allClick(int modifiers);
     // What a click on a section header does now, the Alt (Option) key read at this moment.
     // Keys: kind ("nothing", "setExpanded", "toggleAll") and state (the new expanded state).
     Q_INVOKABLE QVariantMap sectionToggle(bool hasExpanded, bool expanded, bool hasToggleAll) const;

@@ -9,6 +9,8 @@
 #include "List/core/JunkReaderText.h"
 #include "List/core/ListMenu.h"
 #include "MailStore/core/MailStore.h"
+#include "MessageList/ReaderZoom.h"
+#include "Platform/DefaultsDomain.h"
 #include "Support/ShortTime.h"
 
 namespace corvane {
@@ -21,7 +23,10 @@ QString junkText(const std::string& text) { return QString::fromUtf8(text.data()
 
 JunkReaderModel::JunkReaderModel(QObject* parent) : QObject(parent) {}
 
-JunkReaderModel::~JunkReaderModel() { disconnectStore(); }
+JunkReaderModel::~JunkReaderModel() {
+    alive_.reset();
+    disconnectStore();
+}
 
 QObject* JunkReaderModel::storeObject() const { return storeObject_; }
 
@@ -39,6 +44,13 @@ void JunkReaderModel::setStore(MailStore* store) {
         for (auto group : {StoreGroup::reader, StoreGroup::selection, StoreGroup::requests, StoreGroup::mailboxes,
                            StoreGroup::settings})
             connections_.emplace_back(int(group), store_->changed(group).connect([this] { Q_EMIT changed(); }));
+        // The text size follows the View menu's zoom at once, as the other readers do.
+        if (const auto& defaults = store_->environment().defaults; defaults && !followsZoom_) {
+            followsZoom_ = true;
+            defaults->observeChanges([this, alive = std::weak_ptr<bool>(alive_)](std::string_view key) {
+                if (alive.lock() && key == "readerZoom") Q_EMIT changed();
+            });
+        }
     }
     Q_EMIT changed();
 }
@@ -105,7 +117,7 @@ QString JunkReaderModel::deleteTooltip() const {
 
 double JunkReaderModel::zoom() const {
     const auto& defaults = store_ ? store_->environment().defaults : nullptr;
-    return defaults ? defaults->number("readerZoom").value_or(1.0) : 1.0;
+    return ReaderZoom::scale(defaults ? defaults->number("readerZoom").value_or(ReaderZoom::defaultZoom) : ReaderZoom::defaultZoom);
 }
 
 void JunkReaderModel::notJunk() {

@@ -68,6 +68,8 @@ private:
     QPointer<QObject> storeObject_;
     MailStore* store_ = nullptr;
     std::vector<std::pair<int, std::size_t>> connections_;
+    bool followsZoom_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace corvane

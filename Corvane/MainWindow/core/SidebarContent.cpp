@@ -10,6 +10,7 @@
 #include "MailStore/core/OutboxNotes.h"
 #include "MailStore/core/ProfileCenter.h"
 #include "Organize/UnifiedFolderResolver.h"
+#include "Support/LinuxWording.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -270,7 +271,8 @@ std::vector<SidebarTile> profileTiles(const MailStore& store, Date now, const ic
     all.count = store.inboxUnreadCount(std::nullopt);
     all.isSelected = !book.selectedProfileID;
     all.mark = store.profileNeedsAttention(std::nullopt) ? SidebarTile::Mark::needsAttention : SidebarTile::Mark::none;
-    all.help = "Every account (Ctrl+0)";
+    // The keys the View menu's Profile items answer to.
+    all.help = "Every account (" + LinuxWording::menuKeys("\u23030") + ")";
     tiles.push_back(std::move(all));
     std::size_t position = 0;
     for (const auto& profile : book.profiles) {
@@ -292,7 +294,7 @@ std::vector<SidebarTile> profileTiles(const MailStore& store, Date now, const ic
         tile.help = tile.title + ": " + (existing == 1 ? std::string("1 account") : std::to_string(existing) + " accounts");
         if (!profile.notificationsEnabled) tile.help += ", notifications off";
         else if (quiet) tile.help += ", quiet";
-        if (position < 9) tile.help += " (Ctrl+" + std::to_string(position + 1) + ")";
+        if (position < 9) tile.help += " (" + LinuxWording::menuKeys("\u2303" + std::to_string(position + 1)) + ")";
         ++position;
         tiles.push_back(std::move(tile));
     }

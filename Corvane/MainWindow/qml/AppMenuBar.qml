@@ -1,12 +1,15 @@
 import QtQml
 import QtQuick
 import QtQuick.Controls
+import Corvane.Kit
 
 // The app's menus inside the window, for desktops without a global menu bar.
 MenuBar {
     id: bar
     // The toolbar's commands read once per change: each read of the map property makes it anew.
     readonly property var commands: mainToolbar.byID
+    // The window whose sidebar the View menu shows and hides.
+    property var mainWindow: null
 
     // Given before the menus, so that their titles are made from it. A menu that Escape closed
     // while the pointer rested on its title leaves the bar counting it open: the next click on
@@ -39,36 +42,10 @@ MenuBar {
     Action { id: settingsAction; text: qsTr("&Settings…"); shortcut: "Ctrl+,"; onTriggered: appWindows.openSettings() }
     Action { id: lockCorvaneAction; text: qsTr("Lock Corvane"); shortcut: appLock.lockNowKeys; enabled: appLock.canLockNow; onTriggered: appLock.lockNow() }
     Action { id: quitCorvaneAction; text: qsTr("&Quit Corvane"); shortcut: "Ctrl+Q"; onTriggered: appWindows.quit() }
-    Action { id: getNewMailAction; text: qsTr("&Get New Mail"); shortcut: "Ctrl+Shift+N"; enabled: mailCommands.canGetNewMail; onTriggered: mailCommands.getNewMail() }
-    Action { id: refreshAction; text: qsTr("&Refresh"); enabled: mailCommands.canGetNewMail; onTriggered: mailCommands.refresh() }
-    Action { id: goToInboxAction; text: "Go to Inbox"; onTriggered: keyboard.performAction("goToInbox") }
-    Action { id: goToSnoozedAction; text: "Go to Snoozed"; onTriggered: keyboard.performAction("goToSnoozed") }
-    Action { id: goToDraftsAction; text: "Go to Drafts"; onTriggered: keyboard.performAction("goToDrafts") }
-    Action { id: goToToReplyAction; text: "Go to To Reply"; onTriggered: keyboard.performAction("goToToReply") }
-    Action { id: goToFlaggedAction; text: "Go to Flagged"; onTriggered: keyboard.performAction("goToFlagged") }
-    Action { id: commandBarAction; text: "Command Bar…"; shortcut: "Ctrl+K"; enabled: bar.commands.commands.enabled; onTriggered: mainToolbar.trigger("commands") }
-    Action { id: openInNewWindowAction; text: "Open in New Window"; shortcut: "Ctrl+O"; enabled: mailCommands.canOpenMessageWindow; onTriggered: mailCommands.openMessageWindow() }
-    Action { id: replyAction; text: "Reply"; shortcut: keymapStore.menuKey("reply"); enabled: bar.commands.reply.enabled; onTriggered: mainToolbar.trigger("reply") }
-    Action { id: replyAllAction; text: "Reply All"; shortcut: keymapStore.menuKey("replyAll"); enabled: bar.commands.replyAll.enabled; onTriggered: mainToolbar.trigger("replyAll") }
-    Action { id: forwardAction; text: "Forward"; shortcut: keymapStore.menuKey("forward"); enabled: bar.commands.forward.enabled; onTriggered: mainToolbar.trigger("forward") }
-    Action { id: archiveAction; text: "Archive"; shortcut: keymapStore.menuKey("archive"); enabled: bar.commands.archive.enabled; onTriggered: mainToolbar.trigger("archive") }
-    Action { id: deleteAction; text: bar.commands.delete.title; shortcut: keymapStore.menuKey("delete"); enabled: bar.commands.delete.enabled; onTriggered: mainToolbar.trigger("delete") }
-    Action { id: moveToFolderAction; text: "Move to Folder…"; shortcut: keymapStore.menuKey("moveToFolder"); enabled: bar.commands.move.enabled; onTriggered: mainToolbar.trigger("move") }
-    Action { id: labelAction; text: bar.commands.label.title; shortcut: ""; enabled: bar.commands.label.enabled; onTriggered: mainToolbar.trigger("label") }
-    Action { id: junkAction; text: bar.commands.junk.title; shortcut: keymapStore.menuKey("junk"); enabled: bar.commands.junk.enabled; onTriggered: mainToolbar.trigger("junk") }
-    Action { id: snoozeAction; text: "Snooze…"; shortcut: ""; enabled: bar.commands.snooze.enabled; onTriggered: mainToolbar.trigger("snooze") }
-    Action { id: replyLaterAction; text: "Reply Later"; shortcut: ""; enabled: bar.commands.replyLater.enabled; onTriggered: mainToolbar.trigger("replyLater") }
-    Action { id: pinAction; text: "Pin"; shortcut: ""; enabled: bar.commands.pin.enabled; onTriggered: mainToolbar.trigger("pin") }
-    Action { id: starAction; text: bar.commands.star.title; shortcut: keymapStore.menuKey("star"); enabled: bar.commands.star.enabled; onTriggered: mainToolbar.trigger("star") }
-    Action { id: readAction; text: bar.commands.read.title; shortcut: keymapStore.menuKey("toggleRead"); enabled: bar.commands.read.enabled; onTriggered: mainToolbar.trigger("read") }
-    Action { id: nextMessageAction; text: "Next Message"; shortcut: ""; enabled: true; onTriggered: keyboard.performAction("next") }
-    Action { id: previousMessageAction; text: "Previous Message"; shortcut: ""; enabled: true; onTriggered: keyboard.performAction("previous") }
-    Action { id: zoomInAction; text: qsTr("Zoom &In"); shortcut: "Ctrl++"; enabled: mailCommands.canZoomIn; onTriggered: mailCommands.zoomIn() }
-    Action { id: zoomOutAction; text: qsTr("Zoom &Out"); shortcut: "Ctrl+-"; enabled: mailCommands.canZoomOut; onTriggered: mailCommands.zoomOut() }
-    Action { id: actualSizeAction; text: qsTr("&Actual Size"); shortcut: "Ctrl+0"; onTriggered: mailCommands.actualSize() }
-    Action { id: showOrHideQuotedTextAction; text: "Show or Hide Quoted Text"; enabled: readerCommands.canToggleQuoted; onTriggered: readerCommands.toggleQuoted() }
-    Action { id: expandAllMessagesAction; text: "Expand All Messages"; enabled: readerCommands.canExpandAll; onTriggered: readerCommands.expandAll() }
-    Action { id: collapseAllMessagesAction; text: "Collapse All Messages"; enabled: readerCommands.canExpandAll; onTriggered: readerCommands.collapseAll() }
+    Action { id: sidebarAction; text: mailCommands.sidebarTitle(bar.mainWindow && bar.mainWindow.sidebarShown); onTriggered: if (bar.mainWindow) bar.mainWindow.toggleSidebar() }
+    Action { id: zoomInAction; text: "Bigger Text"; shortcut: "Ctrl++"; enabled: mailCommands.canZoomIn; onTriggered: mailCommands.zoomIn() }
+    Action { id: zoomOutAction; text: "Smaller Text"; shortcut: "Ctrl+-"; enabled: mailCommands.canZoomOut; onTriggered: mailCommands.zoomOut() }
+    Action { id: actualSizeAction; text: "Actual Size"; shortcut: "Ctrl+0"; enabled: mailCommands.canActualSize; onTriggered: mailCommands.actualSize() }
     Action { id: searchMailAction; text: "Search Mail"; shortcut: "Ctrl+Alt+F"; onTriggered: keyboard.focusSearch() }
     Action { id: keyboardShortcutsAction; text: "Keyboard Shortcuts"; shortcut: "Ctrl+/"; onTriggered: keyboard.showCheatSheet = true }
     Action { id: customizeToolbarAction; text: "Customize Toolbar…"; onTriggered: toolbarLayout.customizing = true }
@@ -76,7 +53,8 @@ MenuBar {
     function fill(menu, entries) {
         if (menu.count > 0) return
         for (const entry of entries) {
-            if (entry) menu.addAction(entry)
+            if (entry === bar.profileMenu) menu.addMenu(entry)
+            else if (entry) menu.addAction(entry)
             else menu.addItem(separator.createObject(null))
         }
         placeEntries(menu)
@@ -88,28 +66,177 @@ MenuBar {
     }
     Component { id: separator; MenuSeparator {} }
 
-    Menu {
+    // The Mailbox and Message menus and the View menu's Profile submenu are drawn from the app's
+    // one list of their commands (mailCommands); each command's action is the bar's, so its key
+    // works before the menu opens. A row names the submenu it sits in and its place there.
+    Component {
+        id: commandAction
+        Action {
+            property var row
+            text: row.title
+            shortcut: row.shortcut
+            enabled: row.enabled
+            checkable: row.checkable
+            checked: row.checked
+            onTriggered: {
+                row.items.trigger(row.itemId)
+                // A check item shows the list's state, not the click's toggle.
+                if (checkable) checked = Qt.binding(() => row.checked)
+            }
+        }
+    }
+    Component { id: commandItem; BarMenuItem {} }
+    Component {
+        id: sectionItem
+        MenuItem {
+            property var row
+            objectName: "menuSection"
+            text: row.title
+            enabled: false
+            font: Theme.font("caption")
+        }
+    }
+    Component {
+        id: commandSubmenu
+        BarMenu {
+            property var row
+            objectName: "menuSubmenu"
+            barHeight: bar.height
+            title: row.title
+        }
+    }
+    // One row of a command list: its roles, and the menu entry (and action) made for it.
+    Component {
+        id: commandRow
+        QtObject {
+            property var items: null
+            readonly property string itemId: model.itemId
+            readonly property string kind: model.kind
+            readonly property string title: model.title
+            readonly property string shortcut: model.shortcut
+            readonly property bool enabled: model.enabled
+            readonly property bool checkable: model.checkable
+            readonly property bool checked: model.checked
+            readonly property string menu: model.menu
+            readonly property int position: model.position
+            property var action: null
+            property var entry: null
+            property var target: null
+        }
+    }
+    // `submenus` holds the list's submenus by their identifiers, for the rows inside them.
+    function addRow(top, submenus, items, row) {
+        row.items = items
+        const target = row.menu.length === 0 ? top : submenus[row.menu]
+        if (!target) return
+        row.target = target
+        if (row.kind === "submenu") {
+            row.entry = commandSubmenu.createObject(null, {row: row})
+            submenus[row.itemId] = row.entry
+            target.insertMenu(row.position, row.entry)
+        } else {
+            if (row.kind === "separator") {
+                row.entry = separator.createObject(null)
+            } else if (row.kind === "section") {
+                row.entry = sectionItem.createObject(null, {row: row})
+            } else {
+                row.action = commandAction.createObject(bar, {row: row})
+                row.entry = commandItem.createObject(null, {action: row.action})
+            }
+            target.insertItem(row.position, row.entry)
+        }
+        placeEntries(target)
+    }
+    function removeRow(row) {
+        // A submenu takes its entries with it.
+        if (row.target && row.entry) {
+            if (row.kind === "submenu") row.target.removeMenu(row.entry)
+            else row.target.removeItem(row.entry)
+        }
+        if (row.action) row.action.destroy()
+    }
+    Instantiator {
+        property var submenus: ({})
+        model: mailCommands.mailboxItems
+        delegate: commandRow
+        onObjectAdded: (index, row) => bar.addRow(mailboxMenu, submenus, model, row)
+        onObjectRemoved: (index, row) => bar.removeRow(row)
+    }
+    Instantiator {
+        property var submenus: ({})
+        model: mailCommands.messageItems
+        delegate: commandRow
+        onObjectAdded: (index, row) => bar.addRow(messageMenu, submenus, model, row)
+        onObjectRemoved: (index, row) => bar.removeRow(row)
+    }
+    // View › Profile: made with the bar, so Alt+0 to Alt+9 work before the View menu first opens.
+    property BarMenu profileMenu: BarMenu {
+        objectName: "profileMenu"
+        title: "Profile"
+        barHeight: bar.height
+    }
+    Instantiator {
+        property var submenus: ({})
+        model: mailCommands.profileItems
+        delegate: commandRow
+        onObjectAdded: (index, row) => bar.addRow(bar.profileMenu, submenus, model, row)
+        onObjectRemoved: (index, row) => bar.removeRow(row)
+    }
+    // Edit › Undo: a focused text field's own typing goes first, then the last mail action. The
+    // field is the one that had the keys before a menu took them, so the menu's Undo reaches it too.
+    property var undoField: null
+    Connections {
+        target: bar.Window.window
+        function onActiveFocusItemChanged() {
+            const focused = bar.Window.activeFocusItem
+            for (let up = focused; up; up = up.parent)
+                if (up === bar.Overlay.overlay || up === bar) return
+            bar.undoField = focused && focused.canUndo !== undefined && !focused.readOnly ? focused : null
+        }
+    }
+    Action {
+        id: undoAction
+        readonly property bool fieldCanUndo: !!bar.undoField && bar.undoField.canUndo
+        text: mailCommands.undoTitle(fieldCanUndo)
+        shortcut: "Ctrl+Z"
+        enabled: fieldCanUndo || mailCommands.canUndo
+        onTriggered: fieldCanUndo ? bar.undoField.undo() : mailCommands.undo()
+    }
+
+    BarMenu {
         id: fileMenu
+        barHeight: bar.height
         title: qsTr("&File")
         onAboutToShow: bar.fill(fileMenu, [newMessageAction, openMessageInNewWindowAction, null, printAction, exportAsPDFAction, null, settingsAction, lockCorvaneAction, null, quitCorvaneAction])
     }
-    Menu {
+    BarMenu {
+        id: editMenu
+        objectName: "editMenu"
+        barHeight: bar.height
+        title: qsTr("E&dit")
+        onAboutToShow: bar.fill(editMenu, [undoAction])
+    }
+    BarMenu {
         id: mailboxMenu
+        objectName: "mailboxMenu"
+        barHeight: bar.height
         title: qsTr("&Mailbox")
-        onAboutToShow: bar.fill(mailboxMenu, [getNewMailAction, refreshAction, null, goToInboxAction, goToSnoozedAction, goToDraftsAction, goToToReplyAction, goToFlaggedAction])
     }
-    Menu {
+    BarMenu {
         id: messageMenu
+        objectName: "messageMenu"
+        barHeight: bar.height
         title: qsTr("M&essage")
-        onAboutToShow: bar.fill(messageMenu, [commandBarAction, null, openInNewWindowAction, null, replyAction, replyAllAction, forwardAction, null, archiveAction, deleteAction, moveToFolderAction, labelAction, junkAction, null, snoozeAction, replyLaterAction, pinAction, null, starAction, readAction, null, nextMessageAction, previousMessageAction])
     }
-    Menu {
+    BarMenu {
         id: viewMenu
+        barHeight: bar.height
         title: qsTr("&View")
-        onAboutToShow: bar.fill(viewMenu, [zoomInAction, zoomOutAction, actualSizeAction, null, showOrHideQuotedTextAction, expandAllMessagesAction, collapseAllMessagesAction, null, searchMailAction, keyboardShortcutsAction, customizeToolbarAction])
+        onAboutToShow: bar.fill(viewMenu, [sidebarAction, bar.profileMenu, null, zoomInAction, zoomOutAction, actualSizeAction, null, searchMailAction, keyboardShortcutsAction, customizeToolbarAction])
     }
-    Menu {
+    BarMenu {
         id: helpMenuView
+        barHeight: bar.height
         objectName: "helpMenu"
         title: qsTr("&Help")
         Action { text: qsTr("&Welcome to Corvane"); onTriggered: onboardingHost.show() }

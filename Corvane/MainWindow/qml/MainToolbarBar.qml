@@ -11,6 +11,9 @@ Rectangle {
     property real listWidth: 368
     property alias searchField: search
     property bool syncing: false
+    // The sidebar's show/hide control, first in the bar whether the sidebar shows or not.
+    property bool sidebarShown: true
+    signal toggleSidebar()
     // The commands read once per change: each read of the map property makes it anew.
     readonly property var commands: mainToolbar.byID
     implicitHeight: 52
@@ -40,10 +43,20 @@ Rectangle {
         spacing: 0
 
         Item {
-            visible: bar.sidebarWidth > 0
-            Layout.preferredWidth: bar.sidebarWidth
+            Layout.preferredWidth: Math.max(bar.sidebarWidth, sidebarButton.width + 16)
             Layout.fillHeight: true
             ToolbarButton {
+                id: sidebarButton
+                objectName: "sidebarButton"
+                anchors.left: parent.left
+                anchors.leftMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                text: mailCommands.sidebarTitle(bar.sidebarShown)
+                symbol: "sidebar.left"
+                onClicked: bar.toggleSidebar()
+            }
+            ToolbarButton {
+                visible: bar.sidebarWidth > 0
                 objectName: "newMessageButton"
                 anchors.right: parent.right
                 anchors.rightMargin: 10

@@ -18,7 +18,7 @@ ThemedWindow {
     palette.highlight: Theme.colors.selection
     palette.highlightedText: Theme.tokens.text
 
-    menuBar: appWindows.nativeMenuBar ? null : appMenus.createObject(window)
+    menuBar: appWindows.nativeMenuBar ? null : appMenus.createObject(window, {mainWindow: window})
     Component { id: appMenus; AppMenuBar {} }
     Loader { active: appWindows.nativeMenuBar; source: "NativeMenuBar.qml" }
 
@@ -34,6 +34,12 @@ ThemedWindow {
         // focus is.
         keyboard.attach(window, [listPane, readerColumn])
     }
+    // The View menu's and the toolbar's control: the person's own choice, which the narrow-window
+    // rule leaves alone.
+    function toggleSidebar() { sidebarShown = !sidebarShown }
+    // The menus' commands on mail follow the main window in front.
+    Binding { target: mailCommands; property: "windowActive"; value: window.active }
+    onVisibleChanged: if (visible) mailCommands.windowAppeared()
     function collapseSidebar() {
         if (!wide && sidebarShown) {
             sidebarShown = false
@@ -49,6 +55,8 @@ ThemedWindow {
         sidebarWidth: sidebarPane.visible ? sidebarPane.width + 1 : 0
         listWidth: listPane.width + 1
         syncing: window.store.isSyncing
+        sidebarShown: window.sidebarShown
+        onToggleSidebar: window.toggleSidebar()
     }
 
     Connections {
@@ -214,7 +222,11 @@ ThemedWindow {
         Connections {
             target: cheatSheet.item
             function onClosed() { keyboard.showCheatSheet = false }
-            function onChangeKeys() { appWindows.openSettings() }
+            // The shortcut settings, at the preset choice; the sheet stays open.
+            function onChangeKeys() {
+                settingsRouter.open("shortcuts", "shortcutPreset")
+                appWindows.openSettings()
+            }
         }
     }
 

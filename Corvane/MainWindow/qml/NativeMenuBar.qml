@@ -8,6 +8,94 @@ Item {
     // The toolbar's commands read once per change: each read of the map property makes it anew.
     readonly property var commands: mainToolbar.byID
     Component { id: linkSeparator; Platform.MenuSeparator {} }
+
+    // The Mailbox and Message menus and View › Profile, from the app's one list of their commands
+    // (mailCommands). A row names the submenu it sits in and its place there.
+    Component {
+        id: nativeCommand
+        Platform.MenuItem {
+            property var row
+            text: row.title
+            shortcut: row.shortcut
+            enabled: row.enabled
+            separator: row.kind === "separator"
+            checkable: row.checkable
+            checked: row.checked
+            onTriggered: {
+                if (row.kind !== "item") return
+                row.items.trigger(row.itemId)
+                // A check item shows the list's state, not the click's toggle.
+                if (checkable) checked = Qt.binding(() => row.checked)
+            }
+        }
+    }
+    Component {
+        id: nativeSubmenu
+        Platform.Menu {
+            property var row
+            title: row.title
+        }
+    }
+    Component {
+        id: commandRow
+        QtObject {
+            property var items: null
+            readonly property string itemId: model.itemId
+            readonly property string kind: model.kind
+            readonly property string title: model.title
+            readonly property string shortcut: model.shortcut
+            readonly property bool enabled: model.enabled && model.kind === "item"
+            readonly property bool checkable: model.checkable
+            readonly property bool checked: model.checked
+            readonly property string menu: model.menu
+            readonly property int position: model.position
+            property var entry: null
+            property var target: null
+        }
+    }
+    // `submenus` holds the list's submenus by their identifiers, for the rows inside them.
+    function addRow(top, submenus, items, row) {
+        row.items = items
+        const target = row.menu.length === 0 ? top : submenus[row.menu]
+        if (!target) return
+        row.target = target
+        if (row.kind === "submenu") {
+            row.entry = nativeSubmenu.createObject(target, {row: row})
+            submenus[row.itemId] = row.entry
+            target.insertMenu(row.position, row.entry)
+        } else {
+            row.entry = nativeCommand.createObject(target, {row: row})
+            target.insertItem(row.position, row.entry)
+        }
+    }
+    function removeRow(row) {
+        if (!row.target || !row.entry) return
+        if (row.kind === "submenu") row.target.removeMenu(row.entry)
+        else row.target.removeItem(row.entry)
+        row.entry.destroy()
+    }
+    Instantiator {
+        property var submenus: ({})
+        model: mailCommands.mailboxItems
+        delegate: commandRow
+        onObjectAdded: (index, row) => menus.addRow(nativeMailboxMenu, submenus, model, row)
+        onObjectRemoved: (index, row) => menus.removeRow(row)
+    }
+    Instantiator {
+        property var submenus: ({})
+        model: mailCommands.messageItems
+        delegate: commandRow
+        onObjectAdded: (index, row) => menus.addRow(nativeMessageMenu, submenus, model, row)
+        onObjectRemoved: (index, row) => menus.removeRow(row)
+    }
+    Instantiator {
+        property var submenus: ({})
+        model: mailCommands.profileItems
+        delegate: commandRow
+        onObjectAdded: (index, row) => menus.addRow(nativeProfileMenu, submenus, model, row)
+        onObjectRemoved: (index, row) => menus.removeRow(row)
+    }
+
     Platform.MenuBar {
         Platform.Menu {
             title: qsTr("&File")
@@ -22,52 +110,32 @@ Item {
             Platform.MenuSeparator {}
             Platform.MenuItem { text: qsTr("&Quit Corvane"); shortcut: "Ctrl+Q"; onTriggered: appWindows.quit() }
         }
+        // The desktop's own menus undo in their text fields; Undo here takes back the last mail action.
         Platform.Menu {
-            title: qsTr("&Mailbox")
-            Platform.MenuItem { text: qsTr("&Get New Mail"); shortcut: "Ctrl+Shift+N"; enabled: mailCommands.canGetNewMail; onTriggered: mailCommands.getNewMail() }
-            Platform.MenuItem { text: qsTr("&Refresh"); enabled: mailCommands.canGetNewMail; onTriggered: mailCommands.refresh() }
-            Platform.MenuSeparator {}
-            Platform.MenuItem { text: "Go to Inbox"; onTriggered: keyboard.performAction("goToInbox") }
-            Platform.MenuItem { text: "Go to Snoozed"; onTriggered: keyboard.performAction("goToSnoozed") }
-            Platform.MenuItem { text: "Go to Drafts"; onTriggered: keyboard.performAction("goToDrafts") }
-            Platform.MenuItem { text: "Go to To Reply"; onTriggered: keyboard.performAction("goToToReply") }
-            Platform.MenuItem { text: "Go to Flagged"; onTriggered: keyboard.performAction("goToFlagged") }
+            title: qsTr("E&dit")
+            Platform.MenuItem {
+                text: mailCommands.undoTitle(false)
+                shortcut: "Ctrl+Z"
+                enabled: mailCommands.canUndo
+                onTriggered: mailCommands.undo()
+            }
         }
         Platform.Menu {
+            id: nativeMailboxMenu
+            title: qsTr("&Mailbox")
+        }
+        Platform.Menu {
+            id: nativeMessageMenu
             title: qsTr("M&essage")
-            Platform.MenuItem { text: "Command Bar…"; shortcut: "Ctrl+K"; enabled: menus.commands.commands.enabled; onTriggered: mainToolbar.trigger("commands") }
-            Platform.MenuSeparator {}
-            Platform.MenuItem { text: "Open in New Window"; shortcut: "Ctrl+O"; enabled: mailCommands.canOpenMessageWindow; onTriggered: mailCommands.openMessageWindow() }
-            Platform.MenuSeparator {}
-            Platform.MenuItem { text: "Reply"; shortcut: keymapStore.menuKey("reply"); enabled: menus.commands.reply.enabled; onTriggered: mainToolbar.trigger("reply") }
-            Platform.MenuItem { text: "Reply All"; shortcut: keymapStore.menuKey("replyAll"); enabled: menus.commands.replyAll.enabled; onTriggered: mainToolbar.trigger("replyAll") }
-            Platform.MenuItem { text: "Forward"; shortcut: keymapStore.menuKey("forward"); enabled: menus.commands.forward.enabled; onTriggered: mainToolbar.trigger("forward") }
-            Platform.MenuSeparator {}
-            Platform.MenuItem { text: "Archive"; shortcut: keymapStore.menuKey("archive"); enabled: menus.commands.archive.enabled; onTriggered: mainToolbar.trigger("archive") }
-            Platform.MenuItem { text: menus.commands.delete.title; shortcut: keymapStore.menuKey("delete"); enabled: menus.commands.delete.enabled; onTriggered: mainToolbar.trigger("delete") }
-            Platform.MenuItem { text: "Move to Folder…"; shortcut: keymapStore.menuKey("moveToFolder"); enabled: menus.commands.move.enabled; onTriggered: mainToolbar.trigger("move") }
-            Platform.MenuItem { text: menus.commands.label.title; shortcut: ""; enabled: menus.commands.label.enabled; onTriggered: mainToolbar.trigger("label") }
-            Platform.MenuItem { text: menus.commands.junk.title; shortcut: keymapStore.menuKey("junk"); enabled: menus.commands.junk.enabled; onTriggered: mainToolbar.trigger("junk") }
-            Platform.MenuSeparator {}
-            Platform.MenuItem { text: "Snooze…"; shortcut: ""; enabled: menus.commands.snooze.enabled; onTriggered: mainToolbar.trigger("snooze") }
-            Platform.MenuItem { text: "Reply Later"; shortcut: ""; enabled: menus.commands.replyLater.enabled; onTriggered: mainToolbar.trigger("replyLater") }
-            Platform.MenuItem { text: "Pin"; shortcut: ""; enabled: menus.commands.pin.enabled; onTriggered: mainToolbar.trigger("pin") }
-            Platform.MenuSeparator {}
-            Platform.MenuItem { text: menus.commands.star.title; shortcut: keymapStore.menuKey("star"); enabled: menus.commands.star.enabled; onTriggered: mainToolbar.trigger("star") }
-            Platform.MenuItem { text: menus.commands.read.title; shortcut: keymapStore.menuKey("toggleRead"); enabled: menus.commands.read.enabled; onTriggered: mainToolbar.trigger("read") }
-            Platform.MenuSeparator {}
-            Platform.MenuItem { text: "Next Message"; shortcut: ""; enabled: true; onTriggered: keyboard.performAction("next") }
-            Platform.MenuItem { text: "Previous Message"; shortcut: ""; enabled: true; onTriggered: keyboard.performAction("previous") }
         }
         Platform.Menu {
             title: qsTr("&View")
-            Platform.MenuItem { text: qsTr("Zoom &In"); shortcut: "Ctrl++"; enabled: mailCommands.canZoomIn; onTriggered: mailCommands.zoomIn() }
-            Platform.MenuItem { text: qsTr("Zoom &Out"); shortcut: "Ctrl+-"; enabled: mailCommands.canZoomOut; onTriggered: mailCommands.zoomOut() }
-            Platform.MenuItem { text: qsTr("&Actual Size"); shortcut: "Ctrl+0"; onTriggered: mailCommands.actualSize() }
+            Platform.MenuItem { text: mailCommands.sidebarTitle(window.sidebarShown); onTriggered: window.toggleSidebar() }
+            Platform.Menu { id: nativeProfileMenu; title: "Profile" }
             Platform.MenuSeparator {}
-            Platform.MenuItem { text: "Show or Hide Quoted Text"; enabled: readerCommands.canToggleQuoted; onTriggered: readerCommands.toggleQuoted() }
-            Platform.MenuItem { text: "Expand All Messages"; enabled: readerCommands.canExpandAll; onTriggered: readerCommands.expandAll() }
-            Platform.MenuItem { text: "Collapse All Messages"; enabled: readerCommands.canExpandAll; onTriggered: readerCommands.collapseAll() }
+            Platform.MenuItem { text: "Bigger Text"; shortcut: "Ctrl++"; enabled: mailCommands.canZoomIn; onTriggered: mailCommands.zoomIn() }
+            Platform.MenuItem { text: "Smaller Text"; shortcut: "Ctrl+-"; enabled: mailCommands.canZoomOut; onTriggered: mailCommands.zoomOut() }
+            Platform.MenuItem { text: "Actual Size"; shortcut: "Ctrl+0"; enabled: mailCommands.canActualSize; onTriggered: mailCommands.actualSize() }
             Platform.MenuSeparator {}
             Platform.MenuItem { text: "Search Mail"; shortcut: "Ctrl+Alt+F"; onTriggered: keyboard.focusSearch() }
             Platform.MenuItem { text: "Keyboard Shortcuts"; shortcut: "Ctrl+/"; onTriggered: keyboard.showCheatSheet = true }

@@ -161,22 +161,14 @@ Window {
                         id: rowContent
                         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 16; rightMargin: 16 }
                         spacing: 8
-                        Rectangle {
+                        // The sender in the kit's avatar, ringed in the account's ink.
+                        Avatar {
+                            objectName: "trayRowAvatar"
                             Layout.alignment: Qt.AlignTop
-                            implicitWidth: 24
-                            implicitHeight: 24
-                            radius: 12
-                            color: Theme.alpha(Theme.colors.accent, 0.16)
-                            border.width: 1.5
-                            border.color: Theme.colors.accent
-                            Label {
-                                textFormat: Text.PlainText
-                                anchors.centerIn: parent
-                                text: row.modelData.sender.length > 0 ? row.modelData.sender.charAt(0).toUpperCase() : "?"
-                                font.pixelSize: 11
-                                font.weight: Font.DemiBold
-                                color: Theme.colors.accent
-                            }
+                            name: row.modelData.sender
+                            email: row.modelData.senderAddress
+                            size: 24
+                            ring: row.modelData.accountIndex < 0 ? undefined : Blocks.accountColor(row.modelData.accountIndex, Theme.dark)
                         }
                         ColumnLayout {
                             spacing: 2

@@ -77,7 +77,15 @@ bool KeyboardController::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     KeyPress press;
     press.text = key->text();
-    press.commandOrControl = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
+    // This desktop sends an Alt key without its text: the key's own character stands in, as the
+    // Shift key leaves it.
+    if (press.text.isEmpty() && key->modifiers().testFlag(Qt::AltModifier) && key->key() > 0x20 && key->key() < 0x01000000) {
+        press.text = QString(QChar(key->key()));
+        if (!key->modifiers().testFlag(Qt::ShiftModifier)) press.text = press.text.toLower();
+    }
+    // Alt is this desktop's Option: an Alt key is resolved by the character it types, as Shift's
+    // is; Ctrl and Super keys go to the menus.
+    press.commandOrControl = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
     press.autoRepeat = key->isAutoRepeat();
     press.escape = key->key() == Qt::Key_Escape;
     if (auto* focused = window_->activeFocusItem())

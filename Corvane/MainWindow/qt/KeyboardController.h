@@ -40,7 +40,7 @@ public:
     // One key press as the window saw it.
     struct KeyPress {
         QString text;  // the typed characters, Shift applied
-        bool commandOrControl = false;  // Ctrl, Super or Alt held
+        bool commandOrControl = false;  // Ctrl or Super held (Alt keys are resolved)
         bool autoRepeat = false;
         bool escape = false;
         bool editingText = false;  // the focused item takes text

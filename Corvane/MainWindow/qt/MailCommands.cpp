@@ -3,11 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Kit/core/AppDefaults.h"
 #include "Kit/core/MessageWindowRoute.h"
 #include "Kit/qt/AppLockObject.h"
 #include "Kit/qt/MessageRouteMap.h"
 #include "Kit/qt/StoreObject.h"
 #include "MailStore/core/MailStore.h"
+#include "MainWindow/qt/MailboxMenuItems.h"
+#include "MainWindow/qt/MessageMenuItems.h"
+#include "MainWindow/qt/ProfileMenuItems.h"
+#include "MainWindow/qt/StoreWatch.h"
+#include "MessageList/ReaderZoom.h"
+#include "Platform/DefaultsDomain.h"
 
 namespace corvane {
 
@@ -17,6 +24,58 @@ MailCommands::MailCommands(StoreObject& store, std::function<void(const QVariant
     connect(&store_, &StoreObject::accountsChanged, this, &MailCommands::enabledChanged);
     connect(&store_, &StoreObject::readerChanged, this, &MailCommands::enabledChanged);
     if (auto* lock = AppLockObject::shared()) connect(lock, &AppLockObject::changed, this, &MailCommands::enabledChanged);
+    // A size set elsewhere (another window's menu, Settings) moves the items' states too.
+    if (const auto& defaults = store_.store().environment().defaults)
+        defaults->observeChanges([this, alive = std::weak_ptr<bool>(alive_)](std::string_view key) {
+            if (alive.lock() && key == "readerZoom") Q_EMIT zoomChanged();
+        });
+    // The toast comes and goes with the store's requests.
+    toastWatch_ = std::make_unique<StoreWatch>(store_.store(), std::initializer_list<StoreGroup>{StoreGroup::requests},
+                                               [this] { Q_EMIT undoChanged(); });
+}
+
+MailCommands::~MailCommands() { alive_.reset(); }
+
+void MailCommands::setMenus(std::function<void(const QString&)> toolbarCommand) {
+    messageItems_ = std::make_unique<MessageMenuItems>(MessageMenuItems::Services{
+        .canOpenInWindow = [this] { return canOpenMessageWindow(); },
+        .openInWindow = [this] { openMessageWindow(); },
+        .toolbarCommand = std::move(toolbarCommand)});
+    mailboxItems_ = std::make_unique<MailboxMenuItems>();
+    profileItems_ = std::make_unique<ProfileMenuItems>();
+    for (VariantRowModel* items : {static_cast<VariantRowModel*>(messageItems_.get()), static_cast<VariantRowModel*>(mailboxItems_.get()),
+                                   static_cast<VariantRowModel*>(profileItems_.get())})
+        items->setStore(&store_);
+    messageItems_->setWindowActive(windowActive_);
+    mailboxItems_->setWindowActive(windowActive_);
+}
+
+QObject* MailCommands::messageItems() const { return messageItems_.get(); }
+QObject* MailCommands::mailboxItems() const { return mailboxItems_.get(); }
+QObject* MailCommands::profileItems() const { return profileItems_.get(); }
+
+bool MailCommands::canUndo() const {
+    const auto& toast = store_.store().toast();
+    return toast && toast->canUndo && !AppLockObject::refusesCommands();
+}
+
+QString MailCommands::undoTitle(bool fieldCanUndo) const {
+    if (fieldCanUndo) return QStringLiteral("Undo Typing");
+    const auto& toast = store_.store().toast();
+    const std::string name = toast && toast->canUndo && undoName_ ? undoName_(*toast) : std::string();
+    return name.empty() ? QStringLiteral("Undo") : QStringLiteral("Undo ") + QString::fromStdString(name);
+}
+
+void MailCommands::undo() {
+    if (canUndo()) store_.store().performToastUndo();
+}
+
+void MailCommands::setWindowActive(bool active) {
+    if (active == windowActive_) return;
+    windowActive_ = active;
+    if (messageItems_) messageItems_->setWindowActive(active);
+    if (mailboxItems_) mailboxItems_->setWindowActive(active);
+    Q_EMIT windowActiveChanged();
 }
 
 // While the app is locked no command reaches the mail, whether from a key, a menu or the panel.
@@ -27,6 +86,22 @@ bool MailCommands::canOpenMessageWindow() const {
     const auto& mail = store_.store();
     const auto selected = mail.selectedSummary();
     return selected && MessageWindowRoute::of(*selected, mail).has_value();
+}
+
+QString MailCommands::sidebarTitle(bool shown) {
+    return shown ? QStringLiteral("Hide Sidebar") : QStringLiteral("Show Sidebar");
+}
+
+void MailCommands::windowAppeared() {
+    auto& mail = store_.store();
+    const auto& defaults = mail.environment().defaults;
+    const bool onboardingShown = defaults && defaults->boolean(AppDefaults::onboardingShownKey).value_or(false);
+    if (mail.accounts().empty()) {
+        if (!onboardingShown && showOnboarding_) showOnboarding_();
+        return;
+    }
+    if (defaults && !onboardingShown) (void)defaults->set(AppDefaults::onboardingShownKey, true);
+    if (!AppLockObject::refusesCommands()) mail.checkForNewMail();
 }
 
 void MailCommands::getNewMail() {
@@ -44,16 +119,33 @@ void MailCommands::openMessageWindow() {
     openMessageWindow_(MessageRouteMap::forSummary(*mail.selectedSummary(), mail));
 }
 
-void MailCommands::setZoom(double zoom) {
-    // Whole tenths, so that steps in and out land on the same sizes.
-    zoom = std::clamp(std::round(zoom * 10.0) / 10.0, kMinimumZoom, kMaximumZoom);
-    if (zoom == zoom_) return;
-    zoom_ = zoom;
-    Q_EMIT zoomChanged();
+double MailCommands::readerZoom() const {
+    const auto& defaults = store_.store().environment().defaults;
+    const auto zoom = defaults ? defaults->number("readerZoom") : std::nullopt;
+    return zoom.value_or(ReaderZoom::defaultZoom);
 }
 
-void MailCommands::zoomIn() { setZoom(zoom_ + kZoomStep); }
-void MailCommands::zoomOut() { setZoom(zoom_ - kZoomStep); }
-void MailCommands::actualSize() { setZoom(1.0); }
+double MailCommands::readerScale() const { return ReaderZoom::scale(readerZoom()); }
+
+bool MailCommands::canZoomIn() const { return ReaderZoom::canStep(1, readerZoom()); }
+bool MailCommands::canZoomOut() const { return ReaderZoom::canStep(-1, readerZoom()); }
+bool MailCommands::canActualSize() const { return std::abs(readerZoom() - 1.0) >= ReaderZoom::stepTolerance; }
+
+void MailCommands::setZoom(double zoom) {
+    const auto& defaults = store_.store().environment().defaults;
+    if (!defaults || zoom == readerZoom()) return;
+    // Written at once, so every reader bound to the key follows; the observer tells the items.
+    (void)defaults->set("readerZoom", zoom);
+}
+
+void MailCommands::zoomIn() {
+    if (canZoomIn()) setZoom(ReaderZoom::step(1, readerZoom()));
+}
+void MailCommands::zoomOut() {
+    if (canZoomOut()) setZoom(ReaderZoom::step(-1, readerZoom()));
+}
+void MailCommands::actualSize() {
+    if (canActualSize()) setZoom(ReaderZoom::defaultZoom);
+}
 
 }  // namespace corvane

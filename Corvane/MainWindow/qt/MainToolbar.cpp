@@ -111,7 +111,9 @@ std::vector<MainToolbar::Item> MainToolbar::build() const {
     const bool canReply = !bulk && open && open->parsed;
     const bool junkView = viewingJunk();
     const bool gmail = gmailMode();
-    const bool unread = bulk ? store_.selectionHasUnread() : selected && !hasFlag(*selected, "\\Seen");
+    // The question the toggle itself asks: in conversation view, whether the conversation has
+    // unread messages, so the title says what a click does.
+    const bool unread = bulk ? store_.selectionHasUnread() : store_.selectedMessageIsUnread();
     bool starred = false;
     if (bulk) {
         const auto threads = store_.selectedThreads();

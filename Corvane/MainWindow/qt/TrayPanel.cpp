@@ -40,6 +40,7 @@ QVariantList TrayPanel::recent() const {
     for (const auto& [account, message] : store_.recentUnread(kRecentLimit)) {
         rows.append(QVariantMap{
             {"sender", QString::fromStdString(message.senderName())},
+            {"senderAddress", message.from.empty() ? QString() : QString::fromStdString(message.from.front().email)},
             {"subject", message.subject.empty() ? QStringLiteral("(no subject)") : QString::fromStdString(message.subject)},
             {"tooltip", QString::fromStdString(message.subject)},
             {"dateText", MessageListModel::dateText(message, now)},

@@ -79,19 +79,58 @@ TEST_F(MailCommandsTest, OpenInNewWindowNamesTheSelectedMessageByItsOneRoute) {
                                       {"messageID", "<m3@example.test>"}}));
 }
 
-TEST_F(MailCommandsTest, ReaderZoomStepsInTenthsBetweenHalfAndThreeTimes) {
+// The text size moves over the readers' steps between 0.75 and 2.0 and is kept under
+// `readerZoom`, which every reader (the junk reader too) reads; a value stored out of range
+// counts as the nearest limit.
+TEST_F(MailCommandsTest, ReaderZoomStepsOverTheReadersStepsAndKeepsTheSizeInTheDefaults) {
     StoreObject object(std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, &start()));
     MailCommands commands(object, noWindow);
-    for (int i = 0; i < 7; ++i) commands.zoomOut();
-    EXPECT_DOUBLE_EQ(commands.readerZoom(), 0.5);
-    EXPECT_FALSE(commands.canZoomOut());
-    for (int i = 0; i < 5; ++i) commands.zoomIn();
-    EXPECT_DOUBLE_EQ(commands.readerZoom(), 1.0);  // back exactly, no drift
-    for (int i = 0; i < 30; ++i) commands.zoomIn();
-    EXPECT_DOUBLE_EQ(commands.readerZoom(), 3.0);
+    int told = 0;
+    QObject::connect(&commands, &MailCommands::zoomChanged, [&] { ++told; });
+    EXPECT_DOUBLE_EQ(commands.readerZoom(), 1.0);
+    EXPECT_FALSE(commands.canActualSize());
+    EXPECT_TRUE(commands.canZoomIn());
+    EXPECT_TRUE(commands.canZoomOut());
+
+    const std::vector<double> up{1.1, 1.25, 1.5, 1.75, 2.0};
+    for (const double expected : up) {
+        commands.zoomIn();
+        EXPECT_DOUBLE_EQ(commands.readerZoom(), expected);
+        EXPECT_DOUBLE_EQ(defaults->number("readerZoom").value_or(0), expected);
+    }
     EXPECT_FALSE(commands.canZoomIn());
+    EXPECT_TRUE(commands.canActualSize());
     commands.actualSize();
     EXPECT_DOUBLE_EQ(commands.readerZoom(), 1.0);
+    EXPECT_FALSE(commands.canActualSize());
+    commands.zoomOut();
+    EXPECT_DOUBLE_EQ(commands.readerZoom(), 0.85);
+    commands.zoomOut();
+    EXPECT_DOUBLE_EQ(commands.readerZoom(), 0.75);
+    EXPECT_FALSE(commands.canZoomOut());
+    EXPECT_EQ(told, 8);
+
+    // `scale` is what the readers draw at for the stored value.
+    struct Stored {
+        double value;
+        bool bigger, smaller, actual;
+        double afterBigger, afterSmaller, scale;
+    };
+    for (const auto& c : std::vector<Stored>{{3.0, false, true, true, 3.0, 1.75, 2.0},
+                                            {0.5, true, false, true, 0.85, 0.5, 0.75},
+                                            {1.0004, true, true, false, 1.1, 0.85, 1.0004},
+                                            {1.05, true, true, true, 1.1, 1.0, 1.05}}) {
+        ASSERT_TRUE(defaults->set("readerZoom", c.value));
+        EXPECT_DOUBLE_EQ(commands.readerScale(), c.scale) << c.value;
+        EXPECT_EQ(commands.canZoomIn(), c.bigger) << c.value;
+        EXPECT_EQ(commands.canZoomOut(), c.smaller) << c.value;
+        EXPECT_EQ(commands.canActualSize(), c.actual) << c.value;
+        commands.zoomIn();
+        EXPECT_DOUBLE_EQ(commands.readerZoom(), c.afterBigger) << c.value;
+        ASSERT_TRUE(defaults->set("readerZoom", c.value));
+        commands.zoomOut();
+        EXPECT_DOUBLE_EQ(commands.readerZoom(), c.afterSmaller) << c.value;
+    }
 }
 
 }  // namespace

@@ -101,12 +101,12 @@ TEST_F(SidebarContentTest, AProfileSwitchesTheInboxesAccountsAndTiles) {
     ASSERT_EQ(content.tiles.size(), 3u);
     EXPECT_EQ(content.tiles[0].title, "All");
     EXPECT_FALSE(content.tiles[0].isSelected);
-    EXPECT_EQ(content.tiles[0].help, "Every account (Ctrl+0)");
+    EXPECT_EQ(content.tiles[0].help, "Every account (Alt+0)");
     EXPECT_TRUE(content.tiles[1].isSelected);
     EXPECT_EQ(content.tiles[1].monogram, "H");
-    EXPECT_EQ(content.tiles[1].help, "Home: 1 account (Ctrl+1)");
+    EXPECT_EQ(content.tiles[1].help, "Home: 1 account (Alt+1)");
     // The removed account's id is not counted; notifications off shows the quiet mark.
-    EXPECT_EQ(content.tiles[2].help, "Work: 1 account, notifications off (Ctrl+2)");
+    EXPECT_EQ(content.tiles[2].help, "Work: 1 account, notifications off (Alt+2)");
     EXPECT_EQ(content.tiles[2].mark, SidebarTile::Mark::quiet);
 }
 

@@ -67,7 +67,7 @@ Column {
             color: Theme.colors.ink
             selectionColor: Theme.colors.selection
             font.family: Theme.fontFamily
-            font.pointSize: Qt.application.font.pointSize * mailCommands.readerZoom
+            font.pointSize: Qt.application.font.pointSize * mailCommands.readerScale
         }
         InkButton {
             objectName: "showFormattedButton"

@@ -66,7 +66,7 @@ Item {
                     anchors.fill: parent
                     enabled: headerView.collapsible
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: (mouse) => headerView.collapse((mouse.modifiers & Qt.AltModifier) !== 0)
+                    onClicked: (mouse) => headerView.collapse(Blocks.allClick(mouse.modifiers))
                 }
                 Accessible.role: headerView.collapsible ? Accessible.Button : Accessible.StaticText
                 Accessible.name: text

@@ -10,7 +10,7 @@ WebEngineView {
     objectName: !loading && shownUrl === url ? "readerPageLoaded" : "readerPage"
     profile: reader.profile
     url: reader.pageUrl
-    zoomFactor: Math.max(0.75, Math.min(2.0, mailCommands.readerZoom))
+    zoomFactor: mailCommands.readerScale
     backgroundColor: Theme.colors.page
     settings.javascriptEnabled: false
     settings.javascriptCanOpenWindows: false

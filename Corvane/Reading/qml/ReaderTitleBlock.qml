@@ -23,7 +23,7 @@ ColumnLayout {
             text: block.reader.titleSubject
             color: Theme.colors.ink
             font.family: Theme.fontFamily
-            font.pixelSize: Math.round(20 * Math.max(0.75, Math.min(2.0, block.zoom)))
+            font.pixelSize: Math.round(20 * block.zoom)
             font.weight: Font.Bold
             wrapMode: Text.Wrap
             maximumLineCount: 3

@@ -31,7 +31,7 @@ Item {
             objectName: "readerTitleBlock"
             reader: readerView.reader
             role: readerView.role
-            zoom: mailCommands.readerZoom
+            zoom: mailCommands.readerScale
             Layout.fillWidth: true
             Layout.leftMargin: 20; Layout.rightMargin: 20; Layout.topMargin: 16
         }
@@ -369,7 +369,7 @@ Item {
                     color: Theme.colors.ink
                     selectionColor: Theme.colors.selection
                     font.family: Theme.fontFamily
-                    font.pointSize: Qt.application.font.pointSize * mailCommands.readerZoom
+                    font.pointSize: Qt.application.font.pointSize * mailCommands.readerScale
                     text: reader.bodyText
                     readOnly: true
                     selectByMouse: true
@@ -432,7 +432,7 @@ Item {
                     color: Theme.colors.inkSoft
                     selectionColor: Theme.colors.selection
                     font.family: Theme.fontFamily
-                    font.pointSize: Qt.application.font.pointSize * mailCommands.readerZoom
+                    font.pointSize: Qt.application.font.pointSize * mailCommands.readerScale
                     text: reader.quotedText
                     readOnly: true
                     selectByMouse: true

@@ -13,7 +13,7 @@ WebEngineView {
     height: Math.max(60, contentsSize.height)
     profile: message.reader.profile
     url: message.row.pageUrl
-    zoomFactor: Math.max(0.75, Math.min(2.0, mailCommands.readerZoom))
+    zoomFactor: mailCommands.readerScale
     backgroundColor: Theme.colors.page
     settings.javascriptEnabled: false
     settings.javascriptCanOpenWindows: false

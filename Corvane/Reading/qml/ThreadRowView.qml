@@ -1,5 +1,5 @@
 // One collapsed message of a conversation: avatar, sender, snippet, unread dot, date and star.
-// A click expands it; Alt-click expands every message.
+// A click expands it; Alt-click (or Ctrl-click) expands every message.
 import QtQuick
 import QtQuick.Controls
 import Corvane.Kit
@@ -88,7 +88,7 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        onClicked: (mouse) => threadRow.toggle((mouse.modifiers & Qt.AltModifier) !== 0)
+        onClicked: (mouse) => threadRow.toggle(Blocks.allClick(mouse.modifiers))
         ToolTip.visible: containsMouse
         ToolTip.delay: 800
         ToolTip.text: "Click to expand; Alt-click expands all (; and : on the keyboard)"

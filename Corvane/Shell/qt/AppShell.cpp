@@ -603,6 +603,8 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     // The main window is the first scene to read the store: it is built here.
     commands = std::make_unique<MailCommands>(
         store.object(), [&windows](const QVariantMap& route) { windows.openMessage(route); });
+    // The main window's first-appearance routing opens the welcome window for a new person.
+    commands->setShowOnboarding([&onboarding] { onboarding.show(); });
     engine.rootContext()->setContextProperty(QStringLiteral("mailCommands"), commands.get());
     readerCommands = std::make_unique<ReaderCommands>(
         store.object(), [&windows](const QVariantMap& route) { windows.openMessage(route); });
@@ -650,6 +652,8 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
                                      .beep = [] { QApplication::beep(); },
                                      .now = {}});
     toolbar = std::make_unique<MainToolbar>(store.object(), keymaps, openDraft);
+    // The Message and Mailbox menus, read by both menu bars; their toolbar commands run as the toolbar's.
+    commands->setMenus([&toolbar](const QString& id) { toolbar->trigger(id); });
     alerts = std::make_unique<WindowAlerts>(store.object());
     trayPanel = std::make_unique<TrayPanel>(store.object(),
                                             TrayPanel::Services{.openMain = [&windows] { windows.openMain(); },
@@ -743,7 +747,6 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
         reportFirstPaintedInbox(windows.mainWindow(), store.object(), report);
     } else if (onboarding.firstRun()) {
         ReaderShareContext::install();
-        onboarding.show();
     }
     router.registerPerformer([&windows](const SystemRouter::Request& request) { windows.perform(request); });
     // Desktop search answers from the store's search feed (nothing while the app is locked); a

@@ -1,10 +1,13 @@
 #include "Shell/qt/TrayIcon.h"
 
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
-#include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QSystemTrayIcon>
+
+#include "Kit/qt/SymbolImageProvider.h"
 
 #include "Shell/qt/AppWindows.h"
 
@@ -12,19 +15,15 @@ namespace corvane {
 
 namespace {
 
-// An envelope, drawn so that the icon needs no installed theme.
-QIcon envelopeIcon() {
-    auto themed = QIcon::fromTheme(QStringLiteral("mail-unread"));
-    if (!themed.isNull()) return themed;
-    QPixmap pixmap(64, 64);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x2f, 0x5d, 0x8a), 4));
-    painter.setBrush(QColor(0xf4, 0xf7, 0xfb));
-    painter.drawRoundedRect(QRectF(6, 14, 52, 36), 4, 4);
-    painter.drawPolyline(QPolygonF({QPointF(8, 17), QPointF(32, 36), QPointF(56, 17)}));
-    return QIcon(pixmap);
+// The envelope, badged while there is unread mail, drawn from the app's own symbols (no installed
+// icon theme needed) in the desktop's text colour, which its panel is made to show.
+QIcon envelopeIcon(int unread) {
+    const QString symbol = QString::fromLatin1(TrayIcon::symbol(unread));
+    const QColor ink = QGuiApplication::palette().color(QPalette::WindowText);
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64})
+        icon.addPixmap(QPixmap::fromImage(SymbolImageProvider::draw(symbol, QSize(size, size), ink, 2)));
+    return icon;
 }
 
 }  // namespace
@@ -35,7 +34,7 @@ TrayIcon::TrayIcon(AppWindows& windows, QObject* parent)
     menu_->addAction(tr("New Message"), &windows, [&windows] { windows.openCompose(); });
     menu_->addSeparator();
     menu_->addAction(tr("Quit Corvane"), &windows, &AppWindows::quit);
-    icon_->setIcon(envelopeIcon());
+    icon_->setIcon(envelopeIcon(0));
     icon_->setContextMenu(menu_.get());
     icon_->setToolTip(tooltip(0));
     connect(icon_.get(), &QSystemTrayIcon::activated, &windows, [this, &windows](QSystemTrayIcon::ActivationReason reason) {
@@ -50,7 +49,15 @@ bool TrayIcon::available() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
 void TrayIcon::setShown(bool shown) { icon_->setVisible(shown); }
 
-void TrayIcon::setUnreadCount(int unread) { icon_->setToolTip(tooltip(unread)); }
+void TrayIcon::setUnreadCount(int unread) {
+    icon_->setToolTip(tooltip(unread));
+    if (const bool badged = unread > 0; badged != badged_) {
+        badged_ = badged;
+        icon_->setIcon(envelopeIcon(unread));
+    }
+}
+
+const char* TrayIcon::symbol(int unread) { return unread > 0 ? "envelope.badge" : "envelope"; }
 
 QString TrayIcon::tooltip(int unread) {
     if (unread <= 0) return QStringLiteral("Corvane");

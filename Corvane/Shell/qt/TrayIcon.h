@@ -1,6 +1,7 @@
 #pragma once
-// The panel icon: shown while the tray setting is on; a click opens the tray panel, its menu opens
-// the main window, starts a new message or quits, and its tooltip carries the unread count.
+// The panel icon: shown while the tray setting is on; an envelope, badged while there is unread
+// mail. A click opens the tray panel, its menu opens the main window, starts a new message or
+// quits, and its tooltip carries the unread count.
 #include <memory>
 
 #include <QObject>
@@ -24,10 +25,13 @@ public:
     void setUnreadCount(int unread);
     // "Corvane", or "Corvane — 3 unread" with unread mail.
     static QString tooltip(int unread);
+    // The icon's symbol: "envelope.badge" with unread mail, else "envelope".
+    static const char* symbol(int unread);
 
 private:
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<QSystemTrayIcon> icon_;
+    bool badged_ = false;
 };
 
 }  // namespace corvane

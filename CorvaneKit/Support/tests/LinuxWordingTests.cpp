@@ -65,6 +65,9 @@ TEST(LinuxWording, MenuKeysSayCtrlAndAlt) {
         {"\u21E7\u2318U", "Ctrl+Alt+U", "Control Alt U"},
         {"\u23031\u2026\u23039", "Alt+1\u2026Alt+9", "Alt 1 to Alt 9"},
         {"\u23030", "Alt+0", "Alt 0"},
+        // Each profile's own key.
+        {"\u23033", "Alt+3", "Alt 3"},
+        {"\u23039", "Alt+9", "Alt 9"},
     };
     for (const auto& [glyphs, shown, spoken] : cases) {
         EXPECT_EQ(LinuxWording::menuKeys(glyphs), shown) << glyphs;

@@ -1,0 +1,33 @@
+#pragma once
+// MessageMenuItems: the body of the "Message" menu, one list that both menu bars draw. Titles,
+// keys and enabled states are worked out from the store each time it changes; the commands on
+// messages wait for a main window in front, the view check items, the two virtual mailboxes and
+// Get New Mail do not.
+#include <functional>
+
+#include <QString>
+
+#include "MainWindow/qt/MenuCommandList.h"
+
+namespace corvane {
+
+class MessageMenuItems : public MenuCommandList {
+    Q_OBJECT
+public:
+    struct Services {
+        std::function<bool()> canOpenInWindow;
+        std::function<void()> openInWindow;
+        // The toolbar's command of that identifier, for the commands the toolbar has too.
+        std::function<void(const QString&)> toolbarCommand;
+    };
+
+    explicit MessageMenuItems(Services services, QObject* parent = nullptr);
+
+    void refresh() override;
+    void trigger(const QString& id) override;
+
+private:
+    Services services_;
+};
+
+}  // namespace corvane
