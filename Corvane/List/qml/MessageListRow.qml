@@ -800,6 +800,20 @@ Item {
         }
     }
 
+    // Conversation and sender-group rows drag onto a folder of the sidebar (moved there, copied
+    // with Ctrl held); the drag carries the rows' payload, read when it starts.
+    DragHandler {
+        id: rowDragger
+        objectName: "rowDragger"
+        target: null
+        enabled: row.isThread || row.isGroup
+        onActiveChanged: if (active) row.Drag.mimeData = row.controller.dragData(row.index)
+    }
+    Drag.active: rowDragger.active
+    Drag.dragType: Drag.Automatic
+    Drag.supportedActions: Qt.MoveAction | Qt.CopyAction
+    Drag.proposedAction: Qt.MoveAction
+
     // Touchpad (and tilt wheel) swipes: the row follows the fingers; let go far enough and the
     // edge's first action runs, a little and its buttons stay open.
     WheelHandler {

@@ -225,6 +225,10 @@ public:
     // Copies the one-time code of the row's subject and preview, for the message they belong to
     // (the first loaded one with that subject and preview; none when it is gone).
     Q_INVOKABLE void copyRowCode(int row);
+    // What a drag that starts on the row carries: the rows' payload as plain text (the bulk
+    // selection when the row is part of it), and for another program the messages the cache
+    // holds as .eml files. Empty for rows that can't be dragged.
+    Q_INVOKABLE QVariantMap dragData(int row) const;
     // The hover buttons of a conversation row, in order: action, title, symbol. Snooze only where
     // the conversation can be snoozed.
     Q_INVOKABLE QVariantList hoverButtons(int row) const;
