@@ -257,10 +257,16 @@ TEST_F(MailStoreDragFiles, RowsGoToAnotherProgramAsPrivateEmlCopiesOfTheCachedMe
     store->setSelectedMailbox(MailboxRef{account.id, "INBOX"});
     settle();
     ASSERT_TRUE(store->uidValidity().contains(MailboxRef{account.id, "INBOX"}));
+    store->setMessages({message(1, "INBOX", account.id, {}, "Plans"), message(2, "INBOX", account.id, {}, "Other")});
     const std::string raw = rawMessage("Plans", "See you at ten.");
     store->cache().saveBody(raw, account.id, "INBOX", store->uidValidity().at(MailboxRef{account.id, "INBOX"}), 1);
 
-    const auto id = message(1, "INBOX", account.id).id();
+    const auto idOf = [&](std::uint32_t uid) {
+        for (const auto& shown : store->messages())
+            if (shown.uid == uid) return shown.id();
+        return std::string();
+    };
+    const auto id = idOf(1);
     const auto files = store->dragMessageFiles(store->dragPayload(id));
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].filename(), "Plans.eml");
@@ -272,7 +278,7 @@ TEST_F(MailStoreDragFiles, RowsGoToAnotherProgramAsPrivateEmlCopiesOfTheCachedMe
     ASSERT_EQ(::stat(files[0].c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_NE(store->dragMessageFiles(store->dragPayload(id)), files) << "each drag has files of its own";
-    EXPECT_TRUE(store->dragMessageFiles(store->dragPayload(message(2, "INBOX", account.id).id())).empty())
+    EXPECT_TRUE(store->dragMessageFiles(store->dragPayload(idOf(2))).empty())
         << "a message whose body was never fetched has no file";
 
     if (saved) ::setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);

@@ -106,7 +106,8 @@ Item {
                         color: Theme.colors.inkFaint
                         Accessible.role: Accessible.Heading
                     }
-                    ColumnLayout {
+                    Column {
+                        id: waitingRows
                         Layout.fillWidth: true
                         spacing: 0
                         Repeater {
@@ -115,6 +116,7 @@ Item {
                                 required property var modelData
                                 required property int index
                                 objectName: "replyLaterRow"
+                                width: waitingRows.width
                                 symbol: "arrowshape.turn.up.left.circle"
                                 tint: Theme.colors.replyLater
                                 title: modelData.title
@@ -126,7 +128,7 @@ Item {
                         Label {
                             objectName: "replyLaterMore"
                             visible: text.length > 0
-                            Layout.fillWidth: true
+                            width: waitingRows.width
                             leftPadding: 32
                             topPadding: 6
                             bottomPadding: 6
@@ -140,6 +142,7 @@ Item {
                             delegate: FrontPageRow {
                                 required property var modelData
                                 objectName: "followUpRow"
+                                width: waitingRows.width
                                 symbol: "bell"
                                 tint: Theme.colors.alert
                                 title: modelData.title
@@ -149,7 +152,7 @@ Item {
                         Label {
                             objectName: "followUpsMore"
                             visible: text.length > 0
-                            Layout.fillWidth: true
+                            width: waitingRows.width
                             leftPadding: 32
                             topPadding: 6
                             bottomPadding: 6

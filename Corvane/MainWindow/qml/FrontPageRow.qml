@@ -16,7 +16,6 @@ Item {
     signal activated()
 
     implicitHeight: content.implicitHeight + 16
-    Layout.fillWidth: true
     Accessible.role: acts ? Accessible.Button : Accessible.StaticText
     Accessible.name: title + ", " + detail
     Accessible.description: acts ? "Opens the message" : ""

@@ -233,7 +233,7 @@ ThemedWindow {
         anchors.centerIn: parent
         modal: true
         width: Math.min(440, window.width - 40)
-        title: AttachmentPreview.riskyTitle()
+        title: AttachmentPreview.riskyTitle
         contentItem: RowLayout {
             spacing: 12
             KitSymbol { Layout.alignment: Qt.AlignTop; symbol: "exclamationmark.triangle"; color: Theme.colors.alert; size: 28; Layout.preferredWidth: 28; Layout.preferredHeight: 28 }

@@ -36,6 +36,8 @@ class AttachmentPreviewModel : public QObject {
     Q_PROPERTY(bool risky READ risky NOTIFY changed)
     Q_PROPERTY(bool program READ program NOTIFY changed)
     Q_PROPERTY(QString openTitle READ openTitle NOTIFY changed)
+    // The risky-file question's title for the attachment on show.
+    Q_PROPERTY(QString riskyTitle READ riskyTitle NOTIFY changed)
 
 public:
     explicit AttachmentPreviewModel(QObject* parent = nullptr);
@@ -79,7 +81,7 @@ public:
     // Opens the attachment on show in its default program, unless it is risky and not yet
     // confirmed (false: ask first). A program is never opened.
     Q_INVOKABLE bool open(bool confirmed);
-    Q_INVOKABLE QString riskyTitle() const;
+    QString riskyTitle() const;
     Q_INVOKABLE QString riskyText() const;
     Q_INVOKABLE QString proposedSavePath() const;
     Q_INVOKABLE void save(const QString& path);

@@ -288,9 +288,9 @@ TEST(FolderPreviewServer, APictureAPdfAndTextPreviewInTheAppInstallersAskAndNoCo
     const auto scratch = std::filesystem::temp_directory_path() / ("folders-preview-" + Uuid::random().string());
     std::filesystem::create_directories(scratch);
     // A folder of its own: the inbox would hold a first-time sender for the Screener.
-    ImapFolder files{env, "frida", "Pictures"};
-    files.curl("", "CREATE Pictures");
-    files.clear();
+    ImapFolder pictures{env, "frida", "Pictures"};
+    pictures.curl("", "CREATE Pictures");
+    pictures.clear();
     const std::string subject = "Plans and pictures " + Uuid::random().string().substr(0, 6);
     const std::string noteText = "Call Ana about the venue.\nBring the <b>signed</b> forms.\n";
     std::string raw = "From: Hana Holm <hana@example.test>\r\nTo: " + env.user("frida").address + "\r\nSubject: " + subject +
