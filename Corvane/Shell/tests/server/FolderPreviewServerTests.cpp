@@ -214,6 +214,8 @@ TEST(FolderPreviewServer, RowsDroppedOnAFolderMoveThereAndEmptyJunkDeletesWhatJu
     const std::string spam = "Junk me " + Uuid::random().string().substr(0, 6);
     appendMessage(env, "falk", "INBOX", scratch, plainLetter(env, "falk", dropped));
     appendMessage(env, "falk", "Junk", scratch, plainLetter(env, "falk", spam));
+    const std::string keyed = "Move me by keys " + Uuid::random().string().substr(0, 6);
+    appendMessage(env, "falk", "INBOX", scratch, plainLetter(env, "falk", keyed));
 
     testing::SignedInApp app("falk", "folders-drop", signedInDefaults);
     auto& session = app.session;
@@ -235,6 +237,17 @@ TEST(FolderPreviewServer, RowsDroppedOnAFolderMoveThereAndEmptyJunkDeletesWhatJu
         << session.logFile();
     ASSERT_TRUE(session.waitUntil([&] { return keep.uidsWithSubject(dropped).size() == 1; }, 60s)) << session.logFile();
     EXPECT_TRUE(inbox.uidsWithSubject(dropped).empty());
+
+    // The move palette by keys: its shortcut, the folder's name typed, Return.
+    ASSERT_TRUE(session.click(folderItem(session, "rowSubject", keyed)));
+    const int window = testing::mainWindowIndex(session);
+    ASSERT_TRUE(session.key("Ctrl+Shift+M", window));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("movePalette").empty(); })) << session.logFile();
+    ASSERT_TRUE(session.type("Keep", window));
+    ASSERT_TRUE(session.key("Return", window));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("movePalette").empty(); }));
+    ASSERT_TRUE(session.waitUntil([&] { return keep.uidsWithSubject(keyed).size() == 1; }, 60s)) << session.logFile();
+    EXPECT_TRUE(inbox.uidsWithSubject(keyed).empty());
 
     // Empty Junk asks with the count, then deletes for good what the list showed.
     ASSERT_TRUE(session.click(accountFolder(session, "Junk")));
