@@ -233,7 +233,24 @@ ThemedWindow {
         anchors.centerIn: parent
         modal: true
         width: Math.min(440, window.width - 40)
+        padding: 16
+        background: Rectangle {
+            radius: 10
+            color: Theme.colors.card
+            border.color: Theme.colors.rule
+            border.width: 1
+        }
         title: AttachmentPreview.riskyTitle
+        header: Label {
+            text: riskyDialog.title
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: Theme.tokenFont("sheetTitle")
+            color: Theme.colors.ink
+            leftPadding: 16
+            rightPadding: 16
+            topPadding: 16
+        }
         contentItem: RowLayout {
             spacing: 12
             KitSymbol { Layout.alignment: Qt.AlignTop; symbol: "exclamationmark.triangle"; color: Theme.colors.alert; size: 28; Layout.preferredWidth: 28; Layout.preferredHeight: 28 }
@@ -246,6 +263,7 @@ ThemedWindow {
             }
         }
         footer: DialogButtonBox {
+            background: Item {}
             TandrelButton { objectName: "previewRiskyCancel"; kind: "quiet"; text: "Cancel"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
             TandrelButton {
                 objectName: "previewRiskyOpen"
@@ -266,7 +284,24 @@ ThemedWindow {
         anchors.centerIn: parent
         modal: true
         width: Math.min(480, window.width - 40)
+        padding: 16
+        background: Rectangle {
+            radius: 10
+            color: Theme.colors.card
+            border.color: Theme.colors.rule
+            border.width: 1
+        }
         title: "Save Attachment"
+        header: Label {
+            text: saveSheet.title
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: Theme.tokenFont("sheetTitle")
+            color: Theme.colors.ink
+            leftPadding: 16
+            rightPadding: 16
+            topPadding: 16
+        }
         contentItem: TextField {
             id: pathField
             objectName: "previewSavePath"
@@ -275,6 +310,7 @@ ThemedWindow {
             onAccepted: { saveSheet.close(); AttachmentPreview.save(text) }
         }
         footer: DialogButtonBox {
+            background: Item {}
             TandrelButton { kind: "quiet"; text: "Cancel"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
             TandrelButton { objectName: "previewSaveConfirm"; text: "Save"; onClicked: { saveSheet.close(); AttachmentPreview.save(pathField.text) } }
         }
