@@ -114,7 +114,9 @@ const std::unordered_set<std::string_view>& riskyExtensions() {
         "xhtml",        "shtml",      "mht",         "mhtml",
         "webarchive",   "svg",        "svgz",
         "run",          "appimage",   "deb",         "rpm",
-        "snap",         "flatpakref"};
+        "snap",         "flatpakref", "flatpak",     "flatpakrepo",
+        "bin",          "xpi",        "crx",         "plasmoid",
+        "kwinscript"};
     return extensions;
 }
 
@@ -223,18 +225,44 @@ std::string fileExtension(std::string_view filename) {
     return text::lowercased(pathExtension(sanitizedFilename(filename)));
 }
 
-bool isExecutableOrScript(std::string_view filename, std::string_view mimeType) {
-    if (riskyExtensions().contains(fileExtension(filename))) return true;
+namespace {
+
+// Risky content that opens as a document (active pages, macros, links) rather than running as a
+// program: the risky-file question may still let it open.
+bool isActiveDocument(std::string_view extensionOrType) {
+    static const std::unordered_set<std::string_view> documents{
+        "docm", "dotm", "xlsm", "xltm", "xlam", "pptm", "potm", "ppam", "ppsm", "htm", "html", "xhtml", "shtml",
+        "mht", "mhtml", "webarchive", "svg", "svgz", "fileloc", "webloc", "inetloc", "afploc", "ftploc", "url",
+        "text/html", "application/xhtml+xml", "image/svg+xml"};
+    return documents.contains(extensionOrType);
+}
+
+// The risky extension or type the attachment has (its last extension, then what follows the
+// last full stop of the whole name, then the type); empty when none.
+std::string riskyMark(std::string_view filename, std::string_view mimeType) {
+    if (auto extension = fileExtension(filename); riskyExtensions().contains(extension)) return extension;
     // The whole name too: whatever follows its last full stop, even a leading one (".desktop"
     // names a hidden file that is still a launcher), and however cleaning would shorten it.
     const std::string mapped = mappedFilename(filename);
     std::string_view whole = mapped;
     while (whole.ends_with('.') || whole.ends_with(' ')) whole.remove_suffix(1);
     if (const std::size_t dot = whole.rfind('.'); dot != std::string_view::npos) {
-        const std::string extension = text::lowercased(text::trimWhitespace(whole.substr(dot + 1)));
-        if (riskyExtensions().contains(extension)) return true;
+        std::string extension = text::lowercased(text::trimWhitespace(whole.substr(dot + 1)));
+        if (riskyExtensions().contains(extension)) return extension;
     }
-    return riskyMIMETypes().contains(MIMEType::sanitized(mimeType));
+    if (auto type = MIMEType::sanitized(mimeType); riskyMIMETypes().contains(type)) return type;
+    return {};
+}
+
+}  // namespace
+
+bool isExecutableOrScript(std::string_view filename, std::string_view mimeType) {
+    return !riskyMark(filename, mimeType).empty();
+}
+
+bool isProgram(std::string_view filename, std::string_view mimeType) {
+    const std::string mark = riskyMark(filename, mimeType);
+    return !mark.empty() && !isActiveDocument(mark);
 }
 
 std::string directoryName(std::string_view messageKey) {

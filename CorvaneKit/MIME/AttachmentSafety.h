@@ -34,6 +34,9 @@ std::string fileExtension(std::string_view filename);
 // True when the (last) extension of the cleaned name, the text after the last full stop of the
 // whole name (a leading one included: ".desktop"), or the MIME type is a risky one.
 bool isExecutableOrScript(std::string_view filename, std::string_view mimeType);
+// True when the risky mark is a program, script, installer or extension, not an active document
+// (a page, a macro document or a link file): such a file is offered for saving only.
+bool isProgram(std::string_view filename, std::string_view mimeType);
 
 // "msg-" and the FNV-1a 64-bit hash of the key as 16 lower-case hexadecimal digits.
 std::string directoryName(std::string_view messageKey);

@@ -112,6 +112,15 @@ std::string MailAddress::displayString() const {
     return *name + " <" + email + ">";
 }
 
+std::string MailAddress::recipientText() const {
+    if (!name || name->empty()) return email;
+    if (name->find_first_of(",;\"<>@()") == std::string::npos) return *name + " <" + email + ">";
+    std::string quoted = *name;
+    for (char& c : quoted)
+        if (c == '"') c = '\'';
+    return "\"" + quoted + "\" <" + email + ">";
+}
+
 std::string MailAddress::rfc5322() const {
     if (!name) return email;
     const std::string& n = *name;

@@ -32,6 +32,10 @@ struct MailAddress {
     std::string domain() const;
     // "Name <address>" or the bare address, for display only (no quoting or encoding).
     std::string displayString() const;
+    // The form a recipient field takes and reads back as this one address: the bare address, or
+    // "Name <address>", with the name in double quotes (its own double quotes as apostrophes)
+    // when it holds any of , ; " < > @ ( ).
+    std::string recipientText() const;
     // The form written into an address header: bare address, or the name (as is, quoted or as
     // encoded words) followed by " <address>".
     std::string rfc5322() const;

@@ -139,6 +139,11 @@ std::vector<std::string> choices(const std::vector<Mailbox>& mailboxes, const st
             if (!label.starts_with('\\')) offer(ModifiedUTF7::decode(label));
     }
 
+    sortByName(names);
+    return names;
+}
+
+void sortByName(std::vector<std::string>& names) {
     UErrorCode status = U_ZERO_ERROR;
     // The C locale reaches ICU as en_US_POSIX, which orders by code point (every capital before
     // every small letter); no language chosen means the root order.
@@ -156,7 +161,6 @@ std::vector<std::string> choices(const std::vector<Mailbox>& mailboxes, const st
             return text::caseFolded(a) < text::caseFolded(b);
         });
     }
-    return names;
 }
 
 }  // namespace corvane::GmailLabelSearch

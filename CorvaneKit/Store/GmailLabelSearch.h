@@ -38,6 +38,9 @@ std::vector<std::string> matchingLabels(std::string_view term, const std::set<st
 // term names.
 bool messageHasLabelMatching(const MessageSummary& message, std::string_view term);
 
+// Sorts label names ascending by the locale's collation, letter case aside (a stable sort).
+void sortByName(std::vector<std::string>& names);
+
 // The label names the picker offers, sorted by a localized case-insensitive comparison and
 // de-duplicated ignoring case (the first form met wins): the account's selectable folders without
 // a special use (not the inbox, nothing under "[Gmail]" or "[Google Mail]"), levels joined by

@@ -9,10 +9,7 @@
 
 namespace corvane {
 
-namespace {
-
-// The user's abbreviated date without a time ("Jan 5, 2025" in English).
-std::string abbreviatedDate(Date date) {
+std::string FollowUpReminder::abbreviatedDate(Date date) {
     std::unique_ptr<icu::DateFormat> format(
         icu::DateFormat::createDateInstance(icu::DateFormat::kMedium, icu::Locale::getDefault()));
     if (!format) return {};
@@ -23,8 +20,6 @@ std::string abbreviatedDate(Date date) {
     text.toUTF8String(out);
     return out;
 }
-
-}  // namespace
 
 std::string FollowUpReminder::subtitle(const FollowUp& followUp) {
     return followUp.subject.empty() ? "(no subject)" : followUp.subject;

@@ -12,6 +12,8 @@ struct FollowUpReminder {
     static constexpr std::string_view title = "No reply yet";
     // The subject, or "(no subject)".
     static std::string subtitle(const FollowUp& followUp);
+    // The user's abbreviated date without a time ("Jan 5, 2025" in English).
+    static std::string abbreviatedDate(Date date);
     // "Sent to " + the first two recipients + " on " + the sent date (the user's abbreviated date,
     // no time) + ". Time to follow up?".
     static std::string body(const FollowUp& followUp);

@@ -830,6 +830,9 @@ ListRowItem {
         enabled: !row.isHeader || row.kind === "pinnedHeader"
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onPressed: (event) => row.pressedAt = Qt.point(event.x, event.y)
+        onPositionChanged: (event) => { if (pressed && (event.buttons & Qt.LeftButton)) row.dragFurther(event.x, event.y) }
+        onReleased: row.Drag.active = false
         onClicked: (event) => {
             row.ListView.view.forceActiveFocus()
             if (event.button === Qt.RightButton) {
@@ -844,6 +847,20 @@ ListRowItem {
             const route = row.controller.activate(row.index)
             if (route && route.uid !== undefined) appWindows.openMessage(route)
         }
+    }
+
+    // Conversation and sender-group rows drag onto a folder of the sidebar (moved there, copied
+    // with Ctrl held) or into another program; the drag carries the rows' payload, read when it
+    // starts. The row's own mouse area starts it, so a plain click still selects.
+    Drag.dragType: Drag.Automatic
+    Drag.supportedActions: Qt.MoveAction | Qt.CopyAction
+    Drag.proposedAction: Qt.MoveAction
+    property point pressedAt
+    function dragFurther(x, y) {
+        if (Drag.active || !(isThread || isGroup)) return
+        if (Math.abs(x - pressedAt.x) + Math.abs(y - pressedAt.y) < Qt.styleHints.startDragDistance) return
+        Drag.mimeData = controller.dragData(index)
+        Drag.active = true
     }
 
     // Touchpad (and tilt wheel) swipes: the row follows the fingers; let go far enough and the

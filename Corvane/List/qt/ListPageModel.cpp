@@ -40,12 +40,12 @@ void ListPageModel::setStore(MailStore* store) {
 
 void ListPageModel::reload() {
     if (!store_) return;
-    const auto run = ++generation_;
+    const auto run = latest_.begin();
     QPointer<ListPageModel> self(this);
     // The page or the store may be gone by the time the load runs, or after any wait.
     std::weak_ptr<MailStore> weak = store_->weak_from_this();
     auto current = [self, run](const std::shared_ptr<MailStore>& store) {
-        return self && store && self->store_ == store.get() && self->generation_ == run;
+        return self && store && self->store_ == store.get() && self->latest_.isLatest(run);
     };
     auto load = [self, weak, current, page = page_]() -> asio::awaitable<void> {
         auto store = weak.lock();

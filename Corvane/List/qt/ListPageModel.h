@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include "Accounts/MessageSummary.h"
+#include "Kit/core/LatestLoad.h"
 #include "Store/LibraryPage.h"
 #include "Support/Date.h"
 
@@ -59,7 +60,7 @@ private:
     QPointer<QObject> storeObject_;
     MailStore* store_ = nullptr;
     PageCorpus* corpus_ = nullptr;
-    std::uint64_t generation_ = 0;
+    LatestLoad latest_;
     int loads_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QStyleHints>
+#include <QUrl>
 
 #include <asio/post.hpp>
 
@@ -1166,6 +1167,18 @@ void MessageListController::openAttachment(int row, int index) {
 
 QString MessageListController::needsReplyHelp(const QString& key) {
     return QString::fromStdString(NeedsReplyChip::help(key.toStdString()));
+}
+
+QVariantMap MessageListController::dragData(int row) const {
+    const auto id = rowIDAt(row);
+    if (!store_ || !id) return {};
+    const std::string payload = store_->dragPayload(*id);
+    QVariantMap data{{QStringLiteral("text/plain"), QString::fromStdString(payload)}};
+    QStringList files;
+    for (const auto& file : store_->dragMessageFiles(payload))
+        files << QUrl::fromLocalFile(QString::fromStdString(file.string())).toString();
+    if (!files.isEmpty()) data.insert(QStringLiteral("text/uri-list"), files.join(QStringLiteral("\r\n")));
+    return data;
 }
 
 void MessageListController::copyRowCode(int row) {

@@ -217,6 +217,10 @@ public:
     Q_INVOKABLE void copyRowCode(int row);
     // The "Needs Reply" pill's tooltip, with the layout's key for "Doesn’t Need a Reply" (empty: none).
     Q_INVOKABLE static QString needsReplyHelp(const QString& key);
+    // What a drag that starts on the row carries: the rows' payload as plain text (the bulk
+    // selection when the row is part of it), and for another program the messages the cache
+    // holds as .eml files. Empty for rows that can't be dragged.
+    Q_INVOKABLE QVariantMap dragData(int row) const;
     // The hover buttons of a conversation row, in order: action, title, symbol. Snooze only where
     // the conversation can be snoozed.
     Q_INVOKABLE QVariantList hoverButtons(int row) const;

@@ -884,6 +884,9 @@ TEST_F(MessageListControllerTest, LabelIsOfferedForGmailMailAndPicksTheFirstGmai
         {std::nullopt, "gmail.com.example.test", false},
         {std::nullopt, "notgmail.com", false},
         {std::nullopt, "imap.googlemail.com", true},
+        {std::nullopt, "googlemail.com", true},
+        {std::nullopt, "notgooglemail.com", false},
+        {std::nullopt, "mail.notgooglemail.com", false},
     };
     for (const auto& c : accounts) {
         auto account = makeAccount("someone@example.test");

@@ -455,9 +455,9 @@ public:
     // The reader's Move to Junk: the Junk mailbox when the message can go there.
     std::optional<Mailbox> junkMailbox(const std::optional<MessageSummary>& message) const;
     void moveToJunk(const MessageSummary& message);
-    // Dropped rows moved onto a folder with undo, or copied there. True when the rows named any
-    // message.
-    bool dropMessages(const std::vector<std::string>& rowIDs, const MailboxRef& target, bool copy);
+    // Dropped text items (drag payloads, see droppedMessages) moved onto a folder with undo, or
+    // copied there. True when they named any message.
+    bool dropMessages(const std::vector<std::string>& items, const MailboxRef& target, bool copy);
     // Folder operations: none on success, else the text to show.
     asio::awaitable<std::optional<std::string>> createFolder(std::string name, Uuid account,
                                                              std::optional<Mailbox> parent);
@@ -1280,6 +1280,10 @@ public:
     // Dragging rows onto folders.
     std::string dragPayload(const std::string& rowID) const;
     std::vector<MessageSummary> droppedMessages(const std::vector<std::string>& items);
+    // The payload's messages whose bodies the cache holds, each written as a private .eml copy
+    // for a drop into another program (at most dragFileLimit of them).
+    static constexpr std::size_t dragFileLimit = 50;
+    std::vector<std::filesystem::path> dragMessageFiles(const std::string& payload);
 
     // Library pages, reveal and attachments.
     std::vector<MessageSummary> inMemorySummaries() const;

@@ -1,7 +1,10 @@
 // Dragging rows onto folders: the drag carries only the dragged row ids; the drop turns them back
-// into messages through the list as it is shown at that moment.
+// into messages through the list as it is shown at that moment. To another program the drag
+// hands the messages as .eml files, private copies of what the cache holds.
 #include <string_view>
 
+#include "Accounts/MailCache.h"
+#include "MailStore/core/AttachmentPreview.h"
 #include "MailStore/core/MailStore.h"
 #include "MessageList/BulkPlan.h"
 
@@ -60,6 +63,26 @@ std::vector<MessageSummary> MailStore::droppedMessages(const std::vector<std::st
         }
     }
     return BulkPlan::messages(taken);
+}
+
+std::vector<std::filesystem::path> MailStore::dragMessageFiles(const std::string& payload) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& message : droppedMessages({payload})) {
+        const auto where = ref(message);
+        if (!where || files.size() >= dragFileLimit) continue;
+        const auto validity = uidValidity_.find(*where);
+        if (validity == uidValidity_.end()) continue;
+        auto raw = cache_->loadBody(where->accountID, message.mailbox, validity->second, message.uid);
+        if (!raw) continue;
+        MailAttachment file;
+        file.id = message.id();
+        file.filename = (message.subject.empty() ? std::string("Message") : message.subject) + ".eml";
+        file.mimeType = "message/rfc822";
+        file.data = std::move(*raw);
+        const std::string key = where->accountID.string() + "/" + message.mailbox + "\x1F" + std::to_string(message.uid);
+        if (auto copy = AttachmentPreview::temporaryCopy(file, key, AttachmentPreview::Use::drag)) files.push_back(*copy);
+    }
+    return files;
 }
 
 }  // namespace corvane

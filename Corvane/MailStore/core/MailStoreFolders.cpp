@@ -27,15 +27,8 @@ std::optional<std::string> delimiterFor(const std::optional<Mailbox>& parent, co
 
 }  // namespace
 
-bool MailStore::dropMessages(const std::vector<std::string>& rowIDs, const MailboxRef& target, bool copy) {
-    const std::unordered_set<std::string> rows(rowIDs.begin(), rowIDs.end());
-    std::vector<MessageThread> threads;
-    for (const auto& thread : visibleThreads())
-        if (rows.contains(thread.latest().id()) ||
-            std::ranges::any_of(thread.messages, [&](const MessageSummary& m) { return rows.contains(m.id()); }))
-            threads.push_back(thread);
-    std::vector<MessageSummary> messages;
-    for (const auto& thread : threads) messages.insert(messages.end(), thread.messages.begin(), thread.messages.end());
+bool MailStore::dropMessages(const std::vector<std::string>& items, const MailboxRef& target, bool copy) {
+    const std::vector<MessageSummary> messages = droppedMessages(items);
     if (messages.empty()) return false;
 
     std::string name = ModifiedUTF7::decode(target.path);

@@ -118,7 +118,8 @@ std::vector<std::string> MailStore::gmailLabels(const std::vector<MessageSummary
 bool MailStore::isGmailAccount(const MailAccount& account) {
     if (account.presetID == "gmail") return true;
     const std::string host = text::asciiLowercased(account.imap.host);
-    return host == "imap.gmail.com" || host.ends_with(".gmail.com") || host.ends_with("googlemail.com");
+    return host == "imap.gmail.com" || host.ends_with(".gmail.com") || host == "googlemail.com" ||
+           host.ends_with(".googlemail.com");
 }
 
 bool MailStore::selectionHasGmailMessages() {

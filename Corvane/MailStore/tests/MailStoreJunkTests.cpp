@@ -102,17 +102,18 @@ TEST_F(MailStoreJunk, TheReaderMovesTheOpenMessageToJunk) {
 }
 
 TEST_F(MailStoreJunk, DropsMoveWithUndoOrSayTheyAreAlreadyThere) {
-    EXPECT_TRUE(store->dropMessages({idOf(1)}, MailboxRef{account.id, "Work"}, false));
+    EXPECT_TRUE(store->dropMessages({store->dragPayload(idOf(1))}, MailboxRef{account.id, "Work"}, false));
     EXPECT_EQ(store->toast()->text, "Moved \u201CHello\u201D to \u201CWork\u201D");
-    EXPECT_TRUE(store->dropMessages({idOf(2)}, MailboxRef{account.id, "INBOX"}, false));
+    EXPECT_TRUE(store->dropMessages({store->dragPayload(idOf(2))}, MailboxRef{account.id, "INBOX"}, false));
     EXPECT_EQ(store->errorMessage(), "Already in \u201CInbox\u201D.");
     EXPECT_FALSE(store->dropMessages({"nothing"}, MailboxRef{account.id, "Work"}, false));
     EXPECT_FALSE(store->dropMessages({"nothing"}, MailboxRef{account.id, "Work"}, true));
+    EXPECT_FALSE(store->dropMessages({idOf(1)}, MailboxRef{account.id, "Work"}, false)) << "text that is no drag payload";
 
     // A copy drop leaves the rows where they are and copies on the server at once.
     const std::size_t listed = store->messages().size();
     session()->calls.clear();
-    EXPECT_TRUE(store->dropMessages({idOf(2)}, MailboxRef{account.id, "Work"}, true));
+    EXPECT_TRUE(store->dropMessages({store->dragPayload(idOf(2))}, MailboxRef{account.id, "Work"}, true));
     EXPECT_EQ(store->messages().size(), listed);
     settle();
     EXPECT_EQ(callsStarting(*session(), "copy"), std::vector<std::string>{"copy INBOX 2 -> Work"});

@@ -1,9 +1,16 @@
 // Dragging rows onto folders, the library pages' in-memory part, revealing a message and opening
 // one of its attachments.
+#include <sys/stat.h>
+
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 #include "MailStore/tests/StoreHarness.h"
+#include "Support/tests/ScratchFolder.h"
 
 namespace corvane::testing {
 namespace {
@@ -227,6 +234,55 @@ TEST_F(MailStoreListDrops, AnAttachmentIsFoundByItsListedNameElseByPosition) {
     settle();
     EXPECT_TRUE(recorder->previews.empty());
     EXPECT_FALSE(store->errorMessage());
+}
+
+}  // namespace
+}  // namespace corvane::testing
+
+namespace corvane::testing {
+namespace {
+
+// Dragged to another program, rows go as private .eml copies of the messages the cache holds.
+class MailStoreDragFiles : public StoreHarness {};
+
+TEST_F(MailStoreDragFiles, RowsGoToAnotherProgramAsPrivateEmlCopiesOfTheCachedMessages) {
+    ScratchFolder runtime;
+    ::chmod(runtime.path().c_str(), 0700);
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedValue = saved ? saved : "";
+    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    const auto account = makeAccount("one@example.test");
+    writeLibrary(account.id, "INBOX", {message(1, "INBOX", account.id, {}, "Plans"), message(2, "INBOX", account.id, {}, "Other")});
+    startSignedIn({account});
+    store->setSelectedMailbox(MailboxRef{account.id, "INBOX"});
+    settle();
+    ASSERT_TRUE(store->uidValidity().contains(MailboxRef{account.id, "INBOX"}));
+    store->setMessages({message(1, "INBOX", account.id, {}, "Plans"), message(2, "INBOX", account.id, {}, "Other")});
+    const std::string raw = rawMessage("Plans", "See you at ten.");
+    store->cache().saveBody(raw, account.id, "INBOX", store->uidValidity().at(MailboxRef{account.id, "INBOX"}), 1);
+
+    const auto idOf = [&](std::uint32_t uid) {
+        for (const auto& shown : store->messages())
+            if (shown.uid == uid) return shown.id();
+        return std::string();
+    };
+    const auto id = idOf(1);
+    const auto files = store->dragMessageFiles(store->dragPayload(id));
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].filename(), "Plans.eml");
+    std::ifstream in(files[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), raw);
+    EXPECT_TRUE(files[0].string().starts_with((runtime.path() / "corvane" / "Corvane Attachments" / account.id.string() / "drag").string()))
+        << files[0];
+    struct stat st {};
+    ASSERT_EQ(::stat(files[0].c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_NE(store->dragMessageFiles(store->dragPayload(id)), files) << "each drag has files of its own";
+    EXPECT_TRUE(store->dragMessageFiles(store->dragPayload(idOf(2))).empty())
+        << "a message whose body was never fetched has no file";
+
+    if (saved) ::setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
+    else ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 }  // namespace

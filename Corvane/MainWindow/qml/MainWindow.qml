@@ -149,12 +149,13 @@ ThemedWindow {
                 active: mainColumns.reader === "bulk"
                 Component.onCompleted: setSource("BulkSelectionPanel.qml", { controller: messageList.controller })
             }
-            TandrelEmptyState {
-                anchors.centerIn: parent
+            // Nothing open: the day's front page (or the welcome state without an account), built
+            // after the window's first frame and loaded by file name.
+            Loader {
+                anchors.fill: parent
                 visible: !window.store.hasOpenMessage && !readerPane.showsNote && mainColumns.reader !== "bulk"
-                systemImage: "envelope"
-                title: "No Message Selected"
-                message: "Choose a message to read it here."
+                asynchronous: true
+                Component.onCompleted: setSource("EmptyReaderView.qml", { store: window.store })
             }
         }
     }

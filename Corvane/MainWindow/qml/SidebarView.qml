@@ -30,14 +30,10 @@ Rectangle {
             }
         }
     }
+    FolderRowActions { id: folderActions; store: sidebar.store }
     Component {
         id: folderMenuComponent
-        Menu {
-            id: folderMenu
-            property int row: -1
-            property string pinTitle
-            MenuItem { text: folderMenu.pinTitle; onTriggered: sidebarModel.togglePin(folderMenu.row) }
-        }
+        FolderRowMenu { actions: folderActions; rows: sidebarModel }
     }
     Component {
         id: favoritesMenuComponent
@@ -208,6 +204,37 @@ Rectangle {
                                       : rowHover.hovered && entry.selectable ? Theme.alpha(Theme.colors.ink, 0.06) : "transparent"
             }
             HoverHandler { id: rowHover }
+            // A folder row takes dragged message rows: moved there, copied with Ctrl held.
+            Rectangle {
+                objectName: "folderDropHighlight"
+                visible: folderDrop.containsDrag && folderDrop.accepting
+                anchors { fill: parent; leftMargin: 2; rightMargin: 2; topMargin: 1; bottomMargin: 1 }
+                radius: 5
+                color: Theme.alpha(Theme.colors.accent, 0.18)
+                border.color: Theme.alpha(Theme.colors.accent, 0.6)
+                border.width: 1
+            }
+            DropArea {
+                id: folderDrop
+                objectName: "folderDrop"
+                property bool accepting: false
+                anchors.fill: parent
+                enabled: entry.kind === "mailbox" && entry.favorite.length === 0
+                keys: ["text/plain"]
+                onEntered: (drag) => {
+                    accepting = folderActions.acceptsDrop(entry.key)
+                    drag.accepted = accepting
+                }
+                onExited: accepting = false
+                onDropped: (drop) => {
+                    accepting = false
+                    const copy = (drop.modifiers & Qt.ControlModifier) !== 0
+                    if (folderActions.drop(entry.key, [drop.text], copy)) {
+                        drop.dropAction = copy ? Qt.CopyAction : Qt.MoveAction
+                        drop.accept()
+                    }
+                }
+            }
             opacity: sidebar.dragRow === index ? 0.55 : 1
             // Favorites rows reorder within their group by dragging.
             DragHandler {
@@ -265,14 +292,7 @@ Rectangle {
             TapHandler {
                 acceptedButtons: Qt.RightButton
                 enabled: entry.kind === "mailbox" && entry.favorite.length === 0
-                onTapped: {
-                    const pinTitle = sidebarModel.pinTitle(entry.index)
-                    if (pinTitle.length === 0) return
-                    const folderMenu = sidebar.made("folderMenu")
-                    folderMenu.row = entry.index
-                    folderMenu.pinTitle = pinTitle
-                    folderMenu.popup()
-                }
+                onTapped: sidebar.made("folderMenu").openFor(entry.index, entry.key)
             }
             TapHandler {
                 onTapped: {

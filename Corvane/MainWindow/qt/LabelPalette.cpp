@@ -12,18 +12,9 @@
 #include "Protocols/GmailLabels.h"
 #include "Accounts/ModifiedUTF7.h"
 #include "Store/GmailLabelSearch.h"
+#include "Support/Text.h"
 
 namespace corvane {
-
-namespace {
-
-std::string lowerLabel(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return lower;
-}
-
-}  // namespace
 
 LabelPalette::LabelPalette(StoreObject& store, QObject* parent) : KeyboardPalette(parent), store_(store.store()) {
     watch_ = std::make_unique<StoreWatch>(
@@ -65,11 +56,10 @@ std::vector<std::string> LabelPalette::allLabels() const {
     const auto known = names.size();
     for (const auto& name : created_) {
         const bool listed = std::any_of(names.begin(), names.begin() + std::ptrdiff_t(known),
-                                        [&](const std::string& n) { return lowerLabel(n) == lowerLabel(name); });
+                                        [&](const std::string& n) { return text::caseFolded(n) == text::caseFolded(name); });
         if (!listed) names.push_back(name);
     }
-    std::stable_sort(names.begin(), names.end(),
-                     [](const std::string& a, const std::string& b) { return lowerLabel(a) < lowerLabel(b); });
+    GmailLabelSearch::sortByName(names);
     return names;
 }
 

@@ -14,6 +14,7 @@
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/ProfileCenter.h"
 #include "MainWindow/core/SidebarContent.h"
+#include "MainWindow/qt/FolderRowActions.h"
 #include "Platform/DefaultsDomain.h"
 
 namespace corvane {
@@ -265,7 +266,11 @@ bool SidebarModel::offline() const { return store_ && !store_->store().syncState
 
 bool SidebarModel::syncing() const { return store_ && store_->store().isSyncing(); }
 
-void SidebarModel::registerType() { qmlRegisterType<SidebarModel>("Corvane.MainWindow", 1, 0, "SidebarModel"); }
+void SidebarModel::registerType() {
+    qmlRegisterType<SidebarModel>("Corvane.MainWindow", 1, 0, "SidebarModel");
+    // The folder rows' menu, prompts and drops come with the sidebar.
+    FolderRowActions::registerType();
+}
 
 bool SidebarModel::isSelectable(int row) const {
     return row >= 0 && row < rowCount() && content_->rows[static_cast<std::size_t>(row)].ref.has_value();

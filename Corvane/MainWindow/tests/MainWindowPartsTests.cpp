@@ -6,6 +6,9 @@
 #include "MainWindow/core/ToolbarArrangement.h"
 #include "MainWindow/core/WindowFrame.h"
 #include "MainWindow/qt/CommandPalette.h"
+#include "MainWindow/qt/FolderRowActions.h"
+#include "MainWindow/qt/FrequentPeopleModel.h"
+#include "MainWindow/qt/FrontPageModel.h"
 #include "MainWindow/qt/KeymapStore.h"
 #include "MainWindow/qt/LabelPalette.h"
 #include "MainWindow/qt/MainColumns.h"
@@ -281,6 +284,168 @@ TEST_F(MainWindowPartsTest, LabelPaletteTogglesLabelsOnAllMessagesAndCreatesNewO
     EXPECT_EQ(palette.emptyText(), "No label matches “inbox”.");
     palette.close();
     EXPECT_FALSE(store->listUI().labelRequest);
+}
+
+// Names beyond ASCII sort where the language puts them, not after "z".
+TEST_F(MainWindowPartsTest, LabelPaletteSortsNamesByTheLocalesCollation) {
+    LabelPalette palette(*object);
+    store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox), folder("Zebra", std::nullopt),
+                                     folder("Éclair", std::nullopt), folder("banana", std::nullopt),
+                                     folder("Äpfel", std::nullopt)});
+    store->changeListUI([&](ListUIState& ui) {
+        ui.labelRequest = GmailLabelRequest{Uuid::random(), account.id, {message(1, "INBOX", std::nullopt, {}, "One")},
+                                            "“One”"};
+    });
+    ASSERT_TRUE(palette.shown());
+    EXPECT_EQ(column(palette.rows(), "name"), (QStringList{"Äpfel", "banana", "Éclair", "Zebra"}));
+    palette.close();
+}
+
+// A folder row's menu offers what the folder allows, and its prompts say what they act on.
+TEST_F(MainWindowPartsTest, FolderRowMenusOfferWhatEachFolderAllows) {
+    auto junk = folder("Junk", SpecialUse::junk);
+    junk.totalCount = 1;
+    auto closed = folder("Shared", std::nullopt);
+    closed.attributes = {"\\Noselect"};
+    store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox), folder("Archive", SpecialUse::archive), junk,
+                                     folder("Projects", std::nullopt), closed});
+    FolderRowActions actions;
+    actions.setMailStore(store.get());
+    const auto key = [&](const char* path) { return QString::fromStdString("mailbox:" + account.id.string() + ":" + path); };
+    const auto menu = [&] {
+        QStringList titles;
+        for (const auto& item : actions.menuItems()) {
+            const auto entry = item.toMap();
+            titles << (entry.value("separator").toBool() ? "| " : "") + entry.value("title").toString();
+        }
+        return titles;
+    };
+    const struct {
+        const char* path;
+        QStringList titles;
+    } cases[] = {
+        {"INBOX", {"| New Folder…"}},
+        {"Junk", {"| Empty Junk…", "| New Folder…", "New Folder Inside “Junk”…"}},
+        {"Archive", {"| New Folder…", "New Folder Inside “Archive”…"}},
+        {"Projects", {"| New Folder…", "New Folder Inside “Projects”…", "| Rename…", "Delete…"}},
+        {"Shared", {"New Folder…"}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(actions.target(key(c.path))) << c.path;
+        EXPECT_EQ(menu(), c.titles) << c.path;
+        EXPECT_EQ(actions.acceptsDrop(key(c.path)), std::string_view(c.path) != "Shared") << c.path;
+    }
+    EXPECT_FALSE(actions.target("account:" + QString::fromStdString(account.id.string())));
+    EXPECT_FALSE(actions.target(key("Gone")));
+
+    ASSERT_TRUE(actions.target(key("Junk")));
+    EXPECT_EQ(actions.emptyJunkMessage(), "The 1 message in Junk are deleted from the server for good.");
+    actions.act("emptyJunk");
+    EXPECT_TRUE(actions.emptyJunkOpen());
+    actions.cancelConfirm();
+    actions.act("newInside");
+    EXPECT_EQ(actions.promptTitle(), "New Folder in “Junk”");
+    EXPECT_EQ(actions.promptButton(), "Create");
+    EXPECT_EQ(actions.promptMessage(), QString::fromStdString("On " + account.email));
+    actions.cancelPrompt();
+    EXPECT_FALSE(actions.promptOpen());
+
+    ASSERT_TRUE(actions.target(key("Projects")));
+    actions.act("rename");
+    EXPECT_EQ(actions.promptTitle(), "Rename “Projects”");
+    EXPECT_EQ(actions.name(), "Projects");
+    EXPECT_EQ(actions.promptButton(), "Rename");
+    auto& server = static_cast<FakeSession&>(*store->session(account.id));
+    server.calls.clear();
+    // A name changed only by spaces around it renames nothing: no error, no server call.
+    actions.setName(" Projects\t");
+    actions.commit();
+    EXPECT_FALSE(actions.promptOpen());
+    settle();
+    EXPECT_EQ(actions.errorText(), "");
+    EXPECT_TRUE(server.calls.empty());
+    actions.act("rename");
+    actions.setName("Clients");
+    actions.commit();
+    settle();
+    EXPECT_EQ(server.calls.at(0), "rename Projects Clients");
+    actions.act("delete");
+    EXPECT_TRUE(actions.deleteOpen());
+    EXPECT_EQ(actions.deleteTitle(), "Delete “Projects”?");
+    // The server's refusal shows in the alert.
+    server.folderFailure = refusal("Mailbox in use");
+    actions.confirmDelete();
+    settle();
+    EXPECT_FALSE(actions.deleteOpen());
+    EXPECT_EQ(actions.errorText(), "The server said: Mailbox in use");
+    actions.dismissError();
+    EXPECT_EQ(actions.errorText(), "");
+    actions.act("newFolder");
+    EXPECT_EQ(actions.promptTitle(), "New Folder");
+    actions.setName("   ");
+    actions.commit();
+    settle();
+    EXPECT_EQ(actions.errorText(), "Enter a folder name.");
+}
+
+// The front page counts what waits, and "Write to" hands the compose window an address its
+// recipient field reads back as that one person.
+TEST_F(MainWindowPartsTest, TheFrontPageCountsWhatWaitsAndWritesToTheSentFoldersPeople) {
+    store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox), folder("Sent", SpecialUse::sent)});
+    auto sent = [&](std::uint32_t uid, const std::string& to) {
+        auto summary = message(uid, "Sent", account.id, {}, "Sent " + std::to_string(uid));
+        summary.to = AddressList(MailAddress::parseList(to));
+        return summary;
+    };
+    store->cache().saveMessages(CachedMailbox{1, {sent(1, "\"Lee, Ann\" <ann@example.test>"),
+                                                 sent(2, "\"Lee, Ann\" <ann@example.test>, bo@example.test"),
+                                                 sent(3, "one@example.test")}, {}},
+                                account.id, "Sent");
+    store->changePiles([&](PileBook& book) {
+        for (int i = 0; i < 5; ++i) {
+            PileEntry entry;
+            entry.messageID = "<p" + std::to_string(i) + "@example.test>";
+            entry.accountID = account.id;
+            entry.mailbox = "INBOX";
+            entry.subject = i == 4 ? "" : "Pile " + std::to_string(i);
+            entry.sender = "Ann";
+            entry.added = VirtualClock::defaultStart() - std::chrono::hours(i);
+            book.entries[entry.messageID] = entry;
+        }
+    });
+    settle();
+    FrontPageModel page;
+    page.setMailStore(store.get());
+    EXPECT_TRUE(page.hasAccounts());
+    EXPECT_TRUE(page.waiting());
+    EXPECT_EQ(page.replyLater().size(), 3);
+    EXPECT_EQ(page.replyLaterMore(), "2 more in Reply Later");
+    EXPECT_EQ(page.followUpsMore(), "");
+    EXPECT_EQ(page.snoozeChip(), "");
+    EXPECT_EQ(page.scheduledChip(), "");
+    EXPECT_FALSE(page.nothingWaiting());
+    bool untitled = false;
+    for (const auto& row : page.replyLater()) untitled = untitled || row.toMap().value("title") == "(no subject)";
+    EXPECT_TRUE(untitled) << "an entry without a subject";
+
+    page.appeared();
+    ASSERT_TRUE(runUntil([&] { return !page.writeTo().isEmpty(); }));
+    const auto first = page.writeTo().at(0).toMap();
+    EXPECT_EQ(first.value("caption"), "Ann");
+    EXPECT_EQ(first.value("accessibleName"), "Write to Lee, Ann");
+    EXPECT_EQ(page.writeToFields(0).value("to"), "\"Lee, Ann\" <ann@example.test>")
+        << "the name is quoted, so the field reads one person, not two";
+    EXPECT_EQ(page.writeToFields(1).value("to"), "bo@example.test");
+    EXPECT_EQ(page.writeTo().size(), 2) << "the own address is left out";
+
+    // Nothing new to read: no second load, unless forced.
+    EXPECT_EQ(page.people().started(), 1);
+    page.appeared();
+    EXPECT_EQ(page.people().started(), 1);
+    page.people().load(*store, true);
+    EXPECT_EQ(page.people().started(), 2);
+    EXPECT_EQ(FrequentPeopleModel::keyOf(*store),
+              (Strings{account.id.string(), account.id.string() + "/Sent"}));
 }
 
 class CommandPaletteTest : public MainWindowPartsTest {

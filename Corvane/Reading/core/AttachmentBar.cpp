@@ -64,8 +64,9 @@ std::vector<AttachmentBar::Chip> AttachmentBar::chips(const std::vector<MailAtta
         chip.name = AttachmentSafety::sanitizedFilename(attachment.filename);
         chip.byteCount = std::int64_t(attachment.data.size());
         chip.risky = isRisky(attachment);
-        chip.help = chip.name + (chip.risky ? ": an app or script. Click to open; opening it asks first."
-                                            : ": click to open, drag to a folder to save");
+        chip.program = AttachmentSafety::isProgram(attachment.filename, attachment.mimeType);
+        chip.help = chip.name + (chip.risky ? ": an app or script. Click to preview; opening it asks first."
+                                            : ": click to preview, drag to a folder to save");
         chip.openTitle = chip.risky ? "Open…" : "Open";
         out.push_back(std::move(chip));
     }
@@ -112,13 +113,6 @@ AttachmentBar::saveAll(const std::vector<MailAttachment>& attachments, const std
         written.push_back(target);
     }
     return written;
-}
-
-std::expected<std::filesystem::path, std::error_code> AttachmentBar::temporaryCopy(const MailAttachment& attachment,
-                                                                                   const std::string& messageKey) {
-    const auto root = SecureFileSystem::temporaryDirectory();
-    if (!root) return std::unexpected(root.error());
-    return AttachmentSafety::writeForOpening(attachment.data, attachment.filename, messageKey, attachment.id, *root / "attachments");
 }
 
 }  // namespace corvane

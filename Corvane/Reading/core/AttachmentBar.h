@@ -20,6 +20,8 @@ struct AttachmentBar {
         std::string name;
         std::int64_t byteCount = 0;
         bool risky = false;
+        // A program, script or installer: offered for saving only.
+        bool program = false;
         std::string help;
         // "Open…" for a risky file (it asks first), else "Open".
         std::string openTitle;
@@ -40,9 +42,6 @@ struct AttachmentBar {
     // file; stops at the first failure, keeping what was written. The written files, in order.
     static std::expected<std::vector<std::filesystem::path>, std::error_code>
     saveAll(const std::vector<MailAttachment>& attachments, const std::filesystem::path& folder);
-    // The private copy that Open and a drag hand out, below the user's temporary folder.
-    static std::expected<std::filesystem::path, std::error_code> temporaryCopy(const MailAttachment& attachment,
-                                                                               const std::string& messageKey);
 };
 
 }  // namespace corvane

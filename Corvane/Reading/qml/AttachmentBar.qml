@@ -1,6 +1,7 @@
-// The attachments under a message: a scrolling row of chips (a click opens the file in its
-// application; a risky file asks first), a menu per chip, "Save All…" for two or more, and
-// dragging a chip out hands over a private copy of the file.
+// The attachments under a message: a scrolling row of chips (a click previews the file in the
+// app), a menu per chip (Open in its application, where a risky file asks first and a program is
+// only offered for saving; Save), "Save All…" for two or more, and dragging a chip out hands over
+// a private copy of the file.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -21,6 +22,7 @@ Rectangle {
     function open(index) {
         if (!reader.openAttachment(index, false)) {
             riskyDialog.index = index
+            riskyDialog.program = bar.chips[index].program
             riskyDialog.open()
         }
     }
@@ -64,7 +66,7 @@ Rectangle {
                     byteCount: chipItem.modelData.byteCount
                     risky: chipItem.modelData.risky
                     style: "regular"
-                    action: () => bar.open(chipItem.index)
+                    action: () => bar.reader.previewAttachment(chipItem.index)
                     ToolTip.visible: chipHover.hovered
                     ToolTip.text: chipItem.modelData.help
                     ToolTip.delay: 600
@@ -143,6 +145,7 @@ Rectangle {
         id: riskyDialog
         objectName: "riskyAttachmentDialog"
         property int index: -1
+        property bool program: false
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
@@ -162,7 +165,7 @@ Rectangle {
         }
         footer: DialogButtonBox {
             TandrelButton { objectName: "riskyCancel"; kind: "quiet"; text: "Cancel"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            TandrelButton { objectName: "riskyOpenAnyway"; kind: "quiet"; text: "Open Anyway"; onClicked: { riskyDialog.close(); bar.reader.openAttachment(riskyDialog.index, true) } }
+            TandrelButton { objectName: "riskyOpenAnyway"; visible: !riskyDialog.program; kind: "quiet"; text: "Open Anyway"; onClicked: { riskyDialog.close(); bar.reader.openAttachment(riskyDialog.index, true) } }
             TandrelButton { objectName: "riskySave"; text: "Save…"; onClicked: { riskyDialog.close(); bar.save(riskyDialog.index) } }
         }
     }

@@ -1,5 +1,7 @@
 #include "Reading/qt/ReaderModel.h"
 
+#include "Reading/qt/AttachmentPreviewModel.h"
+
 #include <algorithm>
 
 #include <QCoreApplication>
@@ -193,6 +195,7 @@ void ReaderModel::registerType() {
     QuickReplyBarModel::registerType();
     MessageWindowModel::registerType();
     MessageHeaderModel::registerType();
+    AttachmentPreviewModel::registerType();
 }
 
 QObject* ReaderModel::store() const { return store_; }

@@ -248,6 +248,8 @@ public:
     // Opens the attachment in its default application unless it is risky and not yet confirmed;
     // false when it must ask first.
     Q_INVOKABLE bool openAttachment(int index, bool confirmed);
+    // Shows the message's attachments in the app's preview, starting at `index`.
+    Q_INVOKABLE void previewAttachment(int index);
     Q_INVOKABLE QString riskyTitle(int index) const;
     Q_INVOKABLE QString riskyText() const;
     // Where Save proposes to write: the downloads folder and the cleaned name.

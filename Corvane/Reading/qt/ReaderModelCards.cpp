@@ -18,6 +18,9 @@
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/QuotedSnippet.h"
 #include "Reading/core/AttachmentBar.h"
+#include "MailStore/core/AttachmentPreview.h"
+#include "Reading/qt/AttachmentFileWork.h"
+#include "Reading/qt/AttachmentPreviewModel.h"
 #include "Reading/core/ReaderCards.h"
 #include "Reading/core/ReaderRenderer.h"
 #include "Reading/core/ReaderTitle.h"
@@ -33,25 +36,9 @@ namespace {
 
 QString cardText(const std::string& text) { return QString::fromStdString(text); }
 
-std::function<void(std::function<void()>)>& attachmentFileWorker() {
-    static std::function<void(std::function<void()>)> worker = [](std::function<void()> work) {
-        QThreadPool::globalInstance()->start(std::move(work));
-    };
-    return worker;
-}
-
-// Writes attachment files off the main thread, so a large one never stops the window; `done`
-// comes back on the main thread, and only while the reader still exists.
+// Writes attachment files off the main thread; `done` comes back while the reader exists.
 void writeAttachmentFiles(ReaderModel* reader, std::function<std::function<void(ReaderModel&)>()> work) {
-    attachmentFileWorker()([self = QPointer<ReaderModel>(reader), work = std::move(work)] {
-        auto done = work();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, done = std::move(done)] {
-                if (self) done(*self);
-            },
-            Qt::QueuedConnection);
-    });
+    AttachmentFileWork::run(reader, std::move(work));
 }
 
 QStringList cardTexts(const std::vector<std::string>& texts) {
@@ -333,6 +320,7 @@ QVariantList ReaderModel::attachments() const {
                            {QStringLiteral("name"), cardText(chip.name)},
                            {QStringLiteral("byteCount"), double(chip.byteCount)},
                            {QStringLiteral("risky"), chip.risky},
+                           {QStringLiteral("program"), chip.program},
                            {QStringLiteral("help"), cardText(chip.help)},
                            {QStringLiteral("openTitle"), cardText(chip.openTitle)}};
     return out;
@@ -349,9 +337,11 @@ bool ReaderModel::openAttachment(int index, bool confirmed) {
     const auto list = shownAttachments();
     if (index < 0 || std::size_t(index) >= list.size()) return true;
     const auto& attachment = list[std::size_t(index)];
+    // A program is only ever saved; other risky files open once the person agrees.
+    if (AttachmentSafety::isProgram(attachment.filename, attachment.mimeType)) return false;
     if (!confirmed && AttachmentSafety::isExecutableOrScript(attachment.filename, attachment.mimeType)) return false;
     writeAttachmentFiles(this, [attachment, key = attachmentKey()]() -> std::function<void(ReaderModel&)> {
-        const auto copy = AttachmentBar::temporaryCopy(attachment, key);
+        const auto copy = AttachmentPreview::temporaryCopy(attachment, key, AttachmentPreview::Use::open);
         if (!copy) {
             const auto status = QStringLiteral("Couldn't open “%1”: %2")
                                     .arg(cardText(AttachmentSafety::sanitizedFilename(attachment.filename)),
@@ -364,8 +354,14 @@ bool ReaderModel::openAttachment(int index, bool confirmed) {
     return true;
 }
 
+void ReaderModel::previewAttachment(int index) {
+    auto list = shownAttachments();
+    if (index < 0 || std::size_t(index) >= list.size()) return;
+    AttachmentPreviewModel::shared().show(std::move(list), std::size_t(index), attachmentKey());
+}
+
 void ReaderModel::useAttachmentFileWorker(std::function<void(std::function<void()>)> worker) {
-    attachmentFileWorker() = std::move(worker);
+    AttachmentFileWork::worker() = std::move(worker);
 }
 
 QString ReaderModel::riskyTitle(int index) const {
@@ -418,7 +414,7 @@ void ReaderModel::saveAllAttachments(const QString& folder) {
 QUrl ReaderModel::dragAttachment(int index) {
     const auto list = shownAttachments();
     if (index < 0 || std::size_t(index) >= list.size()) return {};
-    const auto copy = AttachmentBar::temporaryCopy(list[std::size_t(index)], attachmentKey());
+    const auto copy = AttachmentPreview::temporaryCopy(list[std::size_t(index)], attachmentKey(), AttachmentPreview::Use::drag);
     return copy ? QUrl::fromLocalFile(cardText(copy->string())) : QUrl();
 }
 

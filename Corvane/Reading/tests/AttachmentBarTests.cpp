@@ -45,7 +45,7 @@ TEST(AttachmentBar, RiskyFilesAreMarkedAndAskBeforeOpening) {
         EXPECT_EQ(chips[0].risky, c.risky) << c.name;
         EXPECT_EQ(chips[0].openTitle, c.risky ? "Open…" : "Open") << c.name;
         EXPECT_EQ(chips[0].byteCount, 5);
-        EXPECT_TRUE(chips[0].help.starts_with(std::string(c.name) + (c.risky ? ": an app or script." : ": click to open")))
+        EXPECT_TRUE(chips[0].help.starts_with(std::string(c.name) + (c.risky ? ": an app or script." : ": click to preview")))
             << chips[0].help;
     }
     const auto cleaned = AttachmentBar::chips({attachment("../../etc/passwd", "text/plain", "")});

@@ -8,6 +8,7 @@
 
 #include "MailStore/core/MailNotifier.h"
 #include "MailStore/core/SystemHookup.h"
+#include "MailStore/core/AttachmentPreview.h"
 #include "System/core/DesktopSearchIndex.h"
 #include "System/core/SystemIntegration.h"
 
@@ -26,6 +27,8 @@ public:
     std::function<void(const MessageRoute&)> onReply;
     // Opens a web address in the desktop's browser.
     std::function<void(const std::string&)> onOpenURL;
+    // Opens the app's attachment preview.
+    std::function<void(const std::vector<MailAttachment>&, std::size_t, const std::string&)> onPreviewAttachments;
 
     bool hasApplication() const override { return true; }
     void setBadge(std::optional<std::string> label) override {
@@ -68,6 +71,12 @@ public:
     void openURL(const std::string& url) override {
         if (onOpenURL) onOpenURL(url);
     }
+    void showAttachmentPreview(const std::vector<MailAttachment>& attachments, std::size_t position,
+                               const std::string& key) override {
+        if (onPreviewAttachments) onPreviewAttachments(attachments, position, key);
+    }
+    // A removed account's temporary attachment copies go with it.
+    void removeAttachmentPreviews(const Uuid& account) override { AttachmentPreview::removeTemporaryFiles(account); }
     void postMailSummary(int total, const std::map<Uuid, int>& perAccount, const std::vector<NotificationCandidate>& sample,
                          const std::optional<std::string>& accountLabel) override {
         if (notifier) notifier->postSummary(total, perAccount, sample, accountLabel);

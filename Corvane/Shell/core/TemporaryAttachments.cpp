@@ -20,7 +20,7 @@ void TemporaryAttachments::clear(const std::filesystem::path& parent, bool now, 
         return;
     }
     if (!std::filesystem::exists(std::filesystem::symlink_status(folder, error))) return;
-    std::string asideName = folderName;
+    std::string asideName(folderName);
     asideName += ' ';
     asideName += Uuid::random().string();
     auto aside = parent / asideName;

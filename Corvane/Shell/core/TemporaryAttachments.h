@@ -3,11 +3,15 @@
 // copied for other programs. What a previous run left there is cleared at launch without making
 // launch wait, and the folder goes at quit.
 #include <filesystem>
+#include <string_view>
+
+#include "Trust/SecureTempFile.h"
 
 namespace corvane {
 
 struct TemporaryAttachments {
-    static constexpr const char* folderName = "Corvane Attachments";
+    // The one folder every temporary attachment copy is written into.
+    static constexpr std::string_view folderName = SecureTempFile::attachmentsFolderName;
 
     // now: removes the folder at once. Otherwise renames it aside ("Corvane Attachments " and a
     // new UUID) and deletes that in the background. Errors are ignored.

@@ -78,6 +78,7 @@
 #include "MainWindow/qt/ShortcutRecorder.h"
 #include "MainWindow/qt/ShortcutSheet.h"
 #include "MainWindow/qt/SidebarModel.h"
+#include "MainWindow/qt/FrontPageModel.h"
 #include "MainWindow/qt/ToolbarLayout.h"
 #include "MainWindow/qt/TrayPanel.h"
 #include "MainWindow/qt/WindowAlerts.h"
@@ -481,6 +482,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     ReaderModel::useDefaults(defaults);
     MessageListController::registerType();
     SidebarModel::registerType();
+    FrontPageModel::registerType();
     OutboxModel::registerType();
     ScreenerModel::registerType();
     ProfileEditorModel::registerType();

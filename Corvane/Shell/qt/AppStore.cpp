@@ -20,6 +20,7 @@
 #include "Kit/qt/AppLockObject.h"
 #include "Platform/DBusNotificationCenter.h"
 #include "Shell/core/AppSystemHookup.h"
+#include "Reading/qt/AttachmentPreviewModel.h"
 #include "Shell/qt/TestClockFile.h"
 #include "Writing/core/DraftJournalStore.h"
 
@@ -96,6 +97,10 @@ StoreObject& AppStore::object() {
     system->onBadge = options_.onBadge;
     system->onOpenURL = [](const std::string& url) {
         QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode));
+    };
+    system->onPreviewAttachments = [](const std::vector<MailAttachment>& attachments, std::size_t position,
+                                      const std::string& key) {
+        AttachmentPreviewModel::shared().show(attachments, position, key);
     };
     if (options_.noticesServed) system->noticesServed = options_.noticesServed;
     system->searchIndex = options_.searchIndex;

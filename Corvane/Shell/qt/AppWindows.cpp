@@ -10,6 +10,7 @@
 #include "Kit/qt/ReplyDraft.h"
 #include "MainWindow/qt/MainWindowFrame.h"
 #include "MainWindow/qt/TrayPanel.h"
+#include "Reading/qt/AttachmentPreviewModel.h"
 #include "Reading/qt/ReaderShareContext.h"
 
 #include <QQmlComponent>
@@ -37,7 +38,18 @@ QVariantMap draftFields(const SystemRouter::Compose& compose) {
 }  // namespace
 
 AppWindows::AppWindows(QQmlEngine& engine, bool nativeMenuBar, std::function<QObject*()> store, QObject* parent)
-    : QObject(parent), engine_(engine), nativeMenuBar_(nativeMenuBar), store_(std::move(store)) {}
+    : QObject(parent), engine_(engine), nativeMenuBar_(nativeMenuBar), store_(std::move(store)) {
+    // The attachment preview's window is made the first time a preview opens, and comes forward
+    // each time one does.
+    auto& preview = AttachmentPreviewModel::shared();
+    connect(&preview, &AttachmentPreviewModel::changed, this, [this, &preview] {
+        const bool opening = preview.shown() && !previewShown_;
+        previewShown_ = preview.shown();
+        if (!opening) return;
+        if (!preview_) preview_ = create(QStringLiteral("AttachmentPreviewWindow.qml"), {});
+        bringForward(preview_);
+    });
+}
 
 AppWindows::~AppWindows() { closeAll(); }
 
@@ -48,6 +60,7 @@ void AppWindows::closeAll() {
     compose_.clear();
     messages_.clear();
     delete about_;
+    delete preview_;
     delete restoredDrafts_;
     delete trayPanel_;
     delete settings_;

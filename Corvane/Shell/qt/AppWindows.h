@@ -98,6 +98,8 @@ private:
     bool mainShown_ = false;
     QPointer<QQuickWindow> settings_;
     QPointer<QQuickWindow> about_;
+    QPointer<QQuickWindow> preview_;
+    bool previewShown_ = false;
     QPointer<QQuickWindow> trayPanel_;
     QPointer<QQuickWindow> restoredDrafts_;
     QList<QPointer<QQuickWindow>> compose_;

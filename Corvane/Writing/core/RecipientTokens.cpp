@@ -17,15 +17,7 @@ std::string_view trimmedToken(std::string_view text) {
 
 }  // namespace
 
-std::string RecipientTokens::tokenText(const MailAddress& address) {
-    if (!address.name || address.name->empty()) return address.email;
-    const std::string& name = *address.name;
-    if (name.find_first_of(",;\"<>@()") == std::string::npos) return name + " <" + address.email + ">";
-    std::string quoted = name;
-    for (char& c : quoted)
-        if (c == '"') c = '\'';
-    return "\"" + quoted + "\" <" + address.email + ">";
-}
+std::string RecipientTokens::tokenText(const MailAddress& address) { return address.recipientText(); }
 
 std::vector<std::string> RecipientTokens::fromLine(std::string_view text) {
     std::vector<std::string> tokens;

@@ -102,10 +102,21 @@ TEST(AttachmentSafetyTest, CleanedNamesNeverBeginWithAFullStop) {
 }
 
 TEST(AttachmentSafetyTest, RiskDependsOnTheLastExtensionOrTheType) {
-    EXPECT_EQ(AttachmentSafety::riskyExtensions().size(), 105u);
+    EXPECT_EQ(AttachmentSafety::riskyExtensions().size(), 112u);
     EXPECT_EQ(AttachmentSafety::riskyMIMETypes().size(), 31u);
     const std::tuple<std::string_view, std::string_view, bool> cases[] = {
         {"Setup.APP", "application/octet-stream", true},
+        // Linux installers and extensions of browsers and the desktop.
+        {"Editor.flatpak", "", true},
+        {"repo.flatpakrepo", "", true},
+        {"firmware.bin", "", true},
+        {"addon.xpi", "", true},
+        {"extension.crx", "", true},
+        {"clock.plasmoid", "", true},
+        {"tiling.kwinscript", "", true},
+        {"clean.ps1", "", true},
+        {"tool.py", "", true},
+        {"App.jar", "", true},
         {"notes.txt", "TEXT/HTML", true},
         {"picture", "image/svg+xml", true},
         {"report.pdf.app", "application/pdf", true},
@@ -129,6 +140,14 @@ TEST(AttachmentSafetyTest, RiskDependsOnTheLastExtensionOrTheType) {
     };
     for (const auto& [name, type, risky] : cases)
         EXPECT_EQ(AttachmentSafety::isExecutableOrScript(name, type), risky) << name << " " << type;
+    // Programs are only saved; risky documents may still be opened once asked.
+    const std::tuple<std::string_view, std::string_view, bool> programs[] = {
+        {"Game.AppImage", "", true}, {"Editor.flatpak", "", true}, {"run.sh", "", true},
+        {"x", "application/x-desktop", true}, {"page.html", "", false}, {"picture", "image/svg+xml", false},
+        {"budget.xlsm", "", false}, {"photo.jpg", "image/jpeg", false},
+    };
+    for (const auto& [name, type, program] : programs)
+        EXPECT_EQ(AttachmentSafety::isProgram(name, type), program) << name << " " << type;
     EXPECT_EQ(AttachmentSafety::fileExtension("Report.PDF"), "pdf");
     EXPECT_EQ(AttachmentSafety::fileExtension(".bashrc"), "");
     EXPECT_EQ(AttachmentSafety::fileExtension("name."), "");

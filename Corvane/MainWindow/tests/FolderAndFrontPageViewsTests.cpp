@@ -1,0 +1,76 @@
+// The sidebar's folder menu with its prompts and the front page build in a real engine over a
+// real store, with the kit's look installed: a type or property the QML names wrongly fails here
+// rather than in the running app.
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+#include "Kit/core/TandrelThemeStore.h"
+#include "Kit/qt/DesktopAppearance.h"
+#include "Kit/qt/KitTheme.h"
+#include "MainWindow/qt/FolderRowActions.h"
+#include "MainWindow/qt/FrontPageModel.h"
+#include "MainWindow/qt/ProfileEditorModel.h"
+#include "MainWindow/qt/SidebarModel.h"
+#include "MainWindow/tests/MainWindowHarness.h"
+
+namespace corvane::testing {
+namespace {
+
+class FolderAndFrontPageViews : public MainWindowHarness {
+protected:
+    void SetUp() override {
+        MainWindowHarness::SetUp();
+        themes = std::make_unique<TandrelThemeStore>(*defaults);
+        desktop = std::make_unique<DesktopAppearance>(QDBusConnection(QStringLiteral("no-bus")));
+        theme = std::make_unique<KitTheme>(*themes, *desktop);
+        engine = std::make_unique<QQmlEngine>();
+        KitTheme::install(*engine, *theme);
+        SidebarModel::registerType();
+        ProfileEditorModel::registerType();
+        FrontPageModel::registerType();
+    }
+    void TearDown() override {
+        engine.reset();
+        MainWindowHarness::TearDown();
+    }
+    std::unique_ptr<TandrelThemeStore> themes;
+    std::unique_ptr<DesktopAppearance> desktop;
+    std::unique_ptr<KitTheme> theme;
+    std::unique_ptr<QQmlEngine> engine;
+};
+
+TEST_F(FolderAndFrontPageViews, TheFolderMenuAndTheFrontPageBuildOverTheStore) {
+    FolderRowActions actions;
+    actions.setStore(object.get());
+    SidebarModel sidebar;
+    sidebar.setStore(object.get());
+    const struct {
+        const char* file;
+        QVariantMap properties;
+    } views[] = {
+        {"FolderRowMenu.qml", {{"actions", QVariant::fromValue<QObject*>(&actions)},
+                               {"rows", QVariant::fromValue<QObject*>(&sidebar)}}},
+        {"EmptyReaderView.qml", {{"store", QVariant::fromValue<QObject*>(object.get())}}},
+        {"SidebarView.qml", {{"store", QVariant::fromValue<QObject*>(object.get())}}},
+    };
+    for (const auto& view : views) {
+        QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/") + QString::fromLatin1(view.file)));
+        ASSERT_FALSE(component.isError()) << view.file << ": " << component.errorString().toStdString();
+        std::unique_ptr<QObject> built(component.createWithInitialProperties(view.properties));
+        EXPECT_TRUE(built) << view.file << ": " << component.errorString().toStdString();
+    }
+    // The menu opens on a folder row and offers its commands.
+    QQmlComponent menu(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/FolderRowMenu.qml")));
+    std::unique_ptr<QObject> built(menu.createWithInitialProperties(views[0].properties));
+    ASSERT_TRUE(built);
+    QMetaObject::invokeMethod(built.get(), "openFor", Q_ARG(QVariant, 0),
+                              Q_ARG(QVariant, QString::fromStdString("mailbox:" + account.id.string() + ":Archive")));
+    EXPECT_EQ(actions.menuItems().size(), 2);
+}
+
+}  // namespace
+}  // namespace corvane::testing
