@@ -114,17 +114,12 @@ Rectangle {
                 }
             }
             Item { Layout.fillWidth: true }
-            ComboBox {
+            Loader {
                 objectName: "dockedReplyFrom"
-                visible: reply.showsFromPicker
-                flat: true
-                model: reply.fromChoices
-                textRole: "title"
-                displayText: reply.fromText
-                font.family: Theme.fontFamily
-                font.pixelSize: 11
+                active: reply.showsFromPicker && reply.from !== null
+                visible: active
                 Layout.maximumWidth: 260
-                onActivated: (index) => reply.chooseFrom(index)
+                sourceComponent: ComposeFromPicker { model: reply.from; compact: true }
             }
         }
 
