@@ -42,37 +42,6 @@ std::vector<const MessageThread*> plannedThreads(const std::vector<MessageThread
 
 }  // namespace
 
-std::string MailStore::conversationsTitle(const std::vector<MessageThread>& threads) {
-    if (threads.size() == 1) return quotedSnippet(threads.front().subject());
-    return fmt::format("{} conversations", threads.size());
-}
-
-std::vector<MessageThread> MailStore::selectionThreads(const std::vector<MessageThread>& rows) const {
-    std::vector<MessageThread> threads;
-    if (!requests_.bulkSelection.empty()) {
-        // Keys end in the UID: comparing it first spares building the key of every listed row.
-        std::unordered_set<std::uint32_t> uids;
-        bool byUID = true;
-        for (const auto& id : requests_.bulkSelection)
-            if (const auto uid = MessageSummary::uidInKey(id)) {
-                uids.insert(*uid);
-            } else {
-                byUID = false;
-            }
-        for (const auto& thread : rows) {
-            const MessageSummary& latest = thread.latest();
-            if ((!byUID || uids.contains(latest.uid)) && requests_.bulkSelection.contains(latest.id()))
-                threads.push_back(thread);
-        }
-        return threads;
-    }
-    if (!selectedMessageID_) return threads;
-    for (const auto& thread : rows)
-        if (thread.contains(*selectedMessageID_)) return {thread};
-    if (auto selected = selectedSummary()) threads.push_back(MessageThread{{std::move(*selected)}});
-    return threads;
-}
-
 std::string MailStore::selectionSubject(const std::vector<MessageThread>& rows) const {
     if (!selectedMessageID_) return quotedSnippet(std::nullopt);
     for (const auto& thread : rows)
@@ -133,10 +102,10 @@ void MailStore::archiveBulkSelection(bool heldKey) {
         return;
     }
     const auto& rows = visibleThreads();
-    const auto threads = selectionThreads(rows);
+    const auto threads = selectedThreads();
     const RemovalTitle title = [&threads](const std::vector<MessageSummary>& planned) {
         const auto kept = plannedThreads(threads, planned);
-        if (kept.size() == 1) return "Archived " + conversationsTitle({*kept.front()});
+        if (kept.size() == 1) return "Archived " + selectionTitle({*kept.front()});
         return fmt::format("Archived {} conversations", kept.size());
     };
     archiveThreads(rows, threads, title);
@@ -167,7 +136,7 @@ void MailStore::archiveThreads(const std::vector<MessageThread>& rows,
 void MailStore::trashSelection(bool heldKey) {
     if (heldKey) return;
     const auto& rows = visibleThreads();
-    const auto messages = BulkPlan::messages(selectionThreads(rows));
+    const auto messages = BulkPlan::messages(selectedThreads());
     if (messages.empty()) return;
     std::vector<MessageSummary> moving;
     std::vector<std::string> rest;

@@ -3,7 +3,6 @@
 #include <asio/post.hpp>
 
 #include "MailStore/core/MailStore.h"
-#include "MailStore/core/TriageHookup.h"
 #include "Support/Clock.h"
 
 namespace corvane {
@@ -104,7 +103,7 @@ void MailStore::handleWake() {
     wakeDueSnoozes();
     scheduleSnoozeWake();
     restartOutboxTask();
-    env_.triage->checkFollowUps(*this, env_.clock->now());
+    checkFollowUps();
 }
 
 void MailStore::setSearchText(std::string text) {

@@ -9,7 +9,9 @@ WebEngineView {
     required property var reader
     objectName: !loading && shownUrl === url ? "readerPageLoaded" : "readerPage"
     profile: reader.profile
-    url: reader.pageUrl
+    // A plain message only hides the view (kept for the next formatted one): its page stays
+    // until the next page comes.
+    Binding on url { value: reader.pageUrl; when: reader.pageUrl.toString().length > 0; restoreMode: Binding.RestoreNone }
     zoomFactor: Math.max(0.75, Math.min(2.0, mailCommands.readerZoom))
     backgroundColor: Theme.colors.page
     settings.javascriptEnabled: false
