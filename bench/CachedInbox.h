@@ -24,7 +24,8 @@ namespace corvane::bench {
 
 constexpr int cachedInboxMessages = 100'000;
 
-inline void writeCachedInbox(const std::filesystem::path& support) {
+// The account file of one account on hosts no bench reaches (everything comes from the cache).
+inline MailAccount writeBenchAccount(const std::filesystem::path& support) {
     MailAccount account;
     account.id = Uuid::random();
     account.email = "bench@example.test";
@@ -34,6 +35,29 @@ inline void writeCachedInbox(const std::filesystem::path& support) {
     account.smtp.host = "smtp.example.test";
     account.smtp.port = 465;
     if (!AccountStore(support).save({account})) throw std::runtime_error("couldn't write the account file");
+    return account;
+}
+
+// The inbox's summaries in the message store, as a sync leaves them; returns once written.
+inline void writeInboxLibrary(const std::filesystem::path& support, const Uuid& accountID,
+                              std::vector<MessageSummary> messages, std::uint32_t uidValidity, std::int64_t total) {
+    asio::io_context context;
+    auto library = MessageLibrary::create(support / "Cache", context.get_executor());
+    library->applySyncWrite(MailboxSyncWrite{"INBOX", uidValidity, std::move(messages), std::nullopt, total}, accountID);
+    asio::co_spawn(
+        context,
+        [library, accountID]() -> asio::awaitable<void> {
+            auto pending = library->waitForPendingWork(accountID);
+            co_await std::move(pending);
+            auto close = library->closeAllStores();
+            co_await std::move(close);
+        },
+        asio::detached);
+    context.run();
+}
+
+inline void writeCachedInbox(const std::filesystem::path& support) {
+    const MailAccount account = writeBenchAccount(support);
 
     asio::io_context context;
     MailCache::create(support / "Cache", context.get_executor())
@@ -57,18 +81,7 @@ inline void writeCachedInbox(const std::filesystem::path& support) {
         m.snippet = "The figures for this week are attached; the short version is that everything is on track.";
         messages.push_back(std::move(m));
     }
-    auto library = MessageLibrary::create(support / "Cache", context.get_executor());
-    library->applySyncWrite(MailboxSyncWrite{"INBOX", 7, std::move(messages), std::nullopt, cachedInboxMessages}, account.id);
-    asio::co_spawn(
-        context,
-        [library, id = account.id]() -> asio::awaitable<void> {
-            auto pending = library->waitForPendingWork(id);
-            co_await std::move(pending);
-            auto close = library->closeAllStores();
-            co_await std::move(close);
-        },
-        asio::detached);
-    context.run();
+    writeInboxLibrary(support, account.id, std::move(messages), 7, cachedInboxMessages);
 }
 
 

@@ -37,6 +37,7 @@
 #include "Accounts/AccountStore.h"
 #include "Accounts/MailCache.h"
 #include "Accounts/Mailbox.h"
+#include "CachedInbox.h"
 #include "RealisticMail.h"
 #include "ScreenWatcher.h"
 #include "Store/MailboxSyncWrite.h"
@@ -68,15 +69,7 @@ bool hasHTML(const bench::RealisticMail& mail) { return mail.raw.find("text/html
 // The support folder of an app that synced this inbox before: the account, its folders, the
 // messages' summaries and every body.
 void writeInbox(const std::filesystem::path& support, std::vector<std::string>& subjects) {
-    MailAccount account;
-    account.id = Uuid::random();
-    account.email = "bench@example.test";
-    account.username = account.email;
-    account.imap.host = "imap.example.test";
-    account.imap.port = 993;
-    account.smtp.host = "smtp.example.test";
-    account.smtp.port = 465;
-    if (!AccountStore(support).save({account})) throw std::runtime_error("couldn't write the account file");
+    const MailAccount account = bench::writeBenchAccount(support);
 
     asio::io_context context;
     auto cache = MailCache::create(support / "Cache", context.get_executor());
@@ -107,19 +100,7 @@ void writeInbox(const std::filesystem::path& support, std::vector<std::string>& 
         cache->saveBody(mail.raw, account.id, "INBOX", uidValidity, uid);
         messages.push_back(std::move(summary));
     }
-    auto library = MessageLibrary::create(support / "Cache", context.get_executor());
-    library->applySyncWrite(MailboxSyncWrite{"INBOX", uidValidity, std::move(messages), std::nullopt, std::int64_t(kinds.size())},
-                            account.id);
-    asio::co_spawn(
-        context,
-        [library, id = account.id]() -> asio::awaitable<void> {
-            auto pending = library->waitForPendingWork(id);
-            co_await std::move(pending);
-            auto close = library->closeAllStores();
-            co_await std::move(close);
-        },
-        asio::detached);
-    context.run();
+    bench::writeInboxLibrary(support, account.id, std::move(messages), uidValidity, std::int64_t(kinds.size()));
 }
 
 // The first item of that name whose text starts with `prefix`.

@@ -100,7 +100,9 @@ void MailStore::startSingleBody(const MessageSummary& summary, const MailboxRef&
 std::vector<OpenMessage> MailStore::readAheadMessages() const { return readAhead_; }
 
 std::optional<OpenMessage> MailStore::takeReadAhead(const MessageSummary& summary) {
-    const auto found = std::ranges::find_if(readAhead_, [&](const OpenMessage& m) { return m.id() == summary.id(); });
+    const auto found = std::ranges::find_if(readAhead_, [&](const OpenMessage& m) {
+        return m.summary.uid == summary.uid && m.summary.messageID == summary.messageID && m.id() == summary.id();
+    });
     if (found == readAhead_.end()) return std::nullopt;
     OpenMessage entry = std::move(*found);
     readAhead_.erase(found);
@@ -114,7 +116,9 @@ void MailStore::readAheadBeside(const MessageSummary& opened) {
     const auto& visible = listRows().visible;
     std::optional<std::size_t> at;
     for (std::size_t i = 0; i < visible.size() && !at; ++i)
-        if (threadOf(visible[i]).latest().id() == opened.id()) at = i;
+        // The UID first: it spares building the key of every row of a long list.
+        if (const auto& latest = threadOf(visible[i]).latest(); latest.uid == opened.uid && latest.id() == opened.id())
+            at = i;
     if (!at) return;
     std::vector<MessageSummary> beside;
     for (const std::size_t i : {*at + 1, *at - 1}) {

@@ -93,6 +93,11 @@ TEST_F(MailStoreOpening, TheRowsBesideTheOpenMessageAreReadAheadFromTheCacheAndO
     EXPECT_EQ(store->openMessage()->summary.id(), read.id());
     settle();
     EXPECT_EQ(fetches("2"), 1);
+
+    // Another mailbox's rows may carry the same ids for other mail: what was read ahead goes.
+    ASSERT_FALSE(store->readAheadMessages().empty());
+    store->setSelectedMailbox(MailboxRef{account.id, "Archive"});
+    EXPECT_TRUE(store->readAheadMessages().empty());
 }
 
 TEST_F(MailStoreOpening, AMessageAlreadyReadIsNotMarkedAgain) {

@@ -64,8 +64,9 @@ Rectangle {
 
         RowLayout {
             Layout.fillWidth: true
-            // Kept while its editor is open: the editor's fields take the focus from the body.
-            visible: reply.expanded || recipientsPopup.opened
+            // Kept while its editor or the From list is open: their fields take the focus from
+            // the body.
+            visible: reply.expanded || recipientsPopup.opened || (reply.from !== null && reply.from.shown)
             spacing: 8
             AbstractButton {
                 id: recipientsChip

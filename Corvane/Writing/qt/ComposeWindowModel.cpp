@@ -32,6 +32,7 @@
 #include "Kit/qt/WhenPickerModel.h"
 #include "Writing/core/ComposeDraftSafety.h"
 #include "Writing/core/ComposeFromGroup.h"
+#include "Writing/core/DockedReply.h"
 #include "Writing/core/ComposeSchedulePickers.h"
 #include "Writing/core/ComposeView.h"
 #include "Writing/core/DraftJournalStore.h"
@@ -372,11 +373,8 @@ void ComposeWindowModel::focusTaken() {
 // --- From -----------------------------------------------------------------------------------------
 
 bool ComposeWindowModel::showsFromRow() const {
-    const auto& accounts = services_.store->accounts();
-    if (accounts.size() >= 2) return true;
-    for (const auto& account : accounts)
-        if (AccountIdentities::allIdentities(account).size() >= 2) return true;
-    return view_->draft.identityEmail.has_value();
+    // The docked reply's rule, and a draft that names its sender shows it too.
+    return DockedReply::hasSeveralSenders(services_.store->accounts()) || view_->draft.identityEmail.has_value();
 }
 
 // --- Attachments ----------------------------------------------------------------------------------

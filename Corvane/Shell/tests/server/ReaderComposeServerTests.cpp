@@ -55,9 +55,7 @@ struct ReaderComposeApp : SignedInApp {
                             << "\r\nDate: Thu, 17 Dec 2026 09:00:00 +0000\r\nMessage-ID: <" << Uuid::random().string()
                             << "@example.test>\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n"
                             << "Are you coming on Friday?\r\n";
-        return curlOutput("curl -sS --cacert '" + env.caFile() + "' --user '" + user.name + ":" + user.password +
-                          "' --url 'imaps://" + env.host() + ":" + std::to_string(env.imapsPort()) + "/INBOX' -T '" +
-                          file.string() + "' 2>&1");
+        return ImapFolder{env, user.name, "INBOX"}.append(file);
     }
 };
 
