@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../AppDesktop.h"
 #include "../window/WindowQueries.h"
@@ -48,13 +50,15 @@ struct ReaderComposeApp : SignedInApp {
                                             {"theme", "Corvane.Kit/Theme"}});
         EXPECT_TRUE(reply.value("ok", false)) << reply.dump();
     }
-    // A plain message to this user in the Inbox.
-    std::string deliver(const std::string& subject, const std::string& from) {
+    // A message to this user in the Inbox, plain unless `type` says otherwise; `day` of December.
+    std::string deliver(const std::string& subject, const std::string& from,
+                        const std::string& type = "text/plain", const std::string& body = "Are you coming on Friday?",
+                        int day = 17) {
         const auto file = session.home() / (Uuid::random().string() + ".eml");
         std::ofstream(file) << "From: " << from << "\r\nTo: <" << user.address << ">\r\nSubject: " << subject
-                            << "\r\nDate: Thu, 17 Dec 2026 09:00:00 +0000\r\nMessage-ID: <" << Uuid::random().string()
-                            << "@example.test>\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n"
-                            << "Are you coming on Friday?\r\n";
+                            << "\r\nDate: " << day << " Dec 2026 09:00:00 +0000\r\nMessage-ID: <"
+                            << Uuid::random().string() << "@example.test>\r\nMIME-Version: 1.0\r\nContent-Type: "
+                            << type << "; charset=utf-8\r\n\r\n" << body << "\r\n";
         return ImapFolder{env, user.name, "INBOX"}.append(file);
     }
 };
@@ -134,6 +138,35 @@ TEST(ReaderComposeServer, TheReplyBoxPicksItsSenderFromTheComposeWindowsListOfAd
         << app.session.logFile();
     EXPECT_FALSE(app.item("fromOption").has_value()) << "the list closes on a pick";
     app.snapshot("docked-reply-from-alias", body.window);
+}
+
+// The reader keeps its web view through a plain message; what it held before is covered until
+// its next page is in, and a return to the same formatted message shows that page again at once.
+TEST(ReaderComposeServer, AFormattedMessageAfterAPlainOneShowsItsOwnPage) {
+    ReaderComposeApp app("emma", "reader-compose-kept-page");
+    const auto tag = Uuid::random().string().substr(0, 6);
+    const auto spring = "Spring issue " + tag, lunch = "Lunch " + tag, autumn = "Autumn issue " + tag;
+    const std::string from = "Egon <" + app.env.user("egon").address + ">";
+    ASSERT_EQ(app.deliver(spring, from, "text/html", "<h2>Spring issue</h2><p>Blossom walks.</p>", 15), "");
+    ASSERT_EQ(app.deliver(lunch, from, "text/plain", "Shall we have lunch on Friday?", 16), "");
+    ASSERT_EQ(app.deliver(autumn, from, "text/html", "<h2>Autumn issue</h2><p>Apples.</p>", 17), "");
+    const auto failed = app.session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(app.session.waitUntil([&] { return app.item("rowSubject", spring).has_value(); },
+                                      std::chrono::seconds(60)))
+        << app.session.logFile();
+    const auto open = [&](const std::string& subject, bool formatted) {
+        app.session.click(app.item("rowSubject", subject));
+        return app.session.waitUntil([&] {
+            if (!app.item("readerSubject", subject)) return false;
+            return formatted ? app.item("readerPageLoaded").has_value() && !app.item("readerPageCover").has_value()
+                             : app.item("readerBody").has_value();
+        });
+    };
+    for (const auto& [subject, formatted] : std::vector<std::pair<std::string, bool>>{
+             {spring, true}, {lunch, false}, {autumn, true}, {lunch, false}, {autumn, true}})
+        EXPECT_TRUE(open(subject, formatted)) << subject << "\n" << app.session.logFile();
+    app.snapshot("reader-kept-page", app.item("readerPageLoaded")->window);
 }
 
 }  // namespace
