@@ -24,6 +24,38 @@ namespace corvane::bench {
 
 constexpr int cachedInboxMessages = 100'000;
 
+// The account file of one account on hosts no bench reaches (everything comes from the cache).
+inline MailAccount writeBenchAccount(const std::filesystem::path& support) {
+    MailAccount account;
+    account.id = Uuid::random();
+    account.email = "bench@example.test";
+    account.username = account.email;
+    account.imap.host = "imap.example.test";
+    account.imap.port = 993;
+    account.smtp.host = "smtp.example.test";
+    account.smtp.port = 465;
+    if (!AccountStore(support).save({account})) throw std::runtime_error("couldn't write the account file");
+    return account;
+}
+
+// The inbox's summaries in the message store, as a sync leaves them; returns once written.
+inline void writeInboxLibrary(const std::filesystem::path& support, const Uuid& accountID,
+                              std::vector<MessageSummary> messages, std::uint32_t uidValidity, std::int64_t total) {
+    asio::io_context context;
+    auto library = MessageLibrary::create(support / "Cache", context.get_executor());
+    library->applySyncWrite(MailboxSyncWrite{"INBOX", uidValidity, std::move(messages), std::nullopt, total}, accountID);
+    asio::co_spawn(
+        context,
+        [library, accountID]() -> asio::awaitable<void> {
+            auto pending = library->waitForPendingWork(accountID);
+            co_await std::move(pending);
+            auto close = library->closeAllStores();
+            co_await std::move(close);
+        },
+        asio::detached);
+    context.run();
+}
+
 // The account's inbox of `messages` (with `unread` of them unread) and an empty Archive in the
 // message store and folder cache under `support`, as a sync leaves them.
 inline void storeInbox(const std::filesystem::path& support, const Uuid& account, std::vector<MessageSummary> messages,
@@ -34,30 +66,11 @@ inline void storeInbox(const std::filesystem::path& support, const Uuid& account
         ->saveMailboxes({Mailbox("INBOX", "/", {}, SpecialUse::inbox, unread, count),
                          Mailbox("Archive", "/", {}, SpecialUse::archive, 0, 0)},
                         account);
-    auto library = MessageLibrary::create(support / "Cache", context.get_executor());
-    library->applySyncWrite(MailboxSyncWrite{"INBOX", 7, std::move(messages), std::nullopt, count}, account);
-    asio::co_spawn(
-        context,
-        [library, account]() -> asio::awaitable<void> {
-            auto pending = library->waitForPendingWork(account);
-            co_await std::move(pending);
-            auto close = library->closeAllStores();
-            co_await std::move(close);
-        },
-        asio::detached);
-    context.run();
+    writeInboxLibrary(support, account, std::move(messages), 7, count);
 }
 
 inline void writeCachedInbox(const std::filesystem::path& support) {
-    MailAccount account;
-    account.id = Uuid::random();
-    account.email = "bench@example.test";
-    account.username = account.email;
-    account.imap.host = "imap.example.test";
-    account.imap.port = 993;
-    account.smtp.host = "smtp.example.test";
-    account.smtp.port = 465;
-    if (!AccountStore(support).save({account})) throw std::runtime_error("couldn't write the account file");
+    const MailAccount account = writeBenchAccount(support);
 
     std::vector<MessageSummary> messages;
     messages.reserve(cachedInboxMessages);

@@ -36,122 +36,15 @@
 #include "Reading/qt/ReaderWebEngine.h"
 
 // After Qt: Xlib's macros clash with its names.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
+#include "ScreenWatcher.h"
 
 namespace {
 
 using namespace corvane;
 using Clock = std::chrono::steady_clock;
-
-// Reads the window's area of the screen over and over on its own X connection and keeps the
-// moments its content changed, each with a hash of what was shown. The rightmost strip, where the
-// page's scrollbar thumb settles last, is left out: the person reads the page, not the thumb.
-class ScreenWatcher {
-public:
-    static constexpr int scrollbarStrip = 20;
-
-    explicit ScreenWatcher(unsigned long window) {
-        display_ = XOpenDisplay(nullptr);
-        if (!display_) qFatal("the bench needs an X server (xvfb-run)");
-        Window child = 0;
-        XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x_, &y_, &child);
-        XWindowAttributes attributes{};
-        XGetWindowAttributes(display_, window, &attributes);
-        // Read through shared memory: the X server copies the pixels without the socket, so the
-        // watching takes little from the server the app draws through.
-        if (!XShmQueryExtension(display_)) qFatal("the X server has no shared-memory images");
-        const int screen = DefaultScreen(display_);
-        image_ = XShmCreateImage(display_, DefaultVisual(display_, screen),
-                                 unsigned(DefaultDepth(display_, screen)), ZPixmap, nullptr, &segment_,
-                                 unsigned(attributes.width - scrollbarStrip), unsigned(attributes.height));
-        segment_.shmid = shmget(
-            IPC_PRIVATE, std::size_t(image_->bytes_per_line) * std::size_t(image_->height), IPC_CREAT | 0600);
-        segment_.shmaddr = image_->data = static_cast<char*>(shmat(segment_.shmid, nullptr, 0));
-        segment_.readOnly = False;
-        XShmAttach(display_, &segment_);
-        XSync(display_, False);
-        shmctl(segment_.shmid, IPC_RMID, nullptr);
-        thread_ = std::thread([this] { run(); });
-    }
-    ~ScreenWatcher() {
-        stop_ = true;
-        thread_.join();
-        XShmDetach(display_, &segment_);
-        XDestroyImage(image_);
-        shmdt(segment_.shmaddr);
-        XCloseDisplay(display_);
-    }
-
-    // Forgets what was seen and starts noting changes from now on.
-    void begin() {
-        std::lock_guard lock(mutex_);
-        changes_.clear();
-        last_ = 0;
-    }
-    // The first moment the screen showed what it shows now.
-    Clock::time_point settledSince() {
-        std::vector<Change> seen;
-        {
-            std::lock_guard lock(mutex_);
-            seen = changes_;
-        }
-        if (seen.empty()) qFatal("the screen was never read");
-        const auto settled = seen.back().hash;
-        for (const auto& change : seen)
-            if (change.hash == settled) return change.at;
-        return seen.back().at;
-    }
-
-private:
-    struct Change {
-        Clock::time_point at;
-        std::uint64_t hash = 0;
-    };
-
-    std::uint64_t grab() {
-        if (!XShmGetImage(display_, DefaultRootWindow(display_), image_, x_, y_, AllPlanes)) return 0;
-        std::uint64_t hash = 1469598103934665603ULL;
-        const auto rowWords = std::size_t(image_->width * image_->bits_per_pixel / 64);
-        for (int y = 0; y < image_->height; ++y) {
-            const auto* row = image_->data + std::ptrdiff_t(y) * image_->bytes_per_line;
-            for (std::size_t i = 0; i < rowWords; ++i) {
-                std::uint64_t word = 0;
-                std::memcpy(&word, row + i * 8, 8);
-                hash = (hash ^ word) * 1099511628211ULL;
-            }
-        }
-        return hash;
-    }
-
-    void run() {
-        while (!stop_) {
-            const auto hash = grab();
-            // The frame was on screen by the end of the read that saw it.
-            const auto at = Clock::now();
-            {
-                std::lock_guard lock(mutex_);
-                if (hash != last_) changes_.push_back({at, hash});
-                last_ = hash;
-            }
-            // A breath for the X server between reads; the figures are read to about 1.5 ms.
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-
-    Display* display_ = nullptr;
-    XImage* image_ = nullptr;
-    XShmSegmentInfo segment_{};
-    int x_ = 0, y_ = 0;
-    std::thread thread_;
-    std::atomic<bool> stop_ = false;
-    std::mutex mutex_;
-    std::vector<Change> changes_;
-    std::uint64_t last_ = 0;
-};
+using bench::ScreenWatcher;
+// Where the page's scrollbar thumb settles last, left out of what is watched.
+constexpr int scrollbarStrip = 20;
 
 OpenMessage openMessage(std::uint32_t uid, bool html) {
     OpenMessage message;
@@ -209,7 +102,7 @@ Window {
         if (!window) qFatal("%s", qPrintable(component.errorString()));
         QObject::connect(window.get(), &QQuickWindow::frameSwapped, [this] { ++frames; });
         waitFor([this] { return frames > 0; });
-        watcher = std::make_unique<ScreenWatcher>(window->winId());
+        watcher = std::make_unique<ScreenWatcher>(window->winId(), std::nullopt, std::nullopt, scrollbarStrip);
     }
 
     template <typename Done>

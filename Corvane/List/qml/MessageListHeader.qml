@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Corvane.Kit
 
 // The band above the list: the title (a menu of inboxes and tabs), the view options, the inbox
-// tab strip while tabs apply, and the quick filter chips.
+// tab strip (TabStrip, the `tabStrip` list below) while tabs apply, and the quick filter chips.
 Rectangle {
     id: header
     required property var controller

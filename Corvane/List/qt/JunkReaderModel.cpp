@@ -104,7 +104,9 @@ bool JunkReaderModel::hasBody() const {
 }
 
 QString JunkReaderModel::body() const {
-    return hasBody() ? junkText(JunkReaderText::body(*store_->openMessage()->parsed)) : QString();
+    // Only while the junk reader stands over the reader: the hidden view would lay out every
+    // opened message's whole text on the way to the reader's page.
+    return hasBody() && applies() ? junkText(JunkReaderText::body(*store_->openMessage()->parsed)) : QString();
 }
 
 QString JunkReaderModel::attachmentsNote() const {

@@ -16,7 +16,6 @@
 #include "MailStore/core/ProfileCenter.h"
 #include "MailStore/core/SharedBookWriter.h"
 #include "MailStore/core/SystemHookup.h"
-#include "MailStore/core/TriageHookup.h"
 #include "MessageList/SnoozeStore.h"
 #include "Platform/Logger.h"
 #include "Store/MessageLibrary.h"
@@ -27,7 +26,6 @@
 namespace corvane {
 
 MailStore::MailStore(MailStoreEnvironment environment) : env_(std::move(environment)) {
-    if (!env_.triage) env_.triage = std::make_shared<TriageHookup>();
     if (!env_.draftJournal) env_.draftJournal = std::make_shared<DraftJournalPort>();
     if (!env_.system) env_.system = std::make_shared<SystemHookup>();
     if (!env_.profiles) env_.profiles = std::make_shared<ProfileCenter>();

@@ -175,6 +175,9 @@ public:
     const std::optional<std::string>& selectedMessageID() const { return selectedMessageID_; }
     const std::optional<OpenMessage>& openMessage() const { return openMessage_; }
     const std::vector<OpenMessage>& openThread() const { return openThread_; }
+    // The messages of the rows beside the open one, read ahead from the cache so the next key
+    // press opens them at once; the reader renders them ahead too.
+    std::vector<OpenMessage> readAheadMessages() const;
     const std::string& searchText() const { return searchText_; }
     const std::vector<SearchTerm>& searchTokens() const { return searchTokens_; }
     const std::optional<std::vector<MessageSummary>>& serverResults() const { return serverResults_; }
@@ -414,6 +417,8 @@ public:
     // is keyed with `accountID` (kept when there is none). No work when nothing waits.
     std::vector<MessageSummary> hidingPendingRemovals(std::vector<MessageSummary> messages,
                                                       const std::optional<Uuid>& accountID) const;
+    // The same for a list of the shown mailbox: its messages without an account id are its account's.
+    std::vector<MessageSummary> hidingPendingRemovalsShown(std::vector<MessageSummary> messages) const;
     // The message waits to be removed (keyed as above).
     bool isPendingRemoval(const MessageSummary& message, const std::optional<Uuid>& accountID) const;
     asio::awaitable<void> commitRemoval(Uuid id);
@@ -976,6 +981,12 @@ private:
     void startFirstPage(const MailboxRef& ref);
     void startSelectedSync(const MailboxRef& ref, std::shared_ptr<StoreSession> session);
     void startSingleBody(const MessageSummary& summary, const MailboxRef& ref, std::shared_ptr<StoreSession> session);
+    // Reads the cached bodies of the single-message rows above and below the open one (never
+    // from the server), keeping the last few; the reader is told once they are in.
+    void readAheadBeside(const MessageSummary& opened);
+    // The read-ahead entry of this message with its summary as it is now, taken out; none when
+    // it wasn't read ahead.
+    std::optional<OpenMessage> takeReadAhead(const MessageSummary& summary);
     asio::awaitable<std::expected<std::shared_ptr<const ParsedMessage>, std::string>> loadCachedBody(
         MessageSummary summary, MailboxRef ref, std::shared_ptr<StoreSession> session);
     void flagServerStep(std::shared_ptr<StoreSession> session, std::string flag, bool on,
@@ -1003,8 +1014,6 @@ private:
     // The quoted subject of the selected message's conversation (of the message when no row
     // holds it): what the single-selection toasts name.
     std::string selectionSubject(const ListRows& rows) const;
-    // The quoted subject of one conversation, else the count followed by " conversations".
-    static std::string conversationsTitle(const std::vector<MessageThread>& threads);
     asio::awaitable<void> refreshFoldersAfterChange(Uuid account);
     // Junk (blocking the senders when asked) or Not Junk (allowing them) for the selection;
     // false when nothing could move (the Screener changes are undone then).
@@ -1102,6 +1111,10 @@ private:
     // What kept the selected mailbox's last pass from reading all of it; none after a whole pass.
     std::optional<StoreSession::Error> selectedSyncProblem_;
     std::optional<TaskHandle> bodyTask_;
+    std::optional<TaskHandle> readAheadTask_;
+    // Loaded entries by message id, oldest first, at most `readAheadKept`.
+    std::vector<OpenMessage> readAhead_;
+    static constexpr std::size_t readAheadKept = 4;
     std::optional<TaskHandle> pollTask_;
     std::optional<TaskHandle> signatureSaveTask_;
     std::optional<TaskHandle> snoozeTask_;
@@ -1239,6 +1252,9 @@ public:
     // The last announcement and how many were made; the view posts each new one as an alert.
     const std::optional<std::string>& announcement() const { return announcement_; }
     std::uint64_t announcementCount() const { return announcementCount_; }
+    // The conversations the selection covers, from the rows as shown: the bulk selection's (a
+    // sender group's conversations included), else the selected message's conversation, else
+    // the selected message alone.
     std::vector<MessageThread> selectedThreads();
     std::vector<MessageThread> selectedThreads(const ListRows& rows) const;
     bool selectedMessageIsUnread();

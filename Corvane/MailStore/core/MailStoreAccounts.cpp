@@ -8,7 +8,6 @@
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/OAuthCoordinator.h"
 #include "MailStore/core/SystemHookup.h"
-#include "MailStore/core/TriageHookup.h"
 #include "MessageList/AccountPalette.h"
 #include "MessageList/SnoozeStore.h"
 #include "Protocols/MailErrorText.h"

@@ -7,7 +7,6 @@
 #include "MIME/MailAddress.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/QuotedSnippet.h"
-#include "MailStore/core/TriageHookup.h"
 #include "Support/Clock.h"
 
 namespace corvane {
@@ -45,8 +44,7 @@ asio::awaitable<void> MailStore::didSend(OutboxItem item, std::shared_ptr<StoreS
     // The book is written only when that makes anyone known.
     const auto addresses = recipientAddresses(item);
     if (ScreenerBook probe = books_.screenerBook; probe.allowNew(addresses))
-        env_.triage->changeScreener(*this,
-                                    [&addresses](ScreenerBook& book) { (void)book.allowNew(addresses); });
+        changeScreener([&addresses](ScreenerBook& book) { (void)book.allowNew(addresses); });
 
     if (item.followUpDays && *item.followUpDays > 0) addFollowUpAfterSend(item, env_.clock->now());
 

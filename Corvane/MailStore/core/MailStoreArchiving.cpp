@@ -42,11 +42,6 @@ std::vector<const MessageThread*> plannedThreads(const std::vector<MessageThread
 
 }  // namespace
 
-std::string MailStore::conversationsTitle(const std::vector<MessageThread>& threads) {
-    if (threads.size() == 1) return quotedSnippet(threads.front().subject());
-    return fmt::format("{} conversations", threads.size());
-}
-
 std::string MailStore::selectionSubject(const ListRows& rows) const {
     if (!selectedMessageID_) return quotedSnippet(std::nullopt);
     if (const auto thread = rows.threadContaining(*selectedMessageID_)) return quotedSnippet(thread->subject());
@@ -110,7 +105,7 @@ void MailStore::archiveBulkSelection(bool heldKey) {
     const auto threads = selectedThreads(*rows);
     const RemovalTitle title = [&threads](const std::vector<MessageSummary>& planned) {
         const auto kept = plannedThreads(threads, planned);
-        if (kept.size() == 1) return "Archived " + conversationsTitle({*kept.front()});
+        if (kept.size() == 1) return "Archived " + selectionTitle({*kept.front()});
         return fmt::format("Archived {} conversations", kept.size());
     };
     archiveThreads(*rows, threads, title);

@@ -27,7 +27,6 @@ class OAuthCoordinator;
 class ProfileCenter;
 class OwnerLock;
 class SystemHookup;
-class TriageHookup;
 class Unsubscriber;
 
 struct MailStoreEnvironment {
@@ -59,7 +58,6 @@ struct MailStoreEnvironment {
     std::function<double()> random;
 
     // Left empty, each gets its neutral default.
-    std::shared_ptr<TriageHookup> triage;
     std::shared_ptr<SystemHookup> system;
     std::shared_ptr<DraftJournalPort> draftJournal;
     // The desktop's clipboard; empty: codes are not copied anywhere.

@@ -6,9 +6,9 @@
 #include <unordered_set>
 
 #include "Accounts/ModifiedUTF7.h"
-#include "MailStore/core/FolderErrorText.h"
 #include "MailStore/core/MailStore.h"
 #include "MessageList/FolderName.h"
+#include "Protocols/MailErrorText.h"
 #include "Store/MessageLibrary.h"
 
 namespace corvane {
@@ -23,6 +23,16 @@ std::optional<std::string> delimiterFor(const std::optional<Mailbox>& parent, co
     for (const auto& folder : folders)
         if (folder.delimiter) return folder.delimiter;
     return std::nullopt;
+}
+
+// A command the server refused: "The server said: " and the server's own words; anything else:
+// the error's user-facing description.
+std::string folderErrorText(const StoreSession::Error& error) {
+    if (const auto* transport = std::get_if<TransportError>(&error))
+        if (const auto* mail = transport->as<MailError>())
+            if (const auto* refused = std::get_if<MailError::CommandFailed>(&mail->value()))
+                return "The server said: " + refused->response;
+    return MailErrorText::message(error);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <unordered_map>
 
 #include "MailStore/core/MailStore.h"
-#include "MailStore/core/TriageHookup.h"
 #include "Store/MessageLibrary.h"
 #include "Support/Clock.h"
 
@@ -29,7 +28,7 @@ void MailStore::setInboxList(const std::vector<MessageSummary>& list, const Uuid
         if (!probe.removeAnswered(list).empty())
             changePiles([list](PileBook& book) { book.removeAnswered(list); });
     }
-    env_.triage->checkFollowUps(*this, env_.clock->now());
+    checkFollowUps();
 }
 
 void MailStore::refreshInboxLists() {

@@ -6,7 +6,6 @@
 
 #include "MIME/NormalizedAddress.h"
 #include "MailStore/core/MailStore.h"
-#include "MailStore/core/TriageHookup.h"
 #include "MessageList/BulkPlan.h"
 #include "MessageList/JunkKeyword.h"
 
@@ -123,13 +122,13 @@ bool MailStore::moveSelectionJunkMarked(bool junk, bool decideSenders) {
     if (decideSenders) {
         const auto senders = sendersOf(threads);
         const Date now = env_.clock->now();
-        env_.triage->changeScreener(*this, [&](ScreenerBook& book) { decide(book, senders, junk, now, *changes); });
+        changeScreener([&](ScreenerBook& book) { decide(book, senders, junk, now, *changes); });
     }
     std::weak_ptr<MailStore> weak = weak_from_this();
     const auto undo = [weak, changes] {
         auto self = weak.lock();
         if (!self || (changes->decisions.empty() && changes->known.empty())) return;
-        self->env_.triage->changeScreener(*self, [&](ScreenerBook& book) { revert(book, *changes); });
+        self->changeScreener([&](ScreenerBook& book) { revert(book, *changes); });
     };
     const RemovalTarget target = [this, junk](const MailboxRef& source) -> std::optional<PendingRemoval::Operation> {
         std::optional<std::string> destination = inboxTarget(source);
@@ -141,7 +140,7 @@ bool MailStore::moveSelectionJunkMarked(bool junk, bool decideSenders) {
         return movingMarked(*destination, junk);
     };
     // Names every selected conversation, also one already where it would go.
-    const std::string text = "Moved " + conversationsTitle(threads) + (junk ? " to Junk" : " to Inbox");
+    const std::string text = "Moved " + selectionTitle(threads) + (junk ? " to Junk" : " to Inbox");
     const RemovalTitle title = [&text](const std::vector<MessageSummary>&) { return text; };
     if (removeMessagesIn(*rows, BulkPlan::messages(threads), title, junk ? "xmark.bin" : "checkmark.shield", true, undo,
                          target))

@@ -7,7 +7,6 @@
 #include "Accounts/MailCache.h"
 #include "MailStore/core/CodeCenter.h"
 #include "MailStore/core/MailStore.h"
-#include "MailStore/core/TriageHookup.h"
 #include "MessageList/UnifiedInbox.h"
 #include "Protocols/MailErrorText.h"
 #include "SignIn/SyncFailureKind.h"
@@ -33,9 +32,9 @@ void MailStore::startFirstPage(const MailboxRef& ref) {
         auto self = weak.lock();
         if (!self || self->selectedMailbox_ != ref) co_return;
         if (page && page->uidValidity) {
-            self->setMessages(self->env_.triage->hidingPendingRemovals(*self, page->messages));
+            self->setMessages(self->hidingPendingRemovalsShown(page->messages));
             self->uidValidity_[ref] = *page->uidValidity;
-            if (self->isInbox(ref)) self->env_.triage->setInboxList(*self, ref, page->messages);
+            if (self->isInbox(ref)) self->setInboxList(page->messages, ref.accountID);
         }
         self->refreshSelected();
         if (self->isSearchActive()) self->searchInputChanged();
@@ -66,7 +65,7 @@ void MailStore::loadUnifiedInbox() {
             if (self->unifiedSources_.contains(ref.accountID)) continue;
             self->unifiedSources_[ref.accountID] = self->hidingPendingRemovals(page.messages, ref.accountID);
             self->uidValidity_[ref] = *page.uidValidity;
-            self->env_.triage->setInboxList(*self, ref, page.messages);
+            self->setInboxList(page.messages, ref.accountID);
         }
         self->showUnifiedSources();
         self->refreshSelected();
@@ -122,7 +121,7 @@ void MailStore::startSelectedSync(const MailboxRef& ref, std::shared_ptr<StoreSe
             // Left behind by a new selection: the rows on screen belong to another mailbox now,
             // but what reads the inbox's own list (the Screener, piles, widgets) takes the fetch.
             if (self->isInbox(ref) && self->findAccount(ref.accountID))
-                self->env_.triage->setInboxList(*self, ref, result->messages);
+                self->setInboxList(result->messages, ref.accountID);
             co_return;
         }
 
@@ -132,10 +131,10 @@ void MailStore::startSelectedSync(const MailboxRef& ref, std::shared_ptr<StoreSe
         std::vector<MessageSummary> rows = co_await std::move(reload);
         self = weak.lock();
         if (!self || task->isCancelled() || self->selectedMailbox_ != ref) co_return;
-        self->setMessages(self->env_.triage->hidingPendingRemovals(*self, std::move(rows)));
+        self->setMessages(self->hidingPendingRemovalsShown(std::move(rows)));
         self->uidValidity_[ref] = result->uidValidity;
         const bool inbox = self->isInbox(ref);
-        if (inbox) self->env_.triage->setInboxList(*self, ref, result->messages);
+        if (inbox) self->setInboxList(result->messages, ref.accountID);
         self->refreshOpenThread();
         self->updateMailboxCounts(ref, result->totalCount, result->messages);
         if (inbox) self->handleNewMessages(ref, snapshot, result->uidValidity, result->messages, result->totalCount);

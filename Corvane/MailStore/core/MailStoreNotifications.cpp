@@ -7,7 +7,6 @@
 #include "Codes/OneTimeCode.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/SystemHookup.h"
-#include "MailStore/core/TriageHookup.h"
 #include "Platform/DefaultsDomain.h"
 #include "Support/Clock.h"
 #include "Support/LocalCalendar.h"

@@ -3,25 +3,28 @@
 #include <asio/co_spawn.hpp>
 #include <asio/use_awaitable.hpp>
 
+#include <algorithm>
+
 #include "Accounts/MailCache.h"
 #include "MIME/MailError.h"
 #include "MIME/ParsedMessage.h"
 #include "MailStore/core/MailStore.h"
-#include "MailStore/core/TriageHookup.h"
 #include "MessageList/UnifiedInbox.h"
 #include "Protocols/MailErrorText.h"
 #include "Store/MessageLibrary.h"
+#include "Trust/PrivacyReport.h"
+#include "Trust/PrivacyShield.h"
 
 namespace corvane {
 
 namespace {
 
 OpenMessage loadedEntry(const MessageSummary& summary, std::shared_ptr<const ParsedMessage> parsed,
-                        const std::optional<TriageHookup::ShieldResult>& shield) {
+                        std::optional<PrivacyShield::Result> shield) {
     OpenMessage entry{summary, std::move(parsed), false, std::nullopt, std::nullopt, nullptr};
     if (shield) {
-        entry.shieldedHTML = shield->html;
-        entry.privacy = shield->report;
+        entry.shieldedHTML = std::move(shield->html);
+        entry.privacy = std::make_shared<const PrivacyReport>(std::move(shield->report));
     }
     return entry;
 }
@@ -49,6 +52,15 @@ void MailStore::openSelectedMessage() {
         }
     }
     openThread_.clear();
+    if (auto ready = takeReadAhead(*summary)) {
+        // Read ahead: shown in this turn, without a trip through the cache and the parser.
+        bodyTask_.reset();
+        openMessage_ = std::move(*ready);
+        notify(StoreGroup::reader);
+        if (!summary->isSeen()) setFlag("\\Seen", true, {summary->id()});
+        readAheadBeside(*summary);
+        return;
+    }
     openMessage_ = OpenMessage::loading(*summary);
     notify(StoreGroup::reader);
     startSingleBody(*summary, *mailbox, current);
@@ -72,7 +84,7 @@ void MailStore::startSingleBody(const MessageSummary& summary, const MailboxRef&
             }
             co_return;
         }
-        auto shieldRun = self->env_.triage->shieldResult(*self, *body);
+        auto shieldRun = self->shieldResult(*body);
         self.reset();
         const auto shield = co_await std::move(shieldRun);
         self = weak.lock();
@@ -81,6 +93,69 @@ void MailStore::startSingleBody(const MessageSummary& summary, const MailboxRef&
         self->openMessage_ = loadedEntry(summary, *body, shield);
         self->notify(StoreGroup::reader);
         if (!summary.isSeen()) self->setFlag("\\Seen", true, {summary.id()});
+        self->readAheadBeside(summary);
+    });
+}
+
+std::vector<OpenMessage> MailStore::readAheadMessages() const { return readAhead_; }
+
+std::optional<OpenMessage> MailStore::takeReadAhead(const MessageSummary& summary) {
+    const auto found = std::ranges::find_if(readAhead_, [&](const OpenMessage& m) {
+        return m.summary.uid == summary.uid && m.summary.messageID == summary.messageID && m.id() == summary.id();
+    });
+    if (found == readAhead_.end()) return std::nullopt;
+    OpenMessage entry = std::move(*found);
+    readAhead_.erase(found);
+    entry.summary = summary;
+    return entry;
+}
+
+void MailStore::readAheadBeside(const MessageSummary& opened) {
+    if (readAheadTask_) (*readAheadTask_)->cancel();
+    // The rows as the list shows them: the ones a key press reaches next.
+    const auto& visible = listRows().visible;
+    std::optional<std::size_t> at;
+    for (std::size_t i = 0; i < visible.size() && !at; ++i)
+        // The UID first: it spares building the key of every row of a long list.
+        if (const auto& latest = threadOf(visible[i]).latest(); latest.uid == opened.uid && latest.id() == opened.id())
+            at = i;
+    if (!at) return;
+    std::vector<MessageSummary> beside;
+    for (const std::size_t i : {*at + 1, *at - 1}) {
+        if (i >= visible.size()) continue;
+        const MessageThread& thread = threadOf(visible[i]);
+        // A conversation opens as a whole, through its own path.
+        if (conversationView_ && thread.messages.size() >= 2) continue;
+        const MessageSummary& summary = thread.latest();
+        if (std::ranges::any_of(readAhead_, [&](const OpenMessage& m) { return m.id() == summary.id(); })) continue;
+        beside.push_back(summary);
+    }
+    if (beside.empty()) return;
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    readAheadTask_ = StoreTask::spawn(env_.main, [weak, beside](TaskHandle task) -> asio::awaitable<void> {
+        bool added = false;
+        for (const auto& summary : beside) {
+            auto self = weak.lock();
+            if (!self) co_return;
+            const auto mailbox = self->ref(summary);
+            if (!mailbox) continue;
+            // The cache only: reading ahead never asks the server.
+            auto load = self->loadCachedBody(summary, *mailbox, nullptr);
+            self.reset();
+            auto body = co_await std::move(load);
+            if (!body || task->isCancelled()) continue;
+            self = weak.lock();
+            if (!self) co_return;
+            auto shieldRun = self->shieldResult(*body);
+            self.reset();
+            const auto shield = co_await std::move(shieldRun);
+            self = weak.lock();
+            if (!self || task->isCancelled()) co_return;
+            self->readAhead_.push_back(loadedEntry(summary, *body, shield));
+            if (self->readAhead_.size() > readAheadKept) self->readAhead_.erase(self->readAhead_.begin());
+            added = true;
+        }
+        if (auto self = weak.lock(); self && added) self->notify(StoreGroup::reader);
     });
 }
 
@@ -129,7 +204,7 @@ void MailStore::openConversation(const std::vector<MessageSummary>& conversation
             if (body) {
                 self = weak.lock();
                 if (!self) co_return;
-                auto shieldRun = self->env_.triage->shieldResult(*self, *body);
+                auto shieldRun = self->shieldResult(*body);
                 self.reset();
                 const auto shield = co_await std::move(shieldRun);
                 entry = loadedEntry(message, *body, shield);

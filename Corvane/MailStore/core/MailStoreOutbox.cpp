@@ -11,7 +11,6 @@
 #include "MailStore/core/DraftJournalPort.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/QuotedSnippet.h"
-#include "MailStore/core/TriageHookup.h"
 #include "Support/Clock.h"
 #include "Triage/SendLaterScheduler.h"
 
@@ -242,8 +241,6 @@ void MailStore::forgetTriageEntries(const Uuid& account) {
         inboxLists_.edit().erase(account);
         notify(StoreGroup::messages);
     }
-    // Piles and follow-ups belong to the triage side.
-    env_.triage->removeTriageEntries(*this, account);
     std::vector<Uuid> items;
     for (const auto& item : books_.outbox.items)
         if (item.accountID == account) items.push_back(item.id);

@@ -19,7 +19,6 @@
 #include <unordered_set>
 
 #include "MailStore/core/MailStore.h"
-#include "MailStore/core/TriageHookup.h"
 #include "MessageList/UnifiedInbox.h"
 #include "Platform/Logger.h"
 #include "Protocols/MailErrorText.h"
@@ -273,7 +272,7 @@ asio::awaitable<void> MailStore::loadOlderMessages(MailboxRef ref, std::optional
     if (!fetched) {
         self->olderExhausted_.insert(ref);
     } else {
-        auto added = self->env_.triage->hidingPendingRemovals(*self, unlisted(self->messages_, std::move(*fetched)));
+        auto added = self->hidingPendingRemovalsShown(unlisted(self->messages_, std::move(*fetched)));
         if (!added.empty()) {
             auto& loaded = self->messages_.edit();
             loaded.insert(loaded.end(), std::make_move_iterator(added.begin()),

@@ -4,7 +4,6 @@
 
 #include "MailStore/core/CodeCenter.h"
 #include "MailStore/core/MailStore.h"
-#include "MailStore/core/TriageHookup.h"
 #include "Support/Clock.h"
 
 namespace corvane {
@@ -107,7 +106,7 @@ void MailStore::handleWake() {
     wakeDueSnoozes();
     scheduleSnoozeWake();
     restartOutboxTask();
-    env_.triage->checkFollowUps(*this, env_.clock->now());
+    checkFollowUps();
 }
 
 void MailStore::setSearchText(std::string text) {

@@ -17,7 +17,6 @@
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/ProfileCenter.h"
-#include "MailStore/core/TriageHookup.h"
 #include "MessageList/SnoozeStore.h"
 #include "Support/Clock.h"
 

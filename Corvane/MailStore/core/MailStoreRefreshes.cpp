@@ -7,7 +7,6 @@
 
 #include "Accounts/MailCache.h"
 #include "MailStore/core/MailStore.h"
-#include "MailStore/core/TriageHookup.h"
 #include "Store/MessageLibrary.h"
 #include "Support/Clock.h"
 
@@ -162,7 +161,7 @@ asio::awaitable<void> MailStore::refreshFlags(MailboxRef ref) {
             self->selectedMailbox_ != ref) {
             auto list = inboxList->second;
             if (applyServerFlags(list, *answer, [](const MessageSummary&) { return true; })) {
-                self->env_.triage->setInboxList(*self, ref, list);
+                self->setInboxList(list, ref.accountID);
                 self->cache_->saveMessagesAsync(CachedMailbox{held->second, list, self->env_.clock->now()},
                                                 ref.accountID, ref.path);
             }

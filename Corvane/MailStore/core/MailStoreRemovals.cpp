@@ -6,7 +6,6 @@
 #include <unordered_set>
 
 #include "MailStore/core/MailStore.h"
-#include "MailStore/core/TriageHookup.h"
 #include "MessageList/BulkPlan.h"
 #include "MessageRows/SenderGroup.h"
 #include "Store/MessageLibrary.h"
@@ -122,6 +121,11 @@ std::size_t MailStore::pendingRemovalCount(const std::string& key) const {
 bool MailStore::isPendingRemoval(const MessageSummary& message, const std::optional<Uuid>& accountID) const {
     const auto account = message.accountID ? message.accountID : accountID;
     return account && pendingRemovalKeys_.contains(PendingRemoval::key(*account, message));
+}
+
+std::vector<MessageSummary> MailStore::hidingPendingRemovalsShown(std::vector<MessageSummary> messages) const {
+    return hidingPendingRemovals(std::move(messages),
+                                 selectedMailbox_ ? std::optional<Uuid>(selectedMailbox_->accountID) : std::nullopt);
 }
 
 std::vector<MessageSummary> MailStore::hidingPendingRemovals(std::vector<MessageSummary> messages,
@@ -468,7 +472,7 @@ void MailStore::restoreRemoval(const PendingRemoval& removal) {
     if (removal.ref.path == inboxPath(account)) {
         auto list = inboxLists_.contains(account) ? inboxLists_.at(account) : std::vector<MessageSummary>{};
         addMissing(list, removal.targets);
-        env_.triage->setInboxList(*this, removal.ref, list);
+        setInboxList(list, removal.ref.accountID);
         if (const auto validity = uidValidity_.find(removal.ref); validity != uidValidity_.end())
             library_->storeMessages(
                 inboxLists_.contains(account) ? inboxLists_.at(account) : inboxLists_.edit()[account],

@@ -5,7 +5,6 @@
 #include <chrono>
 
 #include "MailStore/core/MailStore.h"
-#include "MailStore/core/TriageHookup.h"
 #include "Store/MessageLibrary.h"
 #include "Support/Clock.h"
 #include "Support/Text.h"
@@ -211,7 +210,7 @@ void MailStore::applyRouteFlagLocally(const std::string& flag, bool on, const Me
         const auto found = std::ranges::find_if(list, [&](const MessageSummary& m) { return matches(m, route); });
         if (found != list.end()) {
             found->setFlag(flag, on);
-            env_.triage->setInboxList(*this, MailboxRef{route.accountID, inboxPath(route.accountID)}, std::move(list));
+            setInboxList(list, route.accountID);
         }
     }
 }
@@ -232,7 +231,7 @@ void MailStore::removeRouteLocally(const MessageRoute& route) {
     if (const auto inbox = inboxLists_.find(route.accountID); inbox != inboxLists_.end()) {
         auto list = inbox->second;
         if (std::erase_if(list, [&](const MessageSummary& m) { return matches(m, route); }) > 0)
-            env_.triage->setInboxList(*this, MailboxRef{route.accountID, inboxPath(route.accountID)}, std::move(list));
+            setInboxList(list, route.accountID);
     }
 }
 

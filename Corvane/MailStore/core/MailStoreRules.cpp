@@ -9,7 +9,6 @@
 #include "Accounts/ModifiedUTF7.h"
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/core/MailStore.h"
-#include "MailStore/core/TriageHookup.h"
 #include "Organize/FolderResolver.h"
 #include "Organize/RuleEngine.h"
 #include "Protocols/MailErrorText.h"
@@ -156,7 +155,7 @@ void MailStore::applyRuleOutcomes(const std::vector<RuleOutcome>& outcomes, cons
         }
     }
     if (const auto inbox = inboxLists_.find(account); inbox != inboxLists_.end())
-        env_.triage->setInboxList(*this, MailboxRef{account, inboxPath(account)}, rewrite(inbox->second));
+        setInboxList(rewrite(inbox->second), account);
     if (uidValidity) library_->storeMessages(rewrite(messages), *uidValidity, account, ref.path);
     refreshOpenThread();
 

@@ -10,7 +10,6 @@
 
 #include "Accounts/MailCache.h"
 #include "MailStore/core/MailStore.h"
-#include "MailStore/core/TriageHookup.h"
 #include "SignIn/BackoffPolicy.h"
 #include "Store/MailboxSyncWrite.h"
 #include "Store/MessageLibrary.h"
@@ -215,7 +214,6 @@ asio::awaitable<JobResult> MailStore::checkInbox(Uuid account) {
                                   result->uidValidity, result->messages);
     library->applySyncWrite(
         MailboxSyncWrite{inbox.path, result->uidValidity, result->messages, std::nullopt, result->totalCount}, account);
-    auto& triage = *self->env_.triage;
     // An unchanged inbox leaves the unified inbox and the inbox list as they are: merging and
     // publishing every account's messages again, or even copying the window to find out, would
     // cost the main thread most of an idle pass. With no removal pending nothing is hidden, so
@@ -233,7 +231,7 @@ asio::awaitable<JobResult> MailStore::checkInbox(Uuid account) {
             if (self->isUnifiedInboxSelected()) self->showUnifiedSources();
         }
     }
-    if (!unchanged(self->inboxLists_.get())) triage.setInboxList(*self, inbox, result->messages);
+    if (!unchanged(self->inboxLists_.get())) self->setInboxList(result->messages, account);
     self->updateMailboxCounts(inbox, result->totalCount, result->messages);
     self->handleNewMessages(inbox, snapshot, result->uidValidity, result->messages, result->totalCount);
     if (result->incomplete) co_return std::unexpected(*result->incomplete);

@@ -13,7 +13,6 @@
 #include <unicode/locid.h>
 
 #include "MailStore/core/MailStore.h"
-#include "MailStore/core/TriageHookup.h"
 #include "MessageList/UnifiedInbox.h"
 #include "Platform/Logger.h"
 #include "Protocols/MailErrorText.h"
@@ -210,7 +209,7 @@ void MailStore::restartSearch() {
         auto self = weak.lock();
         if (!self || task->isCancelled() || self->activeSearchQuery_ != query) co_return;
         // An empty list is published too: no store hits shows no rows, not the mailbox.
-        self->setServerResults(self->env_.triage->hidingPendingRemovals(*self, std::move(found)));
+        self->setServerResults(self->hidingPendingRemovalsShown(std::move(found)));
         self->refreshOpenThread();
         self.reset();
         auto server = runServerSearch(weak, task, query, scope);
@@ -266,7 +265,7 @@ asio::awaitable<void> MailStore::runServerSearch(std::weak_ptr<MailStore> weak, 
     if (!self || task->isCancelled() || self->activeSearchQuery_ != query) co_return;
     self->setServerSearching(false);
     const std::vector<MessageSummary> current = self->serverResults_.value_or(std::vector<MessageSummary>{});
-    auto fresh = self->env_.triage->hidingPendingRemovals(*self, ServerSearch::newHits(gathering->hits, current));
+    auto fresh = self->hidingPendingRemovalsShown(ServerSearch::newHits(gathering->hits, current));
     if (fresh.empty()) co_return;
     self->serverHitIDs_.clear();
     for (const auto& hit : fresh) self->serverHitIDs_.insert(hit.id());

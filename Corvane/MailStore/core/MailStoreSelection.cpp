@@ -47,6 +47,8 @@ void MailStore::setSelectedMailbox(std::optional<MailboxRef> ref) {
 
 void MailStore::onSelectedMailboxChanged(const std::optional<MailboxRef>& previous) {
     if (previous == selectedMailbox_) return;
+    // Rows of one account's folder carry no account id: another mailbox's ids may name other mail.
+    readAhead_.clear();
     loadSelectedMailbox();
 }
 

@@ -5,7 +5,6 @@
 
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/core/MailStore.h"
-#include "MailStore/core/TriageHookup.h"
 #include "Organize/SmartMailbox.h"
 #include "Triage/Screener.h"
 
@@ -27,7 +26,7 @@ void MailStore::rebuildMessages() {
     if (isVirtual(*selectedMailbox_))
         rebuildSmartList();
     else if (isVirtualSource(*selectedMailbox_))
-        env_.triage->rebuildTriageList(*this);
+        rebuildScreenerBox();
 }
 
 void MailStore::refreshSmartLists() {

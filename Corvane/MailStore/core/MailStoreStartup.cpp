@@ -11,7 +11,6 @@
 #include "Accounts/MailCache.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/SystemHookup.h"
-#include "MailStore/core/TriageHookup.h"
 #include "MessageList/SnoozeStore.h"
 #include "Platform/DefaultsDomain.h"
 #include "Platform/Logger.h"
@@ -58,7 +57,7 @@ void MailStore::start() {
     sharedReference() = weak_from_this();
 
     env_.system->startSystemIntegration(*this);
-    env_.triage->loadBooks(*this, ids);
+    loadTriageBooks(ids);
     loadPinsAndMutes();
     // Read now, not at the first reply: a reply built before the file is read would miss it.
     identityMemory();

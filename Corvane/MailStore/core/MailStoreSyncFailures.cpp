@@ -3,7 +3,6 @@
 // to a cable, say) drops every connection and syncs everything again.
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/NetworkMonitor.h"
-#include "MailStore/core/TriageHookup.h"
 #include "Platform/Logger.h"
 #include "Protocols/MailErrorText.h"
 #include "Support/LinuxWording.h"

@@ -8,7 +8,6 @@
 #include "Accounts/LocalJSONStore.h"
 #include "Accounts/OwnerLock.h"
 #include "MailStore/core/MailStore.h"
-#include "MailStore/core/TriageHookup.h"
 #include "Store/MessageLibrary.h"
 #include "Support/Clock.h"
 #include "Triage/OutboxStore.h"
@@ -103,7 +102,7 @@ void MailStore::loadTriageBooks(const std::vector<Uuid>& accounts) {
             if (!self->inboxLists_.contains(account)) self->setInboxLists(account, std::move(list));
         if (self->selectedMailbox_ && isVirtualSource(*self->selectedMailbox_)) self->rebuildMessages();
         self->restartOutboxTask();
-        self->env_.triage->checkFollowUps(*self, self->env_.clock->now());
+        self->checkFollowUps();
     });
 }
 

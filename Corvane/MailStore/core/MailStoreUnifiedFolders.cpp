@@ -7,7 +7,6 @@
 
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/ProfileCenter.h"
-#include "MailStore/core/TriageHookup.h"
 #include "Organize/UnifiedFolderResolver.h"
 #include "Store/MailboxSyncWrite.h"
 #include "Store/MessageLibrary.h"

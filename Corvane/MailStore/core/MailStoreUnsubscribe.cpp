@@ -10,7 +10,6 @@
 #include "MIME/ParsedMessage.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/SystemHookup.h"
-#include "MailStore/core/TriageHookup.h"
 #include "Platform/CurlHTTPClient.h"
 #include "Support/Clock.h"
 #include "Trust/AuthenticationResults.h"
@@ -93,7 +92,7 @@ void MailStore::sendUnsubscribeMail(UnsubscribeRequest request, bool alsoBlock) 
     const std::string name = sender.name && !sender.name->empty() ? *sender.name : sender.email;
     if (alsoBlock) {
         const Date now = env_.clock->now();
-        env_.triage->changeScreener(*this, [&](ScreenerBook& book) {
+        changeScreener([&](ScreenerBook& book) {
             book.setDecision(ScreenerDecision::blocked, sender.email, now);
         });
     }

@@ -5,7 +5,6 @@
 
 #include "MIME/MailError.h"
 #include "MailStore/core/MailStore.h"
-#include "MailStore/core/TriageHookup.h"
 #include "Protocols/TransportError.h"
 
 namespace corvane {

@@ -4,6 +4,7 @@
 
 #include "MIME/NormalizedAddress.h"
 #include "MailStore/tests/StoreHarness.h"
+#include "Protocols/MailErrorText.h"
 
 namespace corvane::testing {
 namespace {
@@ -147,6 +148,10 @@ TEST_F(MailStoreJunk, FolderActionsCheckNamesAndFollowTheSelection) {
     // A command the server refuses comes back in the server's own words.
     session()->folderFailure = TransportError{MailError::commandFailed("RENAME", "NO [CANNOT] Mailbox is in use")};
     EXPECT_EQ(run<Text>(store->renameFolder(work, account.id, "Jobs")), "The server said: NO [CANNOT] Mailbox is in use");
+    // Any other failure: its user-facing description.
+    const StoreSession::Error dropped{TransportError{MailError::connectionClosed()}};
+    session()->folderFailure = dropped;
+    EXPECT_EQ(run<Text>(store->renameFolder(work, account.id, "Jobs")), MailErrorText::message(dropped));
     session()->folderFailure.reset();
 
     // A renamed or deleted folder leaves the recent move targets.

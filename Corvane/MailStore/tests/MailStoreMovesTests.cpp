@@ -2,9 +2,6 @@
 // selection texts and Gmail label changes.
 #include <asio/co_spawn.hpp>
 
-#include "MailStore/core/AttachmentIndex.h"
-#include "MailStore/core/FolderErrorText.h"
-#include "MailStore/core/SelectionTitle.h"
 #include "MailStore/tests/StoreHarness.h"
 #include "Protocols/MailErrorText.h"
 
@@ -224,7 +221,7 @@ TEST_F(MailStoreMoves, ThePaletteLeavesOutTheOneSourceFolderAndNeverOffersDrafts
     EXPECT_EQ(offered({first, messages.back().id()}).size(), 4u) << "two source folders: every folder";
 }
 
-TEST(SelectionTexts, TitlesSendersFolderErrorsAndAttachmentChoice) {
+TEST(SelectionTexts, OneConversationIsNamedByItsQuotedSubjectAndMoreByTheirCount) {
     const auto thread = [](std::string subject, std::vector<std::string> senders) {
         MessageThread built;
         std::uint32_t uid = 1;
@@ -235,33 +232,10 @@ TEST(SelectionTexts, TitlesSendersFolderErrorsAndAttachmentChoice) {
         }
         return built;
     };
-    EXPECT_EQ(selectionTitle({thread("  ", {"a@x.test"})}), "");
-    EXPECT_EQ(selectionTitle({thread("Lunch", {"a@x.test"})}), "\u201CLunch\u201D");
-    EXPECT_EQ(selectionTitle({thread("a", {"a@x.test"}), thread("b", {"b@x.test"})}), "2 conversations");
-    EXPECT_EQ(selectionTitle({}), "0 conversations");
-
-    const auto senders = uniqueSenders({thread("a", {"Ann@X.test", "nobody"}), thread("b", {"<ann@x.test>", "bo@x.test"})});
-    ASSERT_EQ(senders.size(), 2u);
-    EXPECT_EQ(senders[0].email, "Ann@X.test");
-    EXPECT_EQ(senders[1].email, "bo@x.test");
-
-    EXPECT_EQ(folderErrorText(StoreSession::Error{TransportError{MailError::commandFailed("RENAME", "NO [ALREADYEXISTS] exists")}}),
-              "The server said: NO [ALREADYEXISTS] exists");
-    const StoreSession::Error dropped{TransportError{MailError::connectionClosed()}};
-    EXPECT_EQ(folderErrorText(dropped), MailErrorText::message(dropped));
-
-    struct Case {
-        std::vector<std::string> names;
-        std::ptrdiff_t index;
-        std::vector<std::string> attachments;
-        std::size_t expected;
-    };
-    for (const auto& c : std::vector<Case>{{{"a.pdf", "b.pdf"}, 0, {"b.pdf", "a.pdf"}, 1},
-                                           {{"a.pdf"}, 0, {"  a.pdf  "}, 0},
-                                           {{"x"}, 5, {"1", "2", "3"}, 2},
-                                           {{"x"}, -1, {"1", "2", "3"}, 0},
-                                           {{"x"}, 0, {}, 0}})
-        EXPECT_EQ(attachmentIndex(c.names, c.index, c.attachments), c.expected) << c.index;
+    EXPECT_EQ(MailStore::selectionTitle({thread("  ", {"a@x.test"})}), "");
+    EXPECT_EQ(MailStore::selectionTitle({thread("Lunch", {"a@x.test"})}), "\u201CLunch\u201D");
+    EXPECT_EQ(MailStore::selectionTitle({thread("a", {"a@x.test"}), thread("b", {"b@x.test"})}), "2 conversations");
+    EXPECT_EQ(MailStore::selectionTitle({}), "0 conversations");
 }
 
 TEST_F(MailStoreMoves, LabelChangesRevertPerAccountAndUndoRestoresOnlyWhereMissing) {

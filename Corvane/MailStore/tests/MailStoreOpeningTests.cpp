@@ -1,4 +1,6 @@
 // Opening messages and conversations, read marking, and optimistic flag and label changes.
+#include <algorithm>
+
 #include "MIME/ParsedMessage.h"
 #include "MailStore/tests/StoreHarness.h"
 
@@ -56,6 +58,46 @@ TEST_F(MailStoreOpening, AnUnreadMessageLoadsFromTheServerOnceAndIsMarkedRead) {
     settle();
     EXPECT_TRUE(store->openMessage()->parsed);
     EXPECT_EQ(std::count(session()->calls.begin(), session()->calls.end(), "fetch INBOX 1"), 1);
+}
+
+// The next key press in the list finds the message beside the open one ready: it opens in the
+// same turn, without the cache and the parser; a row whose body isn't cached is left to its own
+// open (reading ahead never asks the server).
+TEST_F(MailStoreOpening, TheRowsBesideTheOpenMessageAreReadAheadFromTheCacheAndOpenAtOnce) {
+    const auto fetches = [this](const std::string& uid) {
+        return std::count(session()->calls.begin(), session()->calls.end(), "fetch INBOX " + uid);
+    };
+    store->setSelectedMessageID(read.id());
+    settle();
+    ASSERT_TRUE(store->openMessage() && store->openMessage()->parsed);
+    EXPECT_EQ(fetches("1"), 0) << "the row beside, not cached, waits for its own open";
+    EXPECT_TRUE(store->readAheadMessages().empty());
+
+    store->setSelectedMessageID(unread.id());
+    settle();
+    EXPECT_EQ(fetches("1"), 1);
+    // Both cached now: opening one reads the other ahead.
+    store->setSelectedMessageID(read.id());
+    settle();
+    store->setSelectedMessageID(unread.id());
+    settle();
+    ASSERT_EQ(store->readAheadMessages().size(), 1u);
+    EXPECT_EQ(store->readAheadMessages()[0].id(), read.id());
+
+    session()->bodies.clear();
+    store->setSelectedMessageID(read.id());
+    ASSERT_TRUE(store->openMessage());
+    EXPECT_FALSE(store->openMessage()->isLoading) << "shown in the same turn";
+    ASSERT_TRUE(store->openMessage()->parsed);
+    EXPECT_EQ(store->openMessage()->parsed->subject, "Two");
+    EXPECT_EQ(store->openMessage()->summary.id(), read.id());
+    settle();
+    EXPECT_EQ(fetches("2"), 1);
+
+    // Another mailbox's rows may carry the same ids for other mail: what was read ahead goes.
+    ASSERT_FALSE(store->readAheadMessages().empty());
+    store->setSelectedMailbox(MailboxRef{account.id, "Archive"});
+    EXPECT_TRUE(store->readAheadMessages().empty());
 }
 
 TEST_F(MailStoreOpening, AMessageAlreadyReadIsNotMarkedAgain) {

@@ -1,6 +1,5 @@
 // The sync loop in virtual time: the jobs each request yields, pausing and resuming, statuses and
 // back-off, housekeeping, the network monitor and the coalesced new-mail notices.
-#include "MailStore/core/TriageHookup.h"
 #include "Protocols/MailErrorText.h"
 #include "MailStore/tests/StoreHarness.h"
 #include "Sync/SyncScheduler.h"
@@ -523,23 +522,13 @@ TEST_F(MailStoreScheduler, AnIdlePassAnnouncesNothing) {
     EXPECT_GE(*announced[StoreGroup::mailboxes], 1);  // the inbox's count
 }
 
-// The inbox windows of a pass that finds nothing new are neither copied nor handed on again;
-// only a changed inbox reaches its list.
+// The inbox windows of a pass that finds nothing new leave the inbox lists as they are (the
+// same storage, nothing copied in); only a changed inbox reaches its list.
 TEST_F(MailStoreScheduler, AnIdlePassHandsNoInboxWindowOn) {
-    struct CountingTriage : TriageHookup {
-        int inboxLists = 0;
-        void setInboxList(MailStore& store, const MailboxRef& ref, const std::vector<MessageSummary>& messages) override {
-            ++inboxLists;
-            TriageHookup::setInboxList(store, ref, messages);
-        }
-    };
-    auto triage = std::make_shared<CountingTriage>();
     accounts = {makeAccount("a0@example.test"), makeAccount("a1@example.test")};
     writeAccounts(accounts);
     for (const auto& account : accounts) givePassword(account);
-    auto env = environment();
-    env.triage = triage;
-    store = MailStore::create(std::move(env));
+    store = MailStore::create(environment());
     settle();
     for (const auto& account : accounts) {
         store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox)});
@@ -550,14 +539,13 @@ TEST_F(MailStoreScheduler, AnIdlePassHandsNoInboxWindowOn) {
     store->setSelectedMailbox(MailboxRef::allInboxes());
     pass();
     ASSERT_EQ(store->inboxLists().at(accounts[1].id).size(), 2u);
-    triage->inboxLists = 0;
+    const auto* kept = store->inboxLists().at(accounts[1].id).data();
     pass();
-    EXPECT_EQ(triage->inboxLists, 0);
+    EXPECT_EQ(store->inboxLists().at(accounts[1].id).data(), kept);
 
     sessionOf(accounts[1].id)->syncResults["INBOX"] = MailboxSyncResult{
         7, {message(3, "INBOX", std::nullopt), message(2, "INBOX", std::nullopt, {"\\Seen"}), message(1, "INBOX", std::nullopt)}, 3};
     pass();
-    EXPECT_EQ(triage->inboxLists, 1);
     EXPECT_EQ(store->inboxLists().at(accounts[1].id).size(), 3u);
     EXPECT_EQ(store->messages().size(), 5u);
 }

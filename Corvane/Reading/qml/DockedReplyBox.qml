@@ -64,8 +64,9 @@ Rectangle {
 
         RowLayout {
             Layout.fillWidth: true
-            // Kept while its editor is open: the editor's fields take the focus from the body.
-            visible: reply.expanded || recipientsPopup.opened
+            // Kept while its editor or the From list is open: their fields take the focus from
+            // the body.
+            visible: reply.expanded || recipientsPopup.opened || (reply.from !== null && reply.from.shown)
             spacing: 8
             AbstractButton {
                 id: recipientsChip
@@ -114,17 +115,12 @@ Rectangle {
                 }
             }
             Item { Layout.fillWidth: true }
-            ComboBox {
+            Loader {
                 objectName: "dockedReplyFrom"
-                visible: reply.showsFromPicker
-                flat: true
-                model: reply.fromChoices
-                textRole: "title"
-                displayText: reply.fromText
-                font.family: Theme.fontFamily
-                font.pixelSize: 11
+                active: reply.showsFromPicker && reply.from !== null
+                visible: active
                 Layout.maximumWidth: 260
-                onActivated: (index) => reply.chooseFrom(index)
+                sourceComponent: ComposeFromPicker { model: reply.from; compact: true }
             }
         }
 

@@ -9,7 +9,9 @@ WebEngineView {
     required property var reader
     objectName: !loading && shownUrl === url ? "readerPageLoaded" : "readerPage"
     profile: reader.profile
-    url: reader.pageUrl
+    // A plain message only hides the view (kept for the next formatted one): its page stays
+    // until the next page comes.
+    Binding on url { value: reader.pageUrl; when: reader.pageUrl.toString().length > 0; restoreMode: Binding.RestoreNone }
     zoomFactor: mailCommands.readerScale
     backgroundColor: Theme.colors.page
     settings.javascriptEnabled: false
@@ -31,5 +33,25 @@ WebEngineView {
     onContextMenuRequested: function(request) { request.accepted = true }
     // The page has painted its current document (what tests wait for).
     property url shownUrl
-    onLoadingChanged: function(info) { if (info.status === WebEngineView.LoadSucceededStatus) shownUrl = info.url }
+    onLoadingChanged: function(info) {
+        if (info.status !== WebEngineView.LoadSucceededStatus) return
+        shownUrl = info.url
+        stale = false
+    }
+    // Hidden for a plain message, the view still holds the page shown before it: covered from
+    // when it shows again until its new page has loaded, so an older message never flashes up.
+    property bool stale: false
+    onVisibleChanged: {
+        if (!visible) stale = true
+        // Back on the page it holds (the same message again): nothing to wait for. Checked once
+        // the new url is in, which comes in the same pass.
+        else Qt.callLater(() => { if (visible && url === shownUrl && !loading) stale = false })
+    }
+    Rectangle {
+        objectName: "readerPageCover"
+        anchors.fill: parent
+        z: 1
+        visible: parent.stale
+        color: parent.backgroundColor
+    }
 }

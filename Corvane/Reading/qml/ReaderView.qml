@@ -444,11 +444,19 @@ Item {
 
         Loader {
             id: page
-            active: reader.showsPage
-            visible: active
+            // Made with the first formatted page and kept from then on: a new web view for each
+            // formatted message after a plain one would cost every such open the view's start.
+            readonly property bool wanted: reader.showsPage
+            property bool made: false
+            onWantedChanged: if (wanted) made = true
+            active: made
+            visible: wanted
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Component.onCompleted: setSource("ReaderPageView.qml", { reader: readerView.reader })
+            Component.onCompleted: {
+                made = wanted
+                setSource("ReaderPageView.qml", { reader: readerView.reader })
+            }
         }
 
         // A conversation as native rows or as chat bubbles.

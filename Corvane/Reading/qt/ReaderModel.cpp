@@ -276,10 +276,11 @@ void ReaderModel::reload() {
         } else if (mail.openMessage()) {
             messages_ = {*mail.openMessage()};
         }
-        if (!messages_.empty()) {
-            const auto trusted = mail.trustedAddresses();
-            renderer().prepare(messages_, trusted, readerAccountHost(mail));
-        }
+        const auto trusted = mail.trustedAddresses();
+        if (!messages_.empty()) renderer().prepare(messages_, trusted, readerAccountHost(mail));
+        // The rows beside the open one, rendered ahead for the next key press.
+        if (const auto ahead = mail.readAheadMessages(); !ahead.empty())
+            renderer().render(ahead, trusted, readerAccountHost(mail));
     }
     if (store_ && messages_.size() == 1) {
         auto& mail = store_->store();
@@ -484,10 +485,12 @@ void ReaderModel::tryAgain() {
 }
 
 QObject* ReaderModel::profile() const {
-    // The engine starts with the first page to show, not before.
+    // The engine starts with the first page to show, not before; once it runs the profile stays,
+    // as the reader's web view is kept for the next page.
     // Native rows ask for it only when a message of theirs shows formatted.
-    return showsPage() || !printUrl_.isEmpty() || threadLayout_ == QLatin1String("rows") ? ReaderWebEngine::shared().profile()
-                                                                                         : nullptr;
+    return ReaderWebEngine::started() || showsPage() || !printUrl_.isEmpty() || threadLayout_ == QLatin1String("rows")
+               ? ReaderWebEngine::shared().profile()
+               : nullptr;
 }
 
 bool ReaderModel::showsImagesBar() const { return !junk_ && renderer().hasBlockedRemoteContent(messages_); }

@@ -138,6 +138,9 @@ public:
     // The recipient banner's Edit: shows and focuses the field of the first problem.
     void editRecipientProblem();
     std::optional<Banner> banner() const;
+    // The warning triangle's sentences of one recipient row ("to", "cc" or "bcc"), one a line:
+    // only after a send found problems, and following the typing from then on; empty otherwise.
+    std::string recipientProblems(std::string_view field) const;
     // Send and Send & Archive: not while sending, without an account, or while files are read.
     bool canSend() const;
 

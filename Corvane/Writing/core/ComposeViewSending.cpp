@@ -1,6 +1,8 @@
 // Sending from a compose window: the recipient check, the forgotten-attachment check, the hand-off
 // to the outbox, and the banner above the send bar. All of it runs in one pass on the main thread,
 // so no edit, autosave or second send comes in between the checks and the hand-off.
+#include <utility>
+
 #include "Compose/ComposePreflight.h"
 #include "MailStore/core/MailStore.h"
 #include "Support/Clock.h"
@@ -77,6 +79,19 @@ void ComposeView::editRecipientProblem() {
         focus = Field::to;
     }
     services_.changed();
+}
+
+std::string ComposeView::recipientProblems(std::string_view field) const {
+    if (!showRecipientProblems) return {};
+    const auto [text, kind] = field == "cc"    ? std::pair{&draft.cc, ComposePreflight::Field::cc}
+                              : field == "bcc" ? std::pair{&draft.bcc, ComposePreflight::Field::bcc}
+                                               : std::pair{&draft.to, ComposePreflight::Field::to};
+    std::string sentences;
+    for (const auto& problem : ComposePreflight::problems(*text, kind)) {
+        if (!sentences.empty()) sentences += '\n';
+        sentences += problem.message();
+    }
+    return sentences;
 }
 
 std::optional<ComposeView::Banner> ComposeView::banner() const {

@@ -1,6 +1,7 @@
 #pragma once
-// The local copy of every draft being written, so a draft survives a crash, a quit and a Drafts
-// mailbox that can't be reached: Drafts/<draft id>/ in the support folder holds "draft.json" and
+// The draft journal (DraftJournal): the one journal of the process, with the drafts open in
+// compose windows and whether the app is quitting beside it. The local copy of every draft being
+// written, so a draft survives a crash, a quit and a Drafts mailbox that can't be reached: Drafts/<draft id>/ in the support folder holds "draft.json" and
 // one "<attachment id>.bin" per attachment, owner-only, written atomically.
 //
 // Writes are coalesced per draft (one write a second after the last change, with the last state);

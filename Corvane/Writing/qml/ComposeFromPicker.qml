@@ -1,6 +1,7 @@
 // The From control of a compose window: the sender's account badge, name and address, opening
 // the list of every sender address (searchable with more than four, arrow keys and Return to
-// pick, Escape to close); a Gmail account sending from an alias shows a note beside it.
+// pick, Escape to close); a Gmail account sending from an alias shows a note beside it. The
+// compact form (the docked reply's) shows the address alone, with a smaller badge and chevron.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -9,6 +10,7 @@ import Corvane.Kit
 RowLayout {
     id: root
     required property var model
+    property bool compact: false
     spacing: 4
 
     AbstractButton {
@@ -34,13 +36,13 @@ RowLayout {
                 visible: root.model.hasAccount
                 name: root.model.avatarName
                 colorIndex: root.model.colorIndex
-                size: 18
+                size: root.compact ? 14 : 18
                 Accessible.ignored: true
             }
             Text {
                 textFormat: Text.PlainText
                 objectName: "fromName"
-                visible: root.model.senderName.length > 0
+                visible: !root.compact && root.model.senderName.length > 0
                 text: root.model.senderName
                 font.family: Theme.fontFamily
                 font.pixelSize: 13
@@ -51,22 +53,26 @@ RowLayout {
                 objectName: "fromAddress"
                 text: root.model.senderAddress
                 font.family: Theme.fontFamily
-                font.pixelSize: 13
-                color: root.model.senderName.length > 0 ? Theme.colors.inkSoft : Theme.colors.ink
+                font.pixelSize: root.compact ? 11 : 13
+                color: root.compact ? Theme.colors.ink
+                       : root.model.senderName.length > 0 ? Theme.colors.inkSoft : Theme.colors.ink
             }
             KitSymbol {
                 symbol: "chevron.down"
-                size: 9
+                size: root.compact ? 8 : 9
                 color: Theme.colors.inkFaint
-                Layout.preferredWidth: 9
-                Layout.preferredHeight: 9
+                Layout.preferredWidth: size
+                Layout.preferredHeight: size
             }
         }
 
         Popup {
             id: list
             objectName: "fromPopover"
-            y: button.height + 4
+            // Below the button; the docked reply's sits at the reader's foot, so its list opens
+            // above it. Either way the list stays inside the window.
+            y: root.compact ? -implicitHeight - 4 : button.height + 4
+            margins: 8
             width: 340
             padding: 0
             closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent

@@ -38,6 +38,8 @@ Item {
         }
         KitSymbol {
             objectName: "recipientProblem"
+            // The help text, also for tests reading what the pointer would show.
+            readonly property string help: row.problems
             visible: row.problems.length > 0
             symbol: "exclamationmark.triangle.fill"
             size: 11

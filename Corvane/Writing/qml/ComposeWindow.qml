@@ -72,7 +72,9 @@ ThemedWindow {
             Item { Layout.fillWidth: true }
         }
         ComposeHeaderRow {
+            objectName: "toRow"
             label: "To"
+            problems: window.compose.toProblems
             RecipientTokenField {
                 id: toField
                 objectName: "toField"
@@ -103,8 +105,10 @@ ThemedWindow {
             }
         }
         ComposeHeaderRow {
+            objectName: "ccRow"
             visible: window.compose.showCc
             label: "Cc"
+            problems: window.compose.ccProblems
             RecipientTokenField {
                 id: ccField
                 objectName: "ccField"
@@ -117,8 +121,10 @@ ThemedWindow {
             }
         }
         ComposeHeaderRow {
+            objectName: "bccRow"
             visible: window.compose.showBcc
             label: "Bcc"
+            problems: window.compose.bccProblems
             RecipientTokenField {
                 id: bccField
                 objectName: "bccField"

@@ -32,6 +32,7 @@
 #include "Kit/qt/WhenPickerModel.h"
 #include "Writing/core/ComposeDraftSafety.h"
 #include "Writing/core/ComposeFromGroup.h"
+#include "Writing/core/DockedReply.h"
 #include "Writing/core/ComposeSchedulePickers.h"
 #include "Writing/core/ComposeView.h"
 #include "Writing/core/DraftJournalStore.h"
@@ -48,24 +49,6 @@ namespace corvane {
 namespace {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
-
-// Every account's addresses, in account order: what the From menu offers.
-struct SenderChoice {
-    Uuid accountID;
-    std::optional<std::string> identityEmail;  // none: the account's own address
-    QString title;
-};
-
-std::vector<SenderChoice> senderChoices(const MailStore& store) {
-    std::vector<SenderChoice> choices;
-    for (const auto& option : ComposeFromOption::all(store)) {
-        // The account's own address is the draft's sender without an identity address.
-        const bool own = text::lowercased(option.identity.email) == text::lowercased(option.accountEmail);
-        choices.push_back({option.accountID, own ? std::nullopt : std::optional(option.identity.email),
-                           qs(option.identity.address().displayString())});
-    }
-    return choices;
-}
 
 std::optional<SendLaterScheduler> sendLaterScheduler(const MailStore& store) {
     UErrorCode status = U_ZERO_ERROR;
@@ -390,35 +373,8 @@ void ComposeWindowModel::focusTaken() {
 // --- From -----------------------------------------------------------------------------------------
 
 bool ComposeWindowModel::showsFromRow() const {
-    const auto& accounts = services_.store->accounts();
-    if (accounts.size() >= 2) return true;
-    for (const auto& account : accounts)
-        if (AccountIdentities::allIdentities(account).size() >= 2) return true;
-    return view_->draft.identityEmail.has_value();
-}
-
-QString ComposeWindowModel::fromText() const {
-    const auto identity = services_.store->identity(view_->draft);
-    return identity ? qs(identity->address().displayString()) : QString();
-}
-
-QVariantList ComposeWindowModel::fromChoices() const {
-    QVariantList list;
-    const auto current = services_.store->identity(view_->draft);
-    const auto account = view_->draft.accountID;
-    for (const auto& choice : senderChoices(*services_.store)) {
-        const bool chosen = current && account == choice.accountID &&
-                            (choice.identityEmail ? *choice.identityEmail == current->email : !view_->draft.identityEmail);
-        list.append(QVariantMap{{QStringLiteral("title"), choice.title}, {QStringLiteral("current"), chosen}});
-    }
-    return list;
-}
-
-void ComposeWindowModel::chooseFrom(int index) {
-    const auto choices = senderChoices(*services_.store);
-    if (index < 0 || static_cast<std::size_t>(index) >= choices.size()) return;
-    view_->chooseSender(choices[index].accountID, choices[index].identityEmail);
-    view_->scheduleAutosave();
+    // The docked reply's rule, and a draft that names its sender shows it too.
+    return DockedReply::hasSeveralSenders(services_.store->accounts()) || view_->draft.identityEmail.has_value();
 }
 
 // --- Attachments ----------------------------------------------------------------------------------
@@ -634,6 +590,10 @@ QString ComposeWindowModel::bannerText() const {
     const auto banner = view_->banner();
     return banner ? qs(banner->text) : QString();
 }
+
+QString ComposeWindowModel::toProblems() const { return qs(view_->recipientProblems("to")); }
+QString ComposeWindowModel::ccProblems() const { return qs(view_->recipientProblems("cc")); }
+QString ComposeWindowModel::bccProblems() const { return qs(view_->recipientProblems("bcc")); }
 
 // --- Life and the close guard ---------------------------------------------------------------------
 

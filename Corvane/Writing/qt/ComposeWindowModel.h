@@ -47,9 +47,6 @@ class ComposeWindowModel : public QObject {
     // The field that takes the keyboard focus: "to", "cc", "bcc", "subject", "body" or "".
     Q_PROPERTY(QString focusField READ focusField NOTIFY changed)
     Q_PROPERTY(bool showsFromRow READ showsFromRow NOTIFY changed)
-    Q_PROPERTY(QString fromText READ fromText NOTIFY changed)
-    // {title, current} per account address and identity.
-    Q_PROPERTY(QVariantList fromChoices READ fromChoices NOTIFY changed)
     // {name, size} per attachment, the size as the locale writes byte counts.
     Q_PROPERTY(QVariantList attachments READ attachments NOTIFY changed)
     Q_PROPERTY(bool loadingAttachments READ loadingAttachments NOTIFY changed)
@@ -80,6 +77,10 @@ class ComposeWindowModel : public QObject {
     // "" (none), "forgottenAttachment", "recipientProblems" or "error", and its text.
     Q_PROPERTY(QString bannerKind READ bannerKind NOTIFY changed)
     Q_PROPERTY(QString bannerText READ bannerText NOTIFY changed)
+    // Each recipient row's problem sentences, one a line ("" while none are shown).
+    Q_PROPERTY(QString toProblems READ toProblems NOTIFY changed)
+    Q_PROPERTY(QString ccProblems READ ccProblems NOTIFY changed)
+    Q_PROPERTY(QString bccProblems READ bccProblems NOTIFY changed)
     // The close guard's question is on screen.
     Q_PROPERTY(bool askingToSave READ askingToSave NOTIFY changed)
     Q_PROPERTY(bool confirmDiscard READ confirmDiscard NOTIFY changed)
@@ -176,8 +177,6 @@ public:
     bool showBcc() const;
     QString focusField() const;
     bool showsFromRow() const;
-    QString fromText() const;
-    QVariantList fromChoices() const;
     QVariantList attachments() const;
     bool loadingAttachments() const;
     QString loadingText() const;
@@ -206,6 +205,9 @@ public:
     bool statusFailed() const;
     QString bannerKind() const;
     QString bannerText() const;
+    QString toProblems() const;
+    QString ccProblems() const;
+    QString bccProblems() const;
     bool askingToSave() const { return askingToSave_; }
     bool confirmDiscard() const;
 
@@ -221,7 +223,6 @@ public:
     Q_INVOKABLE void showCcLine();
     Q_INVOKABLE void showBccLine();
     Q_INVOKABLE void focusTaken();
-    Q_INVOKABLE void chooseFrom(int index);
     Q_INVOKABLE void send(bool archive);
     // The forgotten-attachment banner's Send Anyway (and Ctrl+Return while it shows).
     Q_INVOKABLE void sendAnyway();

@@ -23,6 +23,7 @@
 #include "Writing/core/DraftJournalStore.h"
 #include "Writing/core/TemplateValues.h"
 #include "Writing/qt/ComposeEditorController.h"
+#include "Writing/qt/ComposeFromPickerModel.h"
 #include "Writing/qt/TemplateFillModel.h"
 
 namespace corvane {
@@ -71,23 +72,6 @@ const OpenMessage* dockedReplyTarget(const MailStore& store) {
     return store.openMessage() ? &*store.openMessage() : nullptr;
 }
 
-struct DockedSenderChoice {
-    Uuid accountID;
-    std::optional<std::string> identityEmail;  // none: the account's own address
-    QString title;
-};
-
-std::vector<DockedSenderChoice> dockedSenderChoices(const MailStore& store) {
-    std::vector<DockedSenderChoice> choices;
-    for (const auto& account : store.accounts()) {
-        const auto identities = AccountIdentities::allIdentities(account);
-        for (std::size_t i = 0; i < identities.size(); ++i)
-            choices.push_back({account.id, i == 0 ? std::nullopt : std::optional(identities[i].email),
-                               QString::fromStdString(identities[i].address().displayString())});
-    }
-    return choices;
-}
-
 DockedReplyModel::Hooks& dockedReplyHooks() {
     static DockedReplyModel::Hooks hooks;
     return hooks;
@@ -103,6 +87,12 @@ DockedReplyModel::DockedReplyModel(QObject* parent)
       fill_(std::make_unique<TemplateFillModel>()) {
     centerToken_ = QuickReplyCenter::shared().observe(
         [this](QuickReplyCenter::Event event) { handleCenter(static_cast<int>(event)); });
+    // The From control follows the reply's sender, whichever way it changed (a pick, another
+    // conversation's reply, a restore).
+    connect(this, &DockedReplyModel::changed, this, [this] {
+        if (from_ && reply_ && reply_->draft())
+            from_->setSender(reply_->draft()->accountID, reply_->draft()->identityEmail);
+    });
     autosave_.setSingleShot(true);
     autosave_.setInterval(autosaveMs);
     connect(&autosave_, &QTimer::timeout, this, [this] {
@@ -175,6 +165,12 @@ void DockedReplyModel::setStore(QObject* store) {
             Q_EMIT announced();
         };
         reply_ = std::make_unique<DockedReply>(std::move(ports));
+        from_ = std::make_unique<ComposeFromPickerModel>(*mail, [this](Uuid account, std::optional<std::string> email) {
+            if (!reply_) return;
+            reply_->selectSender(account, std::move(email));
+            autosave_.start();
+            Q_EMIT changed();
+        });
         editor_->templateSource = [mail] { return mail->books().templates; };
         editor_->onTemplatePick = [this, mail](const MailTemplate& picked, int location, int length) {
             TemplateFillModel::Values values;
@@ -196,6 +192,7 @@ void DockedReplyModel::setStore(QObject* store) {
         connect(store, SIGNAL(selectionChanged()), this, SLOT(followConversation()));
     } else {
         reply_.reset();
+        from_.reset();
     }
     key_.clear();
     followConversation();
@@ -606,36 +603,7 @@ bool DockedReplyModel::showsFromPicker() const {
     return mail && reply_ && reply_->draft() && DockedReply::hasSeveralSenders(mail->accounts());
 }
 
-QString DockedReplyModel::fromText() const {
-    MailStore* mail = mailStoreOf(store_);
-    if (!mail || !reply_ || !reply_->draft()) return {};
-    const auto identity = mail->identity(*reply_->draft());
-    return identity ? QString::fromStdString(identity->address().displayString()) : QString();
-}
-
-QVariantList DockedReplyModel::fromChoices() const {
-    QVariantList list;
-    MailStore* mail = mailStoreOf(store_);
-    if (!mail || !reply_ || !reply_->draft()) return list;
-    const ComposeDraft& draft = *reply_->draft();
-    const auto current = mail->identity(draft);
-    for (const auto& choice : dockedSenderChoices(*mail)) {
-        const bool chosen = current && draft.accountID == choice.accountID &&
-                            (choice.identityEmail ? *choice.identityEmail == current->email : !draft.identityEmail);
-        list.append(QVariantMap{{QStringLiteral("title"), choice.title}, {QStringLiteral("current"), chosen}});
-    }
-    return list;
-}
-
-void DockedReplyModel::chooseFrom(int index) {
-    MailStore* mail = mailStoreOf(store_);
-    if (!mail || !reply_) return;
-    const auto choices = dockedSenderChoices(*mail);
-    if (index < 0 || static_cast<std::size_t>(index) >= choices.size()) return;
-    reply_->selectSender(choices[index].accountID, choices[index].identityEmail);
-    autosave_.start();
-    Q_EMIT changed();
-}
+QObject* DockedReplyModel::fromObject() const { return from_.get(); }
 
 bool DockedReplyModel::insertIdea(const QString& text, const QString& messageID) {
     if (!reply_ || !reply_->draft() || messageID.toStdString() != targetID_) return false;

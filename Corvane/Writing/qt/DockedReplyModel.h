@@ -21,6 +21,7 @@
 namespace corvane {
 
 class ComposeEditorController;
+class ComposeFromPickerModel;
 class DockedReply;
 class TemplateFillModel;
 
@@ -57,9 +58,9 @@ class DockedReplyModel : public QObject {
     Q_PROPERTY(QString bcc READ bcc WRITE setBcc NOTIFY recipientsChanged)
     Q_PROPERTY(bool replyAll READ replyAll WRITE setReplyAll NOTIFY changed)
     Q_PROPERTY(bool showsFromPicker READ showsFromPicker NOTIFY changed)
-    Q_PROPERTY(QString fromText READ fromText NOTIFY changed)
-    // {title, current} per account address and identity.
-    Q_PROPERTY(QVariantList fromChoices READ fromChoices NOTIFY changed)
+    // The compact From control and its list (the compose window's, over the same sender
+    // choices); null without a store.
+    Q_PROPERTY(QObject* from READ fromObject NOTIFY storeChanged)
 
 public:
     static constexpr int autosaveMs = 4000;
@@ -113,9 +114,8 @@ public:
     // has been read.
     void setReplyAll(bool all);
     bool showsFromPicker() const;
-    QString fromText() const;
-    QVariantList fromChoices() const;
-    Q_INVOKABLE void chooseFrom(int index);
+    QObject* fromObject() const;
+    ComposeFromPickerModel* fromPicker() const { return from_.get(); }
 
     // The box came on screen or left it.
     Q_INVOKABLE void setOnScreen(bool onScreen);
@@ -169,6 +169,7 @@ private:
     QPointer<QObject> store_;
     std::unique_ptr<ComposeEditorController> editor_;
     std::unique_ptr<DockedReply> reply_;
+    std::unique_ptr<ComposeFromPickerModel> from_;
     std::unique_ptr<TemplateFillModel> fill_;
     // Where the typed trigger of the template in the fill sheet stands.
     std::optional<std::pair<int, int>> pendingTemplateRange_;

@@ -6,6 +6,7 @@
 #include "Kit/qt/ReplyDraft.h"
 #include "MailStore/core/IdentityMemoryStore.h"
 #include "MailStore/tests/ClubIdentityFixture.h"
+#include "Writing/qt/ComposeFromPickerModel.h"
 #include "Writing/qt/ComposeWindowModel.h"
 #include "Writing/tests/ComposeStoreHarness.h"
 
@@ -47,8 +48,8 @@ TEST_F(ComposeReplyIdentity, AReplyWindowSendsFromTheIdentityLastUsedWithTheSend
         EXPECT_EQ(draft.subject, "Re: Picnic");
         EXPECT_EQ(draft.inReplyTo, "<picnic@example.test>");
         EXPECT_EQ(draft.replyUID, 3u);
-        EXPECT_EQ(window->fromText().contains(QStringLiteral("club@example.test")), on)
-            << window->fromText().toStdString();
+        EXPECT_EQ(window->fromPicker().senderAddress().contains(QStringLiteral("club@example.test")), on)
+            << window->fromPicker().senderAddress().toStdString();
     }
 }
 

@@ -15,6 +15,7 @@
 #include "Writing/core/ComposeView.h"
 #include "Writing/tests/ComposeStoreHarness.h"
 #include "Writing/qt/ComposeEditorController.h"
+#include "Writing/qt/ComposeFromPickerModel.h"
 #include "Writing/qt/ComposeWindowModel.h"
 #include "Writing/qt/TemplateFillModel.h"
 #include "Writing/qt/DraftReopener.h"
@@ -141,7 +142,7 @@ TEST_F(ComposeWindowModelTest, TheBodyGoesBackToTheFieldOnlyWhenTheWindowChanged
     second.signature = "Ann at work";
     store->addAccount(second, std::string("secret"));
     settle();
-    model->chooseFrom(1);
+    model->fromPicker().pick(1);
     EXPECT_EQ(outside, 1);
     EXPECT_EQ(model->body(), "Hello there\n\n-- \nAnn at work");
 }

@@ -2,6 +2,7 @@
 // One user's IMAP mailbox on the harness's Dovecot as any mail program reads it (through curl):
 // the UIDs whose subject holds a text, and a message's raw bytes; emptied for a test that counts.
 #include <algorithm>
+#include <filesystem>
 #include <cctype>
 #include <cstdio>
 #include <sstream>
@@ -44,6 +45,13 @@ struct ImapFolder {
         return uids;
     }
     std::string raw(const std::string& uid) const { return curl(folder + ";UID=" + uid); }
+    // Appends the message in `file` (CR LF line ends); curl's complaint, empty when it went in.
+    std::string append(const std::filesystem::path& file) const {
+        const auto& account = env.user(user);
+        return curlOutput("curl -sS --cacert '" + env.caFile() + "' --user '" + account.name + ":" + account.password +
+                          "' --url 'imaps://" + env.host() + ":" + std::to_string(env.imapsPort()) + "/" + folder +
+                          "' -T '" + file.string() + "' 2>&1");
+    }
     // Removes every message: what an earlier round of the same test left would be counted again.
     void clear() const {
         curl(folder, "STORE 1:* +FLAGS.SILENT (\\Deleted)");

@@ -12,6 +12,7 @@
 #include "Kit/tests/QtTestApp.h"
 #include "Writing/core/ComposeView.h"
 #include "Writing/qt/ComposeEditorController.h"
+#include "Writing/qt/ComposeFromPickerModel.h"
 #include "Writing/qt/ComposeWindowModel.h"
 #include "Writing/tests/ComposeStoreHarness.h"
 
@@ -66,7 +67,7 @@ TEST_F(ComposeSenderTest, AnotherIdentitySwapsTheSignatureInARichBodyAndKeepsIts
     model->editor().load(ComposeFormat::rich, "", document, {});
     model->editor().flushPendingChange();
 
-    model->chooseFrom(1);  // the work address
+    model->fromPicker().pick(1);  // the work address
     const auto& draft = model->view().draft;
     EXPECT_EQ(draft.identityEmail, "ann@work.test");
     EXPECT_EQ(draft.body, "Hello world\n\n-- \nAnn\nWork Ltd");
@@ -78,7 +79,7 @@ TEST_F(ComposeSenderTest, AnotherIdentitySwapsTheSignatureInARichBodyAndKeepsIts
     EXPECT_EQ(model->editor().snapshot().rich, draft.rich) << "the editor shows what the draft holds";
 
     // Back to the account's own address: its signature returns.
-    model->chooseFrom(0);
+    model->fromPicker().pick(0);
     EXPECT_EQ(model->view().draft.body, "Hello world\n\n-- \nAnn");
     EXPECT_TRUE(RichParagraph::merged(model->view().draft.rich->paragraphs().at(0).runs).at(1).bold);
 }
@@ -100,10 +101,10 @@ TEST_F(ComposeSenderTest, AnotherIdentitySwapsTheSignatureOfABodyTooLongToLayOut
     ASSERT_TRUE(model->editor().hasUnshownText());
     ASSERT_TRUE(model->view().draft.body == line + "\n\n-- \nAnn");
 
-    model->chooseFrom(1);
+    model->fromPicker().pick(1);
     EXPECT_TRUE(model->view().draft.body == line + "\n\n-- \nAnn\nWork Ltd");
     EXPECT_TRUE(model->editor().snapshot().plain == model->view().draft.body) << "the editor holds what the draft holds";
-    model->chooseFrom(0);
+    model->fromPicker().pick(0);
     EXPECT_TRUE(model->editor().snapshot().plain == line + "\n\n-- \nAnn");
 }
 

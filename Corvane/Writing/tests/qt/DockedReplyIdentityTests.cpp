@@ -6,6 +6,7 @@
 #include "Kit/tests/QtTestApp.h"
 #include "MailStore/core/IdentityMemoryStore.h"
 #include "MailStore/tests/ClubIdentityFixture.h"
+#include "Writing/qt/ComposeFromPickerModel.h"
 #include "Writing/qt/DockedReplyModel.h"
 
 namespace corvane::testing {
@@ -48,8 +49,8 @@ TEST_F(DockedReplyIdentity, TheBoxSendsFromTheIdentityLastUsedWithTheSenderOnlyW
         settle();
         ASSERT_TRUE(box.available());
         EXPECT_TRUE(box.to().contains(QStringLiteral("ann@example.test"))) << box.to().toStdString();
-        EXPECT_EQ(box.fromText().contains(QStringLiteral("club@example.test")), on)
-            << box.fromText().toStdString();
+        EXPECT_EQ(box.fromPicker()->senderAddress().contains(QStringLiteral("club@example.test")), on)
+            << box.fromPicker()->senderAddress().toStdString();
         box.setStore(nullptr);
         store.reset();
         settle();

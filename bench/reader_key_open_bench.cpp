@@ -1,0 +1,245 @@
+// Opening a message from the list with the keyboard, as a person sees it in the real app: from
+// the Down key to the reader's page painted as it finally looks, watched from outside the app by
+// reading the reader's area of the X screen (its right-hand scrollbar strip left out).
+//
+// The inbox holds realistic mail (RealisticMail: transport headers, several recipients, list
+// headers, multipart/alternative newsletters, mixed parts with attachments, plain replies with
+// quoted history), every body in the app's cache, so no server is asked. The app (built with the
+// view probe) runs on a private X server. Figures, each the median of its rounds:
+//   - formatted: a formatted (HTML) message opened with the web engine running, after a
+//     formatted one and after a plain one (target: within 100 ms);
+//   - first formatted of a session: the engine not started yet, the list on a plain message, Down
+//     to a formatted one (target: within 500 ms; a new app per round);
+//   - plain: a plain-text message, which needs no engine.
+//
+//   bench_reader_key_open [program] [rounds] [reference program]
+// With a reference (main's build, say), both run each round, taking turns at going first.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+#include <asio/io_context.hpp>
+
+#include "Accounts/AccountStore.h"
+#include "Accounts/MailCache.h"
+#include "Accounts/Mailbox.h"
+#include "CachedInbox.h"
+#include "RealisticMail.h"
+#include "ScreenWatcher.h"
+#include "Store/MailboxSyncWrite.h"
+#include "Store/MessageLibrary.h"
+#include "Support/Uuid.h"
+#include "viewtest/ViewTestSession.h"
+
+namespace {
+
+using namespace corvane;
+using bench::ScreenWatcher;
+using viewtest::ViewTestSession;
+using Clock = ScreenWatcher::Clock;
+
+constexpr int scrollbarStrip = 20;
+constexpr std::uint32_t uidValidity = 7;
+
+// The list from the top, newest first: a plain message, then formatted and plain ones mixed so
+// each formatted one follows either kind.
+const std::vector<bool>& listIsHTML() {
+    static const std::vector<bool> kinds{false, true, true, false, true, true, true, false, true, false,
+                                         true, true, false, true, true, false, true, true, true, false,
+                                         true, false, true, true, false, true, true, true, false, true};
+    return kinds;
+}
+
+bool hasHTML(const bench::RealisticMail& mail) { return mail.raw.find("text/html") != std::string::npos; }
+
+// The support folder of an app that synced this inbox before: the account, its folders, the
+// messages' summaries and every body.
+void writeInbox(const std::filesystem::path& support, std::vector<std::string>& subjects) {
+    const MailAccount account = bench::writeBenchAccount(support);
+
+    asio::io_context context;
+    auto cache = MailCache::create(support / "Cache", context.get_executor());
+    const auto& kinds = listIsHTML();
+    cache->saveMailboxes({Mailbox("INBOX", "/", {}, SpecialUse::inbox, 0, int(kinds.size())),
+                          Mailbox("Archive", "/", {}, SpecialUse::archive, 0, 0)},
+                         account.id);
+    std::vector<MessageSummary> messages;
+    int number = 0;
+    const auto now = std::chrono::system_clock::now();
+    for (std::size_t row = 0; row < kinds.size(); ++row) {
+        auto mail = bench::RealisticMail::make(number++);
+        // Mailing-list mail goes to another inbox tab; the rows stay in the one the list shows.
+        while (hasHTML(mail) != kinds[row] || mail.list) mail = bench::RealisticMail::make(number++);
+        const auto uid = static_cast<std::uint32_t>(kinds.size() - row);
+        auto summary = mail.summary(uid, "INBOX");
+        // One message a row: the replies' earlier messages aren't in this mailbox.
+        summary.inReplyTo.reset();
+        summary.references.reset();
+        // The row's number leads its subject, in the list and in the reader alike.
+        subjects.push_back("Row " + std::to_string(row) + ":");
+        summary.subject = subjects.back() + " " + summary.subject;
+        const std::string header = "\r\nSubject: ";
+        if (const auto at = mail.raw.find(header); at != std::string::npos)
+            mail.raw.insert(at + header.size(), subjects.back() + " ");
+        summary.date = now - std::chrono::minutes(row + 1);
+        summary.flags = {"\\Seen"};
+        cache->saveBody(mail.raw, account.id, "INBOX", uidValidity, uid);
+        messages.push_back(std::move(summary));
+    }
+    bench::writeInboxLibrary(support, account.id, std::move(messages), uidValidity, std::int64_t(kinds.size()));
+}
+
+// The first item of that name whose text starts with `prefix`.
+std::optional<viewtest::ViewItem> itemNamed(ViewTestSession& session, const std::string& name,
+                                            const std::string& prefix = "") {
+    for (const auto& item : session.itemsNamed(name))
+        if (prefix.empty() || (item.text && item.text->starts_with(prefix))) return item;
+    return std::nullopt;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const auto n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Side {
+    Side(std::string name, std::filesystem::path program) : name(std::move(name)), program(std::move(program)) {}
+    std::string name;
+    std::filesystem::path program;
+    std::vector<double> first, afterHTML, afterPlain, plain;
+};
+
+// One app: the first formatted message of the session, then Down through the rest of the list.
+bool measureOnce(Side& side, int round) {
+    ViewTestSession::Options options;
+    options.program = side.program;
+    options.environment = {{"LC_ALL", "C.UTF-8"}, {"TZ", "UTC"}};
+    if (::geteuid() == 0) options.environment.emplace_back("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    options.outputDirectory = std::filesystem::temp_directory_path() / "bench-reader-key-open";
+    ViewTestSession session(options);
+    std::vector<std::string> subjects;
+    writeInbox(session.dataHome() / "Corvane", subjects);
+    std::filesystem::create_directories(session.configHome() / "Corvane");
+    std::ofstream(session.configHome() / "Corvane" / "Defaults.json") << R"({"corvane.onboardingShown": true})";
+    if (const auto failed = session.start()) {
+        std::fprintf(stderr, "the app didn't start: %s\n", failed->c_str());
+        return false;
+    }
+    if (!session.waitUntil([&] { return itemNamed(session, "rowSubject", subjects[0]).has_value(); })) {
+        std::fprintf(stderr, "the inbox never showed its first row (%s)\n", session.logFile().c_str());
+        return false;
+    }
+    // The top row, plain: the list has the focus and the engine hasn't started.
+    const auto top = *itemNamed(session, "rowSubject", subjects[0]);
+    session.click(top);
+    if (!session.waitUntil([&] { return itemNamed(session, "readerBody").has_value(); })) {
+        std::fprintf(stderr, "the plain message never showed (%s)\n", session.logFile().c_str());
+        return false;
+    }
+    // The reader's area: from its title block to the window's right and bottom edges.
+    const auto windows = session.request(nlohmann::json{{"cmd", "windows"}})["windows"];
+    unsigned long nativeId = 0;
+    int width = 0, height = 0;
+    for (const auto& w : windows)
+        if (w.value("index", -1) == top.window) {
+            nativeId = w.value("nativeId", 0ul);
+            width = w.value("width", 0);
+            height = w.value("height", 0);
+        }
+    const auto title = *itemNamed(session, "readerTitleBlock");
+    const int left = int(title.x), topEdge = int(title.y);
+    ScreenWatcher watcher(nativeId, session.displayName(),
+                          ScreenWatcher::Area{left, topEdge, width - left, height - topEdge}, scrollbarStrip);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    const auto& kinds = listIsHTML();
+    // The row a reader subject names, by the number leading it.
+    const auto rowOf = [](const std::optional<viewtest::ViewItem>& subject) -> std::optional<std::size_t> {
+        if (!subject || !subject->text || !subject->text->starts_with("Row ")) return std::nullopt;
+        return std::size_t(std::atoi(subject->text->c_str() + 4));
+    };
+    std::size_t previous = 0;
+    bool engineStarted = false;
+    for (std::size_t step = 1; step < kinds.size(); ++step) {
+        watcher.begin();
+        const auto start = Clock::now();
+        session.key("Down", top.window);
+        // Watched on the screen alone until the reader's area has been still for a while (the
+        // last strokes of the page count); the probe is asked only then, as its walks through
+        // the app's items would take the app's time while it opens the message.
+        const auto settle = [&] {
+            while (Clock::now() - std::max(watcher.lastChange(), start) < std::chrono::milliseconds(600))
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        };
+        settle();
+        std::size_t row = previous;
+        const bool shown = session.waitUntil([&] {
+            const auto shownRow = rowOf(itemNamed(session, "readerSubject"));
+            if (!shownRow || *shownRow == previous || *shownRow >= kinds.size()) return false;
+            row = *shownRow;
+            return kinds[row] ? itemNamed(session, "readerPageLoaded").has_value()
+                              : itemNamed(session, "readerBody").has_value();
+        }, std::chrono::seconds(5));
+        // The list's end: the reader stays on its last row.
+        if (!shown && rowOf(itemNamed(session, "readerSubject")) == previous) break;
+        if (!shown) {
+            const auto subject = itemNamed(session, "readerSubject");
+            std::fprintf(stderr, "step %zu never showed the next row (the reader shows \"%s\", %s; %s)\n", step,
+                         subject && subject->text ? subject->text->c_str() : "",
+                         itemNamed(session, "readerPageLoaded") ? "a loaded page" : "no loaded page",
+                         session.logFile().c_str());
+            return false;
+        }
+        const bool html = kinds[row];
+        const bool first = html && !engineStarted;
+        engineStarted = engineStarted || html;
+        const bool afterHTML = kinds[previous];
+        previous = row;
+        settle();
+        const double ms = std::chrono::duration<double, std::milli>(watcher.settledSince() - start).count();
+        const char* kind = !html ? "plain" : first ? "first formatted of the session"
+                                         : afterHTML ? "formatted after formatted"
+                                                     : "formatted after plain";
+        std::printf("round %d, %s, row %2zu, %-31s %7.1f ms\n", round + 1, side.name.c_str(), row, kind, ms);
+        (!html ? side.plain : first ? side.first : afterHTML ? side.afterHTML : side.afterPlain).push_back(ms);
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<Side> sides;
+    sides.emplace_back("this build", argc > 1 ? argv[1] : CORVANE_APP_PROGRAM);
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    if (argc > 3) sides.emplace_back("reference", argv[3]);
+    for (int round = 0; round < rounds; ++round)
+        for (std::size_t i = 0; i < sides.size(); ++i)
+            if (!measureOnce(sides[(i + std::size_t(round)) % sides.size()], round)) return 1;
+    for (const auto& side : sides) {
+        std::vector<double> formatted = side.afterHTML;
+        formatted.insert(formatted.end(), side.afterPlain.begin(), side.afterPlain.end());
+        std::printf(
+            "%s, key to painted page, median of %d rounds: formatted %.1f ms (target 100; after formatted %.1f, "
+            "after plain %.1f), first formatted of a session %.1f ms (target 500), plain %.1f ms\n",
+            side.name.c_str(), rounds, median(formatted), median(side.afterHTML), median(side.afterPlain),
+            median(side.first), median(side.plain));
+    }
+    return 0;
+}
