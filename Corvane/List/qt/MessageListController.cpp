@@ -33,6 +33,7 @@
 #include "List/qt/ListRowsModel.h"
 #include "List/qt/PageCorpus.h"
 #include "List/qt/PileStackModel.h"
+#include "List/qt/SearchScopeController.h"
 #include "List/qt/SubscriptionsPageModel.h"
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/core/MailStore.h"
@@ -98,6 +99,7 @@ void MessageListController::registerType() {
     qmlRegisterType<AttachmentsBrowserModel>("Corvane.List", 1, 0, "AttachmentsBrowserModel");
     qmlRegisterType<SubscriptionsPageModel>("Corvane.List", 1, 0, "SubscriptionsPageModel");
     qmlRegisterType<PileStackModel>("Corvane.List", 1, 0, "PileStackModel");
+    qmlRegisterType<SearchScopeController>("Corvane.List", 1, 0, "SearchScopeController");
 }
 
 QObject* MessageListController::storeObject() const { return storeObject_; }

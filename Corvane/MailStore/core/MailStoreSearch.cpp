@@ -14,7 +14,6 @@
 
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/TriageHookup.h"
-#include "MessageList/UnifiedInbox.h"
 #include "Platform/Logger.h"
 #include "Protocols/MailErrorText.h"
 #include "Store/MessageLibrary.h"
@@ -351,9 +350,12 @@ std::vector<MessageSummary> MailStore::searchResults() const {
     return results;
 }
 
-std::optional<std::vector<MessageThread>> MailStore::searchResultThreads() const {
+std::optional<std::vector<MessageThread>> MailStore::searchResultThreads() {
     if (!isSearchActive()) return std::nullopt;
-    return quickFilter_.apply(UnifiedInbox::threads(searchResults(), conversationView_), vips_);
+    // The list's own rows: what the count says is what the list shows.
+    std::vector<MessageThread> threads;
+    for (const auto& thread : listRows().visible) threads.push_back(*thread);
+    return threads;
 }
 
 std::string MailStore::searchDescription() const {
