@@ -65,7 +65,8 @@ Rectangle {
                 font.family: Theme.fontFamily
                 font.pixelSize: 12
                 font.weight: Font.Medium
-                color: undoButton.hovered ? Theme.colors.page : Theme.colors.accentWash
+                // The accent, opaque and light enough to read on the capsule in either look.
+                color: Theme.dark ? Theme.colors.accent : Qt.lighter(Theme.colors.accent, undoButton.hovered ? 1.7 : 1.45)
             }
             background: Item {}
             onClicked: toast.model.undo()

@@ -32,6 +32,7 @@ ToolButton {
         id: menuComponent
         Menu {
             objectName: "searchOperatorMenu"
+            width: Math.max(implicitWidth, 290)
             MenuItem { enabled: false; text: "Show Only"; font: Theme.font("caption", true); palette.disabled.windowText: Theme.colors.inkFaint }
             Repeater {
                 model: button.scope.showOnlyItems

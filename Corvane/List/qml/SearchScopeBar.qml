@@ -20,13 +20,13 @@ ColumnLayout {
         implicitHeight: 22
         // The toggles lose their titles when the whole row doesn't fit; the menus keep theirs.
         readonly property bool fits: wide.implicitWidth <= width
+        // Measured whether shown or not: a row's own visibility leaves its width as it is.
         Row {
             id: wide
             visible: chipArea.fits
             spacing: 4
             ScopeMenuChip {
                 objectName: "scopeChip"
-                visible: chipArea.fits
                 title: bar.scope.scopeTitle
                 symbol: bar.scope.scopeSymbol
                 isActive: bar.scope.scopeActive
@@ -36,7 +36,6 @@ ColumnLayout {
             }
             ScopeMenuChip {
                 objectName: "folderChip"
-                visible: chipArea.fits
                 title: bar.scope.folderTitle
                 symbol: "folder"
                 isActive: bar.scope.folderActive
@@ -49,7 +48,6 @@ ColumnLayout {
                 delegate: ScopeToggleChip {
                     required property var modelData
                     objectName: "scopeToggle_" + modelData.name
-                    visible: chipArea.fits
                     title: modelData.title
                     symbol: modelData.symbol
                     isOn: modelData.on
@@ -63,7 +61,6 @@ ColumnLayout {
             spacing: 4
             ScopeMenuChip {
                 objectName: "scopeChip"
-                visible: !chipArea.fits
                 title: bar.scope.scopeTitle
                 symbol: bar.scope.scopeSymbol
                 isActive: bar.scope.scopeActive
@@ -73,7 +70,6 @@ ColumnLayout {
             }
             ScopeMenuChip {
                 objectName: "folderChip"
-                visible: !chipArea.fits
                 title: bar.scope.folderTitle
                 symbol: "folder"
                 isActive: bar.scope.folderActive
@@ -86,7 +82,6 @@ ColumnLayout {
                 delegate: ScopeToggleChip {
                     required property var modelData
                     objectName: "scopeToggle_" + modelData.name
-                    visible: !chipArea.fits
                     title: modelData.title
                     symbol: modelData.symbol
                     showsTitle: false

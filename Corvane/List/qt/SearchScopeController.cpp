@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include <QLocale>
+#include <QMetaObject>
 #include <QVariantMap>
 
 #include <unicode/calendar.h>
@@ -102,7 +103,21 @@ void SearchScopeController::connectStore() {
     if (!store_) return;
     for (const auto group : {StoreGroup::search, StoreGroup::messages, StoreGroup::requests, StoreGroup::accounts,
                              StoreGroup::mailboxes, StoreGroup::selection, StoreGroup::settings})
-        tokens_.emplace_back(int(group), store_->changed(group).connect([this] { Q_EMIT changed(); }));
+        tokens_.emplace_back(int(group), store_->changed(group).connect([this] { scheduleChanged(); }));
+}
+
+// Told once the store's operation is through, never from inside it: the count reads the list's
+// rows, and a typed key's search must start before anything reads them.
+void SearchScopeController::scheduleChanged() {
+    if (changePending_) return;
+    changePending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            changePending_ = false;
+            Q_EMIT changed();
+        },
+        Qt::QueuedConnection);
 }
 
 void SearchScopeController::disconnectStore() {

@@ -115,11 +115,13 @@ private:
     bool profilesExist() const;
     SearchTerm everywhereTerm() const;
     void connectStore();
+    void scheduleChanged();
     void disconnectStore();
 
     QPointer<StoreObject> storeObject_;
     MailStore* store_ = nullptr;
     std::vector<std::pair<int, std::size_t>> tokens_;
+    bool changePending_ = false;
 };
 
 }  // namespace corvane

@@ -1179,7 +1179,7 @@ public:
     // until the search task delivers.
     std::vector<MessageSummary> searchResults() const;
     // The conversations the list shows for the search (its rows' visible ones); none without one.
-    std::optional<std::vector<MessageThread>> searchResultThreads();
+    std::optional<std::vector<SharedThread>> searchResultThreads();
     std::string searchDescription() const;
     void addSearchToken(const std::string& text);
     void toggleSearchToken(const std::string& text);

@@ -43,6 +43,7 @@ PaletteCard {
             readonly property var modelData: rowData
             width: list.width
             Label {
+                objectName: "commandSection"
                 textFormat: Text.PlainText
                 visible: entry.modelData.header.length > 0
                 text: entry.modelData.header

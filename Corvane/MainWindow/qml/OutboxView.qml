@@ -58,6 +58,7 @@ Rectangle {
                 }
                 Text {
                     objectName: "outboxNote"
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: outbox.headerNote
                     font.family: Theme.fontFamily

@@ -6,6 +6,8 @@
 // bar, the operator menu, the empty search, the palette with its sections and the toast, light
 // and dark.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -44,7 +46,8 @@ std::string scopeHeaderDate(std::time_t when) {
     return text;
 }
 
-// One read plain-text message in the user's Inbox, dated `when`.
+// One read plain-text message in the user's Inbox, dated `when`, and received then too (the
+// server's date of a Maildir message is its file's time).
 void deliverDated(const MailServerEnv& env, const std::string& user, const std::string& from, const std::string& to,
                   const std::string& subject, std::time_t when) {
     const auto maildir = std::filesystem::path(env.root()) / "mail" / user / "Maildir";
@@ -58,6 +61,8 @@ void deliverDated(const MailServerEnv& env, const std::string& user, const std::
                                           << Uuid::random().string() << "@example.test>\r\n"
                                           << "Content-Type: text/plain; charset=utf-8\r\n\r\nSee you then.\r\n";
     (void)::chown(file.c_str(), 5000, 5000);
+    const timespec times[2] = {{when, 0}, {when, 0}};
+    (void)::utimensat(AT_FDCWD, file.c_str(), times, 0);
 }
 
 std::optional<ViewItem> named(ViewTestSession& session, const std::string& objectName, const std::string& text = {}) {
@@ -128,9 +133,16 @@ TEST(SearchScope, TypedOperatorsNarrowTheSearchAndTheScopeChipWidensItToAllAccou
     EXPECT_FALSE(named(session, "searchScopeBar"));
     EXPECT_FALSE(named(session, "searchStatus"));
 
-    // Carol's mail of the last week, in every account.
+    // Carol's mail of the last week, in every account: the field suggests her as "from:" is
+    // typed, and the suggestion completes the operator.
     ASSERT_TRUE(session.click(named(session, "searchField")));
-    ASSERT_TRUE(session.type("from:carol." + tag + " newer_than:7d "));
+    ASSERT_TRUE(session.type("from:carol"));
+    ASSERT_TRUE(session.waitUntil([&] { return named(session, "searchSuggestionTitle", "Carol Cole").has_value(); }))
+        << session.logFile();
+    ASSERT_TRUE(session.click(named(session, "searchSuggestionTitle", "Carol Cole")));
+    ASSERT_TRUE(session.waitUntil([&] { return testing::texts(session, "searchChipText").size() == 1; }));
+    ASSERT_TRUE(session.click(named(session, "searchField")));
+    ASSERT_TRUE(session.type("newer_than:7d "));
     ASSERT_TRUE(session.waitUntil([&] {
         return shows(session, "rowSubject", recentSvea) && shows(session, "rowSubject", recentSonja) &&
                !shows(session, "rowSubject", olderSvea) && !shows(session, "rowSubject", otherSvea) &&
@@ -233,11 +245,11 @@ TEST(SearchScope, ThePaletteArchivesByKeysAndTheToastsUndoBringsItBack) {
     ASSERT_TRUE(session.click(named(session, "rowSubject", archived)));
     ASSERT_TRUE(session.waitUntil([&] { return shows(session, "readerSubject", archived); })) << session.logFile();
 
-    // The palette offers the selection's commands under "Message", the places under "Go to".
+    // The palette opens on the selection's commands, under "Message".
     ASSERT_TRUE(session.key("Ctrl+K"));
     ASSERT_TRUE(session.waitUntil([&] { return named(session, "commandPalette").has_value(); })) << session.logFile();
     ASSERT_TRUE(session.waitUntil([&] { return named(session, "commandRow_archive").has_value(); }));
-    EXPECT_TRUE(named(session, "commandRow_go-inbox").has_value());
+    EXPECT_TRUE(shows(session, "commandSection", "Message"));
     snapshot(session, "palette-sections");
 
     // "Archive", Down past the search row, Return: the message leaves the inbox.
