@@ -58,6 +58,8 @@
 #include "Platform/DefaultsDomain.h"
 #include "PresetKeychain.h"
 #include "RealisticMail.h"
+#include "Store/MailboxSyncWrite.h"
+#include "Store/MessageLibrary.h"
 #include "Support/Clock.h"
 
 namespace corvane {
@@ -668,6 +670,105 @@ void BM_SingleKeyStepToRepaintedList(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_SingleKeyStepToRepaintedList)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// A search typed into the 100,000-message inbox, a key every 90 ms as a quick typist types: from
+// the last key (the field's text handed to the store, as the search field does) to the window's
+// first frame that shows the search's results, wall time, the median of the rounds (target 200 ms;
+// the store waits 120 ms of it before it searches). The accounts' message stores hold the same
+// 100,000 messages, so the search finds what the person would.
+void fillLibraryOnce(ListBench& b) {
+    static bool filled = false;
+    if (filled) return;
+    filled = true;
+    std::map<Uuid, std::vector<MessageSummary>> byAccount;
+    for (const auto& message : b.messages) byAccount[*message.accountID].push_back(message);
+    for (auto& [account, list] : byAccount) {
+        for (std::size_t start = 0; start < list.size(); start += 1000) {
+            std::vector<MessageSummary> batch(list.begin() + static_cast<std::ptrdiff_t>(start),
+                                              list.begin() + static_cast<std::ptrdiff_t>(std::min(list.size(), start + 1000)));
+            b.store->library().applySyncWrite(
+                MailboxSyncWrite{"INBOX", 1, std::move(batch), std::nullopt, static_cast<std::int64_t>(list.size())},
+                account);
+        }
+    }
+}
+
+void BM_TypedSearchToPaintedList(benchmark::State& state) {
+    withShownList(state, [&](ListBench& b, KitTheme&, QQuickWindow& window, QQuickItem*, QQuickItem* listView) {
+        fillLibraryOnce(b);
+        // A word the mail holds, typed letter by letter.
+        const std::string word = bench::realistic::words()[7];
+        const auto settled = [&](const std::string& text) {
+            const auto& active = b.store->activeSearchQuery();
+            return b.store->searchText() == text && b.store->serverResults() && active &&
+                   *active == b.store->effectiveSearchQuery() && !b.store->listPipeline().computing() &&
+                   !b.list->building();
+        };
+        int swaps = 0;
+        const auto connection = QObject::connect(
+            &window, &QQuickWindow::frameSwapped, &window, [&] { ++swaps; }, Qt::QueuedConnection);
+        // The rows the finished search shows, from an untimed first round (which also reads the
+        // message stores in).
+        const auto typeWord = [&] {
+            for (std::size_t i = 1; i <= word.size(); ++i) {
+                b.store->setSearchText(word.substr(0, i));
+                if (i < word.size()) ListBench::pump(90);
+            }
+        };
+        const auto waitFor = [&](const std::function<bool()>& done, int ms) {
+            QDeadlineTimer limit(ms);
+            while (!done() && !limit.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            return done();
+        };
+        typeWord();
+        if (!waitFor([&] { return settled(word); }, 60'000)) {
+            state.SkipWithError("the search never settled");
+            return;
+        }
+        ListBench::pump(300);
+        const int expected = listView->property("count").toInt();
+        std::vector<double> times;
+        for (auto _ : state) {
+            times.clear();
+            for (int round = 0; round < 9; ++round) {
+                b.store->clearSearch();
+                waitFor([&] { return !b.store->listPipeline().computing() && !b.list->building() && listView->property("count").toInt() > expected; }, 20'000);
+                ListBench::pump(300);
+                for (std::size_t i = 1; i < word.size(); ++i) {
+                    b.store->setSearchText(word.substr(0, i));
+                    ListBench::pump(90);
+                }
+                const auto started = std::chrono::steady_clock::now();
+                b.store->setSearchText(word);
+                if (!waitFor([&] { return settled(word) && listView->property("count").toInt() == expected; }, 20'000)) {
+                    state.SkipWithError("the results never showed");
+                    return;
+                }
+                // The next frame swapped shows them.
+                const int before = swaps;
+                window.requestUpdate();
+                if (!waitFor([&] { return swaps > before; }, 5'000)) {
+                    state.SkipWithError("the window stopped drawing");
+                    return;
+                }
+                times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+            }
+            std::ranges::sort(times);
+            state.SetIterationTime(times[times.size() / 2] / 1000);
+            state.counters["worst_ms"] = times.back();
+        }
+        state.counters["results"] = expected;
+        QObject::disconnect(connection);
+        b.store->clearSearch();
+        b.settle();
+    });
+}
+BENCHMARK(BM_TypedSearchToPaintedList)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)

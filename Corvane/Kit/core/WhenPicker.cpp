@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Kit/core/DescribeWhen.h"
+#include "Kit/core/WhenDateDetector.h"
 #include "Support/Text.h"
 #include "Support/WallCalendar.h"
 
@@ -32,8 +33,14 @@ void WhenPicker::setText(std::string text) {
 }
 
 WhenParser::Result WhenPicker::typedResult() const {
-    // Without a date detector on this system, what the parser cannot read stays unreadable.
     auto result = parser_.parse(text_);
+    // What the parser cannot read may still be a date as the locale writes one.
+    if (result.kind == WhenParser::Result::Kind::invalid) {
+        const Date current = now();
+        if (const auto detected = WhenDateDetector::detect(text_, parser_.calendar(), parser_.locale(), current,
+                                                           parser_.defaultHour))
+            result = *detected > current ? WhenParser::Result::valid(*detected) : WhenParser::Result::past(*detected);
+    }
     if (result.kind == WhenParser::Result::Kind::valid && options_.earliest &&
         result.instant < *options_.earliest)
         return WhenParser::Result::past(result.instant);

@@ -21,6 +21,7 @@
 #include "Kit/qt/KitToolTipLook.h"
 #include "Kit/qt/PeopleCardModel.h"
 #include "Kit/qt/SoftGlassCatalogState.h"
+#include "Kit/qt/UndoToastModel.h"
 #include "Kit/qt/SoftGlassStyle.h"
 #include "Kit/qt/SymbolImageProvider.h"
 
@@ -135,6 +136,7 @@ void KitTheme::install(QQmlEngine& engine, KitTheme& theme) {
     qmlRegisterSingletonType<SoftGlassStyle>(
         "Corvane.Kit", 1, 0, "SoftGlass", [](QQmlEngine*, QJSEngine*) -> QObject* { return new SoftGlassStyle; });
     qmlRegisterType<SoftGlassCatalogState>("Corvane.Kit", 1, 0, "SoftGlassCatalogState");
+    qmlRegisterType<UndoToastModel>("Corvane.Kit", 1, 0, "UndoToastModel");
     PeopleCardModel::registerType();
     engine.addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider);
     KitToolTipLook::installLater(engine);

@@ -221,3 +221,39 @@ TEST(WhenPicker, CancelOnlyWhenTheCallerGaveOne) {
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// Text the parser cannot read is read with the locale's own date and time patterns, as long as
+// the reading covers the whole text (or all of it but one character).
+TEST(WhenPicker, TextTheParserCannotReadIsReadInTheLocalesOwnDateForms) {
+    PickerRig rig;
+    const struct {
+        const char* typed;
+        std::optional<const char*> moment;  // none: unreadable
+        bool passed = false;
+    } cases[] = {
+        {"Thursday, December 17, 2026 at 3:30 PM", "2026-12-17T15:30:00Z"},
+        {"December 24, 2026", "2026-12-24T09:00:00Z"},  // a date alone: the default hour
+        {"12/24/26, 4:15 PM", "2026-12-24T16:15:00Z"},
+        {"  Dec 24, 2026 \n", "2026-12-24T09:00:00Z"},  // trimmed first, line breaks included
+        {"December 1, 2026", "2026-12-01T09:00:00Z", true},  // read, but over
+        {"December 24, 2026 and then some", std::nullopt},   // the reading covers only a part
+        {"zz", std::nullopt},                                // too short to try
+    };
+    for (const auto& c : cases) {
+        auto picker = rig.make(rig.threePresets());
+        picker.setText(c.typed);
+        const auto result = picker.typedResult();
+        if (!c.moment) {
+            EXPECT_EQ(result.kind, WhenParser::Result::Kind::invalid) << c.typed;
+            continue;
+        }
+        EXPECT_EQ(result.kind, c.passed ? WhenParser::Result::Kind::past : WhenParser::Result::Kind::valid) << c.typed;
+        EXPECT_EQ(result.instant, at(*c.moment)) << c.typed;
+    }
+}
+
+}  // namespace
+}  // namespace corvane

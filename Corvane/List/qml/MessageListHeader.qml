@@ -8,6 +8,9 @@ import Corvane.Kit
 Rectangle {
     id: header
     required property var controller
+    // The search module: scope chips, result count and operator menu while a search is on.
+    property var scope: null
+    readonly property bool searching: scope !== null && scope.active
     // The list pages there are to open, and the call that opens one.
     property var pages: []
     signal openPage(string page)
@@ -73,11 +76,25 @@ Rectangle {
                 visible: text.length > 0 && header.width > 360
             }
 
+            // During a search: how many it found, and where it looks.
+            Label {
+                textFormat: Text.PlainText
+                objectName: "searchStatus"
+                visible: header.searching
+                text: header.searching ? header.scope.statusText : ""
+                font: Theme.tokenFont("metaDigits")
+                color: Theme.colors.inkFaint
+                ToolTip.visible: statusHover.hovered
+                ToolTip.delay: 600
+                ToolTip.text: header.searching ? header.scope.statusTooltip : ""
+                HoverHandler { id: statusHover }
+            }
+
             // Snoozed messages: a moon with their number; an entry brings its message back now.
             AbstractButton {
                 id: snoozedButton
                 objectName: "snoozedButton"
-                visible: header.controller.showsSnoozed
+                visible: header.controller.showsSnoozed && !header.searching
                 hoverEnabled: true
                 Accessible.role: Accessible.ButtonMenu
                 Accessible.name: header.controller.snoozedAccessibleLabel
@@ -283,14 +300,18 @@ Rectangle {
             }
         }
 
-        // The quick filters; they give way when the column is too narrow for all of them.
+        // The quick filters; they give way when the column is too narrow for all of them. During a
+        // search the operator menu ends the row.
+        RowLayout {
+        Layout.fillWidth: true
+        Layout.leftMargin: 12
+        Layout.rightMargin: 12
+        Layout.bottomMargin: 8
+        spacing: 6
         Flow {
             id: chips
             objectName: "quickFilters"
             Layout.fillWidth: true
-            Layout.leftMargin: 12
-            Layout.rightMargin: 12
-            Layout.bottomMargin: 8
             spacing: 6
             Repeater {
                 model: header.controller.filters
@@ -339,6 +360,26 @@ Rectangle {
                     onClicked: header.controller.setQuickFilter(chip.modelData.name)
                 }
             }
+        }
+        Loader {
+            active: header.searching
+            visible: active
+            Layout.alignment: Qt.AlignTop
+            Layout.topMargin: 4
+            Layout.bottomMargin: 4
+            sourceComponent: SearchOperatorMenu { scope: header.scope }
+        }
+        }
+
+        // Where the search looks and which show-only filters are on.
+        Loader {
+            active: header.searching
+            visible: active
+            Layout.fillWidth: true
+            Layout.leftMargin: 12
+            Layout.rightMargin: 12
+            Layout.bottomMargin: 4
+            sourceComponent: SearchScopeBar { scope: header.scope }
         }
     }
 

@@ -16,6 +16,7 @@ Item {
     property var pages: ({ subscriptions: "SubscriptionsView.qml", attachments: "AttachmentsBrowserView.qml" })
 
     MessageListController { id: list; store: listPane.store }
+    SearchScopeController { id: searchScope; store: listPane.store }
 
     Rectangle { anchors.fill: parent; color: Theme.colors.page }
 
@@ -25,6 +26,7 @@ Item {
 
         MessageListHeader {
             controller: list
+            scope: searchScope
             pages: Object.keys(listPane.pages)
             Layout.fillWidth: true
             onOpenPage: (page) => listPane.made("pageSheet", pageSheetComponent).page = page
@@ -157,7 +159,7 @@ Item {
     Loader {
         anchors.centerIn: parent
         anchors.verticalCenterOffset: 40
-        active: list.rows && messageList.count === 0 && (list.loading || list.emptyTitle.length > 0)
+        active: list.rows && messageList.count === 0 && (list.loading || list.emptyTitle.length > 0) && !searchScope.active
         sourceComponent: Column {
             spacing: 10
             width: Math.min(listPane.width - 48, 320)
@@ -222,6 +224,16 @@ Item {
         }
     }
 
+    // A search that found nothing says what it looked for and how to widen it, once the store's
+    // results of this very search are in.
+    Loader {
+        anchors.centerIn: parent
+        anchors.verticalCenterOffset: 40
+        width: Math.min(listPane.width - 24, 360)
+        active: list.rows && messageList.count === 0 && searchScope.active && (searchScope.resultsIn || searchScope.emptySearching)
+        sourceComponent: SearchEmptyState { scope: searchScope }
+    }
+
     // A snooze's receipt: a clock flies from the list towards its top-left corner and fades.
     // Decoration only: no clicks, nothing for a screen reader.
     KitSymbol {
@@ -258,43 +270,23 @@ Item {
         }
     }
 
-    // The undo toast of the last list action, built while it shows.
+    // The toast of the last mail action, built while it shows. Its
+    // model keeps the toast's undo on the window's undo stack while it shows.
+    property alias toastModel: toastModel
+    property string undoKey
+    UndoToastModel { id: toastModel; store: listPane.store; undoKey: listPane.undoKey }
     Loader {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         // Above the pile strip, never over it.
-        anchors.bottomMargin: 14 + (pileStackLoader.visible ? pileStackLoader.height : 0)
-        active: list.toastText.length > 0
-        sourceComponent: Rectangle {
-            objectName: "listToast"
-            width: Math.min(listPane.width - 32, toastRow.implicitWidth + 28)
-            height: 38
-            radius: 19
-            color: Theme.colors.card
-            border.color: Theme.colors.rule
-            RowLayout {
-                id: toastRow
-                anchors.fill: parent
-                anchors.leftMargin: 14
-                anchors.rightMargin: 8
-                spacing: 10
-                Label {
-                    textFormat: Text.PlainText
-                    objectName: "toastText"
-                    text: list.toastText
-                    elide: Text.ElideRight
-                    Layout.fillWidth: true
-                    font: Theme.font("callout")
-                    color: Theme.colors.ink
-                }
-                Button {
-                    objectName: "toastUndo"
-                    visible: list.toastCanUndo
-                    flat: true
-                    text: "Undo"
-                    onClicked: list.undo()
-                }
-            }
+        anchors.bottomMargin: 16 + (pileStackLoader.visible ? pileStackLoader.height : 0)
+        active: toastModel.shown
+        sourceComponent: UndoToastView {
+            model: toastModel
+            maximumWidth: listPane.width - 24
+            opacity: 0
+            Component.onCompleted: opacity = 1
+            Behavior on opacity { NumberAnimation { duration: 160 } }
         }
     }
 

@@ -35,6 +35,7 @@
 #include "List/qt/ListRowsModel.h"
 #include "List/qt/PageCorpus.h"
 #include "List/qt/PileStackModel.h"
+#include "List/qt/SearchScopeController.h"
 #include "List/qt/SubscriptionsPageModel.h"
 #include "MailStore/core/EmptyListText.h"
 #include "MailStore/core/MailOrganizer.h"
@@ -102,6 +103,7 @@ void MessageListController::registerType() {
     qmlRegisterType<SubscriptionsPageModel>("Corvane.List", 1, 0, "SubscriptionsPageModel");
     qmlRegisterType<PileStackModel>("Corvane.List", 1, 0, "PileStackModel");
     ListRowItem::registerType();
+    qmlRegisterType<SearchScopeController>("Corvane.List", 1, 0, "SearchScopeController");
 }
 
 QObject* MessageListController::storeObject() const { return storeObject_; }

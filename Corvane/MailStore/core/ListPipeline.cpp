@@ -33,6 +33,7 @@ void ListPipeline::release(Value old) {
 const ListBase& ListPipeline::base(const BaseKey& key, const std::function<ListBaseInput()>& makeInput) {
     if (key_ == key) return base_;
     ++computations_;
+    ++baseRequests_;  // a background computation still running is superseded
     store(key, ListProjection::base(makeInput()));
     return base_;
 }
@@ -50,18 +51,26 @@ const ListBase& ListPipeline::base(const BaseKey& key, bool deferring,
     if (computing_) return base_;
     computing_ = true;
     ++computations_;
+    const std::uint64_t ticket = ++baseRequests_;
     std::weak_ptr<ListPipeline> weak = weak_from_this();
-    asio::post(background_, [weak, key, input = makeInput(), main = main_, onReady = std::move(onReady),
+    asio::post(background_, [weak, key, ticket, input = makeInput(), main = main_, onReady = std::move(onReady),
                              rowsAhead = std::move(rowsAhead)]() mutable {
         auto computed = ListProjection::base(input);
         // The rows the list will ask for next, while still off the main thread.
         std::optional<ListRows> rows;
         if (rowsAhead) rows = ListProjection::rows(computed, *rowsAhead);
-        asio::post(main, [weak, key = std::move(key), computed = std::move(computed),
+        asio::post(main, [weak, ticket, key = std::move(key), computed = std::move(computed),
                           rowsAhead = std::move(rowsAhead), rows = std::move(rows),
                           onReady = std::move(onReady)]() mutable {
             auto self = weak.lock();
             if (!self) return;
+            // A base computed at once meanwhile is newer: this one never replaces it.
+            if (self->baseRequests_ != ticket) {
+                self->computing_ = false;
+                self->release(std::move(computed));
+                if (onReady) onReady();
+                return;
+            }
             const std::size_t placed = computed.threads.size();
             self->store(std::move(key), std::move(computed));
             if (rows) {

@@ -132,6 +132,9 @@ private:
     ListBase base_;
     std::int64_t generation_ = 0;
     bool computing_ = false;
+    // Moves on with every base asked for, at once or in the background: a background result is
+    // stored only when no later base was asked for meanwhile.
+    std::uint64_t baseRequests_ = 0;
     std::size_t computations_ = 0;
     std::size_t placements_ = 0;
     std::optional<RowsKey> rowsKey_;

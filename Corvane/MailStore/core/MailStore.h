@@ -1197,7 +1197,8 @@ public:
     // The list while a search is active: the published results, or the loaded messages filtered
     // until the search task delivers.
     std::vector<MessageSummary> searchResults() const;
-    std::optional<std::vector<MessageThread>> searchResultThreads() const;
+    // The conversations the list shows for the search (its rows' visible ones); none without one.
+    std::optional<std::vector<SharedThread>> searchResultThreads();
     std::string searchDescription() const;
     void addSearchToken(const std::string& text);
     void toggleSearchToken(const std::string& text);

@@ -101,8 +101,12 @@ std::set<std::string> MailStore::keptMessageIDs() const {
 const ListRows& MailStore::listRows() {
     std::weak_ptr<MailStore> weak = weak_from_this();
     auto options = listRowsOptions();
+    // A search's results (at most what the store search hands over, with the servers' hits) are
+    // few, and the person waits for them: they are threaded at once, not after a hop to the
+    // background. The loaded messages filtered meanwhile may take the background.
+    const bool deferring = !(isSearchActive() && serverResults_);
     const ListBase& base = listPipeline_->base(
-        listBaseKey(), true, [this] { return listBaseInput(); },
+        listBaseKey(), deferring, [this] { return listBaseInput(); },
         [weak] {
             if (auto self = weak.lock()) self->publishMessages();
         },

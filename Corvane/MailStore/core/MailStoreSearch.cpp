@@ -346,13 +346,17 @@ std::vector<MessageSummary> MailStore::searchResults() const {
         // Rows of lists the store builds itself carry no real account and are never scoped out.
         const bool scoped = !owner || *owner == MailboxRef::virtualAccountID() || inScope.contains(*owner);
         if (scoped && query.matches(message, *calendar, now)) results.push_back(message);
+        // No more than the store search hands over: a large mailbox's every match would be
+        // threaded, on every key, only to be replaced a moment later.
+        if (results.size() >= static_cast<std::size_t>(storeSearchLimit)) break;
     }
     return results;
 }
 
-std::optional<std::vector<MessageThread>> MailStore::searchResultThreads() const {
+std::optional<std::vector<SharedThread>> MailStore::searchResultThreads() {
     if (!isSearchActive()) return std::nullopt;
-    return quickFilter_.apply(UnifiedInbox::threads(searchResults(), conversationView_), vips_);
+    // The list's own rows, shared rather than copied: what the count says is what the list shows.
+    return listRows().visible;
 }
 
 std::string MailStore::searchDescription() const {

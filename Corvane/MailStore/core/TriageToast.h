@@ -16,4 +16,9 @@ struct TriageToast {
     friend bool operator==(const TriageToast&, const TriageToast&) = default;
 };
 
+// The name of what the toast's Undo takes back, from its symbol ("archivebox": "Archive"); one
+// generic name for any other symbol. The palette's undo row and the window's Undo item say
+// "Undo " followed by it.
+std::string undoActionName(const TriageToast& toast);
+
 }  // namespace corvane

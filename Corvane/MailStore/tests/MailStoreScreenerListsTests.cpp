@@ -179,5 +179,43 @@ TEST(ListPipelineRemoval, KeepsTheBaseOnlyForTheInboxListsItWasMadeFrom) {
     }
 }
 
+// A base computed at once while a background one is still on its way is the newer list: the
+// background result, of an older key, never replaces it when it lands.
+TEST(ListPipelineDeferral, ABackgroundBaseNeverReplacesOneComputedAtOnceSinceItStarted) {
+    asio::io_context io;
+    auto pipeline = std::make_shared<ListPipeline>(io.get_executor(), io.get_executor());
+    std::vector<MessageSummary> many;
+    for (std::uint32_t uid = 1; uid <= ListPipeline::deferralThreshold + 10; ++uid)
+        many.push_back(message(uid, "INBOX", std::nullopt, {}, "Message " + std::to_string(uid)));
+    const auto inputOf = [](std::vector<MessageSummary> messages) {
+        return [messages = std::move(messages)] {
+            ListBaseInput input;
+            input.messages = messages;
+            return input;
+        };
+    };
+    ListPipeline::BaseKey first;
+    first.messagesRevision = 1;
+    first.messageCount = many.size();
+    first.search = SearchQuery::parse("message");
+    (void)pipeline->base(first, inputOf(many));
+    // The loaded messages filtered while the search waits: in the background.
+    auto filtered = first;
+    filtered.messagesRevision = 2;
+    int ready = 0;
+    (void)pipeline->base(filtered, true, inputOf(many), [&] { ++ready; });
+    EXPECT_TRUE(pipeline->computing());
+    // The search's own results arrive first and are threaded at once.
+    auto results = first;
+    results.messagesRevision = 3;
+    const std::vector<MessageSummary> found(many.begin(), many.begin() + 3);
+    EXPECT_EQ(pipeline->base(results, false, inputOf(found), [] {}).threads.size(), 3u);
+    io.run();
+    EXPECT_EQ(ready, 1) << "the list is still told, to ask again";
+    EXPECT_FALSE(pipeline->computing());
+    EXPECT_EQ(pipeline->key()->messagesRevision, 3u);
+    EXPECT_EQ(pipeline->base(results, [] { return ListBaseInput{}; }).threads.size(), 3u);
+}
+
 }  // namespace
 }  // namespace corvane::testing

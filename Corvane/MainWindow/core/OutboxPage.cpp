@@ -5,6 +5,7 @@
 #include "Accounts/OutboxItem.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/OutboxNotes.h"
+#include "Support/LinuxWording.h"
 #include "Triage/SendLaterScheduler.h"
 
 namespace corvane {
@@ -37,7 +38,17 @@ std::vector<OutboxPage::Row> OutboxPage::rows(const MailStore& store, const Send
         row.subjectTooltip = item.subject;
         row.recipients = "To " + item.to;
         if (account) row.recipients += " · from " + account->email;
-        row.chips.push_back(statusChip(item, scheduler));
+        // A due message the helper owns waits for it, whether or not its note was written yet.
+        std::optional<std::string> helperNote;
+        if (std::holds_alternative<OutboxItem::Scheduled>(item.status) && !item.retryNote &&
+            item.sendAt <= scheduler.now())
+            if (const auto reason = store.outboxWaitReason(item); reason == OutboxNotes::helperWait) helperNote = reason;
+        if (helperNote) {
+            row.chips.push_back({"Not sent yet", "arrow.clockwise", "inkSoft", *helperNote});
+            row.note = *helperNote;
+        } else {
+            row.chips.push_back(statusChip(item, scheduler));
+        }
         if (item.followUpDays)
             row.chips.push_back(
                 {fmt::format("Remind if no reply in {}d", *item.followUpDays), "bell", "accent", {}});
@@ -47,6 +58,7 @@ std::vector<OutboxPage::Row> OutboxPage::rows(const MailStore& store, const Send
         if (const auto failure = OutboxNotes::sendFailure(item)) {
             row.note = *failure;
             row.noteIsFailure = true;
+        } else if (helperNote) {
         } else if (item.retryNote && !std::holds_alternative<OutboxItem::Sending>(item.status)) {
             row.note = *item.retryNote;
         }
@@ -54,6 +66,16 @@ std::vector<OutboxPage::Row> OutboxPage::rows(const MailStore& store, const Send
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+std::string OutboxPage::headerNote(bool helperEnabled) {
+    if (helperEnabled)
+        return LinuxWording::localized(
+            "Scheduled mail is sent by Corvane's helper, so it goes out on time while this Mac is awake, even "
+            "when Corvane is closed. If its time passes while the Mac sleeps, it's sent when it wakes.");
+    return LinuxWording::localized(
+        "Scheduled mail is sent by Corvane itself, so it goes out only while this Mac is awake and Corvane is "
+        "running. If its time passes while Corvane is closed, it's sent at the next launch.");
 }
 
 std::string OutboxPage::subtitle(std::size_t count) {

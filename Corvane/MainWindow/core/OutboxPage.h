@@ -49,6 +49,9 @@ struct OutboxPage {
 
     static std::vector<Row> rows(const MailStore& store, const SendLaterScheduler& scheduler);
     static Chip statusChip(const OutboxItem& item, const SendLaterScheduler& scheduler);
+    // What the page says about who sends scheduled mail: the background helper when it is turned
+    // on, else the app itself while it runs.
+    static std::string headerNote(bool helperEnabled);
     // "%lld waiting" with the count, empty for none.
     static std::string subtitle(std::size_t count);
     // The main window's title over a page: "Outbox · 2 waiting — Corvane", without the middle

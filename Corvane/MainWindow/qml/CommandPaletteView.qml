@@ -31,17 +31,19 @@ PaletteCard {
         Layout.preferredHeight: Math.min(contentHeight + 8, 360)
         visible: count > 0
         clip: true
-        model: commandPalette.rows
+        model: commandPalette.rowModel
         currentIndex: commandPalette.index
         highlightFollowsCurrentItem: false
         onCurrentIndexChanged: positionViewAtIndex(currentIndex, ListView.Contain)
         ScrollBar.vertical: ScrollBar {}
         delegate: Column {
             id: entry
-            required property var modelData
+            required property var rowData
             required property int index
+            readonly property var modelData: rowData
             width: list.width
             Label {
+                objectName: "commandSection"
                 textFormat: Text.PlainText
                 visible: entry.modelData.header.length > 0
                 text: entry.modelData.header
@@ -57,8 +59,10 @@ PaletteCard {
                 width: parent.width
                 height: rowContent.implicitHeight + 12
                 Accessible.role: Accessible.Button
-                Accessible.name: entry.modelData.title
-                Accessible.description: entry.modelData.subtitle
+                Accessible.name: entry.modelData.subtitle.length > 0 ? entry.modelData.title + ", " + entry.modelData.subtitle : entry.modelData.title
+                // The keys, spoken: "Shortcut: Ctrl Shift R".
+                Accessible.description: entry.modelData.spokenShortcut
+                Accessible.selected: entry.index === commandPalette.index
                 RowHighlight {
                     anchors.fill: parent
                     anchors.leftMargin: 4

@@ -195,7 +195,80 @@ Rectangle {
                     Accessible.name: mainToolbar.searchPrompt
                     // Escape ends the whole search: the typed text and every chip.
                     Keys.onEscapePressed: { mainToolbar.endSearch(); bar.forceActiveFocus() }
+                    // Down and Up walk the suggestions; Return takes the one chosen.
+                    property int suggestion: -1
+                    onTextChanged: suggestion = -1
+                    Keys.onDownPressed: suggestion = Math.min(suggestion + 1, mainToolbar.searchSuggestions.length - 1)
+                    Keys.onUpPressed: suggestion = Math.max(suggestion - 1, -1)
+                    Keys.onReturnPressed: (event) => {
+                        const rows = mainToolbar.searchSuggestions
+                        if (suggestions.visible && suggestion >= 0 && suggestion < rows.length) mainToolbar.chooseSuggestion(rows[suggestion].completion)
+                        else event.accepted = false
+                    }
                     background: Item {}
+                }
+                // What the typed word may become: people, folders, accounts or operators.
+                Popup {
+                    id: suggestions
+                    objectName: "searchSuggestions"
+                    y: searchBox.height + 4
+                    width: Math.max(searchBox.width, 260)
+                    padding: 4
+                    visible: search.activeFocus && search.text.length > 0 && mainToolbar.searchSuggestions.length > 0
+                    closePolicy: Popup.NoAutoClose
+                    background: Rectangle {
+                        color: Theme.flat.surface
+                        radius: 8
+                        border.color: Theme.flat.hairlineBorder
+                    }
+                    contentItem: Column {
+                        spacing: 0
+                        Repeater {
+                            model: mainToolbar.searchSuggestions
+                            delegate: AbstractButton {
+                                id: suggestionRow
+                                required property var modelData
+                                required property int index
+                                objectName: "searchSuggestion_" + modelData.id
+                                width: suggestions.availableWidth
+                                height: 26
+                                hoverEnabled: true
+                                focusPolicy: Qt.NoFocus
+                                Accessible.role: Accessible.ListItem
+                                Accessible.name: modelData.accessibleName
+                                background: RowHighlight {
+                                    isSelected: suggestionRow.index === search.suggestion
+                                    isHovering: suggestionRow.hovered
+                                }
+                                contentItem: Row {
+                                    leftPadding: 8
+                                    spacing: 8
+                                    KitSymbol { anchors.verticalCenter: parent.verticalCenter; symbol: suggestionRow.modelData.symbol; size: 12; color: Theme.colors.inkSoft }
+                                    Text {
+                                        objectName: "searchSuggestionTitle"
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        textFormat: Text.PlainText
+                                        text: suggestionRow.modelData.title
+                                        font: Theme.font("body")
+                                        color: Theme.colors.ink
+                                        elide: Text.ElideRight
+                                        width: Math.min(implicitWidth, suggestions.availableWidth * 0.55)
+                                    }
+                                    Text {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        visible: text.length > 0
+                                        textFormat: Text.PlainText
+                                        text: suggestionRow.modelData.subtitle
+                                        font: Theme.font("caption")
+                                        color: Theme.colors.inkFaint
+                                        elide: Text.ElideRight
+                                        width: Math.min(implicitWidth, suggestions.availableWidth * 0.4)
+                                    }
+                                }
+                                onClicked: mainToolbar.chooseSuggestion(modelData.completion)
+                            }
+                        }
+                    }
                 }
             }
         }

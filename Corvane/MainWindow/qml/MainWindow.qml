@@ -109,6 +109,7 @@ ThemedWindow {
                 anchors.fill: parent
                 visible: mainColumns.middle === "list"
                 store: window.store
+                undoKey: keymapStore.displayKey("undo")
             }
             Loader {
                 id: middlePage

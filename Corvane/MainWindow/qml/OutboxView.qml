@@ -58,8 +58,9 @@ Rectangle {
                 }
                 Text {
                     objectName: "outboxNote"
+                    textFormat: Text.PlainText
                     width: parent.width
-                    text: "Scheduled mail is sent by Corvane's helper, so it goes out on time while this computer is awake, even when Corvane is closed. If its time passes while the computer sleeps, it's sent when it wakes."
+                    text: outbox.headerNote
                     font.family: Theme.fontFamily
                     font.pixelSize: 12
                     color: Theme.colors.inkSoft

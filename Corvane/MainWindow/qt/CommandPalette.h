@@ -11,6 +11,7 @@
 #include <QVariantList>
 
 #include "MainWindow/qt/KeyboardPalette.h"
+#include "MainWindow/qt/PaletteRowsModel.h"
 #include "MessageList/CommandItem.h"
 
 namespace corvane {
@@ -24,8 +25,11 @@ class StoreWatch;
 class CommandPalette : public KeyboardPalette {
     Q_OBJECT
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
-    // Each row: id, title, subtitle, shortcut, symbol, and header (the section it opens, or empty).
+    // Each row: id, title, subtitle, shortcut, spokenShortcut, symbol, and header (the section it
+    // opens, or empty).
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // The same rows as a model whose row items stay in place from one keystroke to the next.
+    Q_PROPERTY(QObject* rowModel READ rowModel CONSTANT)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
     // "<preset> keys".
     Q_PROPERTY(QString footer READ footer NOTIFY changed)
@@ -44,14 +48,16 @@ public:
                    QObject* parent = nullptr);
     ~CommandPalette() override;
 
-    // Every command on offer now, in catalogue order.
+    // Every command on offer now, in catalogue order: the undo of the toast, what acts on the
+    // selection and its sender, writing, places, Profiles, accounts, folders and the app's switches.
     std::vector<Entry> entries() const;
-    // The rows for the typed text: the search row first when something is typed, then at most 40
-    // ranked commands.
+    // The rows for the typed text over the catalogue as last built: the search row first when
+    // something is typed, then at most 40 ranked commands.
     std::vector<CommandItem> results() const;
 
     bool shown() const;
     QVariantList rows() const;
+    QObject* rowModel() { return &rowModel_; }
     QString emptyText() const;
     QString footer() const;
 
@@ -61,8 +67,13 @@ public:
 
 private:
     int rowCount() const override;
+    void queryEdited() override;
     void follow();
+    // Ranks the catalogue for the typed text and lays out the rows.
+    void rank();
     QString trimmedQuery() const;
+    // The typed text's search in plain words, for the search row's second line.
+    std::optional<std::string> searchSummary(const std::string& trimmed) const;
 
     MailStore& store_;
     KeymapStore& keymaps_;
@@ -70,6 +81,10 @@ private:
     Services services_;
     std::unique_ptr<StoreWatch> watch_;
     bool wasShown_ = false;
+    // The catalogue as it stood at the last change of the store, and the rows for the typed text.
+    std::vector<Entry> entries_;
+    std::vector<CommandItem> results_;
+    PaletteRowsModel rowModel_;
 };
 
 }  // namespace corvane

@@ -6,6 +6,7 @@ void KeyboardPalette::setQuery(const QString& query) {
     if (query == query_) return;
     query_ = query;
     cursor_.reset();
+    queryEdited();
     Q_EMIT changed();
 }
 

@@ -31,6 +31,8 @@ Q_SIGNALS:
 
 protected:
     virtual int rowCount() const = 0;
+    // The typed text changed (before the change is told).
+    virtual void queryEdited() {}
     // A fresh palette: nothing typed, first row.
     void restart();
 

@@ -94,6 +94,24 @@ QVariantList MainToolbar::searchTokens() const {
     return chips;
 }
 
+QVariantList MainToolbar::searchSuggestions() const {
+    static constexpr std::size_t shownSuggestions = 6;
+    QVariantList rows;
+    for (const auto& suggestion : store_.searchSuggestions(shownSuggestions)) {
+        const auto title = QString::fromStdString(suggestion.title);
+        const auto subtitle = QString::fromStdString(suggestion.subtitle.value_or(""));
+        rows.append(QVariantMap{{"id", QString::fromStdString(suggestion.id)},
+                                {"title", title},
+                                {"subtitle", subtitle},
+                                {"symbol", QString::fromStdString(suggestion.symbol)},
+                                {"completion", QString::fromStdString(suggestion.completion)},
+                                {"accessibleName", subtitle.isEmpty() ? title : title + ", " + subtitle}});
+    }
+    return rows;
+}
+
+void MainToolbar::chooseSuggestion(const QString& completion) { store_.setSearchText(completion.toStdString()); }
+
 void MainToolbar::removeSearchToken(int index) {
     const auto& tokens = store_.searchTokens();
     if (index < 0 || static_cast<std::size_t>(index) >= tokens.size()) return;

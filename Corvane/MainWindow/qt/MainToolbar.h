@@ -34,6 +34,9 @@ class MainToolbar : public QObject {
     // The search's tokens as the field's chips, in order: title, symbol. Told only when the tokens
     // change, so the chips are not made anew on every change of the store.
     Q_PROPERTY(QVariantList searchTokens READ searchTokens NOTIFY searchTokensChanged)
+    // Under the field while it holds text: at most six suggestions for what is being typed, each
+    // {id, title, subtitle, symbol, completion, accessibleName}.
+    Q_PROPERTY(QVariantList searchSuggestions READ searchSuggestions NOTIFY changed)
 public:
     struct Item {
         QString id;
@@ -55,10 +58,16 @@ public:
     QVariantList items() const;
     QVariantMap byID() const;
     bool canCompose() const;
+    // The selected folder is its account's Junk.
+    bool viewingJunk() const;
     QString searchText() const;
     void setSearchText(const QString& text);
     QString searchPrompt() const;
     QVariantList searchTokens() const;
+    QVariantList searchSuggestions() const;
+    // A chosen suggestion's completion replaces the typed text (a finished operator then turns
+    // into a chip).
+    Q_INVOKABLE void chooseSuggestion(const QString& completion);
     // A chip's cross: that token leaves the search, the others and the text stay.
     Q_INVOKABLE void removeSearchToken(int index);
     // Escape in the field: the whole search ends, text and tokens.
@@ -72,7 +81,6 @@ Q_SIGNALS:
     void searchTokensChanged();
 
 private:
-    bool viewingJunk() const;
     bool gmailMode() const;
     void requestLabels();
 

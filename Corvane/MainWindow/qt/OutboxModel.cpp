@@ -5,7 +5,9 @@
 #include <QtQml/qqml.h>
 #include <QVariantList>
 
+#include "Accounts/HelperIdentity.h"
 #include "MailStore/core/MailStore.h"
+#include "Platform/DefaultsDomain.h"
 #include "MainWindow/core/OutboxPage.h"
 #include "Support/Clock.h"
 #include "Triage/SendLaterScheduler.h"
@@ -68,6 +70,13 @@ void OutboxModel::refresh() {
 QString OutboxModel::subtitle() const {
     return mailStore() ? outboxText(OutboxPage::subtitle(mailStore()->books().outbox.items.size()))
                        : QString();
+}
+
+QString OutboxModel::headerNote() const {
+    const auto* store = mailStore();
+    const auto& defaults = store ? store->environment().defaults : nullptr;
+    const bool helper = defaults && defaults->boolean(HelperIdentity::enabledKey).value_or(false);
+    return outboxText(OutboxPage::headerNote(helper));
 }
 
 QString OutboxModel::discardTitle() const {

@@ -21,6 +21,8 @@ class SendLaterScheduler;
 class OutboxModel : public VariantRowModel {
     Q_OBJECT
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
+    // Who sends scheduled mail: the background helper while it is turned on, else Corvane itself.
+    Q_PROPERTY(QString headerNote READ headerNote NOTIFY changed)
     // The main window's title while the page shows: the page's name, its subtitle, the app.
     Q_PROPERTY(QString windowTitle READ windowTitle NOTIFY changed)
     Q_PROPERTY(bool discardShown READ discardShown NOTIFY discardChanged)
@@ -32,6 +34,7 @@ public:
 
     QString windowTitle() const;
     QString subtitle() const;
+    QString headerNote() const;
     bool discardShown() const { return confirmDiscard_.has_value(); }
     QString discardTitle() const;
 

@@ -480,7 +480,7 @@ TEST_F(CommandPaletteTest, RanksCommandsUnderTheSearchRowAndKeepsCatalogueOrderW
     EXPECT_EQ(ranked[0].id, "search-mail");
     EXPECT_EQ(ranked[0].title, "Search Mail for “arch”");
     EXPECT_EQ(ranked[1].title, "Archive") << "the folder called Archive ranks first";
-    EXPECT_EQ(column(palette->rows(), "header").mid(0, 2), (QStringList{"Search", "Go To"}));
+    EXPECT_EQ(column(palette->rows(), "header").mid(0, 2), (QStringList{"Search", "Mailboxes"}));
     EXPECT_EQ(palette->footer(), keymaps->presetName() + " keys");
 
     store->setSelectedMessageID(idOf(1));
@@ -493,8 +493,7 @@ TEST_F(CommandPaletteTest, RanksCommandsUnderTheSearchRowAndKeepsCatalogueOrderW
 TEST_F(CommandPaletteTest, RunningClosesThePaletteFirstAndThenActs) {
     palette->setQuery("outbox");
     palette->move(1);
-    palette->move(1);
-    EXPECT_EQ(palette->rows()[palette->index()].toMap().value("id").toString(), "outbox");
+    EXPECT_EQ(palette->rows()[palette->index()].toMap().value("id").toString(), "go-outbox");
     palette->submit();
     EXPECT_FALSE(store->requests().showCommandBar);
     EXPECT_NE(store->selectedMailbox(), MailboxRef::outbox()) << "the command waits for the close";
@@ -515,6 +514,92 @@ TEST_F(CommandPaletteTest, RunningClosesThePaletteFirstAndThenActs) {
     EXPECT_EQ(settingsOpened, 1);
     palette->choose(99);
     EXPECT_EQ(settingsOpened, 1) << "a row that is not there runs nothing";
+}
+
+// The whole catalogue in the order and with the ids and sections it is built in: the toast's undo
+// first, the selection's commands under "Message" or "N Selected", then writing, places, folders
+// and the app's switches, for each state of the selection.
+TEST_F(CommandPaletteTest, TheCatalogueFollowsTheSelectionWithItsSectionsAndIds) {
+    const auto ids = [&] {
+        std::vector<std::string> list;
+        for (const auto& entry : palette->entries()) list.push_back(entry.item.id);
+        return list;
+    };
+    const auto item = [&](const std::string& id) -> std::optional<CommandItem> {
+        for (const auto& entry : palette->entries())
+            if (entry.item.id == id) return entry.item;
+        return std::nullopt;
+    };
+    const auto has = [&](const std::string& id) { return item(id).has_value(); };
+    const auto inbox = "box-" + account.id.string() + "-INBOX";
+
+    // Nothing selected: only the commands that never depend on it.
+    EXPECT_FALSE(has("archive"));
+    EXPECT_FALSE(has("undo"));
+    for (const auto& id : {"compose", "go-inbox", "go-toReply", "go-flagged", "go-screener", "go-blocked", "go-outbox",
+                           "show-primary", "show-paperTrail", "unreadOnly", "refresh", "cheatSheet", "bubbles", "split"})
+        EXPECT_TRUE(has(id)) << id;
+    ASSERT_TRUE(item(inbox));
+    EXPECT_EQ(item(inbox)->section, "Mailboxes");
+    EXPECT_FALSE(item(inbox)->subtitle) << "one account: no address under its folders";
+    EXPECT_EQ(item("go-inbox")->title, "Inbox");
+    EXPECT_EQ(item("go-outbox")->section, "Go to");
+    EXPECT_EQ(item("unreadOnly")->title, "Show Unread Only");
+
+    // One message: its commands come first, under "Message", in their order.
+    store->setSelectedMessageID(idOf(1));
+    const auto single = ids();
+    const std::vector<std::string> selectionOrder{"archive", "snooze", "move", "copy", "pin", "mute", "star",
+                                                  "replyLater", "setAside", "trash", "read"};
+    std::vector<std::string> seen;
+    for (const auto& id : single)
+        if (std::ranges::find(selectionOrder, id) != selectionOrder.end()) seen.push_back(id);
+    EXPECT_EQ(seen, selectionOrder);
+    EXPECT_EQ(single.front(), "archive");
+    EXPECT_EQ(item("archive")->section, "Message");
+    EXPECT_EQ(item("trash")->title, "Move to Trash…");
+    EXPECT_TRUE(has("block") && has("allow") && has("tab-primary") && has("tab-paperTrail"));
+    EXPECT_EQ(item("block")->section, "Screener");
+
+    // Two rows picked: "2 Selected", no single-message commands.
+    store->changeRequests([&](StoreRequests& r) { r.bulkSelection = {idOf(1), idOf(2)}; });
+    EXPECT_EQ(item("archive")->section, "2 Selected");
+    EXPECT_EQ(item("trash")->title, "Move to Trash");
+    for (const auto& id : {"replyLater", "setAside", "block", "allow", "tab-primary", "reply"}) EXPECT_FALSE(has(id)) << id;
+
+    // A toast that can be undone puts its undo first, named after its action.
+    store->clearBulkSelection();
+    store->showUndoToast("Archived 1 message", "archivebox", [] {});
+    ASSERT_FALSE(ids().empty());
+    EXPECT_EQ(ids().front(), "undo");
+    EXPECT_EQ(item("undo")->title, "Undo Archive");
+    EXPECT_EQ(item("undo")->subtitle, "Archived 1 message");
+
+    // Each row carries its keys spoken, and the search row says what it searches for.
+    palette->setQuery("from:ann");
+    const auto rows = palette->rows();
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(rows.front().toMap().value("id").toString(), "search-mail");
+    EXPECT_FALSE(rows.front().toMap().value("subtitle").toString().isEmpty());
+    palette->setQuery("Archive");
+    for (const auto& row : palette->rows()) {
+        const auto map = row.toMap();
+        if (map.value("id") != "archive") continue;
+        EXPECT_TRUE(map.value("spokenShortcut").toString().startsWith("Shortcut: ")) << map.value("shortcut").toString().toStdString();
+    }
+}
+
+// The name each toast's undo goes by in the palette and the window's Undo item.
+TEST(UndoActionName, NamesTheActionFromTheToastsSymbol) {
+    const struct {
+        const char* symbol;
+        const char* name;
+    } cases[] = {{"archivebox", "Archive"}, {"trash", "Move to Trash"}, {"moon.zzz", "Snooze"},
+                 {"star.slash", "Unstar"}, {"envelope.badge", "Mark as Unread"}, {"folder", "Move"},
+                 {"checkmark.bubble", "Doesn’t Need a Reply"}, {"checkmark.circle", "Last Action"},
+                 {"", "Last Action"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(undoActionName(TriageToast{Uuid::random(), "text", c.symbol, true}), c.name) << c.symbol;
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST(MainWindowPalettes, KeysRunCommandsAndTheMovePaletteMovesOnTheServer) {
     ASSERT_TRUE(session.key("Ctrl+K", main));
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("commandPalette").empty(); })) << session.logFile();
     ASSERT_TRUE(session.type("outbox", main));
-    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("commandRow_outbox").empty(); }));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("commandRow_go-outbox").empty(); }));
     EXPECT_FALSE(session.itemsNamed("commandRow_search-mail").empty()) << "typed text offers a mail search first";
     EXPECT_TRUE(app.snapshot("CommandPalette"));
     ASSERT_TRUE(session.key("Down", main));
@@ -85,7 +85,7 @@ TEST(MainWindowPalettes, KeysRunCommandsAndTheMovePaletteMovesOnTheServer) {
     ASSERT_TRUE(session.key("Ctrl+K", main));
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("commandPalette").empty(); }));
     ASSERT_TRUE(session.type("inbox", main));
-    const auto inboxRow = "commandRow_mailbox." + account.id.string() + "\x1f" + "INBOX";
+    const auto inboxRow = "commandRow_box-" + account.id.string() + "-INBOX";
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed(inboxRow).empty(); }));
     ASSERT_TRUE(session.click(session.itemsNamed(inboxRow).front()));
     ASSERT_TRUE(session.waitUntil([&] { return shows(session, "rowSubject", moving); })) << session.logFile();
@@ -125,7 +125,7 @@ TEST(MainWindowPalettes, KeysRunCommandsAndTheMovePaletteMovesOnTheServer) {
     ASSERT_TRUE(session.key("Ctrl+K", main));
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("commandPalette").empty(); }));
     ASSERT_TRUE(session.type("archive", main));
-    const auto archiveRow = "commandRow_mailbox." + account.id.string() + "\x1f" + "Archive";
+    const auto archiveRow = "commandRow_box-" + account.id.string() + "-Archive";
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed(archiveRow).empty(); }));
     ASSERT_TRUE(session.click(session.itemsNamed(archiveRow).front()));
     ASSERT_TRUE(session.waitUntil([&] { return shows(session, "rowSubject", moving); }, std::chrono::seconds(60)))
@@ -192,7 +192,7 @@ TEST(MainWindowPalettes, TheToolbarAndColumnWidthsAreKeptAcrossLaunchesAndJunkRe
     ASSERT_TRUE(session.key("Ctrl+K", 0));
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("commandPalette").empty(); }));
     ASSERT_TRUE(session.type("junk", 0));
-    const auto junkRow = "commandRow_mailbox." + account.id.string() + "\x1f" + "Junk";
+    const auto junkRow = "commandRow_box-" + account.id.string() + "-Junk";
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed(junkRow).empty(); }));
     ASSERT_TRUE(session.click(session.itemsNamed(junkRow).front()));
     ASSERT_TRUE(session.waitUntil([&] { return shows(session, "rowSubject", junk); })) << session.logFile();
