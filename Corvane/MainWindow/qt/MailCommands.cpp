@@ -1,5 +1,7 @@
 #include "MainWindow/qt/MailCommands.h"
 
+#include "MailStore/core/TriageToast.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -62,7 +64,7 @@ bool MailCommands::canUndo() const {
 QString MailCommands::undoTitle(bool fieldCanUndo) const {
     if (fieldCanUndo) return QStringLiteral("Undo Typing");
     const auto& toast = store_.store().toast();
-    const std::string name = toast && toast->canUndo && undoName_ ? undoName_(*toast) : std::string();
+    const std::string name = toast && toast->canUndo ? undoActionName(*toast) : std::string();
     return name.empty() ? QStringLiteral("Undo") : QStringLiteral("Undo ") + QString::fromStdString(name);
 }
 

@@ -58,8 +58,6 @@ public:
     QObject* mailboxItems() const;
     QObject* profileItems() const;
     bool canUndo() const;
-    // The name of the action a toast's undo takes back ("Archive"), for the Undo item's title.
-    void setUndoName(std::function<std::string(const TriageToast&)> name) { undoName_ = std::move(name); }
     // "Undo Typing" while the focused text field can undo its own typing, which goes first;
     // else "Undo " and the mail action's name ("Undo" alone without a name).
     Q_INVOKABLE QString undoTitle(bool fieldCanUndo) const;
@@ -96,7 +94,6 @@ private:
     std::unique_ptr<MessageMenuItems> messageItems_;
     std::unique_ptr<MailboxMenuItems> mailboxItems_;
     std::unique_ptr<ProfileMenuItems> profileItems_;
-    std::function<std::string(const TriageToast&)> undoName_;
     std::unique_ptr<StoreWatch> toastWatch_;
     bool windowActive_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -248,8 +248,10 @@ TEST(MenuBar, UndoTakesBackAnArchiveAfterAFieldsOwnTyping) {
     EXPECT_TRUE(session.waitUntil([&] { return shows(session, "searchField", ""); })) << "the typing stayed";
     EXPECT_TRUE(session.waitUntil([&] { return app.rowShown(other); }));
     EXPECT_FALSE(app.rowShown(archived));
-    // With the keys back in the list, Ctrl+Z takes back the archive.
+    // With the keys back in the list, the item names the archive, and Ctrl+Z takes it back.
     ASSERT_TRUE(app.openRow(other));
+    ASSERT_TRUE(app.openMenu("E&dit", "Undo Archive")) << "the Undo item doesn't name the archive";
+    ASSERT_TRUE(session.key("Escape", main));
     ASSERT_TRUE(session.key("Ctrl+Z", main));
     EXPECT_TRUE(session.waitUntil([&] { return app.rowShown(archived); })) << "Ctrl+Z did not undo the archive";
 }
