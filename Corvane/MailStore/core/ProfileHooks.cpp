@@ -31,7 +31,7 @@ void install() {
     };
     hooks.selectProfile = [](MailStore& store, std::optional<SearchProfile> profile) {
         const std::optional<Uuid> id = profile ? Uuid::parse(profile->id) : std::nullopt;
-        store.profileCenter().update([id](ProfileBook& book) { book.selectProfile(id); });
+        store.profileCenter().select(id);
     };
     // Quiet hours are wall-clock times of the person's own calendar.
     hooks.allowsNotifications = [](MailStore& store, const Uuid& account, Date now) {

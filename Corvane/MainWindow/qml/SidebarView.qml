@@ -152,6 +152,9 @@ Rectangle {
         header: Column {
             width: list.width
             topPadding: 6
+            // The tiles often come after the first rows: a list still at its top stays there as
+            // the header grows, instead of keeping the grown header above the view.
+            onHeightChanged: if (!list.moving && list.contentY <= list.originY + height) list.positionViewAtBeginning()
             ProfileTilesRow {
                 model: sidebarModel
                 editor: profileEditor

@@ -13,12 +13,22 @@
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/ProfileCenter.h"
+#include "MainWindow/core/ProfileMenuItems.h"
 #include "MainWindow/core/SidebarContent.h"
+#include "Support/Clock.h"
 #include "Platform/DefaultsDomain.h"
 
 namespace corvane {
 
 namespace {
+
+// The person's own calendar: quiet hours are wall-clock times.
+std::unique_ptr<icu::Calendar> sidebarCalendar() {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    if (!U_SUCCESS(status)) return nullptr;
+    return calendar;
+}
 
 QString qstr(const std::string& text) { return QString::fromStdString(text); }
 
@@ -125,10 +135,9 @@ void SidebarModel::rebuild() {
         MailStore& store = store_->store();
         // A missing setting shows the tiles.
         const bool showsProfiles = store.environment().defaults->boolean("sidebarShowsProfiles").value_or(true);
-        UErrorCode status = U_ZERO_ERROR;
-        const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
-        if (!U_SUCCESS(status)) return;
-        next = SidebarContent::build(store, showsProfiles, std::chrono::system_clock::now(), *calendar);
+        const auto calendar = sidebarCalendar();
+        if (!calendar) return;
+        next = SidebarContent::build(store, showsProfiles, store.environment().clock->now(), *calendar);
     }
     // The same rows in the same order only change their texts and counts: the list keeps its
     // delegates instead of building every row again on each change of the store.
@@ -282,25 +291,50 @@ void SidebarModel::toggle(int row) {
     const SidebarRow& target = content_->rows[static_cast<std::size_t>(row)];
     const bool expanded = !target.expanded;
     if (target.kind == SidebarRow::Kind::header) {
-        const std::string key = target.key;
-        store_->store().profileCenter().update([key, expanded](ProfileBook& book) { book.expansion.setSection(key, expanded); });
+        store_->store().profileCenter().setSectionExpanded(target.key, expanded);
     } else if (target.kind == SidebarRow::Kind::account && target.accountID) {
-        const Uuid account = *target.accountID;
-        store_->store().profileCenter().update([account, expanded](ProfileBook& book) { book.expansion.setAccount(account, expanded); });
+        store_->store().profileCenter().setAccountsExpanded(expanded, {*target.accountID});
     }
 }
 
 void SidebarModel::toggleAllSections(bool expanded) {
     if (!store_) return;
-    store_->store().profileCenter().update([expanded](ProfileBook& book) {
-        for (const char* section : {"inboxes", "favorites", "accounts"}) book.expansion.setSection(section, expanded);
-    });
+    store_->store().profileCenter().setAllSectionsExpanded(expanded);
+}
+
+QVariantList SidebarModel::tileMenu(const QString& profileID) const {
+    QVariantList list;
+    if (!store_) return list;
+    const auto id = Uuid::parse(profileID.toStdString());
+    const MailProfile* profile = id ? store_->store().profileCenter().book().profile(*id) : nullptr;
+    const auto calendar = sidebarCalendar();
+    if (profile == nullptr || !calendar) return list;
+    for (const auto& item : ProfileMenuItems::items(*profile, store_->store().environment().clock->now(), *calendar))
+        list.push_back(QVariantMap{{QStringLiteral("action"), qstr(item.action)},
+                                   {QStringLiteral("title"), qstr(item.title)},
+                                   {QStringLiteral("destructive"), item.destructive}});
+    return list;
+}
+
+void SidebarModel::tileAction(const QString& profileID, const QString& action) {
+    const auto id = Uuid::parse(profileID.toStdString());
+    const auto calendar = sidebarCalendar();
+    if (!store_ || !id || !calendar) return;
+    MailStore& store = store_->store();
+    ProfileMenuItems::run(store.profileCenter(), *id, action.toStdString(), store.environment().clock->now(), *calendar);
+}
+
+void SidebarModel::dropTile(const QString& dragged, const QString& onto) {
+    const auto moved = Uuid::parse(dragged.trimmed().toStdString());
+    const auto target = Uuid::parse(onto.toStdString());
+    if (!store_ || !moved || !target || *moved == *target) return;
+    store_->store().profileCenter().moveProfile(*moved, *target);
 }
 
 void SidebarModel::selectProfile(const QString& profileID) {
     if (!store_) return;
     const std::optional<Uuid> id = profileID.isEmpty() ? std::nullopt : Uuid::parse(profileID.toStdString());
-    store_->store().profileCenter().update([id](ProfileBook& book) { book.selectProfile(id); });
+    store_->store().profileCenter().select(id);
 }
 
 void SidebarModel::chooseAttention(int index) {
@@ -382,7 +416,7 @@ void SidebarModel::setFavoriteShown(const QString& id, bool shown) {
     if (id == QLatin1String("toReply")) {
         store.setShowsToReply(shown);
     } else if (const auto folder = UnifiedFolder::fromRawValue(id.toStdString())) {
-        store.profileCenter().update([folder = *folder, shown](ProfileBook& book) { book.setFavorite(folder, !shown); });
+        store.profileCenter().setFavoriteHidden(*folder, !shown);
         if (!shown && store.selectedMailbox() == MailStore::unifiedFolderRef(*folder))
             store.setSelectedMailbox(MailboxRef::allInboxes());
     }
@@ -550,7 +584,7 @@ void SidebarModel::accountAction(int row, const QString& action, const QString& 
         const MailProfile* profile = profileID ? center.book().profile(*profileID) : nullptr;
         if (profile == nullptr) return;
         const bool member = std::find(profile->accountIDs.begin(), profile->accountIDs.end(), id) != profile->accountIDs.end();
-        center.update([id, profile = *profileID, member](ProfileBook& book) { book.setAccount(id, profile, !member); });
+        center.setAccount(id, *profileID, !member);
     } else if (action == QLatin1String("newProfile")) {
         center.startNewProfile({id});
     } else if (action == QLatin1String("colour")) {
@@ -560,7 +594,7 @@ void SidebarModel::accountAction(int row, const QString& action, const QString& 
     } else if (action == QLatin1String("expandAll") || action == QLatin1String("collapseAll")) {
         const bool expanded = action == QLatin1String("expandAll");
         const auto shown = shownAccountIDs(store);
-        center.update([shown, expanded](ProfileBook& book) { book.expansion.setAccounts(shown, expanded); });
+        center.setAccountsExpanded(expanded, shown);
     } else if (action == QLatin1String("up") || action == QLatin1String("down")) {
         store.moveAccount(id, action == QLatin1String("up") ? -1 : 1, shownAccountIDs(store));
     } else if (action == QLatin1String("remove")) {

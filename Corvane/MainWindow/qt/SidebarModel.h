@@ -87,6 +87,12 @@ public:
     Q_INVOKABLE void toggleAllSections(bool expanded);
     // "" for all accounts, else a profile's id.
     Q_INVOKABLE void selectProfile(const QString& profileID);
+    // A profile tile's context menu: action ("" for a divider), title, destructive.
+    Q_INVOKABLE QVariantList tileMenu(const QString& profileID) const;
+    Q_INVOKABLE void tileAction(const QString& profileID, const QString& action);
+    // A profile tile dropped onto another: the dragged profile takes the target's place. Text that
+    // is no profile id, or a tile dropped on itself, changes nothing.
+    Q_INVOKABLE void dropTile(const QString& dragged, const QString& onto);
     // Password and sign-in entries open the account form; the others try again at once.
     Q_INVOKABLE void chooseAttention(int index);
     // Opens the account form for the account of an account row.

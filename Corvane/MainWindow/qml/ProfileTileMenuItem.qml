@@ -1,0 +1,21 @@
+// One entry of a profile tile's menu, shown while the model lists its action.
+import QtQuick
+import QtQuick.Controls
+import Corvane.Kit
+
+MenuItem {
+    required property var owner
+    required property var tiles
+    required property string profileID
+    required property string entryAction
+    readonly property var entry: owner.entry(entryAction)
+    objectName: "tileMenuItem"
+    visible: entry !== null
+    height: visible ? implicitHeight : 0
+    text: entry ? entry.title : ""
+    palette.windowText: entry && entry.destructive ? Theme.colors.alert : Theme.colors.ink
+    palette.text: entry && entry.destructive ? Theme.colors.alert : Theme.colors.ink
+    palette.highlight: Theme.colors.accent
+    palette.highlightedText: "white"
+    onTriggered: tiles.tileAction(profileID, entryAction)
+}
