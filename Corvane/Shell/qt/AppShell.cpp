@@ -97,6 +97,8 @@
 #include "Settings/qt/SettingsPreferences.h"
 #include "Settings/qt/SettingsWindowModel.h"
 #include "Settings/qt/SetupWizardModel.h"
+#include "Settings/qt/NotificationRulesModel.h"
+#include "Settings/qt/ProfilesPaneModel.h"
 #include "Settings/qt/TemplatesSettingsModel.h"
 #include "Settings/qt/TrustedCertificatesModel.h"
 #include "Shell/core/AttachFolder.h"
@@ -464,6 +466,8 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     const auto chooseFilesToAttach = attachFileChooser(defaults);
     DockedReplyModel::setHooks({.bell = [] { QApplication::beep(); }, .chooseFiles = chooseFilesToAttach});
     TemplatesSettingsModel::registerType();
+    ProfilesPaneModel::registerType();
+    NotificationRulesModel::registerType();
     ReaderModel::useDefaults(defaults);
     MessageListController::registerType();
     SidebarModel::registerType();
