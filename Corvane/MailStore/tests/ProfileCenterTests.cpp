@@ -228,3 +228,25 @@ TEST(ProfileCenterMorning, QuietUntilTomorrowEndsAtEightTheNextDay) {
 
 }  // namespace
 }  // namespace corvane::testing
+
+namespace corvane::testing {
+namespace {
+
+TEST_F(ProfileHooksTest, GoingToSnoozedOpensTheUnifiedSnoozedFolderAndNumbersFollowTheSidebar) {
+    start();
+    auto& hooks = MailStore::navigationHooks();
+    EXPECT_EQ(hooks.target(*store, GoToDestination::snoozed), MailStore::unifiedFolderRef(UnifiedFolder::snoozed));
+    ASSERT_TRUE(store->goTo(GoToDestination::snoozed));
+    EXPECT_EQ(store->selectedMailbox(), MailStore::unifiedFolderRef(UnifiedFolder::snoozed));
+
+    // Two accounts: the unified inbox first, then what the sidebar lists; To Reply comes last.
+    const auto targets = hooks.sidebarTargets(*store);
+    ASSERT_GE(targets.size(), 2u);
+    EXPECT_EQ(targets.front(), MailboxRef::allInboxes());
+    EXPECT_EQ(targets.back(), MailStore::toReply());
+    ASSERT_TRUE(store->selectFavorite(static_cast<int>(targets.size())));
+    EXPECT_EQ(store->selectedMailbox(), MailStore::toReply());
+}
+
+}  // namespace
+}  // namespace corvane::testing

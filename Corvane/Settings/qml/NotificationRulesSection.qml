@@ -10,10 +10,16 @@ ColumnLayout {
     id: section
     required property bool notificationsEnabled
     spacing: 18
+    // The account rows left open: the rows are built anew after each change.
+    property var openRows: []
+    function toggleOpen(id) {
+        openRows = openRows.indexOf(id) >= 0 ? openRows.filter(each => each !== id) : openRows.concat([id])
+    }
     NotificationRulesModel {
         id: rules
-        store: ApplicationWindow.window ? ApplicationWindow.window.store : null
     }
+    // The window is known once the pane is complete.
+    Component.onCompleted: rules.store = ApplicationWindow.window ? ApplicationWindow.window.store : null
 
     PrefSection {
         enabled: section.notificationsEnabled
@@ -36,7 +42,7 @@ ColumnLayout {
                 id: accountRow
                 required property var modelData
                 required property int index
-                property bool expanded: false
+                readonly property bool expanded: section.openRows.indexOf(modelData.id) >= 0
                 objectName: index === 0 ? "settingAnchor_accountNotifications" : "accountNotificationRow"
                 setting: "accountNotifications"
                 active: index === 0
@@ -53,7 +59,7 @@ ColumnLayout {
                         Layout.fillWidth: true
                         Accessible.role: Accessible.Button
                         Accessible.name: accountRow.modelData.email + ", " + accountRow.modelData.caption
-                        TapHandler { onTapped: accountRow.expanded = !accountRow.expanded }
+                        TapHandler { onTapped: section.toggleOpen(accountRow.modelData.id) }
                         KitSymbol {
                             symbol: accountRow.expanded ? "chevron.down" : "chevron.right"
                             size: 10

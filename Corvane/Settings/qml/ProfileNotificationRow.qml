@@ -11,6 +11,7 @@ PrefAnchor {
     required property var row
     required property var pane
     property bool expanded: false
+    signal toggled()
     implicitHeight: column.implicitHeight
 
     ColumnLayout {
@@ -24,7 +25,7 @@ PrefAnchor {
             Layout.fillWidth: true
             Accessible.role: Accessible.Button
             Accessible.name: notificationRow.row.displayName + ", " + notificationRow.row.caption
-            TapHandler { onTapped: notificationRow.expanded = !notificationRow.expanded }
+            TapHandler { onTapped: notificationRow.toggled() }
             KitSymbol {
                 symbol: notificationRow.expanded ? "chevron.down" : "chevron.right"
                 size: 10

@@ -9,16 +9,23 @@ import Corvane.Settings
 
 ColumnLayout {
     id: pane
+    readonly property Item profilesRoot: pane
     spacing: 18
     ProfilesPaneModel {
         id: profilesPane
-        store: ApplicationWindow.window ? ApplicationWindow.window.store : null
     }
+    // The window is known once the pane is complete.
+    Component.onCompleted: profilesPane.store = ApplicationWindow.window ? ApplicationWindow.window.store : null
     // The profile the delete question is about, and the row being dragged and where it would land.
     property var confirming: null
     property int dragRow: -1
     property int dropRow: -1
     function moveRow(from, to) { profilesPane.moveRow(from, to) }
+    // The notification rows left open: the rows are built anew after each change.
+    property var openRows: []
+    function toggleOpen(id) {
+        openRows = openRows.indexOf(id) >= 0 ? openRows.filter(each => each !== id) : openRows.concat([id])
+    }
 
     PrefSection {
         header: "Profiles"
@@ -211,6 +218,8 @@ ColumnLayout {
                 required property int index
                 row: modelData
                 pane: profilesPane
+                expanded: profilesRoot.openRows.indexOf(modelData.id) >= 0
+                onToggled: profilesRoot.toggleOpen(modelData.id)
                 setting: "profileQuietHours"
                 active: index === 0
                 Layout.fillWidth: true

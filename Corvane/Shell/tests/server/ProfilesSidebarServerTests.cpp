@@ -20,6 +20,7 @@
 #include "Accounts/AccountStore.h"
 #include "Accounts/LocalJSONStore.h"
 #include "Organize/ProfileBook.h"
+#include "Triage/ScreenerBook.h"
 #include "ServerAccount.h"
 #include "ServerMail.h"
 #include "ImapFolder.h"
@@ -238,6 +239,163 @@ TEST(ProfilesSidebar, ATileDraggedOntoAnotherTakesItsPlaceAndTheOrderIsKept) {
     ASSERT_TRUE(session.hover(nullptr));
     ASSERT_TRUE(session.release());
     EXPECT_TRUE(profilesTilesRead(session, {"All", "Clubs", "Work", "Home"}));
+}
+
+// Opens Settings from the main window's menu key and then the pane of that sidebar row; the
+// settings window's index.
+int profilesOpenSettings(ViewTestSession& session, const std::string& pane, const std::string& firstRow) {
+    session.key("Ctrl+,", profilesMainWindow(session));
+    if (!session.waitUntil([&] { return !session.itemsNamed("paneRow_" + pane).empty(); })) return -1;
+    session.click(session.itemsNamed("paneRow_" + pane).at(0));
+    if (!session.waitUntil([&] { return !session.itemsNamed(firstRow).empty(); })) {
+        session.grab("settings-" + pane, session.itemsNamed("paneRow_" + pane).at(0).window);
+        return -1;
+    }
+    return session.itemsNamed(firstRow).at(0).window;
+}
+
+TEST(ProfilesSidebar, SettingsProfilesListsTheProfilesAndARenameThereShowsOnTheTile) {
+    const auto env = MailServerEnv::load();
+    const auto work = profilesAccount(env, "rudi", "Rudi Work");
+    const auto home = profilesAccount(env, "rike", "");
+    ProfileBook book;
+    const auto workProfile = profilesProfile("Work", {work.id, home.id}, 0, "briefcase");
+    book.save(workProfile);
+    auto homeProfile = profilesProfile("Home", {home.id}, 2);
+    homeProfile.includeInAll = false;
+    book.save(homeProfile);
+    ProfilesApp app("profiles-settings", {work, home}, {env.user("rudi").password, env.user("rike").password}, book);
+    auto& session = app.session;
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return profilesTilesRead(session, {"All", "Work", "Home"}); }, 60s))
+        << session.logFile();
+
+    const int settings = profilesOpenSettings(session, "profiles", "profileNameField");
+    ASSERT_GE(settings, 0) << session.logFile();
+    ASSERT_TRUE(session.waitUntil([&] { return profilesTexts(session, "profileNameField").size() == 2; }));
+    EXPECT_EQ(profilesTexts(session, "profileNameField"), (std::vector<std::string>{"Work", "Home"}));
+    // Names, or the address of a nameless account; a profile kept out of All says so.
+    EXPECT_EQ(profilesTexts(session, "profileSummary"),
+              (std::vector<std::string>{"Rudi Work, " + home.email, home.email + " \u00B7 not in All"}));
+    EXPECT_EQ(profilesTexts(session, "profileShortcut"), (std::vector<std::string>{"Alt+1", "Alt+2"}));
+    EXPECT_EQ(profilesTexts(session, "profileNotificationCaption"), (std::vector<std::string>{"On", "On"}));
+    profilesGrab(session, settings, "SettingsProfiles", app.options.outputDirectory);
+
+    // Renamed in place: Return saves it, trimmed, and the sidebar's tile follows.
+    ASSERT_TRUE(session.click(session.itemsNamed("profileNameField").at(0)));
+    ASSERT_TRUE(session.key("Ctrl+A", settings));
+    ASSERT_TRUE(session.type(" Office ", settings));
+    ASSERT_TRUE(session.key("Return", settings));
+    ASSERT_TRUE(session.waitUntil([&] { return profilesTilesRead(session, {"All", "Office", "Home"}); }))
+        << profilesJoined(profilesTexts(session, "profileTileTitle"));
+    ASSERT_TRUE(session.waitUntil([&] {
+        const auto saved = app.savedBook();
+        return saved && saved->profile(workProfile.id) && saved->profile(workProfile.id)->name == "Office";
+    }));
+
+    // A profile's notifications open under its row; quieting it for an hour shows until when.
+    ASSERT_TRUE(session.click(profilesItem(session, "profileNotificationName", "Home").value()));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsShowing("Quiet For\u2026").empty(); }));
+    ASSERT_TRUE(session.click(session.itemsShowing("Quiet For\u2026").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsShowing("1 Hour").empty(); }));
+    ASSERT_TRUE(session.click(session.itemsShowing("1 Hour").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsShowing("Resume").empty(); }));
+    EXPECT_TRUE(profilesTexts(session, "profileNotificationCaption").at(1).starts_with("Quiet until "))
+        << profilesJoined(profilesTexts(session, "profileNotificationCaption"));
+    profilesGrab(session, settings, "SettingsProfilesNotifications", app.options.outputDirectory);
+}
+
+TEST(ProfilesSidebar, TheProfileEditorFiltersAccountsOnceThereAreMoreThanEight) {
+    const auto env = MailServerEnv::load();
+    std::vector<MailAccount> accounts{profilesAccount(env, "ruth", "Ruth Main")};
+    // Eight more accounts of the same mailbox, named apart.
+    for (const char* name : {"Anna", "Bert", "Cleo", "Dirk", "Enno", "Fenja", "Gero", "Hilke"})
+        accounts.push_back(profilesAccount(env, "ruth", std::string(name) + " Club"));
+    ProfileBook book;
+    book.save(profilesProfile("Clubs", {accounts[1].id}, 4));
+    ProfilesApp app("profiles-filter", accounts, {env.user("ruth").password}, book);
+    auto& session = app.session;
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return profilesTilesRead(session, {"All", "Clubs"}); }, 60s))
+        << session.logFile();
+    const auto entries = profilesTileMenu(session, "Clubs");
+    ASSERT_FALSE(entries.empty());
+    ASSERT_TRUE(session.click(profilesItem(session, "tileMenuItem", "Edit Profile\u2026").value()));
+    // Nine accounts: the filter shows above them (the sheet scrolls to the later ones).
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("profileAccountFilter").size() == 1; }))
+        << profilesJoined(profilesTexts(session, "profileAccount"));
+    EXPECT_EQ(profilesTexts(session, "profileAccount").at(0), "Ruth Main \u2014 " + env.user("ruth").address);
+
+    // A filter with blanks around it and other capitals keeps the accounts whose name has it.
+    ASSERT_TRUE(session.click(session.itemsNamed("profileAccountFilter").at(0)));
+    ASSERT_TRUE(session.type("  cLEo "));
+    ASSERT_TRUE(session.waitUntil([&] { return profilesTexts(session, "profileAccount").size() == 1; }))
+        << profilesJoined(profilesTexts(session, "profileAccount"));
+    EXPECT_EQ(profilesTexts(session, "profileAccount").at(0), "Cleo Club \u2014 " + env.user("ruth").address);
+    profilesGrab(session, profilesMainWindow(session), "ProfileEditorFiltered", app.options.outputDirectory);
+
+    ASSERT_TRUE(session.type("x"));
+    ASSERT_TRUE(session.waitUntil([&] { return profilesTexts(session, "profileAccount").empty(); }));
+    EXPECT_EQ(profilesTexts(session, "profileAccountsNoMatch"),
+              std::vector<std::string>{"No accounts match \u201C  cLEo x\u201D."});
+    profilesGrab(session, profilesMainWindow(session), "ProfileEditorNoMatch", app.options.outputDirectory);
+}
+
+TEST(ProfilesSidebar, AnAccountSwitchedOffInTheNotificationRulesPostsNoNotices) {
+    const auto env = MailServerEnv::load();
+    const auto loud = profilesAccount(env, "rudi", "Rudi");
+    const auto quiet = profilesAccount(env, "ruth", "Ruth");
+    testing::ImapFolder{env, "rudi", "INBOX"}.clear();
+    testing::ImapFolder{env, "ruth", "INBOX"}.clear();
+    ProfilesApp app("profiles-notices", {loud, quiet}, {env.user("rudi").password, env.user("ruth").password},
+                    ProfileBook(), R"({"corvane.onboardingShown": true})", /*notices=*/true);
+    auto& session = app.session;
+    {
+        // Screening off: new senders land in the inbox (screened mail never notifies).
+        asio::io_context io;
+        ASSERT_TRUE(LocalJSONStore<ScreenerBook>(session.dataHome() / "Corvane" / "Screener.json", io.get_executor())
+                        .save(ScreenerBook()));
+    }
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return profilesTilesRead(session, {"All", "New Profile"}); }, 60s))
+        << session.logFile();
+
+    const int settings = profilesOpenSettings(session, "notifications", "accountNotificationEmail");
+    ASSERT_GE(settings, 0) << session.logFile();
+    EXPECT_EQ(profilesTexts(session, "accountNotificationEmail"),
+              (std::vector<std::string>{env.user("rudi").address, env.user("ruth").address}));
+    EXPECT_EQ(profilesTexts(session, "accountNotificationCaption"), (std::vector<std::string>{"On", "On"}));
+    ASSERT_TRUE(session.click(profilesItem(session, "accountNotificationEmail", env.user("ruth").address).value()));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("accountNotificationsSwitch").size() == 1; }));
+    // The switch sits at the row's far end.
+    auto toggle = session.itemsNamed("accountNotificationsSwitch").at(0);
+    toggle.screenCenterX += static_cast<int>(toggle.width / 2) - 20;
+    ASSERT_TRUE(session.click(toggle));
+    ASSERT_TRUE(session.waitUntil([&] {
+        return profilesTexts(session, "accountNotificationCaption") == std::vector<std::string>{"On", "Off"};
+    }));
+    profilesGrab(session, settings, "SettingsNotifications", app.options.outputDirectory);
+
+    const testing::AppDesktop desktop(session);
+    const auto noticesAbout = [&](const std::string& subject) {
+        std::size_t count = 0;
+        for (const auto& line : desktop.noticeLines())
+            if (line.find("\"method\":\"Notify\"") != std::string::npos && line.find(subject) != std::string::npos)
+                ++count;
+        return count;
+    };
+    const auto tag = Uuid::random().string().substr(0, 8);
+    const std::string silent = "Choir rehearsal " + tag, heard = "Server outage " + tag;
+    // The switched-off account's mail comes first and shows in the list without a notice.
+    testing::sendThroughPostfix(env, "ruth", session.home(), silent, "Thursday at eight.");
+    ASSERT_TRUE(session.waitUntil([&] { return profilesItem(session, "rowSubject", silent).has_value(); }, 90s))
+        << session.grab("no-row", profilesMainWindow(session)) << session.logFile();
+    testing::sendThroughPostfix(env, "rudi", session.home(), heard, "The mail server is down.");
+    ASSERT_TRUE(session.waitUntil([&] { return noticesAbout(heard) > 0; }, 90s)) << session.logFile();
+    EXPECT_EQ(noticesAbout(silent), 0u);
 }
 
 }  // namespace
