@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import Corvane.Kit
 
-MenuItem {
+ThemedMenuItem {
     required property var owner
     required property var tiles
     required property string profileID
@@ -13,9 +13,6 @@ MenuItem {
     visible: entry !== null
     height: visible ? implicitHeight : 0
     text: entry ? entry.title : ""
-    palette.windowText: entry && entry.destructive ? Theme.colors.alert : Theme.colors.ink
-    palette.text: entry && entry.destructive ? Theme.colors.alert : Theme.colors.ink
-    palette.highlight: Theme.colors.accent
-    palette.highlightedText: "white"
+    destructive: entry !== null && entry.destructive
     onTriggered: tiles.tileAction(profileID, entryAction)
 }

@@ -101,7 +101,7 @@ Item {
                     palette.windowText: Theme.colors.ink
                     palette.highlight: Theme.colors.accent
                     palette.highlightedText: "white"
-                    MenuItem { objectName: "tileMenuItem"; text: "New Profile…"; onTriggered: row.editor.edit("") }
+                    ThemedMenuItem { objectName: "tileMenuItem"; text: "New Profile…"; onTriggered: row.editor.edit("") }
                 }
                 Menu {
                     id: tileMenu

@@ -182,7 +182,10 @@ QHash<int, QByteArray> SidebarModel::roleNames() const {
             {statusActsRole, "statusActs"},
             {trailingSymbolRole, "trailingSymbol"},
             {accessibleNameRole, "accessibleName"},
-            {favoriteRole, "favorite"}};
+            {favoriteRole, "favorite"},
+            {badgeSymbolRole, "badgeSymbol"},
+            {badgeEmojiRole, "badgeEmoji"},
+            {badgeLabelRole, "badgeLabel"}};
 }
 
 QVariant SidebarModel::data(const QModelIndex& index, int role) const {
@@ -191,6 +194,9 @@ QVariant SidebarModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case kindRole: return kindName(row.kind);
     case keyRole: return qstr(row.key);
+    case badgeSymbolRole: return qstr(row.badgeSymbol);
+    case badgeEmojiRole: return qstr(row.badgeEmoji);
+    case badgeLabelRole: return qstr(row.badgeLabel);
     case titleRole: return qstr(row.title);
     case symbolRole: return qstr(row.symbol);
     case tintRole: return qstr(row.tint);
@@ -302,6 +308,18 @@ void SidebarModel::toggleAllSections(bool expanded) {
     store_->store().profileCenter().setAllSectionsExpanded(expanded);
 }
 
+bool SidebarModel::offersAccountInboxes() const { return store_ && store_->store().visibleAccounts().size() >= 2; }
+
+bool SidebarModel::showsAccountInboxes() const {
+    if (!store_) return false;
+    const MailStore& store = store_->store();
+    return store.profileCenter().book().showsAccountInboxesFor(static_cast<std::int64_t>(store.visibleAccounts().size()));
+}
+
+void SidebarModel::setShowsAccountInboxes(bool shows) {
+    if (store_) store_->store().profileCenter().setShowsAccountInboxes(shows);
+}
+
 QVariantList SidebarModel::tileMenu(const QString& profileID) const {
     QVariantList list;
     if (!store_) return list;
@@ -369,6 +387,31 @@ std::vector<Uuid> shownAccountIDs(const MailStore& store) {
 }
 
 }  // namespace
+
+bool SidebarModel::canDropAccount(int from, int to) const {
+    const auto count = rowCount();
+    if (!store_ || from < 0 || to < 0 || from >= count || to >= count || from == to) return false;
+    const auto& rows = content_->rows;
+    return rows[static_cast<std::size_t>(from)].kind == SidebarRow::Kind::account &&
+           rows[static_cast<std::size_t>(to)].kind == SidebarRow::Kind::account;
+}
+
+void SidebarModel::dropAccount(int from, int to) {
+    if (!canDropAccount(from, to)) return;
+    MailStore& store = store_->store();
+    const auto shown = shownAccountIDs(store);
+    const auto place = [&](int row) {
+        const auto& id = content_->rows[static_cast<std::size_t>(row)].accountID;
+        return static_cast<std::size_t>(std::ranges::find(shown, *id) - shown.begin());
+    };
+    const std::size_t moved = place(from), onto = place(to);
+    if (moved >= shown.size() || onto >= shown.size()) return;
+    store.reorderAccounts(shown, {moved}, moved < onto ? onto + 1 : onto);
+}
+
+void SidebarModel::setAllAccountsExpanded(bool expanded) {
+    if (store_) store_->store().profileCenter().setAccountsExpanded(expanded, shownAccountIDs(store_->store()));
+}
 
 // The folder of a folder row of the Accounts section (or a pinned one), when it can be opened.
 std::optional<Mailbox> SidebarModel::rowMailbox(int row) const {

@@ -112,9 +112,9 @@ PrefAnchor {
                         palette.windowText: Theme.colors.ink
                         palette.highlight: Theme.colors.accent
                         palette.highlightedText: "white"
-                        MenuItem { text: "1 Hour"; onTriggered: notificationRow.pane.quiet(notificationRow.row.id, "hour") }
-                        MenuItem { text: "3 Hours"; onTriggered: notificationRow.pane.quiet(notificationRow.row.id, "threeHours") }
-                        MenuItem { text: "Until Tomorrow"; onTriggered: notificationRow.pane.quiet(notificationRow.row.id, "tomorrow") }
+                        ThemedMenuItem { text: "1 Hour"; onTriggered: notificationRow.pane.quiet(notificationRow.row.id, "hour") }
+                        ThemedMenuItem { text: "3 Hours"; onTriggered: notificationRow.pane.quiet(notificationRow.row.id, "threeHours") }
+                        ThemedMenuItem { text: "Until Tomorrow"; onTriggered: notificationRow.pane.quiet(notificationRow.row.id, "tomorrow") }
                     }
                 }
             }

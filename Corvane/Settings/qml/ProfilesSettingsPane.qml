@@ -97,24 +97,24 @@ ColumnLayout {
                         palette.windowText: Theme.colors.ink
                         palette.highlight: Theme.colors.accent
                         palette.highlightedText: "white"
-                        MenuItem { objectName: "profileRowMenuItem"; text: "Edit Profile\u2026"; onTriggered: profilesPane.edit(profileRow.modelData.id) }
-                        MenuItem {
+                        ThemedMenuItem { objectName: "profileRowMenuItem"; text: "Edit Profile\u2026"; onTriggered: profilesPane.edit(profileRow.modelData.id) }
+                        ThemedMenuItem {
                             objectName: "profileRowMenuItem"
                             text: "Move Up"
                             enabled: profileRow.modelData.canMoveUp
                             onTriggered: profilesPane.moveBy(profileRow.modelData.id, -1)
                         }
-                        MenuItem {
+                        ThemedMenuItem {
                             objectName: "profileRowMenuItem"
                             text: "Move Down"
                             enabled: profileRow.modelData.canMoveDown
                             onTriggered: profilesPane.moveBy(profileRow.modelData.id, 1)
                         }
                         MenuSeparator {}
-                        MenuItem {
+                        ThemedMenuItem {
                             objectName: "profileRowMenuItem"
                             text: "Delete Profile\u2026"
-                            palette.windowText: Theme.colors.alert
+                            destructive: true
                             onTriggered: pane.confirming = profileRow.modelData
                         }
                     }

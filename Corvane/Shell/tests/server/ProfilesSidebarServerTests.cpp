@@ -19,6 +19,7 @@
 #include "../AppDesktop.h"
 #include "Accounts/AccountStore.h"
 #include "Accounts/LocalJSONStore.h"
+#include "Organize/AccountBadge.h"
 #include "Organize/ProfileBook.h"
 #include "Triage/ScreenerBook.h"
 #include "ServerAccount.h"
@@ -396,6 +397,69 @@ TEST(ProfilesSidebar, AnAccountSwitchedOffInTheNotificationRulesPostsNoNotices) 
     testing::sendThroughPostfix(env, "rudi", session.home(), heard, "The mail server is down.");
     ASSERT_TRUE(session.waitUntil([&] { return noticesAbout(heard) > 0; }, 90s)) << session.logFile();
     EXPECT_EQ(noticesAbout(silent), 0u);
+}
+
+TEST(ProfilesSidebar, AccountGroupsReorderByDragAndTheHeadersFoldThemAll) {
+    const auto env = MailServerEnv::load();
+    const auto work = profilesAccount(env, "rudi", "Rudi Work");
+    const auto home = profilesAccount(env, "rike", "Rike Home");
+    ProfileBook book;
+    book.setBadge(AccountBadge(std::nullopt, std::nullopt, "WRK"), work.id);
+    book.expansion.setSection("favorites", false);
+    ProfilesApp app("profiles-accounts", {work, home}, {env.user("rudi").password, env.user("rike").password}, book);
+    auto& session = app.session;
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] {
+        return profilesTexts(session, "accountHeading") == std::vector<std::string>{"Rudi Work", "Rike Home"};
+    }, 60s)) << profilesJoined(profilesTexts(session, "accountHeading")) << session.logFile();
+    // The badge's short label stands beside the account's title.
+    EXPECT_EQ(profilesTexts(session, "accountBadgeLabel"), std::vector<std::string>{"WRK"});
+
+    // Rike's group dragged onto Rudi's header comes first, in the saved order too.
+    ASSERT_TRUE(session.press(*profilesItem(session, "accountHeading", "Rike Home")));
+    const auto onto = profilesItem(session, "accountHeading", "Rudi Work");
+    ASSERT_TRUE(onto);
+    auto above = *onto;
+    above.screenCenterY += 6;
+    ASSERT_TRUE(session.hover(&above));
+    ASSERT_TRUE(session.hover(&*onto));
+    ASSERT_TRUE(session.release());
+    ASSERT_TRUE(session.waitUntil([&] {
+        return profilesTexts(session, "accountHeading") == std::vector<std::string>{"Rike Home", "Rudi Work"};
+    })) << profilesJoined(profilesTexts(session, "accountHeading"));
+    ASSERT_TRUE(session.waitUntil([&] {
+        const auto saved = app.savedBook();
+        return saved && saved->accountOrder == std::vector<Uuid>{home.id, work.id};
+    }));
+    profilesGrab(session, profilesMainWindow(session), "SidebarAccountsDragged", app.options.outputDirectory);
+
+    // The Accounts header's options fold every account.
+    ASSERT_TRUE(session.click(session.itemsNamed("accountOptionsButton").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return profilesItem(session, "accountOptionsItem", "Collapse All Accounts").has_value(); }));
+    EXPECT_EQ(profilesTexts(session, "accountOptionsItem"),
+              (std::vector<std::string>{"Add Account\u2026", "New Profile\u2026", "Expand All Accounts",
+                                        "Collapse All Accounts"}));
+    profilesGrab(session, profilesMainWindow(session), "SidebarAccountOptions", app.options.outputDirectory);
+    ASSERT_TRUE(session.click(profilesItem(session, "accountOptionsItem", "Collapse All Accounts").value()));
+    ASSERT_TRUE(session.waitUntil([&] {
+        const auto saved = app.savedBook();
+        return saved && !saved->expansion.isAccountExpanded(work.id, 2, std::nullopt) &&
+               !saved->expansion.isAccountExpanded(home.id, 2, std::nullopt);
+    }));
+
+    // Ctrl-click on a section header folds all three sections.
+    ASSERT_TRUE(session.key("Escape", profilesMainWindow(session)));
+    const auto inboxes = profilesItem(session, "sidebarSection", "Inboxes");
+    ASSERT_TRUE(inboxes);
+    const testing::AppDesktop desktop(session);
+    ASSERT_TRUE(desktop.onSession("xdotool keydown ctrl"));
+    ASSERT_TRUE(session.click(*inboxes));
+    ASSERT_TRUE(desktop.onSession("xdotool keyup ctrl"));
+    ASSERT_TRUE(session.waitUntil([&] {
+        const auto saved = app.savedBook();
+        return saved && !saved->expansion.isSectionExpanded("inboxes") && !saved->expansion.isSectionExpanded("accounts");
+    })) << session.logFile();
 }
 
 }  // namespace
