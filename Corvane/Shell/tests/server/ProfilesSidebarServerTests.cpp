@@ -24,6 +24,7 @@
 #include "Triage/ScreenerBook.h"
 #include "ServerAccount.h"
 #include "ServerMail.h"
+#include "SidebarFixtures.h"
 #include "ImapFolder.h"
 #include "Support/Uuid.h"
 #include "mailserver/MailServerEnv.h"
@@ -55,17 +56,6 @@ std::string profilesJoined(const std::vector<std::string>& texts) {
     return out;
 }
 
-MailProfile profilesProfile(std::string name, std::vector<Uuid> accounts, std::int64_t colorIndex,
-                         std::optional<std::string> symbol = std::nullopt) {
-    MailProfile profile;
-    profile.id = Uuid::random();
-    profile.name = std::move(name);
-    profile.accountIDs = std::move(accounts);
-    profile.colorIndex = colorIndex;
-    profile.symbol = std::move(symbol);
-    return profile;
-}
-
 int profilesWindowTitled(ViewTestSession& session, const std::function<bool(const std::string&)>& matches) {
     for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
         if (w.value("visible", false) && matches(w.value("title", ""))) return w.value("index", -1);
@@ -74,16 +64,6 @@ int profilesWindowTitled(ViewTestSession& session, const std::function<bool(cons
 
 int profilesMainWindow(ViewTestSession& session) {
     return profilesWindowTitled(session, [](const std::string& title) { return title.ends_with("Corvane"); });
-}
-
-// Light and dark grabs of a window, into the test's output folder.
-void profilesGrab(ViewTestSession& session, int window, const std::string& name, const std::filesystem::path& folder) {
-    const auto reply = session.request({{"cmd", "snapshot"},
-                                        {"window", window},
-                                        {"name", name},
-                                        {"folder", folder.string()},
-                                        {"theme", "Corvane.Kit/Theme"}});
-    EXPECT_TRUE(reply.value("ok", false)) << reply.dump();
 }
 
 // The app signed in to the harness with the given accounts (the first `signedIn` of them with
@@ -165,9 +145,9 @@ TEST(ProfilesSidebar, QuietForAnHourFromTheTileMenuEndsOnceTheClockPassesTheHour
     const auto work = profilesAccount(env, "rudi", "Rudi Work");
     const auto home = profilesAccount(env, "rike", "Rike Home");
     ProfileBook book;
-    const auto workProfile = profilesProfile("Work", {work.id}, 0, "briefcase");
+    const auto workProfile = testing::savedProfile("Work", {work.id}, 0, "briefcase");
     book.save(workProfile);
-    book.save(profilesProfile("Home", {home.id}, 2, "house"));
+    book.save(testing::savedProfile("Home", {home.id}, 2, "house"));
     ProfilesApp app("profiles-quiet", {work, home}, {env.user("rudi").password, env.user("rike").password}, book);
     auto& session = app.session;
     const auto failed = session.start();
@@ -178,7 +158,7 @@ TEST(ProfilesSidebar, QuietForAnHourFromTheTileMenuEndsOnceTheClockPassesTheHour
     const std::vector<std::string> notQuiet{"Edit Profile\u2026", "Quiet for 1 Hour", "Quiet Until Tomorrow",
                                             "Turn Off Notifications", "Delete Profile"};
     EXPECT_EQ(profilesTileMenu(session, "Work"), notQuiet);
-    profilesGrab(session, profilesMainWindow(session), "ProfileTileMenu", app.options.outputDirectory);
+    testing::grabLightAndDark(session, profilesMainWindow(session), "ProfileTileMenu", app.options.outputDirectory);
     ASSERT_TRUE(session.click(profilesItem(session, "tileMenuItem", "Quiet for 1 Hour").value()));
     ASSERT_TRUE(session.waitUntil([&] {
         const auto saved = app.savedBook();
@@ -189,7 +169,7 @@ TEST(ProfilesSidebar, QuietForAnHourFromTheTileMenuEndsOnceTheClockPassesTheHour
     EXPECT_EQ(profilesTileMenu(session, "Work"),
               (std::vector<std::string>{"Edit Profile\u2026", "Resume Notifications", "Turn Off Notifications",
                                         "Delete Profile"}));
-    profilesGrab(session, profilesMainWindow(session), "ProfileTileMenuQuiet", app.options.outputDirectory);
+    testing::grabLightAndDark(session, profilesMainWindow(session), "ProfileTileMenuQuiet", app.options.outputDirectory);
     ASSERT_TRUE(session.key("Escape", profilesMainWindow(session)));
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("tileMenuItem").empty(); }));
 
@@ -208,9 +188,9 @@ TEST(ProfilesSidebar, ATileDraggedOntoAnotherTakesItsPlaceAndTheOrderIsKept) {
     const auto work = profilesAccount(env, "rudi", "Rudi Work");
     const auto home = profilesAccount(env, "rike", "Rike Home");
     ProfileBook book;
-    book.save(profilesProfile("Work", {work.id}, 0, "briefcase"));
-    book.save(profilesProfile("Home", {home.id}, 2, "house"));
-    book.save(profilesProfile("Clubs", {work.id, home.id}, 5));
+    book.save(testing::savedProfile("Work", {work.id}, 0, "briefcase"));
+    book.save(testing::savedProfile("Home", {home.id}, 2, "house"));
+    book.save(testing::savedProfile("Clubs", {work.id, home.id}, 5));
     ProfilesApp app("profiles-drag", {work, home}, {env.user("rudi").password, env.user("rike").password}, book);
     auto& session = app.session;
     const auto failed = session.start();
@@ -233,7 +213,7 @@ TEST(ProfilesSidebar, ATileDraggedOntoAnotherTakesItsPlaceAndTheOrderIsKept) {
         if (!saved || saved->profiles.size() != 3) return false;
         return saved->profiles[0].name == "Clubs" && saved->profiles[1].name == "Work" && saved->profiles[2].name == "Home";
     })) << session.logFile();
-    profilesGrab(session, profilesMainWindow(session), "ProfileTilesDragged", app.options.outputDirectory);
+    testing::grabLightAndDark(session, profilesMainWindow(session), "ProfileTilesDragged", app.options.outputDirectory);
 
     // A tile dropped back where it was changes nothing.
     ASSERT_TRUE(session.press(*profilesItem(session, "profileTileTitle", "Home")));
@@ -260,9 +240,9 @@ TEST(ProfilesSidebar, SettingsProfilesListsTheProfilesAndARenameThereShowsOnTheT
     const auto work = profilesAccount(env, "rudi", "Rudi Work");
     const auto home = profilesAccount(env, "rike", "");
     ProfileBook book;
-    const auto workProfile = profilesProfile("Work", {work.id, home.id}, 0, "briefcase");
+    const auto workProfile = testing::savedProfile("Work", {work.id, home.id}, 0, "briefcase");
     book.save(workProfile);
-    auto homeProfile = profilesProfile("Home", {home.id}, 2);
+    auto homeProfile = testing::savedProfile("Home", {home.id}, 2);
     homeProfile.includeInAll = false;
     book.save(homeProfile);
     ProfilesApp app("profiles-settings", {work, home}, {env.user("rudi").password, env.user("rike").password}, book);
@@ -281,7 +261,7 @@ TEST(ProfilesSidebar, SettingsProfilesListsTheProfilesAndARenameThereShowsOnTheT
               (std::vector<std::string>{"Rudi Work, " + home.email, home.email + " \u00B7 not in All"}));
     EXPECT_EQ(profilesTexts(session, "profileShortcut"), (std::vector<std::string>{"Alt+1", "Alt+2"}));
     EXPECT_EQ(profilesTexts(session, "profileNotificationCaption"), (std::vector<std::string>{"On", "On"}));
-    profilesGrab(session, settings, "SettingsProfiles", app.options.outputDirectory);
+    testing::grabLightAndDark(session, settings, "SettingsProfiles", app.options.outputDirectory);
 
     // Renamed in place: Return saves it, trimmed, and the sidebar's tile follows.
     ASSERT_TRUE(session.click(session.itemsNamed("profileNameField").at(0)));
@@ -304,7 +284,7 @@ TEST(ProfilesSidebar, SettingsProfilesListsTheProfilesAndARenameThereShowsOnTheT
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsShowing("Resume").empty(); }));
     EXPECT_TRUE(profilesTexts(session, "profileNotificationCaption").at(1).starts_with("Quiet until "))
         << profilesJoined(profilesTexts(session, "profileNotificationCaption"));
-    profilesGrab(session, settings, "SettingsProfilesNotifications", app.options.outputDirectory);
+    testing::grabLightAndDark(session, settings, "SettingsProfilesNotifications", app.options.outputDirectory);
 }
 
 TEST(ProfilesSidebar, TheProfileEditorFiltersAccountsOnceThereAreMoreThanEight) {
@@ -314,7 +294,7 @@ TEST(ProfilesSidebar, TheProfileEditorFiltersAccountsOnceThereAreMoreThanEight) 
     for (const char* name : {"Anna", "Bert", "Cleo", "Dirk", "Enno", "Fenja", "Gero", "Hilke"})
         accounts.push_back(profilesAccount(env, "ruth", std::string(name) + " Club"));
     ProfileBook book;
-    book.save(profilesProfile("Clubs", {accounts[1].id}, 4));
+    book.save(testing::savedProfile("Clubs", {accounts[1].id}, 4));
     ProfilesApp app("profiles-filter", accounts, {env.user("ruth").password}, book);
     auto& session = app.session;
     const auto failed = session.start();
@@ -335,13 +315,13 @@ TEST(ProfilesSidebar, TheProfileEditorFiltersAccountsOnceThereAreMoreThanEight) 
     ASSERT_TRUE(session.waitUntil([&] { return profilesTexts(session, "profileAccount").size() == 1; }))
         << profilesJoined(profilesTexts(session, "profileAccount"));
     EXPECT_EQ(profilesTexts(session, "profileAccount").at(0), "Cleo Club \u2014 " + env.user("ruth").address);
-    profilesGrab(session, profilesMainWindow(session), "ProfileEditorFiltered", app.options.outputDirectory);
+    testing::grabLightAndDark(session, profilesMainWindow(session), "ProfileEditorFiltered", app.options.outputDirectory);
 
     ASSERT_TRUE(session.type("x"));
     ASSERT_TRUE(session.waitUntil([&] { return profilesTexts(session, "profileAccount").empty(); }));
     EXPECT_EQ(profilesTexts(session, "profileAccountsNoMatch"),
               std::vector<std::string>{"No accounts match \u201C  cLEo x\u201D."});
-    profilesGrab(session, profilesMainWindow(session), "ProfileEditorNoMatch", app.options.outputDirectory);
+    testing::grabLightAndDark(session, profilesMainWindow(session), "ProfileEditorNoMatch", app.options.outputDirectory);
 }
 
 TEST(ProfilesSidebar, AnAccountSwitchedOffInTheNotificationRulesPostsNoNotices) {
@@ -378,7 +358,7 @@ TEST(ProfilesSidebar, AnAccountSwitchedOffInTheNotificationRulesPostsNoNotices) 
     ASSERT_TRUE(session.waitUntil([&] {
         return profilesTexts(session, "accountNotificationCaption") == std::vector<std::string>{"On", "Off"};
     }));
-    profilesGrab(session, settings, "SettingsNotifications", app.options.outputDirectory);
+    testing::grabLightAndDark(session, settings, "SettingsNotifications", app.options.outputDirectory);
 
     const testing::AppDesktop desktop(session);
     const auto noticesAbout = [&](const std::string& subject) {
@@ -432,7 +412,7 @@ TEST(ProfilesSidebar, AccountGroupsReorderByDragAndTheHeadersFoldThemAll) {
         const auto saved = app.savedBook();
         return saved && saved->accountOrder == std::vector<Uuid>{home.id, work.id};
     }));
-    profilesGrab(session, profilesMainWindow(session), "SidebarAccountsDragged", app.options.outputDirectory);
+    testing::grabLightAndDark(session, profilesMainWindow(session), "SidebarAccountsDragged", app.options.outputDirectory);
 
     // The Accounts header's options fold every account.
     ASSERT_TRUE(session.click(session.itemsNamed("accountOptionsButton").at(0)));
@@ -440,7 +420,7 @@ TEST(ProfilesSidebar, AccountGroupsReorderByDragAndTheHeadersFoldThemAll) {
     EXPECT_EQ(profilesTexts(session, "accountOptionsItem"),
               (std::vector<std::string>{"Add Account\u2026", "New Profile\u2026", "Expand All Accounts",
                                         "Collapse All Accounts"}));
-    profilesGrab(session, profilesMainWindow(session), "SidebarAccountOptions", app.options.outputDirectory);
+    testing::grabLightAndDark(session, profilesMainWindow(session), "SidebarAccountOptions", app.options.outputDirectory);
     ASSERT_TRUE(session.click(profilesItem(session, "accountOptionsItem", "Collapse All Accounts").value()));
     ASSERT_TRUE(session.waitUntil([&] {
         const auto saved = app.savedBook();
