@@ -89,7 +89,7 @@ std::shared_ptr<MailStore> MailStore::create(MailStoreEnvironment environment) {
     std::shared_ptr<MailStore> store(new MailStore(std::move(environment)));
     store->env_.profiles->attach(store);
     ProfileCenter::startLoading(store->env_.profiles, store->env_.supportDirectory / "Profiles.json", store->env_.main,
-                                store->env_.background);
+                                store->env_.background, store->env_.clock);
     store->watchKeptBookChanges();
     store->start();
     return store;

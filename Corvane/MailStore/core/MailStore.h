@@ -147,8 +147,9 @@ public:
         std::function<std::vector<SearchProfile>(MailStore&)> profiles;
         std::function<std::optional<SearchProfile>(MailStore&)> selectedProfile;
         std::function<void(MailStore&, std::optional<SearchProfile>)> selectProfile;
-        std::function<std::vector<MailboxRef>(MailStore&)> favorites;
-        std::function<std::optional<MailboxRef>(MailStore&, GoToDestination)> destination;
+        // The sidebar's numbered places (Ctrl+1 is the first), and where a go-to key leads.
+        std::function<std::vector<MailboxRef>(MailStore&)> sidebarTargets;
+        std::function<std::optional<MailboxRef>(MailStore&, GoToDestination)> target;
         // The profiles' quiet time: false holds back new-mail notices of the account.
         std::function<bool(MailStore&, const Uuid& account, Date now)> allowsNotifications;
     };

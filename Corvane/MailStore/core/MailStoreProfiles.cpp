@@ -107,7 +107,7 @@ void MailStore::revealAddedAccounts(const std::vector<Uuid>& before, const std::
         return std::find(visible.begin(), visible.end(), id) != visible.end();
     });
     if (allShown) return;
-    profileCenter().update([](ProfileBook& book) { book.selectProfile(std::nullopt); });
+    profileCenter().select(std::nullopt);
 }
 
 std::string MailStore::unifiedInboxTitle() const {

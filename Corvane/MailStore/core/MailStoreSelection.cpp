@@ -290,7 +290,7 @@ MailStore::NavigationHooks& MailStore::navigationHooks() {
 void MailStore::selectHomeMailbox() { setSelectedMailbox(homeMailbox()); }
 
 bool MailStore::goTo(GoToDestination destination) {
-    if (auto target = navigationHooks().destination(*this, destination)) {
+    if (auto target = navigationHooks().target(*this, destination)) {
         setSelectedMailbox(std::move(target));
         return true;
     }
@@ -325,7 +325,7 @@ std::vector<MailboxRef> MailStore::defaultFavoriteRefs() {
 }
 
 bool MailStore::selectFavorite(int position) {
-    const auto favorites = navigationHooks().favorites(*this);
+    const auto favorites = navigationHooks().sidebarTargets(*this);
     if (position < 1 || static_cast<std::size_t>(position) > favorites.size()) return false;
     setSelectedMailbox(favorites[static_cast<std::size_t>(position) - 1]);
     return true;

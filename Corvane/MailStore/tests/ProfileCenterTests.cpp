@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include <unicode/calendar.h>
+#include <unicode/timezone.h>
 
 #include "Accounts/LocalJSONStore.h"
 #include "MailStore/core/ProfileCenter.h"
@@ -139,6 +140,112 @@ TEST_F(ProfileHooksTest, QuietHoursOfAProfileHoldBackItsAccountsNotices) {
     EXPECT_EQ(hooks.selectedProfile(*store)->name, "Work");
     hooks.selectProfile(*store, std::nullopt);
     EXPECT_FALSE(hooks.selectedProfile(*store));
+}
+
+}  // namespace
+}  // namespace corvane::testing
+
+namespace corvane::testing {
+namespace {
+
+using ProfileCenterTimer = ProfileCenterFile;
+
+TEST_F(ProfileCenterTimer, AQuietHourEndsWhenItsTimeHasPassedAndTheBookIsSaved) {
+    start();
+    ProfileCenter& center = store->profileCenter();
+    const auto work = profileOf("Work", {first.id});
+    center.save(work, false);
+    center.quiet(work.id, 3600.0);
+    ASSERT_TRUE(center.book().profile(work.id)->quietUntil);
+    EXPECT_EQ(*center.book().profile(work.id)->quietUntil, clock->now() + std::chrono::hours(1));
+
+    advance(std::chrono::minutes(59));
+    EXPECT_TRUE(center.book().profile(work.id)->quietUntil) << "still quiet before the hour is up";
+    advance(std::chrono::minutes(1) + std::chrono::seconds(1));
+    EXPECT_FALSE(center.book().profile(work.id)->quietUntil);
+    const auto onDisk = bookOnDisk();
+    ASSERT_TRUE(onDisk);
+    EXPECT_FALSE(onDisk->profiles.at(0).quietUntil);
+}
+
+TEST_F(ProfileCenterTimer, NamedChangesEditTheBookByProfileID) {
+    start();
+    ProfileCenter& center = store->profileCenter();
+    const auto a = profileOf("A", {first.id}), b = profileOf("B", {second.id}), c = profileOf("C", {});
+    center.saveProfiles({a, b, c});
+    EXPECT_FALSE(center.book().selectedProfileID) << "saving existing ones selects nothing";
+    const auto order = [&] {
+        std::string names;
+        for (const auto& profile : center.book().profiles) names += profile.name;
+        return names;
+    };
+    struct Move {
+        Uuid id;
+        std::int64_t by;
+        const char* after;
+    };
+    for (const Move& move : {Move{a.id, -1, "ABC"}, Move{a.id, 1, "BAC"}, Move{a.id, 1, "BCA"}, Move{a.id, 1, "BCA"},
+                             Move{c.id, -1, "CBA"}, Move{Uuid::random(), 1, "CBA"}}) {
+        center.moveProfile(move.id, move.by);
+        EXPECT_EQ(order(), move.after);
+    }
+    center.moveProfile(a.id, c.id);
+    EXPECT_EQ(order(), "ACB") << "a tile dropped onto another takes its place";
+
+    center.rename(a.id, "  \n ");
+    EXPECT_EQ(center.book().profile(a.id)->name, "A");
+    center.rename(a.id, " Clients \n");
+    EXPECT_EQ(center.book().profile(a.id)->name, "Clients");
+
+    center.quiet(b.id, 600.0);
+    center.setNotificationsEnabled(false, b.id);
+    EXPECT_TRUE(center.book().profile(b.id)->quietUntil) << "turning off keeps the quiet time";
+    center.setNotificationsEnabled(true, b.id);
+    EXPECT_FALSE(center.book().profile(b.id)->quietUntil) << "turning on ends it";
+
+    center.select(b.id);
+    center.deleteProfile(b.id);
+    EXPECT_FALSE(center.book().selectedProfileID) << "deleting the selected profile selects All";
+    const auto fresh = profileOf("New", {});
+    center.save(fresh, false);
+    EXPECT_EQ(center.book().selectedProfileID, fresh.id) << "a new profile is selected";
+}
+
+TEST(ProfileCenterMorning, QuietUntilTomorrowEndsAtEightTheNextDay) {
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::Calendar> calendar(
+        icu::Calendar::createInstance(icu::TimeZone::createTimeZone("Europe/Berlin"), status));
+    ASSERT_TRUE(U_SUCCESS(status));
+    struct Case {
+        const char* now;
+        double seconds;
+    };
+    for (const Case& c : {Case{"2026-06-10T23:59:30+02:00", 8 * 3600 + 30}, Case{"2026-06-10T00:00:10+02:00", 31 * 3600 + 59 * 60 + 50},
+                          Case{"2026-06-11T07:59:30+02:00", 24 * 3600 + 30}}) {
+        EXPECT_DOUBLE_EQ(ProfileCenter::secondsUntilTomorrowMorning(*iso8601::parse(c.now), *calendar), c.seconds) << c.now;
+    }
+}
+
+}  // namespace
+}  // namespace corvane::testing
+
+namespace corvane::testing {
+namespace {
+
+TEST_F(ProfileHooksTest, GoingToSnoozedOpensTheUnifiedSnoozedFolderAndNumbersFollowTheSidebar) {
+    start();
+    auto& hooks = MailStore::navigationHooks();
+    EXPECT_EQ(hooks.target(*store, GoToDestination::snoozed), MailStore::unifiedFolderRef(UnifiedFolder::snoozed));
+    ASSERT_TRUE(store->goTo(GoToDestination::snoozed));
+    EXPECT_EQ(store->selectedMailbox(), MailStore::unifiedFolderRef(UnifiedFolder::snoozed));
+
+    // Two accounts: the unified inbox first, then what the sidebar lists; To Reply comes last.
+    const auto targets = hooks.sidebarTargets(*store);
+    ASSERT_GE(targets.size(), 2u);
+    EXPECT_EQ(targets.front(), MailboxRef::allInboxes());
+    EXPECT_EQ(targets.back(), MailStore::toReply());
+    ASSERT_TRUE(store->selectFavorite(static_cast<int>(targets.size())));
+    EXPECT_EQ(store->selectedMailbox(), MailStore::toReply());
 }
 
 }  // namespace

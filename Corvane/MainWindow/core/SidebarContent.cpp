@@ -57,6 +57,16 @@ MailboxRef inboxRefOf(const MailStore& store, const Uuid& account) {
     return MailboxRef{account, inbox ? inbox->path : std::string("INBOX")};
 }
 
+// The account's symbol, emoji and short label, as its avatar and heading show them.
+void addBadge(SidebarRow& row, const ProfileBook& book) {
+    if (!row.accountID) return;
+    const auto badge = book.badge(*row.accountID);
+    if (!badge) return;
+    row.badgeSymbol = badge->symbol.value_or("");
+    row.badgeEmoji = badge->emoji.value_or("");
+    row.badgeLabel = badge->shortLabel.value_or("");
+}
+
 void addInboxes(std::vector<SidebarRow>& rows, MailStore& store, const ProfileBook& book) {
     rows.push_back(sectionHeader("inboxes", "Inboxes", book));
     if (!rows.back().expanded) return;
@@ -81,6 +91,7 @@ void addInboxes(std::vector<SidebarRow>& rows, MailStore& store, const ProfileBo
                 row.accountID = account.id;
                 row.colorIndex = store.colorIndex(account.id);
                 row.initials = SidebarContent::initialsOf(row.title);
+                addBadge(row, book);
                 row.attention = store.sidebarStatus(account).needsAttention();
                 row.indent = 12;
                 row.accessibleName = row.count < 1 ? row.title + " Inbox"
@@ -95,7 +106,8 @@ void addInboxes(std::vector<SidebarRow>& rows, MailStore& store, const ProfileBo
                                 glyphTint(MailboxGlyph::screener),
                                 static_cast<std::int64_t>(store.screenerWaiting().size()), "waiting",
                                 MailboxRef::screener(), "First-time senders waiting for your decision"));
-    if (!screener.blockedSenders().empty())
+    // Blocked mail may come from a sender unblocked since: its messages alone show the row.
+    if (!screener.blockedSenders().empty() || store.blockedCount() > 0)
         rows.push_back(labelRow("blocked", "Blocked", "hand.raised", "inkFaint", 0, "unread", MailboxRef::blocked(),
                                 "Mail from blocked senders, hidden on this computer (nothing is deleted on the server)"));
     const auto& outbox = store.books().outbox.items;
@@ -228,6 +240,7 @@ void addAccounts(std::vector<SidebarRow>& rows, MailStore& store, const ProfileB
         row.title = store.accountTitle(account);
         row.colorIndex = store.colorIndex(account.id);
         row.initials = SidebarContent::initialsOf(row.title);
+        addBadge(row, book);
         row.count = countOf(counts, account.id);
         row.ref = inboxRefOf(store, account.id);
         row.attention = status.needsAttention();

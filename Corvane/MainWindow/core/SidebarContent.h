@@ -43,6 +43,8 @@ struct SidebarRow {
     std::optional<Uuid> accountID;
     int colorIndex = 0;
     std::string initials;
+    // The account's badge from the profile book: a symbol, an emoji, a short label (each may be empty).
+    std::string badgeSymbol, badgeEmoji, badgeLabel;
     bool attention = false;
     std::string statusLabel, statusSymbol, statusHelp, trailingSymbol;
     bool statusActs = false;  // the status line opens the account form

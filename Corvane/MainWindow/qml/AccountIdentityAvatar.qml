@@ -1,5 +1,6 @@
-// The round account picture: initials on the account colour, with a mark at the bottom-trailing
-// corner when the account needs attention or its profile is quiet.
+// The round account picture: initials (or the badge's symbol) on the account colour, or the badge's
+// emoji on a pale disc ringed in that colour, with a mark at the bottom-trailing corner when the
+// account needs attention or its profile is quiet.
 import QtQuick
 import Corvane.Kit
 
@@ -9,17 +10,42 @@ Item {
     property color tint: Theme.colors.accent
     property int size: 18
     property string mark: ""  // "attention", "quiet" or ""
+    property string badgeSymbol
+    property string badgeEmoji
     width: size
     height: size
     Accessible.ignored: true
 
     Rectangle {
+        visible: avatar.badgeEmoji.length > 0
         anchors.fill: parent
         radius: width / 2
-        color: avatar.tint
+        color: Theme.alpha(avatar.tint, 0.12)
+        border.width: Math.max(1.5, Math.round(avatar.size * 0.07))
+        border.color: avatar.tint
         Text {
             textFormat: Text.PlainText
             anchors.centerIn: parent
+            text: avatar.badgeEmoji
+            font.pixelSize: Math.max(7, Math.round(avatar.size * 0.56))
+        }
+    }
+    Rectangle {
+        visible: avatar.badgeEmoji.length === 0
+        anchors.fill: parent
+        radius: width / 2
+        color: avatar.tint
+        SidebarSymbol {
+            anchors.centerIn: parent
+            visible: avatar.badgeSymbol.length > 0
+            symbol: avatar.badgeSymbol
+            size: Math.max(7, Math.round(avatar.size * 0.55))
+            color: "white"
+        }
+        Text {
+            textFormat: Text.PlainText
+            anchors.centerIn: parent
+            visible: avatar.badgeSymbol.length === 0
             text: avatar.initials
             color: "white"
             font.family: Theme.fontFamily

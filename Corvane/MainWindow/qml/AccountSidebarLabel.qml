@@ -8,6 +8,9 @@ RowLayout {
     id: label
     property string title
     property string initials
+    property string badgeSymbol
+    property string badgeEmoji
+    property string badgeLabel
     property color tint
     property bool attention: false
     property string statusLabel
@@ -25,20 +28,39 @@ RowLayout {
         initials: label.initials
         tint: label.tint
         mark: label.attention ? "attention" : ""
+        badgeSymbol: label.badgeSymbol
+        badgeEmoji: label.badgeEmoji
     }
     ColumnLayout {
         spacing: 0
         Layout.fillWidth: true
-        Text {
-            textFormat: Text.PlainText
-            objectName: "accountHeading"
-            text: label.title
-            elide: Text.ElideMiddle
-            font.family: Theme.fontFamily
-            font.pixelSize: 13
-            font.weight: Font.DemiBold
-            color: label.prominent ? "white" : Theme.colors.ink
+        RowLayout {
+            spacing: 4
             Layout.fillWidth: true
+            Text {
+                textFormat: Text.PlainText
+                objectName: "accountHeading"
+                text: label.title
+                elide: Text.ElideMiddle
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+                color: label.prominent ? "white" : Theme.colors.ink
+                // Beside a badge the title gives way to it; alone it takes the row.
+                Layout.fillWidth: !badgeText.visible
+                Layout.maximumWidth: badgeText.visible ? Math.max(24, label.width - badgeText.implicitWidth - 80) : Number.POSITIVE_INFINITY
+            }
+            Text {
+                id: badgeText
+                textFormat: Text.PlainText
+                objectName: "accountBadgeLabel"
+                visible: label.badgeLabel.length > 0
+                text: label.badgeLabel
+                font: Theme.font("caption")
+                color: label.prominent ? Qt.rgba(1, 1, 1, 0.85) : label.tint
+                Accessible.ignored: true
+            }
+            Item { visible: badgeText.visible; Layout.fillWidth: true }
         }
         RowLayout {
             visible: label.statusLabel.length > 0

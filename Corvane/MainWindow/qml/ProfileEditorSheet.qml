@@ -150,6 +150,28 @@ Dialog {
                         TapHandler { onTapped: sheet.editor.toggleAllAccounts() }
                     }
                 }
+                PaperSearchField {
+                    objectName: "profileAccountFilter"
+                    visible: sheet.editor.showsAccountFilter
+                    prompt: "Filter accounts"
+                    text: sheet.editor.accountFilter
+                    onTextChanged: sheet.editor.accountFilter = text
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                }
+                Text {
+                    textFormat: Text.PlainText
+                    objectName: "profileAccountsNoMatch"
+                    visible: text.length > 0
+                    text: sheet.editor.noMatchText
+                    font.family: Theme.fontFamily; font.pixelSize: 12
+                    color: Theme.colors.inkSoft
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                }
                 Repeater {
                     model: sheet.editor.accounts
                     delegate: CheckBox {
@@ -175,7 +197,14 @@ Dialog {
                     }
                     QuietHoursEditor {
                         enabled: sheet.editor.notificationsEnabled
-                        editor: sheet.editor
+                        hoursOn: sheet.editor.quietHoursOn
+                        start: sheet.editor.quietStart
+                        end: sheet.editor.quietEnd
+                        allWeekend: sheet.editor.quietAllWeekend
+                        onSwitched: (on) => sheet.editor.quietHoursOn = on
+                        onStartPicked: (minutes) => sheet.editor.quietStart = minutes
+                        onEndPicked: (minutes) => sheet.editor.quietEnd = minutes
+                        onWeekendSwitched: (on) => sheet.editor.quietAllWeekend = on
                     }
                     Switch {
                         text: "Show in All"

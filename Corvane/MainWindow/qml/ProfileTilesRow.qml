@@ -1,5 +1,6 @@
 // The profile switcher at the top of the sidebar: All, each profile, or New Profile while there is
 // none; each tile with its unread count and a mark when an account needs attention or it is quiet.
+// A profile tile dragged onto another takes its place; its context menu comes from the model.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -12,6 +13,15 @@ Item {
     objectName: "profileTiles"
     implicitHeight: grid.implicitHeight + 8
     Accessible.name: "Profiles"
+    // The profile tile being dragged and the one it would take the place of ("" when none).
+    property string dragID: ""
+    property string dropID: ""
+    function dropTile(dragged, onto) { row.model.dropTile(dragged, onto) }
+    function tileAt(scenePoint) {
+        const point = grid.mapFromItem(null, scenePoint.x, scenePoint.y)
+        const child = grid.childAt(point.x, point.y)
+        return child && child.objectName === "profileTile" ? child : null
+    }
 
     GridLayout {
         id: grid
@@ -35,10 +45,14 @@ Item {
                 radius: 8
                 color: modelData.selected ? Theme.alpha(tint, Theme.dark ? 0.28 : 0.16)
                                           : tileHover.hovered ? Theme.alpha(Theme.colors.ink, 0.06) : Theme.alpha(Theme.colors.ink, 0.03)
-                border.width: modelData.selected ? 1.5 : 1
-                border.color: modelData.selected ? tint : Theme.alpha(Theme.colors.ink, 0.08)
+                border.width: modelData.selected || row.dropID === profileID && profileID.length > 0 ? 1.5 : 1
+                border.color: row.dropID === profileID && profileID.length > 0 ? Theme.colors.accent
+                              : modelData.selected ? tint : Theme.alpha(Theme.colors.ink, 0.08)
+                opacity: row.dragID.length > 0 && row.dragID === profileID ? 0.55 : 1
+                readonly property string profileID: modelData.profileID
                 Accessible.role: Accessible.Button
                 Accessible.name: modelData.title
+                Accessible.onPressAction: tile.modelData.isNewProfile ? row.editor.edit("") : row.model.selectProfile(profileID)
 
                 ToolTip.visible: tileHover.hovered
                 ToolTip.delay: 600
@@ -50,17 +64,71 @@ Item {
                 TapHandler {
                     acceptedButtons: Qt.RightButton
                     enabled: !tile.modelData.isNewProfile
-                    onTapped: tileMenu.popup()
+                    onTapped: {
+                        if (tile.profileID.length > 0) {
+                            tileMenu.entries = row.model.tileMenu(tile.profileID)
+                            tileMenu.popup()
+                        } else {
+                            allMenu.popup()
+                        }
+                    }
+                }
+                // Profile tiles reorder by dragging one onto another.
+                DragHandler {
+                    enabled: tile.profileID.length > 0
+                    target: null
+                    onActiveChanged: {
+                        if (active) {
+                            row.dragID = tile.profileID
+                            return
+                        }
+                        const dragged = row.dragID
+                        const onto = row.dropID
+                        row.dragID = ""
+                        row.dropID = ""
+                        // Moving rebuilds the tiles, this one too: not from inside its own handler.
+                        if (dragged.length > 0 && onto.length > 0) Qt.callLater(row.dropTile, dragged, onto)
+                    }
+                    onCentroidChanged: {
+                        if (!active) return
+                        const over = row.tileAt(centroid.scenePosition)
+                        row.dropID = over && over.profileID.length > 0 && over.profileID !== tile.profileID ? over.profileID : ""
+                    }
+                }
+                Menu {
+                    id: allMenu
+                    palette.window: Theme.colors.card
+                    palette.windowText: Theme.colors.ink
+                    palette.highlight: Theme.colors.accent
+                    palette.highlightedText: "white"
+                    ThemedMenuItem { objectName: "tileMenuItem"; text: "New Profile…"; onTriggered: row.editor.edit("") }
                 }
                 Menu {
                     id: tileMenu
-                    MenuItem {
-                        text: "Edit Profile…"
-                        visible: tile.modelData.profileID.length > 0
-                        height: visible ? implicitHeight : 0
-                        onTriggered: row.editor.edit(tile.modelData.profileID)
+                    objectName: "profileTileMenu"
+                    // A popup doesn't hand the window's palette to its items: both take the theme's colours.
+                    palette.window: Theme.colors.card
+                    palette.windowText: Theme.colors.ink
+                    palette.light: Theme.colors.card
+                    palette.mid: Theme.colors.rule
+                    palette.dark: Theme.colors.rule
+                    palette.highlight: Theme.colors.accent
+                    palette.highlightedText: "white"
+                    property var entries: []
+                    // The model's entries in its order; the dividers stand between the groups.
+                    function entry(action) {
+                        for (const each of entries) if (each.action === action) return each
+                        return null
                     }
-                    MenuItem { text: "New Profile…"; onTriggered: row.editor.edit("") }
+                    ProfileTileMenuItem { owner: tileMenu; tiles: row.model; profileID: tile.profileID; entryAction: "edit" }
+                    MenuSeparator {}
+                    ProfileTileMenuItem { owner: tileMenu; tiles: row.model; profileID: tile.profileID; entryAction: "notificationsOn" }
+                    ProfileTileMenuItem { owner: tileMenu; tiles: row.model; profileID: tile.profileID; entryAction: "resume" }
+                    ProfileTileMenuItem { owner: tileMenu; tiles: row.model; profileID: tile.profileID; entryAction: "quietHour" }
+                    ProfileTileMenuItem { owner: tileMenu; tiles: row.model; profileID: tile.profileID; entryAction: "quietTomorrow" }
+                    ProfileTileMenuItem { owner: tileMenu; tiles: row.model; profileID: tile.profileID; entryAction: "notificationsOff" }
+                    MenuSeparator {}
+                    ProfileTileMenuItem { owner: tileMenu; tiles: row.model; profileID: tile.profileID; entryAction: "delete" }
                 }
 
                 Item {

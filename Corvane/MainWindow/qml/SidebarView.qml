@@ -36,6 +36,48 @@ Rectangle {
         FolderRowMenu { actions: folderActions; rows: sidebarModel }
     }
     Component {
+        id: accountOptionsMenuComponent
+        Menu {
+            objectName: "accountOptionsMenu"
+            palette.window: Theme.colors.card
+            palette.windowText: Theme.colors.ink
+            palette.highlight: Theme.colors.accent
+            palette.highlightedText: "white"
+            ThemedMenuItem { objectName: "accountOptionsItem"; text: "Add Account\u2026"; onTriggered: sidebarModel.addAccount() }
+            ThemedMenuItem { objectName: "accountOptionsItem"; text: "New Profile\u2026"; onTriggered: profileEditor.edit("") }
+            MenuSeparator {}
+            ThemedMenuItem { objectName: "accountOptionsItem"; text: "Expand All Accounts"; onTriggered: sidebarModel.setAllAccountsExpanded(true) }
+            ThemedMenuItem { objectName: "accountOptionsItem"; text: "Collapse All Accounts"; onTriggered: sidebarModel.setAllAccountsExpanded(false) }
+        }
+    }
+    Component {
+        id: inboxesMenuComponent
+        Menu {
+            id: inboxesMenu
+            objectName: "inboxesMenu"
+            palette.window: Theme.colors.card
+            palette.windowText: Theme.colors.ink
+            palette.highlight: Theme.colors.accent
+            palette.highlightedText: "white"
+            property bool shows: false
+            ThemedMenuItem {
+                objectName: "inboxesMenuItem"
+                text: "Show Each Account\u2019s Inbox"
+                checkable: true
+                checked: inboxesMenu.shows
+                onTriggered: sidebarModel.setShowsAccountInboxes(!inboxesMenu.shows)
+            }
+        }
+    }
+    // The Inboxes section's menu, on its header, the unified inbox and each account's Inbox: only
+    // with two or more shown accounts.
+    function openInboxesMenu() {
+        if (!sidebarModel.offersAccountInboxes()) return
+        const menu = made("inboxesMenu")
+        menu.shows = sidebarModel.showsAccountInboxes()
+        menu.popup()
+    }
+    Component {
         id: favoritesMenuComponent
         FavoritesOptionsMenu { favorites: sidebarModel }
     }
@@ -97,7 +139,9 @@ Rectangle {
             const component = name === "accountMenu" ? accountMenuComponent
                             : name === "folderMenu" ? folderMenuComponent
                             : name === "favoritesMenu" ? favoritesMenuComponent
-                            : name === "favoriteRowMenu" ? favoriteRowMenuComponent : removeConfirmComponent
+                            : name === "favoriteRowMenu" ? favoriteRowMenuComponent
+                            : name === "inboxesMenu" ? inboxesMenuComponent
+                            : name === "accountOptionsMenu" ? accountOptionsMenuComponent : removeConfirmComponent
             madeParts[name] = component.createObject(sidebar)
         }
         return madeParts[name]
@@ -114,6 +158,7 @@ Rectangle {
     property int dragRow: -1
     property int dropRow: -1
     function moveFavorite(from, to) { sidebarModel.moveFavorite(from, to) }
+    function dropAccount(from, to) { sidebarModel.dropAccount(from, to) }
     function openFavoriteRowMenu(row) {
         const entries = sidebarModel.favoriteMenu(row)
         if (entries.length === 0) return
@@ -148,6 +193,9 @@ Rectangle {
         header: Column {
             width: list.width
             topPadding: 6
+            // The tiles often come after the first rows: a list still at its top stays there as
+            // the header grows, instead of keeping the grown header above the view.
+            onHeightChanged: if (!list.moving && list.contentY <= list.originY + height) list.positionViewAtBeginning()
             ProfileTilesRow {
                 model: sidebarModel
                 editor: profileEditor
@@ -188,6 +236,9 @@ Rectangle {
             required property bool statusActs
             required property string trailingSymbol
             required property string accessibleName
+            required property string badgeSymbol
+            required property string badgeEmoji
+            required property string badgeLabel
             readonly property color tintColor: tint === "accent" ? Theme.colors.accent
                                                : Theme.colors[tint] !== undefined ? Theme.colors[tint] : Theme.colors.inkSoft
             width: ListView.view.width
@@ -238,7 +289,7 @@ Rectangle {
             opacity: sidebar.dragRow === index ? 0.55 : 1
             // Favorites rows reorder within their group by dragging.
             DragHandler {
-                enabled: entry.favorite.length > 0
+                enabled: entry.favorite.length > 0 || entry.kind === "account"
                 target: null
                 xAxis.enabled: false
                 onActiveChanged: {
@@ -251,13 +302,15 @@ Rectangle {
                     sidebar.dragRow = -1
                     sidebar.dropRow = -1
                     // Moving rebuilds the rows, this one too: not from inside its own handler.
-                    if (from >= 0 && to >= 0) Qt.callLater(sidebar.moveFavorite, from, to)
+                    if (from >= 0 && to >= 0) Qt.callLater(entry.kind === "account" ? sidebar.dropAccount : sidebar.moveFavorite, from, to)
                 }
                 onCentroidChanged: {
                     if (!active) return
                     const point = list.contentItem.mapFromItem(null, centroid.scenePosition.x, centroid.scenePosition.y)
                     const to = list.indexAt(point.x, point.y)
-                    sidebar.dropRow = sidebarModel.canMoveFavorite(entry.index, to) ? to : -1
+                    const fits = entry.kind === "account" ? sidebarModel.canDropAccount(entry.index, to)
+                                                          : sidebarModel.canMoveFavorite(entry.index, to)
+                    sidebar.dropRow = fits ? to : -1
                 }
             }
             Rectangle {
@@ -291,10 +344,26 @@ Rectangle {
             }
             TapHandler {
                 acceptedButtons: Qt.RightButton
+                enabled: entry.kind === "header" && entry.key === "inboxes" || entry.key === "allInboxes"
+                         || entry.kind === "accountInbox"
+                onTapped: sidebar.openInboxesMenu()
+            }
+            TapHandler {
+                acceptedButtons: Qt.RightButton
                 enabled: entry.kind === "mailbox" && entry.favorite.length === 0
                 onTapped: sidebar.made("folderMenu").openFor(entry.index, entry.key)
             }
+            // Ctrl-click on a section header folds or unfolds all three sections.
             TapHandler {
+                enabled: entry.kind === "header"
+                acceptedModifiers: Qt.ControlModifier
+                onTapped: {
+                    list.forceActiveFocus()
+                    if (!entry.accessoryHovered) sidebarModel.toggleAllSections(!entry.expanded)
+                }
+            }
+            TapHandler {
+                acceptedModifiers: Qt.NoModifier
                 onTapped: {
                     list.forceActiveFocus()
                     if (entry.kind === "header") {
@@ -341,6 +410,28 @@ Rectangle {
                         }
                         onClicked: sidebar.openFavoritesMenu(favoritesOptions, true)
                     }
+                    AbstractButton {
+                        id: accountOptions
+                        objectName: "accountOptionsButton"
+                        visible: entry.key === "accounts"
+                        implicitWidth: 16
+                        implicitHeight: 16
+                        hoverEnabled: true
+                        onHoveredChanged: entry.accessoryHovered = hovered
+                        Accessible.name: "Account options"
+                        ToolTip.visible: hovered
+                        ToolTip.delay: 600
+                        ToolTip.text: "Add an account, create a profile, expand or collapse every account"
+                        contentItem: SidebarSymbol {
+                            symbol: "ellipsis"
+                            size: 11
+                            color: accountOptions.hovered ? Theme.colors.inkSoft : Theme.colors.inkFaint
+                        }
+                        onClicked: {
+                            const menu = sidebar.made("accountOptionsMenu")
+                            menu.popup(accountOptions, 0, accountOptions.height)
+                        }
+                    }
                     SidebarSymbol {
                         visible: rowHover.hovered || !entry.expanded
                         symbol: entry.expanded ? "chevron.down" : "chevron.right"
@@ -379,6 +470,8 @@ Rectangle {
                             initials: entry.initials.slice(0, 1)
                             tint: sidebarModel.accountColor(entry.colorIndex, Theme.dark)
                             mark: entry.attention ? "attention" : ""
+                            badgeSymbol: entry.badgeSymbol
+                            badgeEmoji: entry.badgeEmoji
                         }
                     }
                     Text {
@@ -410,6 +503,9 @@ Rectangle {
                         Layout.fillWidth: true
                         title: entry.title
                         initials: entry.initials
+                        badgeSymbol: entry.badgeSymbol
+                        badgeEmoji: entry.badgeEmoji
+                        badgeLabel: entry.badgeLabel
                         tint: sidebarModel.accountColor(entry.colorIndex, Theme.dark)
                         attention: entry.attention
                         statusLabel: entry.statusLabel

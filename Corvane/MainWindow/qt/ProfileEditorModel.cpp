@@ -56,6 +56,7 @@ void ProfileEditorModel::reload() {
     }
     if (draft_ && draft_->id == (*editing)->id) return;
     draft_ = std::make_unique<MailProfile>(**editing);
+    accountFilter_.clear();
     isNew_ = store_->store().profileCenter().book().profile(draft_->id) == nullptr;
     Q_EMIT changed();
 }
@@ -96,11 +97,40 @@ void ProfileEditorModel::setColorIndex(int index) {
     Q_EMIT changed();
 }
 
+namespace {
+
+// Spaces and tabs trimmed, not line ends.
+QString trimmedFilter(const QString& filter) {
+    qsizetype begin = 0, end = filter.size();
+    while (begin < end && (filter[begin] == u' ' || filter[begin] == u'\t')) ++begin;
+    while (end > begin && (filter[end - 1] == u' ' || filter[end - 1] == u'\t')) --end;
+    return filter.mid(begin, end - begin);
+}
+
+}  // namespace
+
+bool ProfileEditorModel::showsAccountFilter() const { return store_ && store_->store().accounts().size() > 8; }
+
+void ProfileEditorModel::setAccountFilter(const QString& filter) {
+    if (filter == accountFilter_) return;
+    accountFilter_ = filter;
+    Q_EMIT changed();
+}
+
+QString ProfileEditorModel::noMatchText() const {
+    if (!draft_ || trimmedFilter(accountFilter_).isEmpty() || !accounts().isEmpty()) return {};
+    return QStringLiteral("No accounts match \u201C%1\u201D.").arg(accountFilter_);
+}
+
 QVariantList ProfileEditorModel::accounts() const {
     QVariantList list;
     if (!draft_ || !store_) return list;
     const MailStore& store = store_->store();
+    const QString filter = trimmedFilter(accountFilter_);
     for (const auto& account : store.orderedAccounts()) {
+        if (!filter.isEmpty() && !profileText(account.email).contains(filter, Qt::CaseInsensitive) &&
+            !profileText(account.name).contains(filter, Qt::CaseInsensitive))
+            continue;
         const bool checked =
             std::find(draft_->accountIDs.begin(), draft_->accountIDs.end(), account.id) != draft_->accountIDs.end();
         list.push_back(QVariantMap{{QStringLiteral("id"), profileText(account.id.string())},
@@ -218,11 +248,7 @@ void ProfileEditorModel::commit() {
     // Turning notifications off also ends a temporary quiet period.
     if (!profile.notificationsEnabled) profile.quietUntil.reset();
     ProfileCenter& center = store_->store().profileCenter();
-    center.update([profile, isNew = isNew_](ProfileBook& book) {
-        const bool known = book.profile(profile.id) != nullptr;
-        book.save(profile);
-        if (isNew || !known) book.selectProfile(profile.id);
-    });
+    center.save(profile, isNew_);
     center.finishEditing();
 }
 
@@ -230,7 +256,7 @@ void ProfileEditorModel::deleteProfile() {
     if (!draft_ || !store_) return;
     const Uuid id = draft_->id;
     ProfileCenter& center = store_->store().profileCenter();
-    center.update([id](ProfileBook& book) { book.deleteProfile(id); });
+    center.deleteProfile(id);
     center.finishEditing();
 }
 

@@ -27,6 +27,11 @@ class ProfileEditorModel : public QObject {
     Q_PROPERTY(QStringList symbolChoices READ symbolChoices CONSTANT)
     Q_PROPERTY(int colorIndex READ colorIndex WRITE setColorIndex NOTIFY changed)
     Q_PROPERTY(QVariantList accounts READ accounts NOTIFY changed)
+    // Above eight accounts the list can be filtered by name or address.
+    Q_PROPERTY(bool showsAccountFilter READ showsAccountFilter NOTIFY changed)
+    Q_PROPERTY(QString accountFilter READ accountFilter WRITE setAccountFilter NOTIFY changed)
+    // "No accounts match “…”." while the filter hides every account; else empty.
+    Q_PROPERTY(QString noMatchText READ noMatchText NOTIFY changed)
     Q_PROPERTY(QString selectionCount READ selectionCount NOTIFY changed)
     Q_PROPERTY(QString selectAllTitle READ selectAllTitle NOTIFY changed)
     Q_PROPERTY(bool notificationsEnabled READ notificationsEnabled WRITE setNotificationsEnabled NOTIFY changed)
@@ -58,8 +63,12 @@ public:
     static QStringList symbolChoices();
     int colorIndex() const;
     void setColorIndex(int index);
-    // Every account in the saved order: id, title, email, checked.
+    // The accounts the filter keeps, in the saved order: id, title, email, checked.
     QVariantList accounts() const;
+    bool showsAccountFilter() const;
+    QString accountFilter() const { return accountFilter_; }
+    void setAccountFilter(const QString& filter);
+    QString noMatchText() const;
     QString selectionCount() const;
     QString selectAllTitle() const;
     bool notificationsEnabled() const;
@@ -101,6 +110,7 @@ private:
     std::unique_ptr<MailProfile> draft_;  // none while the editor is closed
     std::optional<std::size_t> token_;
     bool isNew_ = false;
+    QString accountFilter_;
 };
 
 }  // namespace corvane

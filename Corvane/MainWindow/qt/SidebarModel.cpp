@@ -13,13 +13,23 @@
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/ProfileCenter.h"
+#include "MainWindow/core/ProfileMenuItems.h"
 #include "MainWindow/core/SidebarContent.h"
 #include "MainWindow/qt/FolderRowActions.h"
+#include "Support/Clock.h"
 #include "Platform/DefaultsDomain.h"
 
 namespace corvane {
 
 namespace {
+
+// The person's own calendar: quiet hours are wall-clock times.
+std::unique_ptr<icu::Calendar> sidebarCalendar() {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    if (!U_SUCCESS(status)) return nullptr;
+    return calendar;
+}
 
 QString qstr(const std::string& text) { return QString::fromStdString(text); }
 
@@ -126,10 +136,9 @@ void SidebarModel::rebuild() {
         MailStore& store = store_->store();
         // A missing setting shows the tiles.
         const bool showsProfiles = store.environment().defaults->boolean("sidebarShowsProfiles").value_or(true);
-        UErrorCode status = U_ZERO_ERROR;
-        const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
-        if (!U_SUCCESS(status)) return;
-        next = SidebarContent::build(store, showsProfiles, std::chrono::system_clock::now(), *calendar);
+        const auto calendar = sidebarCalendar();
+        if (!calendar) return;
+        next = SidebarContent::build(store, showsProfiles, store.environment().clock->now(), *calendar);
     }
     // The same rows in the same order only change their texts and counts: the list keeps its
     // delegates instead of building every row again on each change of the store.
@@ -174,7 +183,10 @@ QHash<int, QByteArray> SidebarModel::roleNames() const {
             {statusActsRole, "statusActs"},
             {trailingSymbolRole, "trailingSymbol"},
             {accessibleNameRole, "accessibleName"},
-            {favoriteRole, "favorite"}};
+            {favoriteRole, "favorite"},
+            {badgeSymbolRole, "badgeSymbol"},
+            {badgeEmojiRole, "badgeEmoji"},
+            {badgeLabelRole, "badgeLabel"}};
 }
 
 QVariant SidebarModel::data(const QModelIndex& index, int role) const {
@@ -183,6 +195,9 @@ QVariant SidebarModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case kindRole: return kindName(row.kind);
     case keyRole: return qstr(row.key);
+    case badgeSymbolRole: return qstr(row.badgeSymbol);
+    case badgeEmojiRole: return qstr(row.badgeEmoji);
+    case badgeLabelRole: return qstr(row.badgeLabel);
     case titleRole: return qstr(row.title);
     case symbolRole: return qstr(row.symbol);
     case tintRole: return qstr(row.tint);
@@ -287,25 +302,62 @@ void SidebarModel::toggle(int row) {
     const SidebarRow& target = content_->rows[static_cast<std::size_t>(row)];
     const bool expanded = !target.expanded;
     if (target.kind == SidebarRow::Kind::header) {
-        const std::string key = target.key;
-        store_->store().profileCenter().update([key, expanded](ProfileBook& book) { book.expansion.setSection(key, expanded); });
+        store_->store().profileCenter().setSectionExpanded(target.key, expanded);
     } else if (target.kind == SidebarRow::Kind::account && target.accountID) {
-        const Uuid account = *target.accountID;
-        store_->store().profileCenter().update([account, expanded](ProfileBook& book) { book.expansion.setAccount(account, expanded); });
+        store_->store().profileCenter().setAccountsExpanded(expanded, {*target.accountID});
     }
 }
 
 void SidebarModel::toggleAllSections(bool expanded) {
     if (!store_) return;
-    store_->store().profileCenter().update([expanded](ProfileBook& book) {
-        for (const char* section : {"inboxes", "favorites", "accounts"}) book.expansion.setSection(section, expanded);
-    });
+    store_->store().profileCenter().setAllSectionsExpanded(expanded);
+}
+
+bool SidebarModel::offersAccountInboxes() const { return store_ && store_->store().visibleAccounts().size() >= 2; }
+
+bool SidebarModel::showsAccountInboxes() const {
+    if (!store_) return false;
+    const MailStore& store = store_->store();
+    return store.profileCenter().book().showsAccountInboxesFor(static_cast<std::int64_t>(store.visibleAccounts().size()));
+}
+
+void SidebarModel::setShowsAccountInboxes(bool shows) {
+    if (store_) store_->store().profileCenter().setShowsAccountInboxes(shows);
+}
+
+QVariantList SidebarModel::tileMenu(const QString& profileID) const {
+    QVariantList list;
+    if (!store_) return list;
+    const auto id = Uuid::parse(profileID.toStdString());
+    const MailProfile* profile = id ? store_->store().profileCenter().book().profile(*id) : nullptr;
+    const auto calendar = sidebarCalendar();
+    if (profile == nullptr || !calendar) return list;
+    for (const auto& item : ProfileMenuItems::items(*profile, store_->store().environment().clock->now(), *calendar))
+        list.push_back(QVariantMap{{QStringLiteral("action"), qstr(item.action)},
+                                   {QStringLiteral("title"), qstr(item.title)},
+                                   {QStringLiteral("destructive"), item.destructive}});
+    return list;
+}
+
+void SidebarModel::tileAction(const QString& profileID, const QString& action) {
+    const auto id = Uuid::parse(profileID.toStdString());
+    const auto calendar = sidebarCalendar();
+    if (!store_ || !id || !calendar) return;
+    MailStore& store = store_->store();
+    ProfileMenuItems::run(store.profileCenter(), *id, action.toStdString(), store.environment().clock->now(), *calendar);
+}
+
+void SidebarModel::dropTile(const QString& dragged, const QString& onto) {
+    const auto moved = Uuid::parse(dragged.trimmed().toStdString());
+    const auto target = Uuid::parse(onto.toStdString());
+    if (!store_ || !moved || !target || *moved == *target) return;
+    store_->store().profileCenter().moveProfile(*moved, *target);
 }
 
 void SidebarModel::selectProfile(const QString& profileID) {
     if (!store_) return;
     const std::optional<Uuid> id = profileID.isEmpty() ? std::nullopt : Uuid::parse(profileID.toStdString());
-    store_->store().profileCenter().update([id](ProfileBook& book) { book.selectProfile(id); });
+    store_->store().profileCenter().select(id);
 }
 
 void SidebarModel::chooseAttention(int index) {
@@ -340,6 +392,31 @@ std::vector<Uuid> shownAccountIDs(const MailStore& store) {
 }
 
 }  // namespace
+
+bool SidebarModel::canDropAccount(int from, int to) const {
+    const auto count = rowCount();
+    if (!store_ || from < 0 || to < 0 || from >= count || to >= count || from == to) return false;
+    const auto& rows = content_->rows;
+    return rows[static_cast<std::size_t>(from)].kind == SidebarRow::Kind::account &&
+           rows[static_cast<std::size_t>(to)].kind == SidebarRow::Kind::account;
+}
+
+void SidebarModel::dropAccount(int from, int to) {
+    if (!canDropAccount(from, to)) return;
+    MailStore& store = store_->store();
+    const auto shown = shownAccountIDs(store);
+    const auto place = [&](int row) {
+        const auto& id = content_->rows[static_cast<std::size_t>(row)].accountID;
+        return static_cast<std::size_t>(std::ranges::find(shown, *id) - shown.begin());
+    };
+    const std::size_t moved = place(from), onto = place(to);
+    if (moved >= shown.size() || onto >= shown.size()) return;
+    store.reorderAccounts(shown, {moved}, moved < onto ? onto + 1 : onto);
+}
+
+void SidebarModel::setAllAccountsExpanded(bool expanded) {
+    if (store_) store_->store().profileCenter().setAccountsExpanded(expanded, shownAccountIDs(store_->store()));
+}
 
 // The folder of a folder row of the Accounts section (or a pinned one), when it can be opened.
 std::optional<Mailbox> SidebarModel::rowMailbox(int row) const {
@@ -387,7 +464,7 @@ void SidebarModel::setFavoriteShown(const QString& id, bool shown) {
     if (id == QLatin1String("toReply")) {
         store.setShowsToReply(shown);
     } else if (const auto folder = UnifiedFolder::fromRawValue(id.toStdString())) {
-        store.profileCenter().update([folder = *folder, shown](ProfileBook& book) { book.setFavorite(folder, !shown); });
+        store.profileCenter().setFavoriteHidden(*folder, !shown);
         if (!shown && store.selectedMailbox() == MailStore::unifiedFolderRef(*folder))
             store.setSelectedMailbox(MailboxRef::allInboxes());
     }
@@ -549,7 +626,7 @@ void SidebarModel::accountAction(int row, const QString& action, const QString& 
         const MailProfile* profile = profileID ? center.book().profile(*profileID) : nullptr;
         if (profile == nullptr) return;
         const bool member = std::find(profile->accountIDs.begin(), profile->accountIDs.end(), id) != profile->accountIDs.end();
-        center.update([id, profile = *profileID, member](ProfileBook& book) { book.setAccount(id, profile, !member); });
+        center.setAccount(id, *profileID, !member);
     } else if (action == QLatin1String("newProfile")) {
         center.startNewProfile({id});
     } else if (action == QLatin1String("colour")) {
@@ -559,7 +636,7 @@ void SidebarModel::accountAction(int row, const QString& action, const QString& 
     } else if (action == QLatin1String("expandAll") || action == QLatin1String("collapseAll")) {
         const bool expanded = action == QLatin1String("expandAll");
         const auto shown = shownAccountIDs(store);
-        center.update([shown, expanded](ProfileBook& book) { book.expansion.setAccounts(shown, expanded); });
+        center.setAccountsExpanded(expanded, shown);
     } else if (action == QLatin1String("up") || action == QLatin1String("down")) {
         store.moveAccount(id, action == QLatin1String("up") ? -1 : 1, shownAccountIDs(store));
     } else if (action == QLatin1String("remove")) {

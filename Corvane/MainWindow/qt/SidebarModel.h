@@ -54,7 +54,10 @@ public:
         statusActsRole,
         trailingSymbolRole,
         accessibleNameRole,
-        favoriteRole
+        favoriteRole,
+        badgeSymbolRole,
+        badgeEmojiRole,
+        badgeLabelRole
     };
 
     explicit SidebarModel(QObject* parent = nullptr);
@@ -87,6 +90,22 @@ public:
     Q_INVOKABLE void toggleAllSections(bool expanded);
     // "" for all accounts, else a profile's id.
     Q_INVOKABLE void selectProfile(const QString& profileID);
+    // Whether the Inboxes section's menus offer "Show Each Account’s Inbox" (two or more shown
+    // accounts), and whether it is on.
+    Q_INVOKABLE bool offersAccountInboxes() const;
+    Q_INVOKABLE bool showsAccountInboxes() const;
+    Q_INVOKABLE void setShowsAccountInboxes(bool shows);
+    // An account's group dragged onto another's header takes its place among the shown accounts.
+    Q_INVOKABLE bool canDropAccount(int from, int to) const;
+    Q_INVOKABLE void dropAccount(int from, int to);
+    // The Accounts header's options: every shown account's group folded or unfolded.
+    Q_INVOKABLE void setAllAccountsExpanded(bool expanded);
+    // A profile tile's context menu: action ("" for a divider), title, destructive.
+    Q_INVOKABLE QVariantList tileMenu(const QString& profileID) const;
+    Q_INVOKABLE void tileAction(const QString& profileID, const QString& action);
+    // A profile tile dropped onto another: the dragged profile takes the target's place. Text that
+    // is no profile id, or a tile dropped on itself, changes nothing.
+    Q_INVOKABLE void dropTile(const QString& dragged, const QString& onto);
     // Password and sign-in entries open the account form; the others try again at once.
     Q_INVOKABLE void chooseAttention(int index);
     // Opens the account form for the account of an account row.

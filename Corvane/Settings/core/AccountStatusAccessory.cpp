@@ -3,7 +3,7 @@
 namespace corvane {
 
 AccountStatusAccessory AccountStatusAccessory::make(const SidebarAccountStatus& status, bool idle,
-                                                    bool signsInWithMicrosoft, Date now) {
+                                                    bool signsInWithMicrosoft, Date now, bool passwordLoading) {
     AccountStatusAccessory accessory;
     const auto labelled = [&](std::string fallback, bool alert, std::optional<std::string> button,
                               Action action) {
@@ -26,8 +26,12 @@ AccountStatusAccessory AccountStatusAccessory::make(const SidebarAccountStatus& 
         accessory.title = signsInWithMicrosoft ? "Sign in again" : "Password needed";
         accessory.symbol = "key.fill";
         accessory.alert = true;
-        accessory.help =
-            reason + (signsInWithMicrosoft ? " Click to sign in again." : " Click to enter the password.");
+        if (passwordLoading)
+            accessory.help = signsInWithMicrosoft ? "Waiting for Keychain access. Click to sign in instead."
+                                                  : "Waiting for Keychain access. Click to enter the password instead.";
+        else
+            accessory.help =
+                reason + (signsInWithMicrosoft ? " Click to sign in again." : " Click to enter the password.");
         accessory.action = Action::edit;
     } else if (status.is<SidebarAccountStatus::Blocked>() || status.is<SidebarAccountStatus::Failing>()) {
         labelled("Problem", true, "Try Again", Action::retry);

@@ -23,9 +23,10 @@ struct AccountStatusAccessory {
     Action action = Action::none;
 
     // `idle`: a mailbox of the account is in IMAP IDLE now; `signsInWithMicrosoft` picks the sign-in
-    // flavour of the password button, whatever the status case says.
+    // flavour of the password button, whatever the status case says. `passwordLoading`: the
+    // keyring has not answered yet, so the button offers typing the password instead of waiting.
     static AccountStatusAccessory make(const SidebarAccountStatus& status, bool idle,
-                                       bool signsInWithMicrosoft, Date now);
+                                       bool signsInWithMicrosoft, Date now, bool passwordLoading = false);
 
     friend bool operator==(const AccountStatusAccessory&, const AccountStatusAccessory&) = default;
 };

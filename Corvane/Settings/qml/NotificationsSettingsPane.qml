@@ -1,4 +1,5 @@
-// Notifications: new-mail notices and follow-up reminders.
+// Notifications: new-mail notices, the rules of which mail notifies for which account, and
+// follow-up reminders.
 import QtQuick
 import QtQuick.Layouts
 import Corvane.Kit
@@ -13,6 +14,10 @@ ColumnLayout {
             checked: settingsPreferences.revision, settingsPreferences.flag("notificationsEnabled")
             onToggled: (on) => settingsPreferences.setFlag("notificationsEnabled", on)
         }
+    }
+    NotificationRulesSection {
+        Layout.fillWidth: true
+        notificationsEnabled: settingsPreferences.revision, settingsPreferences.flag("notificationsEnabled")
     }
     PrefSection {
         PrefSwitch {

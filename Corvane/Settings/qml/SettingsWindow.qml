@@ -164,6 +164,7 @@ ThemedWindow {
                         switch (settingsModel.pane) {
                         case "general": return "GeneralSettingsPane.qml"
                         case "accounts": return "AccountsSettingsPane.qml"
+                        case "profiles": return "ProfilesSettingsPane.qml"
                         case "inbox": return "InboxSettingsPane.qml"
                         case "reading": return "ReadingSettingsPane.qml"
                         case "writing": return "WritingSettingsPane.qml"

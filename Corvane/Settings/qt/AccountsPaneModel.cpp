@@ -121,10 +121,11 @@ QVariantList AccountsPaneModel::rows() const {
         const auto ink = AccountPalette::inks[static_cast<std::size_t>(colour) % AccountPalette::count];
         const auto status = store.sidebarStatus(account);
         const bool microsoft = !account.authMethod().isPassword();
-        const auto accessory =
-            AccountStatusAccessory::make(status, store.idleAccounts().contains(account.id), microsoft, now);
-        const auto badge = book.badge(account.id);
         const auto state = store.passwordStates().find(account.id);
+        const bool loading = state != store.passwordStates().end() && state->second.isLoading();
+        const auto accessory =
+            AccountStatusAccessory::make(status, store.idleAccounts().contains(account.id), microsoft, now, loading);
+        const auto badge = book.badge(account.id);
         const auto passwordItem = AccountContextMenu::passwordItemTitle(
             state == store.passwordStates().end() ? std::nullopt
                                                   : std::optional<PasswordState>(state->second),

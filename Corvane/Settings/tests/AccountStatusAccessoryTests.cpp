@@ -101,6 +101,14 @@ TEST(AccountStatusAccessory, EachStatusShowsItsWordsAndTheActionThatHelps) {
         EXPECT_EQ(AccountStatusAccessory::make(c.status, c.idle, c.microsoft, now), c.want) << c.what;
 }
 
+TEST(AccountStatusAccessory, WhileTheKeyringIsSlowThePasswordButtonOffersTypingItInstead) {
+    const Status needs = Status::NeedsPassword{"Wrong password."};
+    EXPECT_EQ(AccountStatusAccessory::make(needs, false, false, now, /*passwordLoading=*/true).help,
+              "Waiting for Keychain access. Click to enter the password instead.");
+    EXPECT_EQ(AccountStatusAccessory::make(needs, false, true, now, /*passwordLoading=*/true).help,
+              "Waiting for Keychain access. Click to sign in instead.");
+}
+
 TEST(AccountContextMenu, PasswordGroupPauseItemAndColourRows) {
     EXPECT_EQ(AccountContextMenu::passwordItemTitle(std::nullopt, false), "Enter Password\u2026");
     EXPECT_EQ(AccountContextMenu::passwordItemTitle(PasswordState::loading(), false), "Enter Password\u2026");

@@ -106,6 +106,8 @@
 #include "Settings/qt/SettingsWindowModel.h"
 #include "Settings/qt/SetupWizardModel.h"
 #include "Settings/qt/StorageSettingsModel.h"
+#include "Settings/qt/NotificationRulesModel.h"
+#include "Settings/qt/ProfilesPaneModel.h"
 #include "Settings/qt/TemplatesSettingsModel.h"
 #include "Settings/qt/TrustedCertificatesModel.h"
 #include "Shell/core/AttachFolder.h"
@@ -479,6 +481,8 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     DockedReplyModel::setHooks({.bell = [] { QApplication::beep(); }, .chooseFiles = chooseFilesToAttach});
     TemplatesSettingsModel::registerType();
     ListSettingsModel::registerTypes();
+    ProfilesPaneModel::registerType();
+    NotificationRulesModel::registerType();
     ReaderModel::useDefaults(defaults);
     MessageListController::registerType();
     SidebarModel::registerType();

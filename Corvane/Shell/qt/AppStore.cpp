@@ -119,6 +119,8 @@ StoreObject& AppStore::object() {
                 // Snoozes whose time the move passed come back now, not at the next wake-up.
                 store->wakeDueSnoozes();
                 store->scheduleSnoozeWake();
+                // Quiet times the move passed end now.
+                store->profileCenter().clockMoved();
             }
         });
 #endif

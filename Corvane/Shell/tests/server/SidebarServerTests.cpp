@@ -20,6 +20,7 @@
 #include "Accounts/LocalJSONStore.h"
 #include "Organize/ProfileBook.h"
 #include "ServerAccount.h"
+#include "SidebarFixtures.h"
 #include "SignedInApp.h"
 #include "Support/Uuid.h"
 #include "mailserver/MailServerEnv.h"
@@ -54,16 +55,7 @@ bool sidebarShows(ViewTestSession& session, const std::string& objectName, const
     return std::find(all.begin(), all.end(), text) != all.end();
 }
 
-MailProfile savedProfile(std::string name, std::vector<Uuid> accounts, std::int64_t colorIndex,
-                         std::optional<std::string> symbol = std::nullopt) {
-    MailProfile profile;
-    profile.id = Uuid::random();
-    profile.name = std::move(name);
-    profile.accountIDs = std::move(accounts);
-    profile.colorIndex = colorIndex;
-    profile.symbol = std::move(symbol);
-    return profile;
-}
+using testing::savedProfile;
 
 // The main window's index among the app's windows, -1 when none shows.
 int mainWindowIndex(ViewTestSession& session) {
@@ -74,12 +66,7 @@ int mainWindowIndex(ViewTestSession& session) {
 
 // Light and dark grabs of the main window, into the test's output folder.
 void grabBothAppearances(ViewTestSession& session, const std::string& name, const std::filesystem::path& folder) {
-    const auto reply = session.request({{"cmd", "snapshot"},
-                                        {"window", mainWindowIndex(session)},
-                                        {"name", name},
-                                        {"folder", folder.string()},
-                                        {"theme", "Corvane.Kit/Theme"}});
-    EXPECT_TRUE(reply.value("ok", false)) << reply.dump();
+    testing::grabLightAndDark(session, mainWindowIndex(session), name, folder);
 }
 
 TEST(SidebarServer, ProfilesSwitchTheSidebarAndAWrongPasswordShowsItsGuidance) {
