@@ -247,10 +247,10 @@ std::vector<CommandPalette::Entry> CommandPalette::entries() const {
             "Go to", [this] { store_.goTo(GoToDestination::inbox); });
         add("go-toReply", "To Reply", std::nullopt, {"reply", "waiting"}, hint("goToToReply"), "arrowshape.turn.up.left",
             "Go to", [this] { store_.goTo(GoToDestination::toReply); });
-        if (hooks.destination && hooks.destination(store_, GoToDestination::snoozed))
+        if (hooks.target && hooks.target(store_, GoToDestination::snoozed))
             add("go-snoozed", "Snoozed", std::nullopt, {"later"}, hint("goToSnoozed"), "moon.zzz", "Go to",
                 [this] { store_.goTo(GoToDestination::snoozed); });
-        if (hooks.destination && hooks.destination(store_, GoToDestination::drafts))
+        if (hooks.target && hooks.target(store_, GoToDestination::drafts))
             add("go-drafts", "Drafts", std::nullopt, {}, hint("goToDrafts"), "doc", "Go to",
                 [this] { store_.goTo(GoToDestination::drafts); });
         add("go-flagged", "Flagged", std::nullopt, {"starred", "star"}, hint("goToFlagged"), "flag", "Go to",

@@ -76,7 +76,7 @@ void MailboxMenuItems::refresh() {
     for (const auto& go : kMailboxGoTo) {
         // Drafts and Snoozed are there only where the mailbox is; Flagged falls back to the inbox's filter.
         const bool needsMailbox = go.destination == GoToDestination::drafts || go.destination == GoToDestination::snoozed;
-        const bool exists = !needsMailbox || (hooks.destination && hooks.destination(*store, go.destination));
+        const bool exists = !needsMailbox || (hooks.target && hooks.target(*store, go.destination));
         rows.push_back(item(go.id, go.destination == GoToDestination::inbox ? QStringLiteral("Go to Inbox") : mailboxMenuText(go.action.title()),
                             nullptr, ready && exists));
     }
@@ -84,7 +84,7 @@ void MailboxMenuItems::refresh() {
     rows.push_back(check("unreadOnly", "Unread Only", nullptr, ready, store->quickFilter() == QuickFilter::unread));
     rows.push_back(separator("sep.favorites"));
     rows.push_back(section("section.favorites", "Favourites"));
-    auto favorites = hooks.favorites ? hooks.favorites(*store) : std::vector<MailboxRef>{};
+    auto favorites = hooks.sidebarTargets ? hooks.sidebarTargets(*store) : std::vector<MailboxRef>{};
     for (std::size_t n = 0; n < std::min(favorites.size(), kMailboxNumbered); ++n)
         rows.push_back(item(QStringLiteral("favorite.%1").arg(n + 1),
                             QString::fromStdString(favoriteTitle(*store, favorites[n])), kFavoriteKeys[n], ready));

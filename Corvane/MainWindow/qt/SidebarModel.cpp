@@ -13,7 +13,7 @@
 #include "MailStore/core/MailOrganizer.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/ProfileCenter.h"
-#include "MainWindow/core/ProfileMenuItems.h"
+#include "MainWindow/core/ProfileTileMenu.h"
 #include "MainWindow/core/SidebarContent.h"
 #include "MainWindow/qt/FolderRowActions.h"
 #include "Support/Clock.h"
@@ -332,7 +332,7 @@ QVariantList SidebarModel::tileMenu(const QString& profileID) const {
     const MailProfile* profile = id ? store_->store().profileCenter().book().profile(*id) : nullptr;
     const auto calendar = sidebarCalendar();
     if (profile == nullptr || !calendar) return list;
-    for (const auto& item : ProfileMenuItems::items(*profile, store_->store().environment().clock->now(), *calendar))
+    for (const auto& item : ProfileTileMenu::items(*profile, store_->store().environment().clock->now(), *calendar))
         list.push_back(QVariantMap{{QStringLiteral("action"), qstr(item.action)},
                                    {QStringLiteral("title"), qstr(item.title)},
                                    {QStringLiteral("destructive"), item.destructive}});
@@ -344,7 +344,7 @@ void SidebarModel::tileAction(const QString& profileID, const QString& action) {
     const auto calendar = sidebarCalendar();
     if (!store_ || !id || !calendar) return;
     MailStore& store = store_->store();
-    ProfileMenuItems::run(store.profileCenter(), *id, action.toStdString(), store.environment().clock->now(), *calendar);
+    ProfileTileMenu::run(store.profileCenter(), *id, action.toStdString(), store.environment().clock->now(), *calendar);
 }
 
 void SidebarModel::dropTile(const QString& dragged, const QString& onto) {

@@ -1,11 +1,11 @@
-#include "MainWindow/core/ProfileMenuItems.h"
+#include "MainWindow/core/ProfileTileMenu.h"
 
 #include "MailStore/core/ProfileCenter.h"
 #include "Organize/MailProfile.h"
 
 namespace corvane {
 
-std::vector<ProfileMenuItems::Item> ProfileMenuItems::items(const MailProfile& profile, Date now,
+std::vector<ProfileTileMenu::Item> ProfileTileMenu::items(const MailProfile& profile, Date now,
                                                             const icu::Calendar& calendar) {
     std::vector<Item> list{{"edit", "Edit Profile\u2026"}, {}};
     if (!profile.notificationsEnabled) {
@@ -25,7 +25,7 @@ std::vector<ProfileMenuItems::Item> ProfileMenuItems::items(const MailProfile& p
     return list;
 }
 
-void ProfileMenuItems::run(ProfileCenter& center, const Uuid& profileID, const std::string& action, Date now,
+void ProfileTileMenu::run(ProfileCenter& center, const Uuid& profileID, const std::string& action, Date now,
                            const icu::Calendar& calendar) {
     if (action == "edit") center.edit(profileID);
     else if (action == "notificationsOn") center.setNotificationsEnabled(true, profileID);

@@ -19,7 +19,7 @@ namespace corvane {
 class ProfileCenter;
 struct MailProfile;
 
-struct ProfileMenuItems {
+struct ProfileTileMenu {
     struct Item {
         std::string action;  // empty: a divider
         std::string title;
