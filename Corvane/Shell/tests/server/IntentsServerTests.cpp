@@ -68,6 +68,15 @@ TEST(Intents, CountsAndArchivesFreelyAndSearchesOnlyOnceAllowed) {
     app.session.key("Ctrl+,", mainWindowIndex(app.session));
     ASSERT_TRUE(app.session.waitUntil([&] { return !app.session.itemsNamed("paneRow_privacy").empty(); }));
     ASSERT_TRUE(app.session.click(app.session.itemsNamed("paneRow_privacy").at(0)));
+    // The switch sits low in the pane: the window is made tall enough to show it, or scrolled to it.
+    ASSERT_TRUE(app.session.waitUntil([&] { return windowIndex(app.session, "Privacy") >= 0; }));
+    (void)app.session.resize(windowIndex(app.session, "Privacy"), 780, 1040);
+    for (int notches = 0; notches < 40 && app.session.itemsNamed("scriptMailAccessSwitch").empty(); ++notches) {
+        const auto rows = app.session.itemsNamedOneOf({"settingAnchor_spotlight", "settingAnchor_widgetSubjects",
+                                                       "settingAnchor_contacts", "paneSubtitle"});
+        if (rows.empty()) break;
+        (void)app.session.wheel(rows.back(), 3);
+    }
     ASSERT_TRUE(app.session.waitUntil([&] { return !app.session.itemsNamed("scriptMailAccessSwitch").empty(); }));
     ASSERT_TRUE(app.session.click(app.session.itemsNamed("scriptMailAccessSwitch").at(0)));
 

@@ -243,6 +243,9 @@ TEST_P(OrganizerListsSettings, ATabAndAFilterFromTheInboxPaneShowTheirConversati
 
     const int settings = organiserSettings(session, "inbox", "Inbox");
     ASSERT_GE(settings, 0);
+    // The Inbox pane is long (Screener, tabs, muted conversations, then these): tall enough to
+    // show the sections' buttons.
+    ASSERT_TRUE(session.resize(settings, 780, 1040));
     ASSERT_TRUE(session.waitUntil([&] { return organiserItem(session, "addTabButton").has_value(); }))
         << session.logFile();
     ASSERT_TRUE(session.click(organiserItem(session, "addTabButton")));
