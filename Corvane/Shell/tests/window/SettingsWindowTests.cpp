@@ -395,17 +395,17 @@ TEST(SettingsPanes, EveryPaneTheSidebarListsOpensWithItsFirstRow) {
     const std::vector<Pane> panes{
         {"general", "General", "appearanceModePicker"},
         {"accounts", "Accounts", "addAccount"},
-        {"profiles", "Profiles", ""},
+        {"profiles", "Profiles", "profilesEmpty"},
         {"inbox", "Inbox", "settingAnchor_screener"},
         {"reading", "Reading", "settingAnchor_darkMail"},
         {"writing", "Writing", "settingAnchor_composeFormat"},
         {"notifications", "Notifications", "settingAnchor_notifications"},
-        {"rules", "Rules", ""},
+        {"rules", "Rules", "noRules"},
         {"shortcuts", "Shortcuts", "shortcutPreset"},
         {"privacy", "Privacy", "settingAnchor_imageSenders"},
         {"security", "Security", "settingAnchor_appLock"},
         {"ai", "AI", "settingAnchor_summaries"},
-        {"storage", "Storage", ""},
+        {"storage", "Storage", "settingAnchor_storageLimit"},
         {"updates", "Updates", "settingAnchor_updates"},
     };
     std::vector<std::string> listed, table;
