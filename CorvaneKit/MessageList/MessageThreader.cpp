@@ -187,6 +187,8 @@ constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
 }  // namespace
 
+std::string identifierKey(std::string_view identifier) { return foldedKey(identifier); }
+
 std::string normalizedSubject(std::string_view subject) {
     const Characters chars(text::trimWhitespaceAndNewlines(subject));
     const std::size_t n = chars.size();

@@ -53,6 +53,10 @@ private:
     std::unique_ptr<State> state_;
 };
 
+// The key an identifier (Message-ID, References entry, In-Reply-To) is compared by: identifiers
+// with one key thread together.
+std::string identifierKey(std::string_view identifier);
+
 // The subject without reply prefixes and leading bracketed tags (up to 40 characters each),
 // white space runs collapsed to one space, lower case, NFC; "" when nothing is left.
 std::string normalizedSubject(std::string_view subject);

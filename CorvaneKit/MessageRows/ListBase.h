@@ -2,7 +2,9 @@
 // The result of the message list's base stage: the conversations in list order with the
 // built-in tab and the tab target of each.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "MessageRows/SenderGroup.h"
@@ -22,6 +24,10 @@ struct ListBase {
     // What the rows stage reads of `threads`, taken by the base stage; a list built by other
     // means, or whose threads were replaced, goes without (the rows stage then takes it itself).
     std::shared_ptr<const ListDigest> digest;
+    // While the Screener applies: the positions in the loaded list of the messages it alone kept
+    // out, ascending, as the base stage found them; absent when not taken (a list built by other
+    // means, or one whose messages moved).
+    std::optional<std::vector<std::uint32_t>> screened;
 
     static const ListBase& empty();
 

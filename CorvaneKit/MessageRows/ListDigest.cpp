@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <unordered_map>
+#include <utility>
 
 #include "MIME/NormalizedAddress.h"
 #include "MessageList/MessageKeyHash.h"
@@ -34,6 +35,17 @@ std::uint32_t ListDigest::Builder::senderID(const std::string& email) {
             found->second = slot->second;
         }
     return found->second;
+}
+
+ListDigest::Builder::Builder(ListDigest digest) : digest_(std::move(digest)) {
+    for (std::size_t id = 0; id < digest_.senders.size(); ++id)
+        idOfSender_.emplace(digest_.senders[id], static_cast<std::uint32_t>(id));
+}
+
+void ListDigest::Builder::replace(std::size_t at, const SharedThread& shared) {
+    add(shared);
+    digest_.threads[at] = std::move(digest_.threads.back());
+    digest_.threads.pop_back();
 }
 
 void ListDigest::Builder::add(const SharedThread& shared) {

@@ -59,7 +59,11 @@ class ListDigest::Builder {
 public:
     // Room for this many conversations and messages.
     Builder(std::size_t threads, std::size_t messages);
+    // Goes on from `digest`, whose conversations must outlive the builder too.
+    explicit Builder(ListDigest digest);
     void add(const SharedThread& thread);
+    // Describes `thread` in place of the conversation at `at` (the old one's entries stay unread).
+    void replace(std::size_t at, const SharedThread& thread);
     // Once, after the last add().
     ListDigest finish();
 

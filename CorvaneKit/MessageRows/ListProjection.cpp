@@ -182,15 +182,62 @@ void liftReturned(std::vector<MessageThread>& threads, SnoozeLookup& snoozes, Da
     threads = std::move(ordered);
 }
 
+// Which parts of the base stage apply to an input. A search shows snoozed, muted and screened
+// mail too; mutes, the screener and the custom tabs apply only in an inbox.
+struct Stages {
+    explicit Stages(const ListBaseInput& input)
+        : snoozing(!input.searching && input.snoozes.hasEntries()),
+          muting(!input.searching && input.inboxView && !input.mutes.entries().empty()),
+          screening(!input.searching && input.inboxView &&
+                    (input.screenerBook.isEnabled() || !input.screenerBook.decisions.empty())),
+          targets(input.inboxView && (!input.customTabs.empty() || !input.tabAssignments.empty())) {}
+    bool snoozing;
+    bool muting;
+    bool screening;
+    bool targets;
+};
+
+// Whether a loaded message may show (not snoozed, muted or screened out), and its snooze entry.
+struct Shown {
+    bool shows = false;
+    const SnoozeEntry* entry = nullptr;
+    bool screened = false;  // kept out by the Screener alone
+};
+Shown judged(const MessageSummary& message, const ListBaseInput& input, const Stages& stages, SnoozeLookup& snoozes,
+             std::optional<MuteLookup>& mutes, TriageBatch& triage) {
+    Shown out;
+    out.entry = input.snoozes.hasEntries() ? snoozes.entry(message) : nullptr;
+    if (stages.snoozing && out.entry && out.entry->until > input.now) return out;
+    if (mutes && mutes->isMuted(message)) return out;
+    if (stages.screening) {
+        const ScreenerVerdict verdict = triage.verdict(message);
+        if (verdict != ScreenerVerdict::inbox && verdict != ScreenerVerdict::promotions) {
+            out.screened = true;
+            return out;
+        }
+    }
+    out.shows = true;
+    return out;
+}
+
+// The tab targets of `threads`, whose built-in tabs are `tabs` (one each), as base() gives them.
+std::vector<TabTarget> targetsOf(std::span<const MessageThread> threads, std::span<const InboxTab> tabs,
+                                 const ListBaseInput& input) {
+    // The classifier walks the conversations in order and asks for the fallback of those
+    // nothing else decides: find its position from the messages it hands back.
+    std::size_t next = 0;
+    const auto fallback = [&](std::span<const MessageSummary> messages) {
+        while (next < threads.size() && threads[next].messages.data() != messages.data()) ++next;
+        return next < threads.size() ? tabs[next] : InboxTab(InboxTab::primary);
+    };
+    return UserTabClassifier::tabsForThreads(threads, input.customTabs, input.tabAssignments, input.account, fallback);
+}
+
 }  // namespace
 
 ListBase base(const ListBaseInput& input) {
-    // A search shows snoozed, muted and screened mail too; mutes and the screener apply only in
-    // an inbox.
-    const bool snoozing = !input.searching && input.snoozes.hasEntries();
-    const bool muting = !input.searching && input.inboxView && !input.mutes.entries().empty();
-    const bool screening = !input.searching && input.inboxView &&
-                           (input.screenerBook.isEnabled() || !input.screenerBook.decisions.empty());
+    const Stages stages(input);
+    const bool screening = stages.screening;
     // One batch judges the senders for the screener and the smart tabs. While screening, it
     // learns the senders and conversations the user already knows from the corpus: further
     // mail, then every loaded message, hidden or not.
@@ -205,7 +252,7 @@ ListBase base(const ListBaseInput& input) {
     TriageBatch triage(screener, input.tabOverrides, input.vips, promotionSenders, std::move(corpus));
     SnoozeLookup snoozes(input.snoozes);
     std::optional<MuteLookup> mutes;
-    if (muting) mutes.emplace(input.mutes);
+    if (stages.muting) mutes.emplace(input.mutes);
 
     // The messages the list may show, and those of them back from a snooze. Each is threaded as
     // it is met, while its identifiers are at hand.
@@ -215,14 +262,12 @@ ListBase base(const ListBaseInput& input) {
     std::vector<const MessageSummary*> shown;
     std::vector<std::pair<std::uint32_t, Date>> returned;
     shown.reserve(input.messages.size());
-    for (const MessageSummary& message : input.messages) {
-        const SnoozeEntry* entry = snoozeEntries ? snoozes.entry(message) : nullptr;
-        if (snoozing && entry && entry->until > input.now) continue;
-        if (mutes && mutes->isMuted(message)) continue;
-        if (screening) {
-            const ScreenerVerdict verdict = triage.verdict(message);
-            if (verdict != ScreenerVerdict::inbox && verdict != ScreenerVerdict::promotions) continue;
-        }
+    std::vector<std::uint32_t> screened;
+    for (std::uint32_t position = 0; const MessageSummary& message : input.messages) {
+        const auto [shows, entry, screenedOut] = judged(message, input, stages, snoozes, mutes, triage);
+        if (screenedOut) screened.push_back(position);
+        ++position;
+        if (!shows) continue;
         if (entry && !entry->isPending(input.now))
             returned.emplace_back(static_cast<std::uint32_t>(shown.size()), entry->until);
         shown.push_back(&message);
@@ -260,7 +305,7 @@ ListBase base(const ListBaseInput& input) {
     ListBase out;
     const std::size_t count = threads.size();
     out.tabs.reserve(count);
-    const bool targets = input.inboxView && (!input.customTabs.empty() || !input.tabAssignments.empty());
+    const bool targets = stages.targets;
     if (targets) out.targets.reserve(count);
     // One block holds every conversation: handing a conversation on touches one shared count
     // instead of one per conversation, and building the list costs one allocation.
@@ -277,20 +322,224 @@ ListBase base(const ListBaseInput& input) {
                                                : InboxTab(InboxTab::primary));
         }
         if (!targets) continue;
-        // The classifier walks the conversations in order and asks for the fallback of those
-        // nothing else decides: find its position from the messages it hands back.
-        std::size_t next = begin;
-        const auto fallback = [&](std::span<const MessageSummary> messages) {
-            while (next < end && threads[next].messages.data() != messages.data()) ++next;
-            return next < end ? out.tabs[next] : InboxTab(InboxTab::primary);
-        };
-        const std::vector<TabTarget> part = UserTabClassifier::tabsForThreads(
-            std::span<const MessageThread>(threads.data() + begin, end - begin), input.customTabs,
-            input.tabAssignments, input.account, fallback);
+        const std::vector<TabTarget> part =
+            targetsOf(std::span<const MessageThread>(threads.data() + begin, end - begin),
+                      std::span<const InboxTab>(out.tabs.data() + begin, end - begin), input);
         out.targets.insert(out.targets.end(), part.begin(), part.end());
     }
 
     out.digest = std::make_shared<const ListDigest>(digest.finish());
+    if (screening) out.screened = std::move(screened);
+    return out;
+}
+
+namespace {
+
+using Stamp = std::pair<Date, std::uint32_t>;
+
+Stamp stampOf(const MessageSummary& message) { return {message.date, message.uid}; }
+
+// Calls `each` with every identifier key of the message, as the threader compares them.
+template <class Each>
+void forEachKey(const MessageSummary& message, Each&& each) {
+    if (message.messageID && !message.messageID->empty()) each(MessageThreader::identifierKey(*message.messageID));
+    if (message.references)
+        for (const std::string_view reference : *message.references)
+            if (!reference.empty()) each(MessageThreader::identifierKey(reference));
+    if (message.inReplyTo && !message.inReplyTo->empty()) each(MessageThreader::identifierKey(*message.inReplyTo));
+}
+
+// Enters a message of conversation `thread` into the index.
+void indexMessage(ThreadIndex& index, const MessageSummary& message, std::uint32_t thread) {
+    forEachKey(message, [&](std::string key) { index.byKey.insert_or_assign(std::move(key), thread); });
+    if (std::string subject = MessageThreader::normalizedSubject(message.subject); !subject.empty()) {
+        auto& threads = index.bySubject[std::move(subject)];
+        if (threads.empty() || threads.back() != thread) threads.push_back(thread);
+    }
+    if (!index.oldest || stampOf(message) < *index.oldest) index.oldest = stampOf(message);
+}
+
+}  // namespace
+
+std::optional<ListBase> appended(const ListBase& before, std::size_t beforeCount, Date then, const ListBaseInput& input,
+                                 ThreadIndex& index) {
+    const Stages stages(input);
+    if (input.searching || input.unified || input.messages.size() < beforeCount) return std::nullopt;
+    // The Screener learns from every listed message: what it kept out before must stay out.
+    if (stages.screening && !before.screened) return std::nullopt;
+    if (before.tabs.size() != before.threads.size() || stages.targets != !before.targets.empty())
+        return std::nullopt;
+    // A snooze that ended since the base was made shows or lifts listed mail.
+    for (const auto& [account, book] : input.snoozes.books)
+        for (const auto& [key, entry] : book.entries)
+            if (entry.until > then && entry.until <= input.now) return std::nullopt;
+
+    const std::span<const MessageSummary> all(input.messages);
+    const std::span<const MessageSummary> page = all.subspan(beforeCount);
+    const Screener screener(input.screenerBook, input.myAddresses, {}, input.vips);
+    const auto promotionSenders =
+        input.inboxView ? input.screenerBook.promotionSenders() : std::unordered_set<std::string>{};
+    // The corpus grew by the page, so the Screener lets through at least what it did before;
+    // whatever it kept out it is asked again.
+    std::vector<std::span<const MessageSummary>> corpus;
+    if (stages.screening) {
+        for (const MessageSnapshot& list : input.screenerCorpus) corpus.emplace_back(list);
+        corpus.emplace_back(all);
+    }
+    TriageBatch triage(screener, input.tabOverrides, input.vips, promotionSenders, std::move(corpus));
+    std::vector<std::uint32_t> screened;
+    if (stages.screening) {
+        for (const std::uint32_t position : *before.screened) {
+            const ScreenerVerdict verdict = triage.verdict(all[position]);
+            if (verdict == ScreenerVerdict::inbox || verdict == ScreenerVerdict::promotions) return std::nullopt;
+        }
+        screened = *before.screened;
+    }
+    SnoozeLookup snoozes(input.snoozes);
+    std::optional<MuteLookup> mutes;
+    if (stages.muting) mutes.emplace(input.mutes);
+    std::vector<const MessageSummary*> shown;
+    for (std::uint32_t position = static_cast<std::uint32_t>(beforeCount); const MessageSummary& message : page) {
+        const auto [shows, entry, screenedOut] = judged(message, input, stages, snoozes, mutes, triage);
+        if (screenedOut) screened.push_back(position);
+        ++position;
+        if (!shows) continue;
+        // Back from a snooze: its conversation would come first.
+        if (entry && !entry->isPending(input.now)) return std::nullopt;
+        shown.push_back(&message);
+    }
+
+    if (!index.built) {
+        index = ThreadIndex{};
+        for (std::size_t t = 0; t < before.threads.size(); ++t)
+            for (const MessageSummary& message : before.threads[t]->messages)
+                indexMessage(index, message, static_cast<std::uint32_t>(t));
+        index.built = true;
+    }
+    // Older than everything listed, so no listed conversation moves and the page's own come last.
+    for (const MessageSummary* message : shown)
+        if (index.oldest && !(stampOf(*message) < *index.oldest)) return std::nullopt;
+
+    // The listed conversations the page may thread with: those sharing an identifier or a
+    // subject with it, and with those in turn. The threader joins nothing else.
+    std::vector<std::uint32_t> touched;
+    std::unordered_set<std::uint32_t> isTouched;
+    std::vector<const MessageSummary*> threading;
+    const auto reach = [&](const MessageSummary& message) {
+        const auto touch = [&](std::uint32_t thread) {
+            if (isTouched.insert(thread).second) touched.push_back(thread);
+        };
+        forEachKey(message, [&](const std::string& key) {
+            if (const auto found = index.byKey.find(key); found != index.byKey.end()) touch(found->second);
+        });
+        if (const std::string subject = MessageThreader::normalizedSubject(message.subject); !subject.empty())
+            if (const auto found = index.bySubject.find(subject); found != index.bySubject.end())
+                for (const std::uint32_t thread : found->second) touch(thread);
+    };
+    if (input.conversations) {
+        for (const MessageSummary* message : shown) reach(*message);
+        for (std::size_t next = 0; next < touched.size(); ++next)
+            for (const MessageSummary& message : before.threads[touched[next]]->messages) {
+                threading.push_back(&message);
+                reach(message);
+            }
+    }
+    const std::size_t listedCount = threading.size();
+    threading.insert(threading.end(), shown.begin(), shown.end());
+    // Ties in (date, uid) are broken by list order, which the page doesn't keep here.
+    {
+        std::vector<Stamp> stamps;
+        stamps.reserve(threading.size());
+        for (const MessageSummary* message : threading) stamps.push_back(stampOf(*message));
+        std::sort(stamps.begin(), stamps.end());
+        if (std::adjacent_find(stamps.begin(), stamps.end()) != stamps.end()) return std::nullopt;
+    }
+    const MessageThreader::Conversations found =
+        input.conversations ? MessageThreader::conversations(threading) : eachAlone(threading.size());
+
+    // Each conversation found holds all of one listed conversation and page messages, or page
+    // messages alone; anything else (a page joining two, a subject anchor moving) is for base().
+    std::unordered_map<const MessageSummary*, std::uint32_t> listedThread;
+    for (std::size_t next = 0, k = 0; next < touched.size(); ++next)
+        for (std::size_t m = 0; m < before.threads[touched[next]]->messages.size(); ++m, ++k)
+            listedThread.emplace(threading[k], touched[next]);
+    struct Change {
+        std::optional<std::uint32_t> replaces;  // the listed conversation it takes the place of
+        std::uint32_t conversation = 0;         // in `found`
+    };
+    std::vector<Change> changes;
+    std::unordered_set<std::uint32_t> replaced;
+    for (std::uint32_t c = 0, k = 0; c < found.ends.size(); ++c) {
+        Change change{std::nullopt, c};
+        std::size_t listed = 0;
+        bool grows = false;
+        for (; k < found.ends[c]; ++k) {
+            const std::uint32_t position = found.order[k];
+            if (position >= listedCount) {
+                grows = true;
+                continue;
+            }
+            const std::uint32_t thread = listedThread.at(threading[position]);
+            if (change.replaces && *change.replaces != thread) return std::nullopt;
+            change.replaces = thread;
+            ++listed;
+        }
+        if (change.replaces) {
+            if (listed != before.threads[*change.replaces]->messages.size()) return std::nullopt;
+            replaced.insert(*change.replaces);
+            if (!grows) continue;  // as it was
+        }
+        changes.push_back(change);
+    }
+    if (replaced.size() != touched.size()) return std::nullopt;
+
+    // The new and grown conversations, in one block; replacements keep their places, the page's
+    // own conversations follow the listed ones in the threader's order.
+    auto storage = std::make_shared<std::vector<MessageThread>>(changes.size());
+    std::vector<MessageThread>& threads = *storage;
+    std::vector<InboxTab> tabs;
+    tabs.reserve(changes.size());
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const std::uint32_t c = changes[i].conversation;
+        const std::uint32_t begin = c == 0 ? 0 : found.ends[c - 1];
+        std::vector<MessageSummary>& messages = threads[i].messages;
+        messages.reserve(found.ends[c] - begin);
+        for (std::uint32_t k = begin; k < found.ends[c]; ++k) messages.push_back(*threading[found.order[k]]);
+        tabs.push_back(input.inboxView ? triage.tabForMessages(messages) : InboxTab(InboxTab::primary));
+    }
+    std::vector<TabTarget> targets;
+    if (stages.targets) targets = targetsOf(threads, tabs, input);
+
+    ListBase out;
+    out.threads = before.threads;
+    out.tabs = before.tabs;
+    out.targets = before.targets;
+    const bool described = before.digest && before.digest->describes(before.threads);
+    std::optional<ListDigest::Builder> digest;
+    if (described) digest.emplace(*before.digest);
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        SharedThread shared(storage, &threads[i]);
+        std::uint32_t at = 0;
+        if (const auto place = changes[i].replaces) {
+            at = *place;
+            out.threads[at] = shared;
+            out.tabs[at] = tabs[i];
+            if (stages.targets) out.targets[at] = targets[i];
+            if (digest) digest->replace(at, shared);
+        } else {
+            at = static_cast<std::uint32_t>(out.threads.size());
+            out.threads.push_back(shared);
+            out.tabs.push_back(tabs[i]);
+            if (stages.targets) out.targets.push_back(targets[i]);
+            if (digest) digest->add(shared);
+        }
+        // The page's messages join the index under the conversation's place.
+        const std::uint32_t c = changes[i].conversation;
+        for (std::uint32_t k = c == 0 ? 0 : found.ends[c - 1]; k < found.ends[c]; ++k)
+            if (found.order[k] >= listedCount) indexMessage(index, *threading[found.order[k]], at);
+    }
+    if (digest) out.digest = std::make_shared<const ListDigest>(digest->finish());
+    if (stages.screening) out.screened = std::move(screened);
     return out;
 }
 

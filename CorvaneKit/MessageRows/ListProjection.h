@@ -5,8 +5,13 @@
 // sections, grouping by sender) and counts everything the tab pills and filter chips show; it is
 // cheap enough to rerun on every option change. Neither keeps state or reads a clock.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "MessageRows/ListBase.h"
 #include "MessageRows/ListBaseInput.h"
@@ -18,6 +23,29 @@ namespace corvane::ListProjection {
 // Outside a search, snoozed messages are hidden and, in an inbox, muted conversations and
 // screened-out senders too; conversations back from a snooze come first in every case.
 ListBase base(const ListBaseInput& input);
+
+// What appended() needs to know of a base's conversations, kept from one page to the next: by
+// which conversation each identifier key (MessageThreader::identifierKey) of their messages
+// threads, which conversations hold a message of each normalised subject, and the oldest message.
+struct ThreadIndex {
+    std::unordered_map<std::string, std::uint32_t> byKey;
+    std::unordered_map<std::string, std::vector<std::uint32_t>> bySubject;
+    std::optional<std::pair<Date, std::uint32_t>> oldest;  // (date, uid)
+    bool built = false;
+};
+
+// base() of `input` when `before`, the base of its first `beforeCount` messages computed with
+// the clock at `then`, is known and the rest is an older page: only the page's messages are
+// judged, threaded and classified, with the listed conversations they may thread with (by an
+// identifier or a subject, as far as that reaches). Those take the page's messages in their
+// place; the others stay as they are, and conversations of the page alone follow them. `index`
+// describes `before` (built here when it is not) and describes the result afterwards. nullopt
+// (nothing changed) where only base() can tell: a search, the unified inbox, a page that lets
+// the Screener (which learns from every listed message) through mail it kept out, a page not
+// older than every listed message, a snooze ended since `then` or on the page, or a page that
+// joins or splits listed conversations.
+std::optional<ListBase> appended(const ListBase& before, std::size_t beforeCount, Date then, const ListBaseInput& input,
+                                 ThreadIndex& index);
 
 // Every count covers all of `base`'s conversations (targets) or the selected tab's (filters),
 // before the quick filter; the lists keep the base's order.

@@ -34,8 +34,31 @@ const ListBase& ListPipeline::base(const BaseKey& key, const std::function<ListB
     if (key_ == key) return base_;
     ++computations_;
     ++baseRequests_;  // a background computation still running is superseded
-    store(key, ListProjection::base(makeInput()));
+    const ListBaseInput input = makeInput();
+    baseNow_ = input.now;
+    store(key, ListProjection::base(input));
     return base_;
+}
+
+bool ListPipeline::appended(std::uint64_t from, BaseKey key, const std::function<ListBaseInput()>& makeInput) {
+    if (!key_ || computing_ || key_->messagesRevision != from || key.messageCount < key_->messageCount) return false;
+    const std::uint64_t revision = key.messagesRevision;
+    const std::size_t messageCount = key.messageCount;
+    key.messagesRevision = key_->messagesRevision;
+    key.messageCount = key_->messageCount;
+    if (!(key == *key_)) return false;
+    const ListBaseInput input = makeInput();
+    if (input.messages.size() != messageCount) return false;
+    if (indexGeneration_ != generation_) index_ = {};
+    auto grown = ListProjection::appended(base_, key_->messageCount, baseNow_, input, index_);
+    indexGeneration_ = generation_;
+    if (!grown) return false;
+    key.messagesRevision = revision;
+    key.messageCount = messageCount;
+    baseNow_ = input.now;
+    store(std::move(key), std::move(*grown));
+    indexGeneration_ = generation_;
+    return true;
 }
 
 const ListBase& ListPipeline::base(const BaseKey& key, bool deferring,
@@ -56,10 +79,11 @@ const ListBase& ListPipeline::base(const BaseKey& key, bool deferring,
     asio::post(background_, [weak, key, ticket, input = makeInput(), main = main_, onReady = std::move(onReady),
                              rowsAhead = std::move(rowsAhead)]() mutable {
         auto computed = ListProjection::base(input);
+        const Date now = input.now;
         // The rows the list will ask for next, while still off the main thread.
         std::optional<ListRows> rows;
         if (rowsAhead) rows = ListProjection::rows(computed, *rowsAhead);
-        asio::post(main, [weak, ticket, key = std::move(key), computed = std::move(computed),
+        asio::post(main, [weak, ticket, now, key = std::move(key), computed = std::move(computed),
                           rowsAhead = std::move(rowsAhead), rows = std::move(rows),
                           onReady = std::move(onReady)]() mutable {
             auto self = weak.lock();
@@ -73,6 +97,7 @@ const ListBase& ListPipeline::base(const BaseKey& key, bool deferring,
             }
             const std::size_t placed = computed.threads.size();
             self->store(std::move(key), std::move(computed));
+            self->baseNow_ = now;
             if (rows) {
                 self->placements_ += placed;
                 auto old = std::exchange(self->rowsValue_, std::make_shared<ListRows>(std::move(*rows)));

@@ -1,9 +1,10 @@
 #pragma once
 // The message list's two stages, memoised for the store: the base stage (threading, tabs, the
-// Screener, snoozes and mutes over the whole mailbox) runs again only when its key changes; the
-// rows stage only when the base's generation or the options change. A large list whose mailbox,
-// conversation setting and search emptiness stay the same may be recomputed on the background
-// executor while the previous base keeps showing.
+// Screener, snoozes and mutes over the whole mailbox) runs again only when its key changes, and
+// an older page or a removal is merged into it where that gives the same; the rows stage only
+// when the base's generation or the options change. A large list whose mailbox, conversation
+// setting and search emptiness stay the same may be recomputed on the background executor while
+// the previous base keeps showing.
 #include <asio/any_io_executor.hpp>
 
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include "MessageList/VIPList.h"
 #include "MessageRows/ListBase.h"
 #include "MessageRows/ListBaseInput.h"
+#include "MessageRows/ListProjection.h"
 #include "MessageRows/ListRows.h"
 #include "MessageRows/ListRowsOptions.h"
 #include "Organize/CustomTab.h"
@@ -101,6 +103,14 @@ public:
     bool removed(std::uint64_t from, std::uint64_t inboxFrom, BaseKey key, std::size_t count,
                  const std::function<bool(const MessageSummary&)>& isRemoved,
                  std::span<const MessageSummary> listed = {}, const InboxLists& inboxLists = {});
+    // An older page was appended to the list: it went from revision `from` to the one of `key`
+    // by gaining messages at its end, and nothing else changed. When the cached base is that of
+    // `from`, only the page is judged, threaded and classified (with the listed conversations it
+    // threads with) and merged into it, and the result becomes the base of `key`; it is what
+    // base() would compute. Otherwise (also when the page lets the Screener, which learns from
+    // every listed message, through mail it kept out) nothing changes and the next base()
+    // recomputes. Returns whether the base was kept.
+    bool appended(std::uint64_t from, BaseKey key, const std::function<ListBaseInput()>& makeInput);
     // The cached rows when the generation and the options are unchanged (or only the kept
     // messages changed, and none of them moves a conversation), else computed now.
     const ListRows& rows(const ListBase& base, const ListRowsOptions& options);
@@ -130,6 +140,11 @@ private:
     asio::any_io_executor background_;
     std::optional<BaseKey> key_;
     ListBase base_;
+    // The clock the base's snoozes were judged by.
+    Date baseNow_{};
+    // What appended() knows of the base's conversations, for the base of `indexGeneration_`.
+    ListProjection::ThreadIndex index_;
+    std::int64_t indexGeneration_ = -1;
     std::int64_t generation_ = 0;
     bool computing_ = false;
     // Moves on with every base asked for, at once or in the background: a background result is

@@ -274,9 +274,15 @@ asio::awaitable<void> MailStore::loadOlderMessages(MailboxRef ref, std::optional
     } else {
         auto added = self->hidingPendingRemovalsShown(unlisted(self->messages_, std::move(*fetched)));
         if (!added.empty()) {
+            const std::uint64_t revision = self->messagesRevision_;
             auto& loaded = self->messages_.edit();
             loaded.insert(loaded.end(), std::make_move_iterator(added.begin()),
                           std::make_move_iterator(added.end()));
+            // The page joins the cached list base instead of the whole list being threaded and
+            // classified again. notify() moves the revision on by one.
+            auto key = self->listBaseKey();
+            key.messagesRevision = revision + 1;
+            self->listPipeline_->appended(revision, std::move(key), [&self] { return self->listBaseInput(); });
             self->notify(StoreGroup::messages);
         }
     }

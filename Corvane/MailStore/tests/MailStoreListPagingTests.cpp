@@ -1,0 +1,351 @@
+// An older page joins the cached list base instead of the whole list being threaded and
+// classified again: whatever the page holds, the base is the one a full recompute gives, and
+// the page is merged only where that is sure.
+#include "MailStore/tests/StoreHarness.h"
+#include "MessageRows/ListDigest.h"
+#include "MessageRows/ListProjection.h"
+
+namespace corvane::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A conversation of a base as the list shows it: its messages, built-in tab and tab target.
+std::vector<std::string> described(const ListBase& base) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < base.threads.size(); ++i) {
+        std::string line;
+        for (const MessageSummary& message : base.threads[i]->messages) line += std::to_string(message.uid) + " ";
+        line += std::string(base.tabs[i].rawValue());
+        if (!base.targets.empty())
+            line += base.targets[i].customID() ? " custom" : " " + std::string(base.targets[i].builtInTab()->rawValue());
+        out.push_back(std::move(line));
+    }
+    return out;
+}
+
+// The rows of the primary tab and every tab's count, read from the base's digest where it has one.
+std::vector<std::string> shown(const ListBase& base) {
+    ListRowsOptions options;
+    options.showsTabs = true;
+    const ListRows rows = ListProjection::rows(base, options);
+    std::vector<std::string> out;
+    for (const SharedThread& thread : rows.visible) out.push_back(std::to_string(thread->messages.back().uid));
+    for (const auto& [tab, count] : rows.tabCounts) out.push_back(std::string(tab.rawValue()) + "=" + std::to_string(count.rows) + "/" + std::to_string(count.unread));
+    return out;
+}
+
+struct PageCase {
+    std::string name;
+    // Listed messages are UIDs 1 to 6 (newest first), the page 7 to 12 (older); each case
+    // shapes them and the books.
+    std::function<void(std::vector<MessageSummary>& listed, std::vector<MessageSummary>& page, ListBaseInput& input)>
+        shape;
+    bool merged;  // the page is merged rather than the base recomputed
+};
+
+TEST(ListPipelinePaging, AnOlderPageGivesTheBaseAFullRecomputeGives) {
+    const Uuid account = Uuid::random();
+    const Date now = VirtualClock::defaultStart();
+    const auto replyTo = [](MessageSummary& reply, std::uint32_t uid) {
+        const std::string id = "<m" + std::to_string(uid) + "@example.test>";
+        reply.inReplyTo = id;
+        reply.references = std::vector<std::string>{id};
+    };
+    const auto from = [](MessageSummary& message, std::string email) {
+        message.from = {MailAddress(std::string_view("Someone"), std::move(email))};
+    };
+    const auto byID = [](std::vector<MessageSummary>& list, std::uint32_t uid) -> MessageSummary& {
+        return *std::find_if(list.begin(), list.end(), [&](const MessageSummary& m) { return m.uid == uid; });
+    };
+    const auto snooze = [&](ListBaseInput& input, const MessageSummary& message, Date until) {
+        const std::string key = *SnoozeBook::keyFor(message.messageID);
+        SnoozeEntry entry;
+        entry.messageID = key;
+        entry.until = until;
+        entry.snoozedAt = now - 48h;
+        input.snoozes.books[account].entries[key] = entry;
+    };
+    const std::vector<PageCase> cases = {
+        {"pages that start new conversations", [](auto&, auto&, auto&) {}, true},
+        {"each message alone", [](auto&, auto&, ListBaseInput& input) { input.conversations = false; }, true},
+        {"a page message that a listed reply answers joins its conversation",
+         [&](auto& listed, auto&, auto&) { replyTo(byID(listed, 2), 8); }, true},
+        {"a page message answering a page message of a listed conversation",
+         [&](auto& listed, auto& page, auto&) {
+             replyTo(byID(listed, 2), 8);
+             replyTo(byID(page, 8), 11);
+         },
+         true},
+        {"a page message that starts a listed reply's subject",
+         [&](auto& listed, auto& page, auto&) {
+             byID(listed, 3).subject = "Re: Plans";
+             byID(page, 9).subject = "Plans";
+         },
+         true},
+        {"a page message that takes a subject's lead from a listed conversation",
+         [&](auto& listed, auto& page, auto&) {
+             byID(listed, 5).subject = "Plans";
+             byID(listed, 3).subject = "Re: Plans";
+             byID(page, 9).subject = "Plans";
+         },
+         false},
+        {"a page message joining two listed conversations",
+         [&](auto& listed, auto& page, auto&) {
+             replyTo(byID(listed, 3), 9);
+             replyTo(byID(page, 9), 2);
+         },
+         false},
+        {"a page message from a sender with a tab of its own joins a listed conversation",
+         [&](auto& listed, auto& page, ListBaseInput& input) {
+             replyTo(byID(listed, 2), 8);
+             from(byID(page, 8), "news@shop.example");
+             from(byID(listed, 2), "news@shop.example");
+             from(byID(page, 10), "news@shop.example");
+             input.tabOverrides.set(InboxTab::promotions, "news@shop.example", false);
+         },
+         true},
+        {"custom tabs and a conversation's tab set by hand",
+         [&](auto& listed, auto& page, ListBaseInput& input) {
+             replyTo(byID(listed, 2), 8);
+             CustomTab tab;
+             tab.id = Uuid::random();
+             tab.name = "Work";
+             input.customTabs = {tab};
+             input.tabAssignments["m8@example.test"] = TabTarget::custom(tab.id);
+             input.tabAssignments["m10@example.test"] = TabTarget::builtIn(InboxTab::updates);
+             (void)page;
+         },
+         true},
+        {"snoozed page messages stay hidden",
+         [&](auto&, auto& page, ListBaseInput& input) { snooze(input, byID(page, 9), now + 5h); }, true},
+        {"a page message back from a snooze comes first",
+         [&](auto&, auto& page, ListBaseInput& input) { snooze(input, byID(page, 9), now - 1h); }, false},
+        {"a listed message whose snooze ended since the base",
+         [&](auto& listed, auto&, ListBaseInput& input) {
+             snooze(input, byID(listed, 4), now + 1h);
+             input.now = now + 2h;
+         },
+         false},
+        {"muted page messages and the listed conversation they would join stay hidden",
+         [&](auto& listed, auto& page, ListBaseInput& input) {
+             replyTo(byID(listed, 2), 8);
+             replyTo(byID(page, 11), 10);
+             input.mutes = MuteBook({MuteEntry("<m2@example.test>", "Hello", now, {"<m2@example.test>"}),
+                                     MuteEntry("<m10@example.test>", "Hello", now, {"<m10@example.test>"})});
+         },
+         true},
+        // Screening began before the listed mail (10 hours ago) or within the page (8.5 hours
+        // ago); the usual sender is known.
+        {"the Screener keeps out a page's unknown senders, and lets through its known ones",
+         [&](auto& listed, auto& page, ListBaseInput& input) {
+             input.screenerBook.enabledSince = now - 20h;
+             input.screenerBook.known = {"sender@example.test"};
+             from(byID(listed, 1), "new@example.test");
+             from(byID(page, 11), "stranger@example.test");
+         },
+         true},
+        {"a page grandfathers a sender the Screener kept out",
+         [&](auto& listed, auto& page, ListBaseInput& input) {
+             input.screenerBook.enabledSince = now - 8h - 30min;
+             input.screenerBook.known = {"sender@example.test"};
+             from(byID(listed, 1), "new@example.test");
+             from(byID(page, 10), "new@example.test");
+         },
+         false},
+        {"the Screener's further mail grandfathers a sender, and a page brings more of theirs",
+         [&](auto& listed, auto& page, ListBaseInput& input) {
+             input.screenerBook.enabledSince = now - 20h;
+             input.screenerBook.known = {"sender@example.test"};
+             from(byID(listed, 1), "new@example.test");
+             from(byID(page, 10), "new@example.test");
+             auto older = message(40, "INBOX", std::nullopt, {}, "Long ago");
+             from(older, "new@example.test");
+             older.date = now - 30h;
+             input.screenerCorpus = {MessageSnapshot(std::vector<MessageSummary>{older})};
+         },
+         true},
+        {"a page brings the let-through message a screened listed reply answers",
+         [&](auto& listed, auto& page, ListBaseInput& input) {
+             input.screenerBook.enabledSince = now - 20h;
+             input.screenerBook.known = {"sender@example.test"};
+             from(byID(listed, 1), "new@example.test");
+             replyTo(byID(listed, 1), 9);
+             (void)page;
+         },
+         false},
+        {"a page message not older than the listed ones",
+         [&](auto&, auto& page, auto&) { byID(page, 9).date = now + 1h; }, false},
+        {"the unified inbox", [](auto&, auto&, ListBaseInput& input) { input.unified = true; }, false},
+    };
+    for (const PageCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        asio::io_context io;
+        std::vector<MessageSummary> listed;
+        std::vector<MessageSummary> page;
+        for (std::uint32_t uid = 1; uid <= 12; ++uid) {
+            auto summary = message(uid, "INBOX", account, {}, "Subject " + std::to_string(uid));
+            (uid <= 6 ? listed : page).push_back(std::move(summary));
+        }
+        ListBaseInput input;
+        input.conversations = true;
+        input.inboxView = true;
+        input.now = now;
+        input.snoozes.fallbackAccount = account;
+        input.account = account;
+        each.shape(listed, page, input);
+        std::vector<MessageSummary> all = listed;
+        all.insert(all.end(), page.begin(), page.end());
+        ListBaseInput first = input;
+        first.messages = listed;
+        first.now = now;
+        ListBaseInput second = input;
+        second.messages = all;
+
+        auto pipeline = std::make_shared<ListPipeline>(io.get_executor(), io.get_executor());
+        ListPipeline::BaseKey key;
+        key.messagesRevision = 1;
+        key.messageCount = listed.size();
+        key.unified = input.unified;
+        (void)pipeline->base(key, [&] { return first; });
+        auto after = key;
+        after.messagesRevision = 2;
+        after.messageCount = all.size();
+        EXPECT_EQ(pipeline->appended(1, after, [&] { return second; }), each.merged);
+        const ListBase full = ListProjection::base(second);
+        const ListBase& got = pipeline->base(after, [&] { return second; });
+        EXPECT_EQ(described(got), described(full));
+        EXPECT_EQ(shown(got), shown(full));
+        if (each.merged) {
+            EXPECT_EQ(pipeline->computations(), 1u);
+            ASSERT_TRUE(got.digest);
+            EXPECT_TRUE(got.digest->describes(got.threads));
+        }
+    }
+}
+
+// Page after page, each merged into the base the one before left: the base stays the full
+// recompute's, and a page whose message joins a conversation of an earlier page finds it.
+TEST(ListPipelinePaging, PageAfterPageKeepsTheBaseAFullRecomputeGives) {
+    asio::io_context io;
+    const Uuid account = Uuid::random();
+    auto pipeline = std::make_shared<ListPipeline>(io.get_executor(), io.get_executor());
+    std::vector<MessageSummary> all;
+    ListBaseInput input;
+    input.conversations = true;
+    input.inboxView = true;
+    input.now = VirtualClock::defaultStart();
+    input.account = account;
+    ListPipeline::BaseKey key;
+    for (std::uint32_t page = 0; page < 4; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        for (std::uint32_t uid = page * 10 + 1; uid <= page * 10 + 10; ++uid) {
+            auto summary = message(uid, "INBOX", account, {}, "Subject " + std::to_string(uid % 7));
+            // Every third message answers one ten older: the next page's.
+            if (uid % 3 == 0) {
+                const std::string id = "<m" + std::to_string(uid + 10) + "@example.test>";
+                summary.inReplyTo = id;
+                summary.references = std::vector<std::string>{id};
+            }
+            all.push_back(std::move(summary));
+        }
+        input.messages = all;
+        const auto from = key.messagesRevision;
+        key.messagesRevision = page + 1;
+        key.messageCount = all.size();
+        if (page == 0) {
+            (void)pipeline->base(key, [&] { return input; });
+            continue;
+        }
+        const bool merged = pipeline->appended(from, key, [&] { return input; });
+        const ListBase full = ListProjection::base(input);
+        const ListBase& got = pipeline->base(key, [&] { return input; });
+        EXPECT_EQ(described(got), described(full));
+        EXPECT_EQ(shown(got), shown(full));
+        EXPECT_EQ(merged, pipeline->computations() == 1u);
+    }
+    EXPECT_EQ(pipeline->computations(), 1u);
+}
+
+// A book changed since the last base, or another revision than the base's: the page is not
+// merged, and the next base is recomputed.
+TEST(ListPipelinePaging, RecomputesWhenAnythingButThePageChanged) {
+    asio::io_context io;
+    const Uuid account = Uuid::random();
+    std::vector<MessageSummary> all;
+    for (std::uint32_t uid = 1; uid <= 8; ++uid) all.push_back(message(uid, "INBOX", account));
+    ListBaseInput input;
+    input.conversations = true;
+    input.inboxView = true;
+    input.messages = std::vector<MessageSummary>(all.begin(), all.begin() + 4);
+    for (const bool sameBooks : {true, false})
+        for (const bool sameRevision : {true, false}) {
+            SCOPED_TRACE(std::string(sameBooks ? "same books" : "a book changed") +
+                         (sameRevision ? ", from the base's revision" : ", from another revision"));
+            auto pipeline = std::make_shared<ListPipeline>(io.get_executor(), io.get_executor());
+            ListPipeline::BaseKey key;
+            key.messagesRevision = 1;
+            key.messageCount = 4;
+            (void)pipeline->base(key, [&] { return input; });
+            auto after = key;
+            after.messagesRevision = 3;
+            after.messageCount = all.size();
+            if (!sameBooks) after.tabOverrides.set(InboxTab::updates, "sender@example.test", false);
+            ListBaseInput grown = input;
+            grown.messages = all;
+            EXPECT_EQ(pipeline->appended(sameRevision ? 1 : 2, after, [&] { return grown; }), sameBooks && sameRevision);
+        }
+}
+
+// Paging back in the store merges each page into the list's base: the base stage doesn't run
+// again, and the rows shown are those a full recompute gives.
+class MailStoreListPaging : public StoreHarness {};
+
+TEST_F(MailStoreListPaging, PagingBackMergesEachPageIntoTheListsBase) {
+    const auto account = makeAccount("one@example.test");
+    std::vector<MessageSummary> stored;
+    // Newest first, the highest UID newest; every fourth message answers one a page older.
+    for (std::uint32_t n = 1; n <= 900; ++n) {
+        auto summary = message(901 - n, "INBOX", std::nullopt, {}, "Subject " + std::to_string(n % 50));
+        summary.date = VirtualClock::defaultStart() - std::chrono::hours(n);
+        if (n % 4 == 0 && n + 290 <= 900) {
+            const std::string id = "<m" + std::to_string(901 - n - 290) + "@example.test>";
+            summary.inReplyTo = id;
+            summary.references = std::vector<std::string>{id};
+        }
+        stored.push_back(std::move(summary));
+    }
+    writeLibrary(account.id, "INBOX", stored);
+    // The sync brings the newest page; the older ones come from the message store.
+    std::vector<MessageSummary> newest(stored.begin(), stored.begin() + 300);
+    for (auto& summary : newest) summary.accountID = account.id;
+    prepareSession = [newest](FakeSession& session) {
+        session.syncResults["INBOX"] = MailboxSyncResult{7, newest, 900};
+    };
+    startSignedIn({account});
+    store->setConversationView(true);
+    store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox)});
+    store->setSelectedMailbox(MailboxRef{account.id, "INBOX"});
+    settle();
+    ASSERT_EQ(store->messages().size(), 300u);
+    (void)store->computedRows();
+    const std::size_t computations = store->listPipeline().computations();
+    for (const std::size_t loaded : {600u, 900u}) {
+        SCOPED_TRACE(loaded);
+        store->loadOlder();
+        settle();
+        ASSERT_EQ(store->messages().size(), loaded);
+        const ListBase full = ListProjection::base(store->listBaseInput());
+        const ListRows& rows = store->computedRows();
+        EXPECT_EQ(store->listPipeline().computations(), computations);
+        ListRowsOptions options = store->listRowsOptions();
+        const ListRows expected = ListProjection::rows(full, options);
+        std::vector<std::string> got, want;
+        for (const auto& thread : rows.all) got.push_back(thread->messages.back().id());
+        for (const auto& thread : expected.all) want.push_back(thread->messages.back().id());
+        EXPECT_EQ(got, want);
+    }
+}
+
+}  // namespace
+}  // namespace corvane::testing
