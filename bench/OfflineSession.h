@@ -2,8 +2,14 @@
 // An account session for benchmarks of the store that never reach a server: every operation is
 // refused at once. It lets the store plan and start server work (a removal with its undo window, a
 // message opened) while the benchmark times only what runs on the main thread.
+#include <filesystem>
+#include <memory>
+
 #include "MIME/MailError.h"
+#include "MailStore/core/MailStoreEnvironment.h"
 #include "MailStore/core/StoreSession.h"
+#include "Platform/DefaultsDomain.h"
+#include "PresetKeychain.h"
 
 namespace corvane::bench {
 
@@ -58,5 +64,22 @@ private:
         return std::unexpected(Error{TransportError{MailError::connectionClosed()}});
     }
 };
+
+// A store's surroundings under `support` whose every account session is offline: the defaults file
+// there, the preset keyring, and the executors and clock given.
+inline MailStoreEnvironment offlineEnvironment(const std::filesystem::path& support, asio::any_io_executor main,
+                                               asio::any_io_executor background, std::shared_ptr<Clock> clock) {
+    MailStoreEnvironment env;
+    env.main = std::move(main);
+    env.background = std::move(background);
+    env.clock = std::move(clock);
+    env.supportDirectory = support;
+    env.defaults = std::make_shared<DefaultsDomain>(support / "Defaults.json");
+    env.keychain = std::make_shared<PresetKeychain>();
+    env.makeSession = [](const MailAccount&, CredentialProvider) -> std::shared_ptr<StoreSession> {
+        return std::make_shared<OfflineSession>();
+    };
+    return env;
+}
 
 }  // namespace corvane::bench

@@ -21,13 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "Accounts/AccountStore.h"
+#include "CachedInbox.h"
 #include "Accounts/LocalJSONStore.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/StorageController.h"
 #include "OfflineSession.h"
-#include "Platform/DefaultsDomain.h"
-#include "PresetKeychain.h"
 #include "Support/Clock.h"
 
 namespace corvane {
@@ -56,14 +54,7 @@ struct Round {
 
 Round runRound() {
     const fs::path root = fs::temp_directory_path() / ("corvane-eviction-bench-" + Uuid::random().string());
-    MailAccount account;
-    account.id = Uuid::random();
-    account.email = "user@example.test";
-    account.imap.host = "imap.example.test";
-    account.imap.port = 993;
-    account.smtp.host = "smtp.example.test";
-    account.smtp.port = 465;
-    (void)AccountStore(root).save({account});
+    const MailAccount account = bench::writeBenchAccount(root);
 
     // Bodies spread over five folders with sizes of real mail; stored over the last 200 days.
     const fs::path bodies = root / "Cache" / account.id.string() / "bodies";
@@ -87,16 +78,8 @@ Round runRound() {
 
     asio::io_context main;
     asio::thread_pool background(2);
-    MailStoreEnvironment env;
-    env.main = main.get_executor();
-    env.background = background.get_executor();
-    env.clock = std::make_shared<SystemClock>();
-    env.supportDirectory = root;
-    env.defaults = std::make_shared<DefaultsDomain>(root / "Defaults.json");
-    env.keychain = std::make_shared<bench::PresetKeychain>();
-    env.makeSession = [](const MailAccount&, CredentialProvider) -> std::shared_ptr<StoreSession> {
-        return std::make_shared<bench::OfflineSession>();
-    };
+    auto env = bench::offlineEnvironment(root, main.get_executor(), background.get_executor(),
+                                         std::make_shared<SystemClock>());
     Round round;
     {
         auto store = MailStore::create(std::move(env));

@@ -10,11 +10,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "Accounts/AccountStore.h"
+#include "CachedInbox.h"
 #include "MailStore/core/MailStore.h"
 #include "OfflineSession.h"
 #include "Platform/DefaultsDomain.h"
-#include "PresetKeychain.h"
 #include "RealisticMail.h"
 #include "Support/Clock.h"
 #include "System/core/DesktopSearchIndex.h"
@@ -37,26 +36,10 @@ struct Figures {
 int main() {
     using namespace corvane;
     const auto root = std::filesystem::temp_directory_path() / ("corvane-feeds-bench-" + Uuid::random().string());
-    MailAccount account;
-    account.id = Uuid::random();
-    account.email = "user@example.test";
-    account.imap.host = "imap.example.test";
-    account.imap.port = 993;
-    account.smtp.host = "smtp.example.test";
-    account.smtp.port = 465;
-    (void)AccountStore(root).save({account});
+    const MailAccount account = bench::writeBenchAccount(root);
     asio::io_context main;
-    MailStoreEnvironment env;
-    env.main = main.get_executor();
-    env.background = main.get_executor();
     auto clock = std::make_shared<VirtualClock>(main);
-    env.clock = clock;
-    env.supportDirectory = root;
-    env.defaults = std::make_shared<DefaultsDomain>(root / "Defaults.json");
-    env.keychain = std::make_shared<bench::PresetKeychain>();
-    env.makeSession = [](const MailAccount&, CredentialProvider) -> std::shared_ptr<StoreSession> {
-        return std::make_shared<bench::OfflineSession>();
-    };
+    auto env = bench::offlineEnvironment(root, main.get_executor(), main.get_executor(), clock);
     (void)env.defaults->set("spotlightIndexing", true);
     auto store = MailStore::create(std::move(env));
     clock->advance(std::chrono::seconds(1));
