@@ -157,13 +157,16 @@ struct UntrustedServersApp {
         ASSERT_TRUE(session->click(session->itemsShowing("New Message").front()));
         ASSERT_TRUE(session->waitUntil([&] { return windowTitled("New Message") >= 0; })) << session->logFile();
         const int window = windowTitled("New Message");
-        for (const auto& [field, text] : {std::pair{"toField", to}, {"subjectField", subject}, {"bodyField", body}}) {
+        // The address last: its suggestions list opens under the To field, where a later click
+        // meant for the subject would land on it instead.
+        for (const auto& [field, text] : {std::pair{"subjectField", subject}, {"bodyField", body}, {"toField", to}}) {
             ASSERT_TRUE(session->waitUntil([&] { return session->itemsNamed(field).size() == 1; })) << field;
             ASSERT_TRUE(session->click(session->itemsNamed(field)[0]));
             ASSERT_TRUE(session->key("Ctrl+End", window));
             ASSERT_TRUE(session->type(text, window));
         }
-        ASSERT_TRUE(session->waitUntil([&] { return windowTitled(subject) >= 0; }));
+        ASSERT_TRUE(session->waitUntil([&] { return windowTitled(subject) >= 0; }))
+            << session->grab("compose-before-send", window) << " " << ::testing::PrintToString(texts(*session, "subjectField"));
         ASSERT_TRUE(session->click(session->itemsNamed("sendButton").at(0)));
         ASSERT_TRUE(session->waitUntil([&] { return session->itemsNamed("sendButton").empty(); }));
     }
