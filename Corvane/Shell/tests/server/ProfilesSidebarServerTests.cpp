@@ -402,8 +402,16 @@ TEST(ProfilesSidebar, AccountGroupsReorderByDragAndTheHeadersFoldThemAll) {
     ASSERT_TRUE(onto);
     auto above = *onto;
     above.screenCenterY += 6;
-    ASSERT_TRUE(session.hover(&above));
-    ASSERT_TRUE(session.hover(&*onto));
+    // The drag takes over once the pointer has moved far enough; on a slow machine the moves are
+    // repeated until the drop mark shows where the group will go.
+    bool marked = false;
+    for (int tries = 0; tries < 5 && !marked; ++tries) {
+        ASSERT_TRUE(session.hover(&above));
+        ASSERT_TRUE(session.hover(&*onto));
+        marked = session.waitUntil([&] { return !session.itemsNamed("favoriteDropMark").empty(); },
+                                   std::chrono::seconds(3));
+    }
+    EXPECT_TRUE(marked) << "the drop mark never showed";
     ASSERT_TRUE(session.release());
     ASSERT_TRUE(session.waitUntil([&] {
         return profilesTexts(session, "accountHeading") == std::vector<std::string>{"Rike Home", "Rudi Work"};
