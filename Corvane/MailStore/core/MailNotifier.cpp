@@ -186,7 +186,7 @@ void MailNotifier::notifySendFailure(const OutboxItem& item, const MailAccount& 
 }
 
 void MailNotifier::notifyNewMail(const std::vector<MessageSummary>& messages, const MailAccount& account,
-                                 const std::string& mailbox, bool) {
+                                 const std::string& mailbox) {
     if (!center_) return;
     for (const auto& message : messages) {
         NotificationRequest request;

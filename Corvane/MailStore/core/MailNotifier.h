@@ -35,9 +35,9 @@ public:
     MailNotifier(const MailNotifier&) = delete;
     MailNotifier& operator=(const MailNotifier&) = delete;
 
-    // `includeClaimed`: also messages whose one-time code the code centre has taken over.
+    // The store leaves out messages whose one-time code the code centre has taken over.
     void notifyNewMail(const std::vector<MessageSummary>& messages, const MailAccount& account,
-                       const std::string& mailbox, bool includeClaimed);
+                       const std::string& mailbox);
     void postSummary(int total, const std::map<Uuid, int>& perAccount, const std::vector<NotificationCandidate>& sample,
                      const std::optional<std::string>& accountLabel);
 

@@ -74,8 +74,10 @@ void MailStore::postDeliveries(const std::vector<NotificationDelivery>& deliveri
         if (const auto* candidate = delivery.asBanner()) {
             const MailAccount* account = findAccount(candidate->accountID);
             if (!account) continue;
-            // A message whose code the code centre claimed gets no new-mail notice.
-            env_.system->notifyNewMail({candidate->message}, *account, candidate->mailbox, false);
+            // A message whose code the code centre claimed while its notice waited in the
+            // coalescer gets no new-mail notice; one it gave back is no longer claimed.
+            if (codeCenter().isClaimed(candidate->message.id())) continue;
+            env_.system->notifyNewMail({candidate->message}, *account, candidate->mailbox);
         } else if (const auto* summary = delivery.asSummary()) {
             postSummaryDelivery(*summary);
         }

@@ -47,10 +47,8 @@ public:
                                      const std::optional<std::string>& /*sound*/) {}
     // "No reply yet" for a follow-up that came due.
     virtual void notifyFollowUp(const FollowUp&, const MailAccount&) {}
-    // The new-mail notifier: notices of single messages (`includeClaimed`: also those whose code
-    // the code centre took over) and the summary of several.
-    virtual void notifyNewMail(const std::vector<MessageSummary>&, const MailAccount&, const std::string& /*mailbox*/,
-                               bool /*includeClaimed*/) {}
+    // The new-mail notifier: notices of single messages and the summary of several.
+    virtual void notifyNewMail(const std::vector<MessageSummary>&, const MailAccount&, const std::string& /*mailbox*/) {}
     virtual void postMailSummary(int /*total*/, const std::map<Uuid, int>& /*perAccount*/,
                                  const std::vector<NotificationCandidate>& /*sample*/,
                                  const std::optional<std::string>& /*accountLabel*/) {}

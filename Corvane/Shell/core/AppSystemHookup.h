@@ -40,8 +40,8 @@ public:
         integration->start(store);
     }
     void notifyNewMail(const std::vector<MessageSummary>& messages, const MailAccount& account,
-                       const std::string& mailbox, bool includeClaimed) override {
-        if (notifier) notifier->notifyNewMail(messages, account, mailbox, includeClaimed);
+                       const std::string& mailbox) override {
+        if (notifier) notifier->notifyNewMail(messages, account, mailbox);
     }
     void notifySnoozeReturns(const std::vector<SnoozeEntry>& entries, const MailAccount& account,
                              const std::optional<std::string>& sound) override {

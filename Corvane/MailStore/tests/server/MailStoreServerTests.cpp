@@ -602,8 +602,8 @@ public:
         notifier_.postActionFailure(phrase, text);
     }
     void notifyNewMail(const std::vector<MessageSummary>& messages, const MailAccount& account,
-                       const std::string& mailbox, bool includeClaimed) override {
-        notifier_.notifyNewMail(messages, account, mailbox, includeClaimed);
+                       const std::string& mailbox) override {
+        notifier_.notifyNewMail(messages, account, mailbox);
     }
     void postMailSummary(int total, const std::map<Uuid, int>& perAccount,
                          const std::vector<NotificationCandidate>& sample,
