@@ -15,6 +15,7 @@
 #include "MailStore/core/AppEnvironment.h"
 #include "MailStore/core/MailNotifier.h"
 #include "MailStore/core/MailStore.h"
+#include "MailStore/core/ProfileCenter.h"
 #include "Kit/core/AppLockController.h"
 #include "Kit/core/PrivateNoticeCenter.h"
 #include "Kit/qt/AppLockObject.h"

@@ -1,0 +1,135 @@
+#include "Shell/qt/MainWindowWiring.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QQmlContext>
+#include <QQmlEngine>
+
+#include "Kit/qt/ComposeDraftOpener.h"
+#include "Kit/qt/OnboardingWindowHost.h"
+#include "Kit/qt/StoreObject.h"
+#include "MailStore/core/MailStore.h"
+#include "MainWindow/qt/CommandPalette.h"
+#include "MainWindow/qt/KeyboardController.h"
+#include "MainWindow/qt/LabelPalette.h"
+#include "MainWindow/qt/MailCommands.h"
+#include "MainWindow/qt/MainColumns.h"
+#include "MainWindow/qt/MainToolbar.h"
+#include "MainWindow/qt/MovePalette.h"
+#include "MainWindow/qt/TrayPanel.h"
+#include "MainWindow/qt/WindowAlerts.h"
+#include "Platform/DefaultsDomain.h"
+#include "Reading/qt/ReaderCommands.h"
+#include "Shell/qt/AppStore.h"
+#include "Shell/qt/AppWindows.h"
+#include "Writing/qt/ComposeWindowModel.h"
+#include "Writing/qt/DraftReopener.h"
+
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+
+namespace corvane {
+
+MainWindowWiring::MainWindowWiring(const std::shared_ptr<DefaultsDomain>& defaults)
+    : keymaps(defaults), shortcutSheet(keymaps), shortcutRecorder(keymaps), toolbarLayout(defaults) {}
+
+MainWindowWiring::~MainWindowWiring() = default;
+
+void MainWindowWiring::build(QQmlEngine& engine, AppStore& store, AppWindows& windows, OnboardingWindowHost& onboarding,
+                             const std::shared_ptr<DefaultsDomain>& defaults,
+                             const std::function<QList<QUrl>()>& chooseFilesToAttach) {
+    buildCommands(engine, store, windows, onboarding);
+    buildComposeWindows(store, windows, chooseFilesToAttach);
+    buildKeysAndToolbar(engine, store, windows, defaults);
+}
+
+void MainWindowWiring::buildCommands(QQmlEngine& engine, AppStore& store, AppWindows& windows,
+                                     OnboardingWindowHost& onboarding) {
+    commands = std::make_unique<MailCommands>(
+        store.object(), [&windows](const QVariantMap& route) { windows.openMessage(route); });
+    // The main window's first-appearance routing opens the welcome window for a new person.
+    commands->setShowOnboarding([&onboarding] { onboarding.show(); });
+    engine.rootContext()->setContextProperty(QStringLiteral("mailCommands"), commands.get());
+    readerCommands = std::make_unique<ReaderCommands>(
+        store.object(), [&windows](const QVariantMap& route) { windows.openMessage(route); });
+    // The welcome window's accounts page follows the store's accounts while it is open.
+    QObject::connect(&store.object(), &StoreObject::accountsChanged, &onboarding, [&onboarding] {
+        if (auto* flow = onboarding.flow()) flow->accountsUpdated();
+    });
+    engine.rootContext()->setContextProperty(QStringLiteral("readerCommands"), readerCommands.get());
+}
+
+// Compose windows: each over a model of the store and the drafts' journal.
+void MainWindowWiring::buildComposeWindows(AppStore& store, AppWindows& windows,
+                                           const std::function<QList<QUrl>()>& chooseFilesToAttach) {
+    const auto composeServices = [&store, &windows, chooseFilesToAttach] {
+        return ComposeWindowModel::Services{
+            .store = store.object().store().shared_from_this(),
+            .journal = store.journal(),
+            .openSettings = [&windows] { windows.openSettings(); },
+            .chooseFiles = chooseFilesToAttach,
+            .storeObject = &store.object(),
+            .beep = [] { QApplication::beep(); }};
+    };
+    windows.setComposeModels([&store, composeServices](const QVariantMap& fields) -> QObject* {
+        QList<QUrl> files;
+        for (const auto& file : fields.value(QStringLiteral("files")).toStringList())
+            files << (QDir::isAbsolutePath(file) ? QUrl::fromLocalFile(file)
+                                                 : QUrl::fromUserInput(file, QDir::currentPath(), QUrl::AssumeLocalFile));
+        return new ComposeWindowModel(composeServices(), ComposeWindowModel::draftFromFields(store.object().store(), fields),
+                                      files);
+    });
+    // A whole draft (the reader's Edit Draft) opens as it is, in its format and replacing its copy.
+    ComposeDraftOpener::set([&windows, composeServices](const ComposeDraft& draft) {
+        windows.openComposeWindow(new ComposeWindowModel(composeServices(), draft, {}));
+    });
+    // The drafts journaled in the last run come back, a few in windows and the rest listed.
+    draftReopener = std::make_unique<DraftReopener>(
+        store.object().store().shared_from_this(),
+        [&windows, composeServices](const ComposeDraft& draft) {
+            windows.openComposeWindow(new ComposeWindowModel(composeServices(), draft, {}));
+        },
+        [&windows, this] { windows.openRestoredDrafts(draftReopener.get()); });
+    asio::co_spawn(store.object().store().environment().main, store.object().store().reopenJournaledDrafts(),
+                   asio::detached);
+}
+
+void MainWindowWiring::buildKeysAndToolbar(QQmlEngine& engine, AppStore& store, AppWindows& windows,
+                                           const std::shared_ptr<DefaultsDomain>& defaults) {
+    const auto openDraft = [&windows](const QVariantMap& draft) { windows.openCompose(draft); };
+    keyboard = std::make_unique<KeyboardController>(
+        store.object(), keymaps,
+        KeyboardController::Services{.openCompose = openDraft,
+                                     .openInNewWindow = [this] { commands->openMessageWindow(); },
+                                     .beep = [] { QApplication::beep(); },
+                                     .now = {}});
+    toolbar = std::make_unique<MainToolbar>(store.object(), keymaps, openDraft);
+    // The Message and Mailbox menus, read by both menu bars; their toolbar commands run as the toolbar's.
+    commands->setMenus([this](const QString& id) { toolbar->trigger(id); });
+    alerts = std::make_unique<WindowAlerts>(store.object());
+    trayPanel = std::make_unique<TrayPanel>(store.object(),
+                                            TrayPanel::Services{.openMain = [&windows] { windows.openMain(); },
+                                                                .openCompose = openDraft});
+    engine.rootContext()->setContextProperty(QStringLiteral("keymapStore"), &keymaps);
+    engine.rootContext()->setContextProperty(QStringLiteral("shortcutSheet"), &shortcutSheet);
+    engine.rootContext()->setContextProperty(QStringLiteral("shortcutRecorder"), &shortcutRecorder);
+    engine.rootContext()->setContextProperty(QStringLiteral("keyboard"), keyboard.get());
+    engine.rootContext()->setContextProperty(QStringLiteral("mainToolbar"), toolbar.get());
+    engine.rootContext()->setContextProperty(QStringLiteral("windowAlerts"), alerts.get());
+    // The columns' choice and widths, the toolbar's arrangement and the three palettes.
+    mainColumns = std::make_unique<MainColumns>(store.object(), defaults);
+    movePalette = std::make_unique<MovePalette>(store.object());
+    labelPalette = std::make_unique<LabelPalette>(store.object());
+    commandPalette = std::make_unique<CommandPalette>(
+        store.object(), keymaps, *toolbar,
+        CommandPalette::Services{.openSettings = [&windows] { windows.openSettings(); },
+                                 .showShortcuts = [this] { keyboard->setShowCheatSheet(true); }});
+    engine.rootContext()->setContextProperty(QStringLiteral("toolbarLayout"), &toolbarLayout);
+    engine.rootContext()->setContextProperty(QStringLiteral("mainColumns"), mainColumns.get());
+    engine.rootContext()->setContextProperty(QStringLiteral("movePalette"), movePalette.get());
+    engine.rootContext()->setContextProperty(QStringLiteral("labelPalette"), labelPalette.get());
+    engine.rootContext()->setContextProperty(QStringLiteral("commandPalette"), commandPalette.get());
+    engine.rootContext()->setContextProperty(QStringLiteral("trayPanel"), trayPanel.get());
+}
+
+}  // namespace corvane

@@ -1,0 +1,26 @@
+#pragma once
+// The ways to quit: the menus' Quit, closing the last window where no tray icon brings the app
+// back, and logging out or a plain kill; each goes through the app delegate's quit preparation.
+#include "Shell/qt/QuitSignals.h"
+
+class QApplication;
+
+namespace corvane {
+
+class AppWindows;
+class CorvaneApp;
+class CorvaneAppDelegate;
+
+struct QuitWiring {
+    QuitWiring(QApplication& application, CorvaneAppDelegate& delegate, CorvaneApp& corvane, AppWindows& windows);
+    QuitWiring(const QuitWiring&) = delete;
+    QuitWiring& operator=(const QuitWiring&) = delete;
+
+    void requestQuit();
+
+private:
+    CorvaneAppDelegate& delegate_;
+    QuitSignals quitSignals_;
+};
+
+}  // namespace corvane
