@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include "Calendar/CalendarInvite.h"
 #include "MailStore/core/OpenMessage.h"
 #include "MIME/MailAttachment.h"
 #include "Reading/core/ReaderLinkHandler.h"
@@ -306,6 +307,9 @@ private:
 public:
     // Shows an attachment's outcome (for the file work that comes back to the main thread).
     void reportAttachment(const QString& status);
+    // The focused message's invitation once its cards stand, with the message it came in.
+    std::optional<std::pair<CalendarInvite, OpenMessage>> shownInvite() const;
+    StoreObject* storeObject() const { return store_; }
 
 private:
 

@@ -119,6 +119,7 @@
 #include "Shell/qt/CodeCardPanel.h"
 #include "Shell/qt/ContactsAccess.h"
 #include "Shell/qt/CorvaneApp.h"
+#include "Shell/qt/CalendarBridgeStart.h"
 #include "Shell/qt/CorvaneAppDelegate.h"
 #include "Shell/qt/DeferredIncubator.h"
 #include "Shell/qt/IntentsService.h"
@@ -484,6 +485,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     ProfilesPaneModel::registerType();
     NotificationRulesModel::registerType();
     ReaderModel::useDefaults(defaults);
+    const auto calendarBridge = startCalendarBridge(*defaults);
     MessageListController::registerType();
     SidebarModel::registerType();
     FrontPageModel::registerType();
