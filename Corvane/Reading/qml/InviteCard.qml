@@ -35,6 +35,7 @@ Item {
         RowSymbol { symbol: detail.symbol; Layout.alignment: Qt.AlignTop; Layout.topMargin: 1 }
         Label {
             textFormat: Text.PlainText
+            objectName: detail.objectName.length > 0 ? detail.objectName + "Text" : ""
             Layout.fillWidth: true
             text: detail.text
             color: Theme.colors.inkSoft
@@ -144,7 +145,6 @@ Item {
                     font.family: Theme.fontFamily
                     font.pixelSize: 26
                     font.weight: Font.DemiBold
-                    font.features: { "tnum": 1 }
                     color: Theme.colors.ink
                 }
                 Label {
@@ -444,7 +444,6 @@ Item {
                                         text: modelData.time
                                         font.family: Theme.fontFamily
                                         font.pixelSize: 10
-                                        font.features: { "tnum": 1 }
                                         color: Theme.colors.inkFaint
                                     }
                                     Label {

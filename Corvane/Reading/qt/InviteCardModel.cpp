@@ -128,7 +128,7 @@ QString InviteCardModel::timeText() const {
         if (zone.isValid() && zone.offsetFromUtc(start) != start.offsetFromUtc()) {
             QString name;
             if (invite_->timeZone->find('/') != std::string::npos) {
-                name = zone.displayName(QTimeZone::GenericTime, QTimeZone::LongName, QLocale());
+                name = zone.displayName(start, QTimeZone::LongName, QLocale());
                 if (name.isEmpty()) name = inviteText(*invite_->timeZone);
             } else {
                 name = inviteText(invite_->timeZoneName.value_or(*invite_->timeZone));

@@ -353,6 +353,7 @@ std::optional<CalendarEvent> EdsCalendarBackend::event(const std::string& id) co
 
 namespace {
 
+// One call's state, made once on the heap and never copied: it owns its component.
 struct EdsCall {
     EdsCalendarBackend::State* state;
     EdsCalendarBackend::State::Source* source;
@@ -419,7 +420,8 @@ void EdsCalendarBackend::add(std::string vevent, std::function<void(std::expecte
     if (!source) return done(std::unexpected(std::string("There's no calendar to add the event to.")));
     ::ICalComponent* component = i_cal_component_new_from_string(vevent.c_str());
     if (!component) return done(std::unexpected(std::string("The event couldn't be written for the calendar.")));
-    auto call = std::make_unique<EdsCall>(EdsCall{state_.get(), source, component, {}, std::move(done), {}});
+    // Made in place: a copy would unref the component when the original goes.
+    std::unique_ptr<EdsCall> call(new EdsCall{state_.get(), source, component, {}, std::move(done), {}});
     ::ICalTimezone* zone = State::propertyZone(component, I_CAL_DTSTART_PROPERTY, nullptr);
     if (!zone) return edsCreate(std::move(call));
     auto* raw = call.release();
