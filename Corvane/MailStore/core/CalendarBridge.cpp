@@ -80,8 +80,8 @@ std::vector<CalendarBridge::DayEvent> CalendarBridge::events(Date moment) {
     std::vector<DayEvent> day;
     for (const auto& event : found) {
         if (day.size() == dayLimit) break;
-        day.push_back({event.id.empty() ? Uuid::random().string() : event.id, event.title, event.start, event.end,
-                       event.isAllDay, event.color});
+        day.push_back(event);
+        if (day.back().id.empty()) day.back().id = Uuid::random().string();
     }
     dayCache_[key] = day;
     return day;

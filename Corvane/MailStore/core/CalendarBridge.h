@@ -24,14 +24,8 @@ class DefaultsDomain;
 
 class CalendarBridge {
 public:
-    struct DayEvent {
-        std::string id;
-        std::string title;
-        Date start;
-        Date end;
-        bool isAllDay = false;
-        std::string color;
-    };
+    // A day's event as the calendar gives it; one without an id gets a fresh one.
+    using DayEvent = CalendarEvent;
 
     // What an add came to. `error`: nothing was saved, show it. `notice`: saved, with something
     // to say. `handOff`: no calendar service runs, the calendar file goes to the desktop's

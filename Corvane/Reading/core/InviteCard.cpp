@@ -75,7 +75,7 @@ std::vector<InviteCard::DayRow> InviteCard::day(std::vector<CalendarBridge::DayE
         rows.push_back({std::move(event), false});
     }
     if (!held)
-        rows.push_back({{"invite", title(invite), invite.start, invite.effectiveEnd(), invite.isAllDay, ""}, true});
+        rows.push_back({{"invite", title(invite), invite.start, invite.effectiveEnd(), invite.isAllDay, "", false}, true});
     std::stable_sort(rows.begin(), rows.end(), [](const DayRow& a, const DayRow& b) {
         if (a.event.isAllDay != b.event.isAllDay) return a.event.isAllDay;
         return a.event.start < b.event.start;

@@ -132,6 +132,7 @@ Item {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: inviteModel.weekday + " " + inviteModel.day + " " + inviteModel.month
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "inviteMonth"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: inviteModel.month
@@ -139,6 +140,7 @@ Item {
                     color: inviteModel.cancelled ? Theme.colors.inkFaint : Theme.colors.alert
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "inviteDay"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: inviteModel.day
@@ -148,6 +150,7 @@ Item {
                     color: Theme.colors.ink
                 }
                 Label {
+                    textFormat: Text.PlainText
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: inviteModel.weekday
                     font.family: Theme.fontFamily
@@ -312,6 +315,7 @@ Item {
                                         ToolTip.text: modelData.email
                                     }
                                     Label {
+                                        textFormat: Text.PlainText
                                         visible: text.length > 0
                                         text: modelData.caption
                                         color: Theme.colors.inkFaint
@@ -321,6 +325,7 @@ Item {
                                 }
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 visible: text.length > 0
                                 text: inviteModel.moreGuests
                                 color: Theme.colors.inkFaint
@@ -360,6 +365,7 @@ Item {
                         spacing: 4
                         KitSymbol { symbol: "checkmark"; size: 11; color: Theme.colors.success }
                         Label {
+                            textFormat: Text.PlainText
                             text: "In Calendar"
                             color: Theme.colors.success
                             font.family: Theme.fontFamily
@@ -407,11 +413,13 @@ Item {
                     anchors { left: parent.left; right: parent.right; top: parent.top; margins: 10 }
                     spacing: 4
                     Label {
+                        textFormat: Text.PlainText
                         text: "Your day"
                         font: Theme.tokenFont("sectionLabel")
                         color: Theme.colors.inkFaint
                     }
                     Label {
+                        textFormat: Text.PlainText
                         visible: inviteModel.nothingElse
                         text: "Nothing else"
                         font.family: Theme.fontFamily
@@ -441,6 +449,7 @@ Item {
                                 Column {
                                     width: dayRow.width - 6.5
                                     Label {
+                                        textFormat: Text.PlainText
                                         text: modelData.time
                                         font.family: Theme.fontFamily
                                         font.pixelSize: 10
