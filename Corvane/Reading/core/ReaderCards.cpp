@@ -7,6 +7,7 @@ namespace corvane {
 ReaderCards ReaderCards::make(const ReaderRenderer::Entry* entry, bool loading) {
     ReaderCards cards;
     if (!entry || loading) return cards;
+    cards.invite = entry->render.invite;
     // A message with both shows only its code: the code is what the person came for.
     if (entry->render.code) {
         cards.code = entry->render.code;

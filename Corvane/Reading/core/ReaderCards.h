@@ -1,18 +1,20 @@
 #pragma once
-// The cards between a message's header and its body: the one-time code card, or the sign-in link
-// card when the message has no code. They belong to the focused message of the reader and stand
+// The cards between a message's header and its body: the invitation card, then the one-time code
+// card, or the sign-in link card when the message has no code. They belong to the focused message of the reader and stand
 // only once its render is there; in a conversation, only once no message of it is loading, so the
 // cards never flash up for one message while the others arrive.
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "Calendar/CalendarInvite.h"
 #include "Codes/SignInLink.h"
 #include "Reading/core/ReaderRenderer.h"
 
 namespace corvane {
 
 struct ReaderCards {
+    std::optional<CalendarInvite> invite;
     std::optional<std::string> code;
     std::optional<SignInLink> signInLink;
 

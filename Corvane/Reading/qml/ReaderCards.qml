@@ -1,5 +1,5 @@
-// The cards between the focused message's header and its body, each a full-width band: the
-// one-time code with its copy button, or, for a message without a code, the sign-in link with
+// The cards between the focused message's header and its body: the invitation's ticket, then,
+// each a full-width band, the one-time code with its copy button, or, for a message without a code, the sign-in link with
 // "Open Link". The model decides which (none while a conversation is still loading).
 import QtQuick
 import QtQuick.Controls
@@ -10,6 +10,8 @@ ColumnLayout {
     id: cards
     required property var reader
     spacing: 0
+
+    InviteCard { reader: cards.reader; Layout.fillWidth: true }
 
     ReaderBand {
         objectName: "codeCard"

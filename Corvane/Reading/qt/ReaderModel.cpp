@@ -14,6 +14,7 @@
 #include <QtQml>
 
 #include "Kit/core/PreferenceAccessors.h"
+#include "Reading/qt/InviteCardModel.h"
 #include "Kit/qt/ComposeDraftOpener.h"
 #include "Kit/qt/MessageListModel.h"
 #include "Kit/qt/MessageRouteMap.h"
@@ -193,6 +194,7 @@ void ReaderModel::registerType() {
     qmlRegisterType<NativeThreadModel>("Corvane.Reading", 1, 0, "NativeThreadModel");
     qmlRegisterType<ConversationBubblesModel>("Corvane.Reading", 1, 0, "ConversationBubblesModel");
     QuickReplyBarModel::registerType();
+    InviteCardModel::registerType();
     MessageWindowModel::registerType();
     MessageHeaderModel::registerType();
     AttachmentPreviewModel::registerType();

@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include "Calendar/CalendarInvite.h"
 #include "MailStore/core/OpenMessage.h"
 #include "MIME/MailAttachment.h"
 #include "Reading/core/ReaderLinkHandler.h"
@@ -128,6 +129,8 @@ class ReaderModel : public QObject {
     Q_PROPERTY(bool canUnsubscribe READ canUnsubscribe NOTIFY changed)
     Q_PROPERTY(QString attachmentStatus READ attachmentStatus NOTIFY attachmentStatusChanged)
 public:
+    // What the receiving server vouched for about a message's sender (none for the junk reader).
+    std::optional<SenderAuthentication> authOf(const OpenMessage& message) const;
     explicit ReaderModel(QObject* parent = nullptr);
     ~ReaderModel() override;
     // Registers the type for QML ("import Corvane.Reading", ReaderModel).
@@ -299,13 +302,15 @@ private:
     // Asks the store for the open conversation's summary once its messages are in.
     void summarize();
     std::optional<SenderAuthentication> shownAuth() const;
-    std::optional<SenderAuthentication> authOf(const OpenMessage& message) const;
     std::vector<MessageSummary> summaries() const;
     std::vector<MailAttachment> shownAttachments() const;
     std::string attachmentKey() const;
 public:
     // Shows an attachment's outcome (for the file work that comes back to the main thread).
     void reportAttachment(const QString& status);
+    // The focused message's invitation once its cards stand, with the message it came in.
+    std::optional<std::pair<CalendarInvite, OpenMessage>> shownInvite() const;
+    StoreObject* storeObject() const { return store_; }
 
 private:
 

@@ -91,6 +91,12 @@ ReaderCards ReaderModel::cards() const {
     return ReaderCards::make(renderer().entry(*message), loading());
 }
 
+std::optional<std::pair<CalendarInvite, OpenMessage>> ReaderModel::shownInvite() const {
+    auto invite = cards().invite;
+    if (!invite) return std::nullopt;
+    return std::pair{std::move(*invite), *shown()};
+}
+
 QString ReaderModel::signInLinkTitle() const {
     const auto link = cards().signInLink;
     return link ? cardText(ReaderCards::linkTitle(*link)) : QString();

@@ -63,6 +63,7 @@
 #include "Shell/qt/AccountSetupWiring.h"
 #include "Shell/qt/AppStore.h"
 #include "Shell/qt/AppWindows.h"
+#include "Shell/qt/CalendarBridgeStart.h"
 #include "Shell/qt/CodesWiring.h"
 #include "Shell/qt/CorvaneApp.h"
 #include "Shell/qt/DeferredIncubator.h"
@@ -323,6 +324,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     KitTheme::install(engine, theme);
     const auto chooseFilesToAttach = attachFileChooser(defaults);
     registerViewTypes(defaults, chooseFilesToAttach);
+    const auto calendarBridge = startCalendarBridge(*defaults);
 
     AppWindows windows(engine, desktopHasMenuBar(), [&store]() -> QObject* { return &store.object(); });
     windows.keepMainFrame(defaults);
