@@ -5,12 +5,12 @@ import QtQuick.Layouts
 import Corvane.Kit
 
 // The reader column while several rows (or one sender group) are selected: how many, and buttons
-// that act on all of them. Placed by the main window with the list's controller
-// (`BulkSelectionPanel { controller: messageListView.controller; visible: controller.bulkCount > 0 }`).
+// that act on all of them. Placed by the main window with the list's bulk selection
+// (`BulkSelectionPanel { selection: messageListView.controller.bulkSelection }`).
 Rectangle {
     id: panel
     objectName: "bulkSelectionPanel"
-    required property var controller
+    required property var selection
     color: Theme.colors.page
 
     ColumnLayout {
@@ -24,7 +24,7 @@ Rectangle {
             implicitWidth: 88 + 12 + 8
             implicitHeight: 84
             Accessible.ignored: true
-            readonly property int cards: Math.max(1, Math.min(3, panel.controller.bulkCount))
+            readonly property int cards: Math.max(1, Math.min(3, panel.selection.count))
             Repeater {
                 model: parent.cards
                 delegate: Item {
@@ -73,12 +73,12 @@ Rectangle {
             Layout.alignment: Qt.AlignHCenter
             spacing: 4
             Accessible.role: Accessible.StaticText
-            Accessible.name: panel.controller.bulkTitle + (panel.controller.bulkMessages.length > 0 ? ", " + panel.controller.bulkMessages : "")
+            Accessible.name: panel.selection.title + (panel.selection.messages.length > 0 ? ", " + panel.selection.messages : "")
             Label {
                 textFormat: Text.PlainText
                 objectName: "bulkTitle"
                 Layout.alignment: Qt.AlignHCenter
-                text: panel.controller.bulkTitle
+                text: panel.selection.title
                 font: Theme.stationery(20, 600)
                 color: Theme.colors.ink
             }
@@ -87,7 +87,7 @@ Rectangle {
                 objectName: "bulkMessages"
                 Layout.alignment: Qt.AlignHCenter
                 visible: text.length > 0
-                text: panel.controller.bulkMessages
+                text: panel.selection.messages
                 font: Theme.font("subheadline", true)
                 color: Theme.colors.inkSoft
             }
@@ -103,10 +103,10 @@ Rectangle {
                     ["archive", "Archive", "archivebox", "Archive all (E)"],
                     ["trash", "Trash", "trash", "Move all to Trash (#)"],
                     ["move", "Move", "folder", "Move all to a folder (V)"],
-                    ["toggleRead", panel.controller.bulkHasUnread ? "Mark Read" : "Mark Unread",
-                     panel.controller.bulkHasUnread ? "envelope.open" : "envelope.badge", "Mark all as read or unread (U)"],
-                    ["toggleStar", panel.controller.bulkAllStarred ? "Unstar" : "Star",
-                     panel.controller.bulkAllStarred ? "star.slash" : "star", "Star or unstar all (S)"],
+                    ["toggleRead", panel.selection.hasUnread ? "Mark Read" : "Mark Unread",
+                     panel.selection.hasUnread ? "envelope.open" : "envelope.badge", "Mark all as read or unread (U)"],
+                    ["toggleStar", panel.selection.allStarred ? "Unstar" : "Star",
+                     panel.selection.allStarred ? "star.slash" : "star", "Star or unstar all (S)"],
                     ["snooze", "Snooze", "moon.zzz", "Snooze all (H)"]
                 ]
                 delegate: Button {
@@ -114,15 +114,15 @@ Rectangle {
                     objectName: "bulk_" + modelData[0]
                     Layout.minimumWidth: 96
                     implicitHeight: 34
-                    enabled: modelData[0] !== "snooze" || !panel.controller.bulkSnoozed
+                    enabled: modelData[0] !== "snooze" || !panel.selection.snoozed
                     text: modelData[1]
                     icon.source: "image://symbol/" + modelData[2] + "?color=" + encodeURIComponent(Theme.colors.ink.toString())
                     ToolTip.visible: hovered
                     ToolTip.delay: 600
                     ToolTip.text: modelData[3]
                     onClicked: {
-                        if (modelData[0] !== "snooze") return panel.controller.bulk(modelData[0])
-                        snoozeMenu.choices = panel.controller.snoozeChoices()
+                        if (modelData[0] !== "snooze") return panel.selection.perform(modelData[0])
+                        snoozeMenu.choices = panel.selection.snoozeChoices()
                         snoozeMenu.popup(this, 0, height)
                     }
                 }
@@ -147,7 +147,7 @@ Rectangle {
             delegate: MenuItem {
                 required property var modelData
                 text: modelData.title
-                onTriggered: panel.controller.snoozeSelection(modelData.until)
+                onTriggered: panel.selection.snooze(modelData.until)
             }
             onObjectAdded: (index, object) => snoozeMenu.insertItem(index, object)
             onObjectRemoved: (index, object) => snoozeMenu.removeItem(object)
@@ -156,7 +156,7 @@ Rectangle {
         MenuItem {
             objectName: "bulkSnoozeCustom"
             text: "Custom…"
-            onTriggered: panel.controller.snoozeSelectionCustom()
+            onTriggered: panel.selection.snoozeCustom()
         }
     }
 }

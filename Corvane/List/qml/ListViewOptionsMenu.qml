@@ -5,31 +5,33 @@ import QtQuick.Controls
 // list pages; each writes its setting and the list follows at once.
 Menu {
     id: optionsMenu
-    required property var controller
+    // Its choices (ListViewMenuController) and the list's look (ListStyleController).
+    required property var viewOptions
+    required property var listStyle
     // The list pages that are there to open ("subscriptions", "attachments").
     property var pages: []
     objectName: "viewOptionsMenu"
     signal openPage(string page)
 
-    MenuItem { objectName: "conversationsOption"; text: "Conversations"; checkable: true; checked: optionsMenu.controller.conversationView; onTriggered: optionsMenu.controller.setConversationView(!optionsMenu.controller.conversationView) }
+    MenuItem { objectName: "conversationsOption"; text: "Conversations"; checkable: true; checked: optionsMenu.viewOptions.conversationView; onTriggered: optionsMenu.viewOptions.setConversationView(!optionsMenu.viewOptions.conversationView) }
     MenuItem {
         objectName: "groupBySenderOption"
-        text: optionsMenu.controller.groupBySenderTitle
+        text: optionsMenu.viewOptions.groupBySenderTitle
         visible: text.length > 0
         height: visible ? implicitHeight : 0
         checkable: true
-        checked: optionsMenu.controller.groupBySender
-        onTriggered: optionsMenu.controller.setGroupBySender(!optionsMenu.controller.groupBySender)
+        checked: optionsMenu.viewOptions.groupBySender
+        onTriggered: optionsMenu.viewOptions.setGroupBySender(!optionsMenu.viewOptions.groupBySender)
     }
     MenuItem {
         objectName: "vipsFirstOption"
         text: "Show VIPs First"
-        visible: optionsMenu.controller.inboxSelected
+        visible: optionsMenu.viewOptions.inboxSelected
         height: visible ? implicitHeight : 0
-        enabled: optionsMenu.controller.hasVips
+        enabled: optionsMenu.viewOptions.hasVips
         checkable: true
-        checked: optionsMenu.controller.vipsFirst
-        onTriggered: optionsMenu.controller.setSetting("listVIPsFirst", !optionsMenu.controller.vipsFirst)
+        checked: optionsMenu.listStyle.vipsFirst
+        onTriggered: optionsMenu.listStyle.setSetting("listVIPsFirst", !optionsMenu.listStyle.vipsFirst)
     }
     MenuSeparator {}
     // The two pickers, each under its title.
@@ -41,8 +43,8 @@ Menu {
             objectName: "density_" + modelData[0]
             text: modelData[1]
             checkable: true
-            checked: optionsMenu.controller.rowDensity === modelData[0]
-            onTriggered: optionsMenu.controller.setRowDensity(modelData[0])
+            checked: optionsMenu.listStyle.rowDensity === modelData[0]
+            onTriggered: optionsMenu.listStyle.setRowDensity(modelData[0])
         }
     }
     MenuItem { text: "Preview"; enabled: false }
@@ -53,8 +55,8 @@ Menu {
             objectName: "preview_" + modelData[0]
             text: modelData[1]
             checkable: true
-            checked: optionsMenu.controller.previewLines === modelData[0]
-            onTriggered: optionsMenu.controller.setPreviewLines(modelData[0])
+            checked: optionsMenu.listStyle.previewLines === modelData[0]
+            onTriggered: optionsMenu.listStyle.setPreviewLines(modelData[0])
         }
     }
     MenuSeparator { visible: optionsMenu.pages.length > 0; height: visible ? implicitHeight : 0 }

@@ -7,7 +7,15 @@ import Corvane.Kit
 // tab strip (TabStrip, the `tabStrip` list below) while tabs apply, and the quick filter chips.
 Rectangle {
     id: header
-    required property var controller
+    // The title line (ListHeaderController), the tab strip (TabStripController), the quick
+    // filters (QuickFilterController), and for the view options menu its choices
+    // (ListViewMenuController) and the list's look (ListStyleController).
+    required property var titleLine
+    required property var strip
+    required property var quickFilters
+    required property var viewOptions
+    required property var listStyle
+    property bool reduceMotion: false
     // The search module: scope chips, result count and operator menu while a search is on.
     property var scope: null
     readonly property bool searching: scope !== null && scope.active
@@ -35,20 +43,20 @@ Rectangle {
                 objectName: "listTitle"
                 Layout.fillWidth: true
                 Layout.minimumWidth: 40
-                enabled: header.controller.titleMenuEnabled
+                enabled: header.titleLine.titleMenuEnabled
                 hoverEnabled: true
-                Accessible.name: header.controller.title
+                Accessible.name: header.titleLine.title
                 Accessible.description: "Switches the account or the tab"
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
-                ToolTip.text: header.controller.title
+                ToolTip.text: header.titleLine.title
                 contentItem: RowLayout {
                     spacing: 4
                     Label {
                         textFormat: Text.PlainText
                         id: titleText
                         objectName: "listTitleText"
-                        text: header.controller.title
+                        text: header.titleLine.title
                         font: Theme.font("title2")
                         color: Theme.colors.ink
                         elide: Text.ElideRight
@@ -70,7 +78,7 @@ Rectangle {
             Label {
                 textFormat: Text.PlainText
                 objectName: "listSubtitle"
-                text: header.controller.subtitle
+                text: header.titleLine.subtitle
                 font: Theme.font("footnote")
                 color: Theme.colors.inkFaint
                 visible: text.length > 0 && header.width > 360
@@ -94,12 +102,12 @@ Rectangle {
             AbstractButton {
                 id: snoozedButton
                 objectName: "snoozedButton"
-                visible: header.controller.showsSnoozed && !header.searching
+                visible: header.titleLine.showsSnoozed && !header.searching
                 hoverEnabled: true
                 Accessible.role: Accessible.ButtonMenu
-                Accessible.name: header.controller.snoozedAccessibleLabel
+                Accessible.name: header.titleLine.snoozedAccessibleLabel
                 ToolTip.visible: hovered
-                ToolTip.text: header.controller.snoozedTooltip
+                ToolTip.text: header.titleLine.snoozedTooltip
                 implicitHeight: 26
                 implicitWidth: snoozedRow.implicitWidth + 12
                 background: Rectangle {
@@ -115,7 +123,7 @@ Rectangle {
                         Label {
                             textFormat: Text.PlainText
                             objectName: "snoozedLabel"
-                            text: header.controller.snoozedLabel
+                            text: header.titleLine.snoozedLabel
                             font.pixelSize: 11
                             color: Theme.colors.snoozed
                         }
@@ -130,17 +138,17 @@ Rectangle {
                 objectName: "filterMenuButton"
                 Accessible.role: Accessible.ButtonMenu
                 Accessible.name: "Filter"
-                Accessible.description: header.controller.filterValue
+                Accessible.description: header.quickFilters.value
                 ToolTip.visible: hovered
-                ToolTip.text: header.controller.filterTooltip
+                ToolTip.text: header.quickFilters.tooltip
                 implicitWidth: 32
                 implicitHeight: 32
                 contentItem: Item {
                     KitSymbol {
                         anchors.centerIn: parent
-                        symbol: header.controller.filterSymbol
+                        symbol: header.quickFilters.symbol
                         size: 17
-                        color: header.controller.filterActive ? Theme.colors.accent : Theme.colors.inkSoft
+                        color: header.quickFilters.active ? Theme.colors.accent : Theme.colors.inkSoft
                     }
                 }
                 onClicked: header.made("filterMenu", filterMenuComponent, filterButton).open()
@@ -165,7 +173,7 @@ Rectangle {
         // wheel scrolls them, a fade marks the edge with more beyond it, and the menu at the end
         // lists every tab.
         RowLayout {
-            visible: header.controller.showsTabs
+            visible: header.strip.shown
             Layout.fillWidth: true
             Layout.leftMargin: 12
             Layout.rightMargin: 8
@@ -183,7 +191,7 @@ Rectangle {
                     spacing: 4
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
-                    model: header.controller.tabs
+                    model: header.strip.tabs
                     readonly property bool overflows: contentWidth > width + 0.5
                     // The mouse wheel turns the strip sideways, within its ends, while the tabs
                     // don't fit.
@@ -201,7 +209,7 @@ Rectangle {
                     // A tab chosen elsewhere (the title menu, a key) scrolls into view: the least
                     // scroll that shows it clear of the edge's fade, eased unless motion is reduced.
                     readonly property int chosen: {
-                        const tabs = header.controller.tabs
+                        const tabs = header.strip.tabs
                         for (let i = 0; i < tabs.length; ++i) if (tabs[i].selected) return i
                         return -1
                     }
@@ -221,7 +229,7 @@ Rectangle {
                             else if (pill.x + pill.width + clear > contentX + width) contentX = Math.min(end, pill.x + pill.width + clear - width)
                         }
                         const to = contentX
-                        if (!eased || header.controller.reduceMotion || from === to) return
+                        if (!eased || header.reduceMotion || from === to) return
                         contentX = from
                         tabScroll.to = to
                         tabScroll.restart()
@@ -241,7 +249,7 @@ Rectangle {
                             tint: Theme.colors.inkFaint
                             tooltip: "New Tab…"
                             Accessible.name: "New Tab"
-                            onClicked: header.controller.newTab()
+                            onClicked: header.strip.newTab()
                         }
                     }
                     delegate: TabPill {
@@ -253,7 +261,7 @@ Rectangle {
                         selected: modelData.selected
                         help: modelData.help
                         Accessible.name: modelData.accessibleName
-                        onClicked: header.controller.selectTab(modelData.id)
+                        onClicked: header.strip.selectTab(modelData.id)
                         TapHandler {
                             enabled: modelData.custom
                             acceptedButtons: Qt.RightButton
@@ -314,7 +322,7 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 6
             Repeater {
-                model: header.controller.filters
+                model: header.quickFilters.chips
                 delegate: AbstractButton {
                     id: chip
                     required property var modelData
@@ -357,7 +365,7 @@ Rectangle {
                         }
                     }
                     // The All chip, not a second click, brings back the whole list.
-                    onClicked: header.controller.setQuickFilter(chip.modelData.name)
+                    onClicked: header.quickFilters.choose(chip.modelData.name)
                 }
             }
         }
@@ -409,7 +417,7 @@ Rectangle {
         Menu {
             y: titleButton.height
             Repeater {
-                model: header.controller.titleMenu
+                model: header.titleLine.titleMenu
                 // Section headings ("Show", "Tab") are shown, never chosen.
                 delegate: MenuItem {
                     required property var modelData
@@ -419,7 +427,7 @@ Rectangle {
                     checked: modelData.checked
                     font: modelData.heading ? Theme.font("caption", true) : Theme.font("body")
                     palette.disabled.windowText: Theme.colors.inkFaint
-                    onTriggered: header.controller.chooseTitle(modelData.action)
+                    onTriggered: header.titleLine.chooseTitle(modelData.action)
                 }
             }
         }
@@ -431,17 +439,17 @@ Rectangle {
             y: snoozedButton.height
             MenuItem {
                 enabled: false
-                text: header.controller.snoozedHeading
+                text: header.titleLine.snoozedHeading
                 font: Theme.font("caption", true)
             }
             Repeater {
-                model: header.controller.snoozedEntries
+                model: header.titleLine.snoozedEntries
                 delegate: MenuItem {
                     required property string modelData
                     required property int index
                     objectName: "snoozedEntry_" + index
                     text: modelData
-                    onTriggered: header.controller.unsnooze(index)
+                    onTriggered: header.titleLine.unsnooze(index)
                 }
             }
         }
@@ -453,7 +461,7 @@ Rectangle {
             y: filterButton.height
             MenuItem { enabled: false; text: "Show"; font: Theme.font("caption", true) }
             Repeater {
-                model: header.controller.filterMenu
+                model: header.quickFilters.menu
                 delegate: MenuItem {
                     required property var modelData
                     objectName: "filterMenu_" + modelData.name
@@ -462,7 +470,7 @@ Rectangle {
                     icon.color: Theme.colors.inkSoft
                     checkable: true
                     checked: modelData.checked
-                    onTriggered: header.controller.setQuickFilter(modelData.name)
+                    onTriggered: header.quickFilters.choose(modelData.name)
                 }
             }
         }
@@ -470,7 +478,8 @@ Rectangle {
     Component {
         id: viewMenuComponent
         ListViewOptionsMenu {
-            controller: header.controller
+            viewOptions: header.viewOptions
+            listStyle: header.listStyle
             pages: header.pages
             y: viewButton.height
             onOpenPage: (page) => header.openPage(page)
@@ -486,18 +495,18 @@ Rectangle {
             y: moreTabsButton.height
             x: moreTabsButton.width - width
             Repeater {
-                model: header.controller.tabs
+                model: header.strip.tabs
                 delegate: MenuItem {
                     required property var modelData
                     objectName: "tabsMenu_" + modelData.id
                     text: modelData.title
                     checkable: true
                     checked: modelData.selected
-                    onTriggered: header.controller.selectTab(modelData.id)
+                    onTriggered: header.strip.selectTab(modelData.id)
                 }
             }
             MenuSeparator {}
-            MenuItem { objectName: "tabsMenuNewTab"; text: "New Tab\u2026"; onTriggered: header.controller.newTab() }
+            MenuItem { objectName: "tabsMenuNewTab"; text: "New Tab\u2026"; onTriggered: header.strip.newTab() }
         }
     }
 
@@ -517,16 +526,16 @@ Rectangle {
                 last = tab.last
                 popup(item, 0, item.height)
             }
-            MenuItem { objectName: "editTab"; text: "Edit Tab…"; onTriggered: header.controller.editTab(tabMenu.tabID) }
-            MenuItem { objectName: "moveTabLeft"; text: "Move Left"; enabled: !tabMenu.first; onTriggered: header.controller.moveTab(tabMenu.tabID, -1) }
-            MenuItem { objectName: "moveTabRight"; text: "Move Right"; enabled: !tabMenu.last; onTriggered: header.controller.moveTab(tabMenu.tabID, 1) }
+            MenuItem { objectName: "editTab"; text: "Edit Tab…"; onTriggered: header.strip.editTab(tabMenu.tabID) }
+            MenuItem { objectName: "moveTabLeft"; text: "Move Left"; enabled: !tabMenu.first; onTriggered: header.strip.moveTab(tabMenu.tabID, -1) }
+            MenuItem { objectName: "moveTabRight"; text: "Move Right"; enabled: !tabMenu.last; onTriggered: header.strip.moveTab(tabMenu.tabID, 1) }
             MenuSeparator {}
             MenuItem {
                 objectName: "deleteTab"
                 text: "Delete Tab…"
                 onTriggered: {
-                    const question = header.controller.deleteTabQuestion(tabMenu.tabID)
-                    if (question.length === 0) return header.controller.deleteTab(tabMenu.tabID)
+                    const question = header.strip.deleteTabQuestion(tabMenu.tabID)
+                    if (question.length === 0) return header.strip.deleteTab(tabMenu.tabID)
                     const confirm = header.made("deleteQuestion", deleteQuestionComponent, header)
                     confirm.tabID = tabMenu.tabID
                     confirm.text = question
@@ -551,7 +560,7 @@ Rectangle {
                 Button { text: "Cancel"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
                 Button { objectName: "confirmDeleteTab"; text: "Delete"; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
             }
-            onAccepted: header.controller.deleteTab(tabID)
+            onAccepted: header.strip.deleteTab(tabID)
         }
     }
 }

@@ -11,6 +11,9 @@ ListRowItem {
     id: row
     objectName: "messageRow"
     required property var controller
+    // The list's look and the rows' hover and swipe actions: parts of the list's controller.
+    readonly property var listStyle: controller.listStyle
+    readonly property var rowActions: controller.rowActions
     required property int index
     // The line's roles as the model gives them; read here for what only some rows need.
     required property var model
@@ -69,11 +72,11 @@ ListRowItem {
     // in the others, so a reused row holds and lays out only what it shows.
     readonly property bool compactThread: isThread && compact
     readonly property bool fullThread: isThread && !compact
-    readonly property real textScale: controller.textScale
-    readonly property bool compact: controller.compact
+    readonly property real textScale: listStyle.textScale
+    readonly property bool compact: listStyle.compact
     // Above and below the row's content, growing with the text.
-    readonly property real pad: Math.round((controller.rowDensity === "comfortable" ? 10 : controller.rowDensity === "standard" ? 8 : 7) * textScale)
-    readonly property bool comfortable: controller.rowDensity === "comfortable"
+    readonly property real pad: Math.round((listStyle.rowDensity === "comfortable" ? 10 : listStyle.rowDensity === "standard" ? 8 : 7) * textScale)
+    readonly property bool comfortable: listStyle.rowDensity === "comfortable"
     // The sender's avatar of the two-line rows and the group rows, and the room after it.
     readonly property real avatarSize: Math.round((comfortable ? 32 : 24) * textScale)
     readonly property real avatarGap: comfortable ? 12 : 10
@@ -190,11 +193,11 @@ ListRowItem {
 
     // --- Swipe actions behind a conversation row ------------------------------------------
     Repeater {
-        model: row.isThread && row.swipeOffset !== 0 ? row.controller.swipeActions(row.index, row.swipeOffset > 0 ? "leading" : "trailing") : []
+        model: row.isThread && row.swipeOffset !== 0 ? row.rowActions.swipeActions(row.index, row.swipeOffset > 0 ? "leading" : "trailing") : []
         delegate: Rectangle {
             required property var modelData
             required property int index
-            readonly property real slot: Math.min(Math.abs(row.swipeOffset), 160) / Math.max(1, row.controller.swipeActions(row.index, row.swipeOffset > 0 ? "leading" : "trailing").length)
+            readonly property real slot: Math.min(Math.abs(row.swipeOffset), 160) / Math.max(1, row.rowActions.swipeActions(row.index, row.swipeOffset > 0 ? "leading" : "trailing").length)
             objectName: "swipe_" + modelData.action
             x: row.swipeOffset > 0 ? index * slot : row.width - (index + 1) * slot
             width: slot
@@ -206,7 +209,7 @@ ListRowItem {
                 KitSymbol { anchors.horizontalCenter: parent.horizontalCenter; symbol: modelData.symbol; size: 16; color: "white" }
                 Label { textFormat: Text.PlainText; anchors.horizontalCenter: parent.horizontalCenter; text: modelData.title; color: "white"; font: Theme.font("caption") }
             }
-            TapHandler { onTapped: { row.swipeOffset = 0; row.controller.swipe(row.index, modelData.action) } }
+            TapHandler { onTapped: { row.swipeOffset = 0; row.rowActions.swipe(row.index, modelData.action) } }
         }
     }
 
@@ -421,7 +424,7 @@ ListRowItem {
                         elide: Text.ElideRight
                         Layout.fillWidth: true
                         Layout.maximumWidth: implicitWidth
-                        ToolTip.visible: compactSenderHover.hovered && row.controller.addressOnHover && row.senderAddress.length > 0
+                        ToolTip.visible: compactSenderHover.hovered && row.listStyle.addressOnHover && row.senderAddress.length > 0
                         ToolTip.delay: 700
                         ToolTip.text: compactSenderHover.hovered ? row.senderAddress : ""
                         HoverHandler { id: compactSenderHover }
@@ -454,7 +457,7 @@ ListRowItem {
                 // The preview after the subject, where the column leaves it room.
                 Label {
                     id: snippetInline
-                    visible: row.width >= 560 && row.controller.previewLines > 0 && row.snippet.length > 0
+                    visible: row.width >= 560 && row.listStyle.previewLines > 0 && row.snippet.length > 0
                     // Laid out only where shown: a hidden text is laid out as much as a shown one.
                     text: visible ? row.snippet : ""
                     textFormat: Text.PlainText
@@ -537,7 +540,7 @@ ListRowItem {
                     font: row.nameFont
                     color: row.ink
                     elide: Text.ElideRight
-                    ToolTip.visible: senderHover.hovered && row.controller.addressOnHover && row.senderAddress.length > 0
+                    ToolTip.visible: senderHover.hovered && row.listStyle.addressOnHover && row.senderAddress.length > 0
                                      && !inlineAddressText.visible
                     ToolTip.delay: 700
                     ToolTip.text: senderHover.hovered ? row.senderAddress : ""
@@ -641,22 +644,22 @@ ListRowItem {
             }
             Text {
                 objectName: "rowSnippet"
-                visible: row.controller.previewLines > 0 && row.snippet.length > 0
+                visible: row.listStyle.previewLines > 0 && row.snippet.length > 0
                 width: content.width
                 text: row.fullThread ? row.snippet : ""
                 textFormat: Text.PlainText
                 font: row.previewFont
                 color: row.inkSoft
                 wrapMode: Text.Wrap
-                maximumLineCount: Math.max(1, row.controller.previewLines)
+                maximumLineCount: Math.max(1, row.listStyle.previewLines)
                 elide: Text.ElideRight
             }
             // The room above the chips line, over the column's spacing. Built for the first line a
             // row shows with chips or pills and kept for the lines it is reused for, as the count is:
             // a row that never shows any builds none of it.
             Loader {
-                readonly property bool shown: (row.hasPills && row.controller.showsPills)
-                         || (row.controller.showsChips && row.attachmentCount > 0)
+                readonly property bool shown: (row.hasPills && row.listStyle.showsPills)
+                         || (row.listStyle.showsChips && row.attachmentCount > 0)
                 visible: shown
                 active: false
                 onShownChanged: if (shown) active = true
@@ -679,7 +682,7 @@ ListRowItem {
                             spacing: 4
                             AttachmentChipRow {
                                 objectName: "attachmentChips"
-                                visible: row.controller.showsChips && row.attachmentCount > 0
+                                visible: row.listStyle.showsChips && row.attachmentCount > 0
                                 names: row.attachmentCount > 0 ? row.decorations.attachmentNames : row.noAttachmentNames
                                 limit: 2
                                 selectedRow: row.emphasised
@@ -687,7 +690,7 @@ ListRowItem {
                             }
                             // The rarer pills are built for the rows that show them.
                             Loader {
-                                active: row.controller.showsPills && row.snoozedDecor
+                                active: row.listStyle.showsPills && row.snoozedDecor
                                 visible: active
                                 sourceComponent: TandrelPill {
                                     objectName: "snoozedPill"
@@ -696,7 +699,7 @@ ListRowItem {
                                 }
                             }
                             Loader {
-                                active: row.controller.showsPills && row.needsReplyDecor
+                                active: row.listStyle.showsPills && row.needsReplyDecor
                                 visible: active
                                 sourceComponent: TandrelPill {
                                     objectName: "needsReplyPill"
@@ -712,7 +715,7 @@ ListRowItem {
                                 }
                             }
                             Loader {
-                                active: row.controller.showsPills && row.pileDecor.length > 0
+                                active: row.listStyle.showsPills && row.pileDecor.length > 0
                                 visible: active
                                 sourceComponent: TandrelPill {
                                     objectName: "pilePill"
@@ -723,7 +726,7 @@ ListRowItem {
                                 }
                             }
                             Repeater {
-                                model: row.controller.showsPills && row.labelCount > 0 ? row.decorations.labels : 0
+                                model: row.listStyle.showsPills && row.labelCount > 0 ? row.decorations.labels : 0
                                 delegate: TandrelPill {
                                     required property var modelData
                                     objectName: "labelPill"
@@ -736,7 +739,7 @@ ListRowItem {
                                 }
                             }
                             Loader {
-                                active: row.controller.showsPills && row.moreLabels > 0
+                                active: row.listStyle.showsPills && row.moreLabels > 0
                                 visible: active
                                 anchors.verticalCenter: parent.verticalCenter
                                 sourceComponent: Label {
@@ -752,7 +755,7 @@ ListRowItem {
                             }
                             TandrelPill {
                                 objectName: visible ? "accountPill" : ""
-                                visible: row.account.length > 0 && row.controller.showsPills
+                                visible: row.account.length > 0 && row.listStyle.showsPills
                                 text: row.fullThread ? row.account : ""; height: 18
                                 tinted: row.emphasised || row.accountColorIndex >= 0
                                 accent: row.emphasised ? "white" : Blocks.accountColor(row.accountColorIndex, Theme.dark)
@@ -793,7 +796,7 @@ ListRowItem {
         Row {
             id: hoverStrip
             objectName: "hoverActions"
-            visible: row.isThread && row.hovering && row.controller.hoverActions && row.swipeOffset === 0
+            visible: row.isThread && row.hovering && row.rowActions.hoverActions && row.swipeOffset === 0
             anchors.right: parent.right
             anchors.rightMargin: 12
             y: row.compact ? (row.height - height) / 2 : row.pad - 3
@@ -802,7 +805,7 @@ ListRowItem {
             Repeater {
                 // Archive, Snooze (where it can be snoozed), Star or Unstar; the tooltip names the
                 // key of the layout in force.
-                model: hoverStrip.visible ? row.controller.hoverButtons(row.index) : []
+                model: hoverStrip.visible ? row.rowActions.hoverButtons(row.index) : []
                 delegate: ToolButton {
                     required property var modelData
                     readonly property string key: typeof keymapStore !== "undefined" ? keymapStore.displayKey(modelData.action) : ""
@@ -817,7 +820,7 @@ ListRowItem {
                     contentItem: KitSymbol { symbol: modelData.symbol; size: 14; color: row.inkSoft }
                     onHoveredChanged: row.keepHover(this, hovered)
                     Component.onDestruction: row.keepHover(this, false)
-                    onClicked: row.controller.rowAction(row.index, modelData.action)
+                    onClicked: row.rowActions.rowAction(row.index, modelData.action)
                 }
             }
         }
@@ -867,7 +870,7 @@ ListRowItem {
     // edge's first action runs, a little and its buttons stay open.
     WheelHandler {
         id: swipeWheel
-        enabled: row.isThread && row.controller.swipesActive
+        enabled: row.isThread && row.rowActions.swipesActive
         orientation: Qt.Horizontal
         acceptedDevices: PointerDevice.TouchPad | PointerDevice.Mouse
         onWheel: (event) => {
@@ -881,11 +884,11 @@ ListRowItem {
         interval: 180
         onTriggered: {
             const edge = row.swipeOffset > 0 ? "leading" : "trailing"
-            const actions = row.controller.swipeActions(row.index, edge)
+            const actions = row.rowActions.swipeActions(row.index, edge)
             // A long swipe runs the edge's first button, where the edge has a long action.
-            if (actions.length > 0 && row.controller.allowsFullSwipe(edge) && Math.abs(row.swipeOffset) > row.width * 0.45) {
+            if (actions.length > 0 && row.rowActions.allowsFullSwipe(edge) && Math.abs(row.swipeOffset) > row.width * 0.45) {
                 row.swipeOffset = 0
-                row.controller.swipe(row.index, actions[0].action)
+                row.rowActions.swipe(row.index, actions[0].action)
             } else if (actions.length > 0 && Math.abs(row.swipeOffset) > 60) {
                 row.swipeOffset = (row.swipeOffset > 0 ? 1 : -1) * Math.min(160, 80 * actions.length)
             } else {

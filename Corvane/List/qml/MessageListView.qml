@@ -5,8 +5,8 @@ import Corvane.Kit
 import Corvane.List
 
 // The message list of the selected mailbox: the header (title, tabs, quick filters), the rows,
-// the empty and loading states, the row menu and the undo toast. Every rule lives in the
-// controller; this file lays out and binds.
+// the empty and loading states, the row menu and the undo toast. Every rule lives in the list's
+// controller and the controllers of its parts; this file lays out and binds.
 Item {
     id: listPane
     required property var store
@@ -25,7 +25,12 @@ Item {
         spacing: 0
 
         MessageListHeader {
-            controller: list
+            titleLine: list.header
+            strip: list.tabStrip
+            quickFilters: list.quickFilters
+            viewOptions: list.viewMenu
+            listStyle: list.listStyle
+            reduceMotion: list.reduceMotion
             scope: searchScope
             pages: Object.keys(listPane.pages)
             Layout.fillWidth: true
@@ -45,7 +50,7 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             model: list.rows
             Accessible.role: Accessible.List
-            Accessible.name: list.title
+            Accessible.name: list.header.title
             readonly property bool reduceMotion: list.reduceMotion
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
             // Leaving rows fade out towards the leading edge (with Reduce Motion they only fade);
@@ -142,7 +147,7 @@ Item {
             id: pileStackLoader
             objectName: "pileStackLoader"
             Layout.fillWidth: true
-            active: list.inboxSelected && piles.shown
+            active: list.viewMenu.inboxSelected && piles.shown
             visible: active
             Component.onCompleted: setSource("PileStack.qml", { model: piles })
             onLoaded: item.reduceMotion = Qt.binding(() => list.reduceMotion)
@@ -159,21 +164,21 @@ Item {
     Loader {
         anchors.centerIn: parent
         anchors.verticalCenterOffset: 40
-        active: list.rows && messageList.count === 0 && (list.loading || list.emptyTitle.length > 0) && !searchScope.active
+        active: list.rows && messageList.count === 0 && (list.emptyState.loading || list.emptyState.title.length > 0) && !searchScope.active
         sourceComponent: Column {
             spacing: 10
             width: Math.min(listPane.width - 48, 320)
             BusyIndicator {
                 anchors.horizontalCenter: parent.horizontalCenter
-                running: list.loading
-                visible: list.loading
+                running: list.emptyState.loading
+                visible: list.emptyState.loading
                 implicitWidth: 28
                 implicitHeight: 28
             }
             KitSymbol {
                 anchors.horizontalCenter: parent.horizontalCenter
-                visible: !list.loading && list.emptySymbol.length > 0
-                symbol: list.emptySymbol
+                visible: !list.emptyState.loading && list.emptyState.symbol.length > 0
+                symbol: list.emptyState.symbol
                 size: 34
                 color: Theme.colors.inkFaint
             }
@@ -184,9 +189,9 @@ Item {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: list.emptyTitle
-                font: Theme.font(list.loading ? "callout" : "title3")
-                color: list.loading ? Theme.colors.inkSoft : Theme.colors.ink
+                text: list.emptyState.title
+                font: Theme.font(list.emptyState.loading ? "callout" : "title3")
+                color: list.emptyState.loading ? Theme.colors.inkSoft : Theme.colors.ink
             }
             Label {
                 textFormat: Text.PlainText
@@ -195,31 +200,31 @@ Item {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                visible: text.length > 0 && !list.loading
-                text: list.emptyDescription
+                visible: text.length > 0 && !list.emptyState.loading
+                text: list.emptyState.description
                 font: Theme.font("callout")
                 color: Theme.colors.inkSoft
             }
             Button {
                 objectName: "showAllButton"
                 anchors.horizontalCenter: parent.horizontalCenter
-                visible: list.emptyShowsAll
+                visible: list.emptyState.showsAll
                 text: "Show All"
-                onClicked: list.showAll()
+                onClicked: list.quickFilters.showAll()
             }
             Button {
                 objectName: "emptyEditTabButton"
                 anchors.horizontalCenter: parent.horizontalCenter
-                visible: list.emptyEditTabID.length > 0 && !list.loading
+                visible: list.emptyState.editTabID.length > 0 && !list.emptyState.loading
                 text: "Edit Tab…"
-                onClicked: list.editTab(list.emptyEditTabID)
+                onClicked: list.tabStrip.editTab(list.emptyState.editTabID)
             }
             Button {
                 objectName: "emptyEditFilterButton"
                 anchors.horizontalCenter: parent.horizontalCenter
-                visible: list.emptyEditFilterID.length > 0 && !list.loading
+                visible: list.emptyState.editFilterID.length > 0 && !list.emptyState.loading
                 text: "Edit Filter…"
-                onClicked: list.editFilter(list.emptyEditFilterID)
+                onClicked: list.emptyState.editFilter(list.emptyState.editFilterID)
             }
         }
     }
@@ -354,7 +359,7 @@ Item {
     }
 
     // The snooze sheet: for the conversation waiting for one, or for the selection.
-    readonly property bool snoozeAsked: list.snoozePicker !== null
+    readonly property bool snoozeAsked: list.snoozeSheet.picker !== null
     onSnoozeAskedChanged: if (snoozeAsked) made("snoozeSheet", snoozeSheetComponent)
     Component {
         id: snoozeSheetComponent
@@ -367,12 +372,12 @@ Item {
             width: Math.min(parent ? parent.width - 40 : 600, Math.max(340, implicitContentWidth + leftPadding + rightPadding))
             padding: 16
             modal: true
-            readonly property bool shown: list.snoozePicker !== null
+            readonly property bool shown: list.snoozeSheet.picker !== null
             onShownChanged: shown ? open() : close()
             Component.onCompleted: if (shown) open()
             onOpened: Qt.callLater(() => { if (snoozePickerView.item) snoozePickerView.item.focusField() })
             // Escape or a click beside the sheet cancels it.
-            onClosed: if (list.snoozePicker) list.snoozePicker.cancel()
+            onClosed: if (list.snoozeSheet.picker) list.snoozeSheet.picker.cancel()
             closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
             Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, Theme.dark ? 0.35 : 0.18) }
             background: Rectangle {
@@ -395,13 +400,13 @@ Item {
                         objectName: "snoozeSheetSubject"
                         Layout.fillWidth: true
                         visible: text.length > 0
-                        text: list.snoozeSubject
+                        text: list.snoozeSheet.subject
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         font: Theme.font("callout")
                         color: Theme.colors.inkSoft
                         ToolTip.visible: subjectHover.hovered && truncated
-                        ToolTip.text: list.snoozeSubject
+                        ToolTip.text: list.snoozeSheet.subject
                         HoverHandler { id: subjectHover }
                     }
                 }
@@ -410,7 +415,7 @@ Item {
                 Loader {
                     id: snoozePickerView
                     Layout.fillWidth: true
-                    readonly property var picker: list.snoozePicker
+                    readonly property var picker: list.snoozeSheet.picker
                     onPickerChanged: showPicker()
                     Component.onCompleted: if (!item) showPicker()
                     function showPicker() {
@@ -423,7 +428,7 @@ Item {
                 Label {
                     textFormat: Text.PlainText
                     Layout.fillWidth: true
-                    text: list.snoozeNote
+                    text: list.snoozeSheet.note
                     wrapMode: Text.Wrap
                     font: Theme.font("caption")
                     color: Theme.colors.inkSoft

@@ -9,7 +9,7 @@ Row {
     // The row the marks are for (named apart from it, so that a row's loaded layouts can pass it on).
     required property var line
     readonly property var decor: line.decorations
-    readonly property bool marks: !line.controller.showsPills
+    readonly property bool marks: !line.listStyle.showsPills
     spacing: 4
 
     // Pills stand for these unless they are off: most rows never build them.
@@ -77,7 +77,7 @@ Row {
     // Without chips (or names to put on them) the paperclip tells of attachments; it names them.
     KitSymbol {
         objectName: visible ? "attachmentMark" : ""
-        visible: icons.line.attachments && (icons.line.compact || !icons.line.controller.showsChips || icons.line.attachmentCount === 0)
+        visible: icons.line.attachments && (icons.line.compact || !icons.line.listStyle.showsChips || icons.line.attachmentCount === 0)
         symbol: "paperclip"; size: icons.markSize; color: icons.line.inkSoft
         anchors.verticalCenter: parent.verticalCenter
         Accessible.ignored: true

@@ -1,8 +1,10 @@
 #pragma once
-// The message list as its view sees it: the lines (a ListRowsModel), the header's title, tabs and
-// filter chips, the empty state, the list's look from the list settings, and every action a row,
-// a menu, a swipe or a key asks for. The view creates one per list and hands it the window's
-// store object; everything it shows is decided here.
+// The message list as its view sees it: the lines (a ListRowsModel), the selection, paging and
+// the keys, and every action a row or its menu asks for. The parts around the rows each have a
+// controller of their own, made and fed by this one and handed to the views that show them: the
+// header's title line, the tab strip, the quick filters, the empty state, the bulk selection
+// panel, the rows' hover and swipe actions, the look, the view options and the snooze sheet. The
+// view creates one per list and hands it the window's store object.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -28,44 +30,23 @@ class MailStore;
 class StoreObject;
 class ListRowsModel;
 struct ListItem;
-struct ListStyleMetrics;
+
+class BulkSelectionController;
+class EmptyStateController;
+class ListHeaderController;
+class ListStyleController;
+class ListViewMenuController;
+class QuickFilterController;
+class RowActionsController;
+class SnoozeSheetController;
+class TabStripController;
 
 class MessageListController : public QObject, private QAccessible::ActivationObserver {
     Q_OBJECT
     Q_PROPERTY(QObject* store READ storeObject WRITE setStoreObject NOTIFY storeChanged)
     Q_PROPERTY(QObject* rows READ rows NOTIFY storeChanged)
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
-    Q_PROPERTY(bool titleMenuEnabled READ titleMenuEnabled NOTIFY changed)
-    Q_PROPERTY(QVariantList titleMenu READ titleMenu NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
     // After a search's local results, while the servers are still searched.
     Q_PROPERTY(bool searchingServers READ searchingServers NOTIFY changed)
-    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed)
-    Q_PROPERTY(QString emptySymbol READ emptySymbol NOTIFY changed)
-    Q_PROPERTY(QString emptyDescription READ emptyDescription NOTIFY changed)
-    Q_PROPERTY(bool emptyShowsAll READ emptyShowsAll NOTIFY changed)
-    Q_PROPERTY(QString emptyEditTabID READ emptyEditTabID NOTIFY changed)
-    Q_PROPERTY(QString emptyEditFilterID READ emptyEditFilterID NOTIFY changed)
-    Q_PROPERTY(bool showsTabs READ showsTabs NOTIFY changed)
-    Q_PROPERTY(QVariantList tabs READ tabs NOTIFY changed)
-    Q_PROPERTY(QVariantList filters READ filters NOTIFY changed)
-    Q_PROPERTY(QString quickFilter READ quickFilter NOTIFY changed)
-    Q_PROPERTY(bool compact READ compact NOTIFY styleChanged)
-    Q_PROPERTY(int previewLines READ previewLines NOTIFY styleChanged)
-    Q_PROPERTY(double textScale READ textScale NOTIFY styleChanged)
-    Q_PROPERTY(QString rowDensity READ rowDensity NOTIFY styleChanged)
-    Q_PROPERTY(bool showsChips READ showsChips NOTIFY styleChanged)
-    Q_PROPERTY(bool showsPills READ showsPills NOTIFY styleChanged)
-    Q_PROPERTY(bool addressOnHover READ addressOnHover NOTIFY styleChanged)
-    Q_PROPERTY(bool hoverActions READ hoverActions NOTIFY styleChanged)
-    Q_PROPERTY(bool swipesActive READ swipesActive NOTIFY styleChanged)
-    Q_PROPERTY(bool vipsFirst READ vipsFirst NOTIFY styleChanged)
-    Q_PROPERTY(bool conversationView READ conversationView NOTIFY changed)
-    Q_PROPERTY(bool groupBySender READ groupBySender NOTIFY changed)
-    Q_PROPERTY(QString groupBySenderTitle READ groupBySenderTitle NOTIFY changed)
-    Q_PROPERTY(bool inboxSelected READ inboxSelected NOTIFY changed)
-    Q_PROPERTY(bool hasVips READ hasVips NOTIFY changed)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY desktopChanged)
     Q_PROPERTY(bool screenReader READ screenReader NOTIFY desktopChanged)
     // Whether anything reads the window's accessibility tree: the rows' spoken names are worked
@@ -73,34 +54,17 @@ class MessageListController : public QObject, private QAccessible::ActivationObs
     Q_PROPERTY(bool accessibilityActive READ accessibilityActive NOTIFY accessibilityChanged)
     Q_PROPERTY(QString toastText READ toastText NOTIFY changed)
     Q_PROPERTY(bool toastCanUndo READ toastCanUndo NOTIFY changed)
-    Q_PROPERTY(int bulkCount READ bulkCount NOTIFY selectionChanged)
-    Q_PROPERTY(QString bulkTitle READ bulkTitle NOTIFY selectionChanged)
-    Q_PROPERTY(QString bulkMessages READ bulkMessages NOTIFY selectionChanged)
-    Q_PROPERTY(bool bulkHasUnread READ bulkHasUnread NOTIFY selectionChanged)
-    Q_PROPERTY(bool bulkAllStarred READ bulkAllStarred NOTIFY selectionChanged)
-    // Every selected conversation is snoozed already (the Snoozed folder): the panel's Snooze is off.
-    Q_PROPERTY(bool bulkSnoozed READ bulkSnoozed NOTIFY selectionChanged)
     Q_PROPERTY(int currentRow READ currentRow NOTIFY selectionChanged)
-    // The header's funnel menu: items (name, title, symbol, checked), its icon, tooltip and value.
-    Q_PROPERTY(QVariantList filterMenu READ filterMenu NOTIFY changed)
-    Q_PROPERTY(QString filterSymbol READ filterSymbol NOTIFY changed)
-    Q_PROPERTY(bool filterActive READ filterActive NOTIFY changed)
-    Q_PROPERTY(QString filterTooltip READ filterTooltip NOTIFY changed)
-    Q_PROPERTY(QString filterValue READ filterValue NOTIFY changed)
-    // The header's moon badge: shown while messages are snoozed and no search runs; its entries
-    // are titles in wake order.
-    Q_PROPERTY(bool showsSnoozed READ showsSnoozed NOTIFY changed)
-    Q_PROPERTY(QString snoozedLabel READ snoozedLabel NOTIFY changed)
-    Q_PROPERTY(QString snoozedTooltip READ snoozedTooltip NOTIFY changed)
-    Q_PROPERTY(QString snoozedAccessibleLabel READ snoozedAccessibleLabel NOTIFY changed)
-    Q_PROPERTY(QString snoozedHeading READ snoozedHeading CONSTANT)
-    Q_PROPERTY(QStringList snoozedEntries READ snoozedEntries NOTIFY changed)
-    // The snooze sheet, open while a conversation waits for one (a swipe, the key, "Custom…") or
-    // the selection's snooze was asked for: its picker (null while closed), the subject line it
-    // names (the conversation's subject, or how many are selected) and the note under it.
-    Q_PROPERTY(QObject* snoozePicker READ snoozePicker NOTIFY snoozeSheetChanged)
-    Q_PROPERTY(QString snoozeSubject READ snoozeSubject NOTIFY snoozeSheetChanged)
-    Q_PROPERTY(QString snoozeNote READ snoozeNote CONSTANT)
+    // The parts around the rows, each bound by the view that shows it.
+    Q_PROPERTY(QObject* header READ headerObject CONSTANT)
+    Q_PROPERTY(QObject* tabStrip READ tabStripObject CONSTANT)
+    Q_PROPERTY(QObject* quickFilters READ quickFiltersObject CONSTANT)
+    Q_PROPERTY(QObject* emptyState READ emptyStateObject CONSTANT)
+    Q_PROPERTY(QObject* bulkSelection READ bulkSelectionObject CONSTANT)
+    Q_PROPERTY(QObject* rowActions READ rowActionsObject CONSTANT)
+    Q_PROPERTY(QObject* listStyle READ listStyleObject CONSTANT)
+    Q_PROPERTY(QObject* viewMenu READ viewMenuObject CONSTANT)
+    Q_PROPERTY(QObject* snoozeSheet READ snoozeSheetObject CONSTANT)
 
 public:
     explicit MessageListController(QObject* parent = nullptr);
@@ -113,6 +77,8 @@ public:
     void setStoreObject(QObject* store);
     // Tests drive the controller straight on a store.
     void setStore(MailStore* store);
+    // The store the list shows (null before one is set); the parts read it through the list.
+    MailStore* mailStore() const { return store_; }
 
     QObject* rows() const;
     ListRowsModel& model() const { return *model_; }
@@ -120,72 +86,35 @@ public:
     // A long list's lines are being built in the background; the previous ones show meanwhile.
     bool building() const { return building_; }
 
-    QString title() const;
-    QString subtitle() const;
-    bool titleMenuEnabled() const;
-    QVariantList titleMenu() const;
-    bool loading() const;
+    ListHeaderController& header() const { return *header_; }
+    TabStripController& tabStrip() const { return *tabStrip_; }
+    QuickFilterController& quickFilters() const { return *quickFilters_; }
+    EmptyStateController& emptyState() const { return *emptyState_; }
+    BulkSelectionController& bulkSelection() const { return *bulkSelection_; }
+    RowActionsController& rowActions() const { return *rowActions_; }
+    ListStyleController& listStyle() const { return *listStyle_; }
+    ListViewMenuController& viewMenu() const { return *viewMenu_; }
+    SnoozeSheetController& snoozeSheet() const { return *snoozeSheet_; }
+    QObject* headerObject() const;
+    QObject* tabStripObject() const;
+    QObject* quickFiltersObject() const;
+    QObject* emptyStateObject() const;
+    QObject* bulkSelectionObject() const;
+    QObject* rowActionsObject() const;
+    QObject* listStyleObject() const;
+    QObject* viewMenuObject() const;
+    QObject* snoozeSheetObject() const;
+
     bool searchingServers() const;
-    QString emptyTitle() const { return empty_.title; }
-    QString emptySymbol() const { return empty_.symbol; }
-    QString emptyDescription() const { return empty_.description; }
-    bool emptyShowsAll() const { return empty_.showAll; }
-    // The id of the selected custom tab when it is empty: its "Edit Tab…" opens the tab editor.
-    QString emptyEditTabID() const { return emptyEditTab_; }
-    // The id of the selected smart filter when it matches nothing: its "Edit Filter…" opens the
-    // filter's editor.
-    QString emptyEditFilterID() const { return emptyEditFilter_; }
-    bool showsTabs() const;
-    QVariantList tabs() const;
-    QVariantList filters() const;
-    QString quickFilter() const;
-    bool compact() const;
-    int previewLines() const;
-    double textScale() const;
-    QString rowDensity() const;
-    bool showsChips() const;
-    bool showsPills() const;
-    bool addressOnHover() const;
-    bool hoverActions() const;
-    bool swipesActive() const;
-    bool vipsFirst() const;
-    bool conversationView() const;
-    bool groupBySender() const;
-    // The view menu's grouping toggle for the inbox tab shown ("Group Updates by Sender"); empty
-    // where it is not offered (no inbox tabs, or a custom tab).
-    QString groupBySenderTitle() const;
-    bool inboxSelected() const;
-    bool hasVips() const;
     bool reduceMotion() const { return reduceMotion_; }
     bool accessibilityActive() const { return accessibilityActive_; }
     bool screenReader() const { return screenReader_; }
     void setDesktop(bool reduceMotion, bool screenReader);
     QString toastText() const;
     bool toastCanUndo() const;
-    int bulkCount() const;
-    // "3 conversations selected"; "12 messages" when they hold more messages than that.
-    QString bulkTitle() const;
-    QString bulkMessages() const;
-    bool bulkHasUnread() const;
-    bool bulkAllStarred() const;
-    bool bulkSnoozed() const;
     int currentRow() const;
-    QVariantList filterMenu() const;
-    QString filterSymbol() const;
-    bool filterActive() const;
-    QString filterTooltip() const;
-    QString filterValue() const;
-    bool showsSnoozed() const;
-    QString snoozedLabel() const;
-    QString snoozedTooltip() const;
-    QString snoozedAccessibleLabel() const;
-    QString snoozedHeading() const;
-    QStringList snoozedEntries() const;
-    QObject* snoozePicker() const { return snoozePicker_; }
-    QString snoozeSubject() const { return snoozeSubject_; }
-    QString snoozeNote() const;
-    // Ends the snooze of entry `index` of snoozedEntries now.
-    Q_INVOKABLE void unsnooze(int index);
+    // The conversation of line `row`; null for other lines.
+    SharedThread threadAt(int row) const;
 
     // Rows: a click with the keyboard's modifiers (Qt::KeyboardModifiers), a double-click, keys.
     Q_INVOKABLE void click(int row, int modifiers);
@@ -207,8 +136,6 @@ public:
     // row alone. Entries: action ("" for a divider), title, enabled, destructive.
     Q_INVOKABLE QVariantList menu(int row);
     Q_INVOKABLE void trigger(int row, const QString& action);
-    // A hover button of a conversation row: "archive", "snooze", "star" (and "trash", "read").
-    Q_INVOKABLE void rowAction(int row, const QString& action);
     // An attachment chip of a conversation row: previews attachment `index` of the message whose
     // names the chips show (its first message that has attachments, else its newest).
     Q_INVOKABLE void openAttachment(int row, int index);
@@ -221,15 +148,6 @@ public:
     // selection when the row is part of it), and for another program the messages the cache
     // holds as .eml files. Empty for rows that can't be dragged.
     Q_INVOKABLE QVariantMap dragData(int row) const;
-    // The hover buttons of a conversation row, in order: action, title, symbol. Snooze only where
-    // the conversation can be snoozed.
-    Q_INVOKABLE QVariantList hoverButtons(int row) const;
-    // The swipe buttons of an edge ("leading", "trailing"): action, title, symbol, destructive and
-    // tint (a theme colour's name), and whether a long swipe runs the first (the edge's long
-    // action is set).
-    Q_INVOKABLE QVariantList swipeActions(int row, const QString& edge) const;
-    Q_INVOKABLE bool allowsFullSwipe(const QString& edge) const;
-    Q_INVOKABLE void swipe(int row, const QString& action);
     Q_INVOKABLE void toggleGroup(int row);
     // The hover buttons of a sender-group row, in order: action ("read", "archive"), title, symbol.
     Q_INVOKABLE QVariantList groupActions(int row) const;
@@ -246,39 +164,10 @@ public:
     // A row's item is built: its Texts that show nothing stop watching the viewport, so scrolling
     // doesn't walk the row on every frame.
     Q_INVOKABLE void rowBuilt(QObject* row) const;
-    // Header.
-    Q_INVOKABLE void setQuickFilter(const QString& filter);
-    Q_INVOKABLE void showAll();
-    Q_INVOKABLE void selectTab(const QString& tab);
-    Q_INVOKABLE void chooseTitle(const QString& action);
-    // Custom tab pills: moving one along the strip, and deleting it. A tab that rules move mail
-    // to is deleted only after the question (non-empty when rules refer to it) is answered; the
-    // deletion takes those rule actions away too.
-    Q_INVOKABLE void moveTab(const QString& id, int by);
-    Q_INVOKABLE QString deleteTabQuestion(const QString& id) const;
-    Q_INVOKABLE void deleteTab(const QString& id);
-    // The tab editor opens over the main window for what these put in the organiser's tab slot:
-    // a copy of the tab, or a new one (no name, the "tag" symbol, one blank Subject condition)
-    // that joins the strip only when the editor saves it.
-    Q_INVOKABLE void editTab(const QString& id);
-    Q_INVOKABLE void editFilter(const QString& id);
-    Q_INVOKABLE void newTab();
     Q_INVOKABLE void undo();
-    // The list settings the view options menu writes.
-    Q_INVOKABLE void setRowDensity(const QString& density);
-    Q_INVOKABLE void setPreviewLines(int lines);
-    Q_INVOKABLE void setSetting(const QString& key, bool on);
-    Q_INVOKABLE void setConversationView(bool on);
-    Q_INVOKABLE void setGroupBySender(bool on);
-    // The bulk selection panel's buttons.
-    Q_INVOKABLE void bulk(const QString& action);
-    // The snooze presets for the selection: title ("Tomorrow Morning (8:00 AM)") and the moment in
-    // milliseconds since the epoch; snoozeSelection snoozes the selected conversations until then.
-    Q_INVOKABLE QVariantList snoozeChoices() const;
-    Q_INVOKABLE void snoozeSelection(qint64 until);
-    // "Custom…": the snooze sheet for the selection.
-    Q_INVOKABLE void snoozeSelectionCustom();
 
+    // Several store groups change in one operation: the list is rebuilt once, after it.
+    void scheduleRefresh();
     // Runs the refresh a store change scheduled, now.
     void refresh();
 
@@ -293,33 +182,19 @@ Q_SIGNALS:
     void snoozeFlew();
     // A move by page, Home or End has made `row` the current row: the list shows it.
     void reached(int row);
-    void snoozeSheetChanged();
 
 private:
-    struct Empty {
-        QString title, symbol, description;
-        bool showAll = false;
-        bool loading = false;
-        friend bool operator==(const Empty&, const Empty&) = default;
-    };
     void connectStore();
     void disconnectStore();
-    void scheduleRefresh();
     void refreshSelection();
-    void syncSnoozeSheet();
     void loadOlderAtEnd();
-    // `editsTab`: the selected custom tab's id when the state is that tab's, empty otherwise;
-    // `editsFilter` likewise the selected smart filter's.
-    Empty emptyState(QString& editsTab, QString& editsFilter) const;
     std::set<std::string> idsFor(int row) const;
-    SharedThread threadAt(int row) const;
     void loadOlderForFilter();
     std::optional<std::string> rowIDAt(int row) const;
 
     QPointer<QObject> storeObject_;
     MailStore* store_ = nullptr;
     std::unique_ptr<ListRowsModel> model_;
-    std::unique_ptr<ListStyleMetrics> metrics_;
     std::vector<std::pair<int, std::size_t>> connections_;
     // Lists of this many conversations get their lines built in the background.
     static constexpr std::size_t kLinesInBackground = 2000;
@@ -365,9 +240,6 @@ private:
     bool shownLoadingOlder_ = false;
     std::int64_t snoozeFlight_ = 0;
     std::optional<MailboxRef> shownMailbox_;
-    Empty empty_;
-    QString emptyEditTab_;
-    QString emptyEditFilter_;
     // The last conversation's row while its item is in view, and how many messages were listed
     // when it asked for older mail: a page that leaves it last (its messages joined listed
     // conversations, or went to other tabs) asks for the next one, as no new row comes into view.
@@ -379,9 +251,16 @@ private:
     void accessibilityActiveChanged(bool active) override;
     bool screenReader_ = false;
     std::string anchor_;  // where Shift-extended selections start
-    QObject* snoozePicker_ = nullptr;
-    std::string snoozeSheetFor_;  // "" closed, "bulk", or the waiting conversation's id
-    QString snoozeSubject_;
+    // The parts, children of this list.
+    ListHeaderController* header_;
+    TabStripController* tabStrip_;
+    QuickFilterController* quickFilters_;
+    EmptyStateController* emptyState_;
+    BulkSelectionController* bulkSelection_;
+    RowActionsController* rowActions_;
+    ListStyleController* listStyle_;
+    ListViewMenuController* viewMenu_;
+    SnoozeSheetController* snoozeSheet_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -22,7 +22,9 @@
 #include "Kit/tests/QtTestApp.h"
 #include "Kit/tests/ViewsOverStore.h"
 #include "Kit/core/ListStyleMetrics.h"
+#include "List/qt/BulkSelectionController.h"
 #include "List/qt/MessageListController.h"
+#include "List/qt/SnoozeSheetController.h"
 #include "MailStore/tests/StoreHarness.h"
 #include "Kit/core/StationeryPalette.h"
 #include "MessageList/GmailLabelPalette.h"
@@ -81,7 +83,7 @@ TEST_F(ListViews, EveryViewBuildsOverTheStore) {
         QObject* value;
     };
     for (const auto& view : {View{"MessageListView.qml", "store", object.get()},
-                             View{"BulkSelectionPanel.qml", "controller", &controller},
+                             View{"BulkSelectionPanel.qml", "selection", &controller.bulkSelection()},
                              View{"JunkReaderView.qml", "store", object.get()},
                              View{"SubscriptionsView.qml", "store", object.get()},
                              View{"AttachmentsBrowserView.qml", "store", object.get()}}) {
@@ -321,11 +323,11 @@ TEST_F(ListViews, TheBulkPanelsTogglesFollowTheSelectionAndItsSnoozeOffersCustom
     controller.selectAll();
     settle();
     QCoreApplication::processEvents();
-    ASSERT_EQ(controller.bulkCount(), 2);
+    ASSERT_EQ(controller.bulkSelection().count(), 2);
 
     QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/BulkSelectionPanel.qml")));
     std::unique_ptr<QObject> built(
-        component.createWithInitialProperties({{"controller", QVariant::fromValue<QObject*>(&controller)}}));
+        component.createWithInitialProperties({{"selection", QVariant::fromValue<QObject*>(&controller.bulkSelection())}}));
     ASSERT_TRUE(built) << component.errorString().toStdString();
     auto* panel = qobject_cast<QQuickItem*>(built.get());
     ASSERT_TRUE(panel);
@@ -343,7 +345,7 @@ TEST_F(ListViews, TheBulkPanelsTogglesFollowTheSelectionAndItsSnoozeOffersCustom
 
     auto* menu = built->findChild<QObject*>(QStringLiteral("bulkSnoozeMenu"));
     ASSERT_TRUE(menu);
-    menu->setProperty("choices", controller.snoozeChoices());
+    menu->setProperty("choices", controller.bulkSelection().snoozeChoices());
     QCoreApplication::processEvents();
     const int count = menu->property("count").toInt();
     ASSERT_GE(count, 3);
@@ -355,8 +357,8 @@ TEST_F(ListViews, TheBulkPanelsTogglesFollowTheSelectionAndItsSnoozeOffersCustom
     read(menu, QStringLiteral("itemAt(%1).triggered()").arg(count - 1));
     settle();
     QCoreApplication::processEvents();
-    EXPECT_NE(controller.snoozePicker(), nullptr);
-    EXPECT_EQ(controller.snoozeSubject(), QStringLiteral("2 conversations"));
+    EXPECT_NE(controller.snoozeSheet().picker(), nullptr);
+    EXPECT_EQ(controller.snoozeSheet().subject(), QStringLiteral("2 conversations"));
 }
 
 // A tab chosen away from the strip (the title menu, a key) scrolls into view in a narrow column.

@@ -16,76 +16,22 @@
 #include "Kit/tests/QtTestApp.h"
 #include "List/core/ListItems.h"
 #include "Kit/core/ListStyleMetrics.h"
+#include "List/qt/BulkSelectionController.h"
+#include "List/qt/EmptyStateController.h"
 #include "List/qt/JunkReaderModel.h"
+#include "List/qt/ListViewMenuController.h"
 #include "List/qt/ListRowsModel.h"
+#include "List/qt/QuickFilterController.h"
+#include "List/qt/SnoozeSheetController.h"
+#include "List/tests/ListControllerHarness.h"
 #include "MailStore/core/MailOrganizer.h"
-#include "MailStore/tests/StoreHarness.h"
-
-// Texts print as text when a check fails.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace corvane {
 namespace {
 
 using namespace testing;
 
-class MessageListControllerTest : public StoreHarness {
-protected:
-    MailAccount work = makeAccount("work@example.test");
-    MailAccount home = makeAccount("home@example.test");
-
-    void SetUp() override { test::qtApp(); }
-
-    // The store with `accounts` signed in, each with an inbox, a Trash and a Junk mailbox, and
-    // the first account's inbox selected.
-    MailStore& startWith(const std::vector<MailAccount>& accounts) {
-        writeAccounts(accounts);
-        for (const auto& account : accounts) {
-            givePassword(account);
-            writeCachedMailboxes(account.id, {folder("INBOX", SpecialUse::inbox), folder("Trash", SpecialUse::trash),
-                                              folder("Junk", SpecialUse::junk), folder("Archive", SpecialUse::archive)});
-        }
-        auto& store = start();
-        store.setSelectedMailbox(MailboxRef{accounts.front().id, "INBOX"});
-        settle();
-        return store;
-    }
-    void flush() {
-        settle();
-        QCoreApplication::processEvents();
-    }
-    static std::vector<std::string> column(const ListRowsModel& model, int role) {
-        std::vector<std::string> out;
-        for (int i = 0; i < model.rowCount(); ++i) out.push_back(model.data(model.index(i), role).toString().toStdString());
-        return out;
-    }
-    static std::vector<std::string> titles(const QVariantList& menu) {
-        std::vector<std::string> out;
-        for (const auto& entry : menu) out.push_back(entry.toMap().value("title").toString().toStdString());
-        return out;
-    }
-    // Menu titles with "# " before a section heading and "*" before the checked entry.
-    static std::vector<std::string> markedTitles(const QVariantList& menu) {
-        std::vector<std::string> out;
-        for (const auto& item : menu) {
-            const auto map = item.toMap();
-            const auto title = map.value("title").toString().toStdString();
-            out.push_back(map.value("heading").toBool()   ? "# " + title
-                          : map.value("checked").toBool() ? "*" + title
-                                                          : title);
-        }
-        return out;
-    }
-    static bool has(const std::vector<std::string>& list, const std::string& text) {
-        return std::ranges::find(list, text) != list.end();
-    }
-    MessageSummary mail(std::uint32_t uid, const std::string& mailbox, const MailAccount& account, std::string subject,
-                        std::vector<std::string> flags = {"\\Seen"}) {
-        auto summary = message(uid, mailbox, account.id, std::move(flags), std::move(subject));
-        summary.messageID = "<" + account.email + "-" + mailbox + "-" + std::to_string(uid) + "@example.test>";
-        return summary;
-    }
-};
+class MessageListControllerTest : public ListControllerHarness {};
 
 // A long list's lines are built in the background, and come as the same one-line change the
 // list would have made at once; another mailbox never waits for that and never shows the old lines.
@@ -373,9 +319,9 @@ TEST_F(MessageListControllerTest, ClicksSelectOneRowControlTogglesAndShiftSelect
     list.click(3, Qt::ShiftModifier);
     flush();
     EXPECT_EQ(store.bulkSelection(), (std::set<std::string>{id(1), id(2), id(3)}));
-    EXPECT_EQ(list.bulkCount(), 3);
-    EXPECT_EQ(list.bulkTitle(), "3 conversations selected");
-    EXPECT_EQ(list.bulkMessages(), "");
+    EXPECT_EQ(list.bulkSelection().count(), 3);
+    EXPECT_EQ(list.bulkSelection().title(), "3 conversations selected");
+    EXPECT_EQ(list.bulkSelection().messages(), "");
     list.click(2, Qt::ControlModifier);
     flush();
     EXPECT_EQ(store.bulkSelection(), (std::set<std::string>{id(1), id(3)}));
@@ -510,53 +456,20 @@ TEST_F(MessageListControllerTest, AFilterHidingEveryLoadedRowStillLoadsOlderPage
     store.setQuickFilter(QuickFilter::unread);
     QCoreApplication::processEvents();
     // The filter leaves nothing, but older mail remains: the list pages back instead of "none".
-    EXPECT_EQ(list.emptyTitle(), "Loading older messages…");
-    EXPECT_TRUE(list.loading());
+    EXPECT_EQ(list.emptyState().title(), "Loading older messages…");
+    EXPECT_TRUE(list.emptyState().loading());
     EXPECT_TRUE(store.isLoadingOlder());
     for (int i = 0; i < 5 && list.model().rowCount() == 0; ++i) flush();
     EXPECT_EQ(column(list.model(), ListRowsModel::subjectRole), (std::vector<std::string>{"Old and unread"}));
-    EXPECT_EQ(list.emptyTitle(), "");
+    EXPECT_EQ(list.emptyState().title(), "");
 
     // Once nothing older remains, an empty filter says so.
     store.setQuickFilter(QuickFilter::flagged);
     flush();
-    for (int i = 0; i < 10 && list.loading(); ++i) flush();
+    for (int i = 0; i < 10 && list.emptyState().loading(); ++i) flush();
     EXPECT_FALSE(store.canLoadOlder());
-    EXPECT_EQ(list.emptyTitle(), "No Flagged Messages");
-    EXPECT_TRUE(list.emptyShowsAll());
-}
-
-TEST_F(MessageListControllerTest, TheHeaderNamesTheMailboxAndFilterAndCountsTheChips) {
-    auto& store = startWith({work});
-    store.setMessages({mail(3, "INBOX", work, "a", {}), mail(2, "INBOX", work, "b", {"\\Seen", "\\Flagged"}), mail(1, "INBOX", work, "c", {})});
-    MessageListController list;
-    list.setStore(&store);
-    flush();
-    EXPECT_EQ(list.title(), "Inbox · Primary");
-    list.setQuickFilter("flagged");
-    flush();
-    EXPECT_EQ(list.title(), "Inbox · Primary · Starred");
-    store.setSplitInbox(false);
-    flush();
-    EXPECT_EQ(list.title(), "Inbox · Starred");
-    std::vector<std::string> chips;
-    for (const auto& chip : list.filters()) {
-        const auto map = chip.toMap();
-        chips.push_back((map.value("active").toBool() ? "*" : "") + map.value("title").toString().toStdString() +
-                        map.value("count").toString().toStdString());
-    }
-    EXPECT_EQ(chips, (std::vector<std::string>{"All", "Unread2", "*Starred", "Attachments", "VIPs"}));
-    // Tooltips and spoken names carry the real counts of every chip.
-    std::vector<std::string> tooltips, spoken;
-    for (const auto& chip : list.filters()) {
-        tooltips.push_back(chip.toMap().value("tooltip").toString().toStdString());
-        spoken.push_back(chip.toMap().value("accessibleName").toString().toStdString());
-    }
-    EXPECT_EQ(tooltips, (std::vector<std::string>{"Show all messages", "Show only unread (2)", "Show only flagged (1)",
-                                                  "Show only attachments (0)", "Show only vips (0)"}));
-    EXPECT_EQ(spoken, (std::vector<std::string>{"All filter, 3 rows", "Unread filter, 2 rows", "Starred filter, 1 row",
-                                                "Attachments filter, 0 rows", "VIPs filter, 0 rows"}));
-    EXPECT_EQ(column(list.model(), ListRowsModel::subjectRole), (std::vector<std::string>{"b"}));
+    EXPECT_EQ(list.emptyState().title(), "No Flagged Messages");
+    EXPECT_TRUE(list.emptyState().showsAll());
 }
 
 TEST_F(MessageListControllerTest, PinMuteAndSenderGroupsShapeTheLines) {
@@ -615,7 +528,7 @@ TEST_F(MessageListControllerTest, PinMuteAndSenderGroupsShapeTheLines) {
 
     // (A group holding the selected conversation stays open; with nothing selected it folds.)
     store.updateSelection({});
-    list.setGroupBySender(true);
+    list.viewMenu().setGroupBySender(true);
     flush();
     const auto grouped = lines();
     const auto group = std::ranges::find_if(grouped, [](const std::string& line) { return line.starts_with("group "); });
@@ -673,7 +586,7 @@ TEST_F(MessageListControllerTest, TheSenderGroupMenuActsThroughTheGroupsOwnOpera
     store.setMessages({mail(4, "INBOX", work, "Alone"), fromAnn(3, "One", {}), fromAnn(2, "Two", {})});
     MessageListController list;
     list.setStore(&store);
-    list.setGroupBySender(true);
+    list.viewMenu().setGroupBySender(true);
     flush();
     const auto rowOf = [&](const std::string& kind) {
         for (int i = 0; i < list.model().rowCount(); ++i)
@@ -712,7 +625,7 @@ TEST_F(MessageListControllerTest, TheSenderGroupMenuActsThroughTheGroupsOwnOpera
     list.trigger(rowOf("group"), "ungroup");
     flush();
     EXPECT_EQ(rowOf("group"), -1);
-    EXPECT_FALSE(list.groupBySender());
+    EXPECT_FALSE(list.viewMenu().groupBySender());
     EXPECT_EQ(store.environment().defaults->texts("groupBySenderTabs"), SenderGroup::defaultTabNames())
         << "only the tab shown stops grouping";
 }
@@ -739,7 +652,7 @@ TEST_F(MessageListControllerTest, TheSnoozeSubmenuSnoozesAtOnceAndCustomAndTheSe
     EXPECT_TRUE(items.front().toMap().value("title").toString().endsWith(u')'))
         << items.front().toMap().value("title").toString().toStdString();
     EXPECT_EQ(items.back().toMap().value("title"), QStringLiteral("Custom…"));
-    EXPECT_EQ(list.snoozePicker(), nullptr);
+    EXPECT_EQ(list.snoozeSheet().picker(), nullptr);
 
     // A preset snoozes the conversation at once.
     const auto before = column(list.model(), ListRowsModel::subjectRole);
@@ -748,22 +661,22 @@ TEST_F(MessageListControllerTest, TheSnoozeSubmenuSnoozesAtOnceAndCustomAndTheSe
     flush();
     const std::vector<std::string> left(before.begin() + 1, before.end());
     EXPECT_EQ(column(list.model(), ListRowsModel::subjectRole), left);
-    EXPECT_EQ(list.snoozePicker(), nullptr);
+    EXPECT_EQ(list.snoozeSheet().picker(), nullptr);
 
     // "Custom…" opens the sheet for that conversation; cancelling closes it and snoozes nothing.
-    QSignalSpy sheet(&list, &MessageListController::snoozeSheetChanged);
+    QSignalSpy sheet(&list.snoozeSheet(), &SnoozeSheetController::changed);
     const int untitled =
         static_cast<int>(std::ranges::find(left, std::string("(no subject)")) - left.begin());
     ASSERT_LT(untitled, 2) << "the conversation without a subject is still listed";
     list.trigger(untitled, items.back().toMap().value("action").toString());
     flush();
-    ASSERT_NE(list.snoozePicker(), nullptr);
-    EXPECT_EQ(list.snoozeSubject(), QStringLiteral("(no subject)"));
-    EXPECT_EQ(list.snoozeNote(),
+    ASSERT_NE(list.snoozeSheet().picker(), nullptr);
+    EXPECT_EQ(list.snoozeSheet().subject(), QStringLiteral("(no subject)"));
+    EXPECT_EQ(list.snoozeSheet().note(),
               QStringLiteral("Hidden on this computer only; it comes back on top with a notification."));
-    QMetaObject::invokeMethod(list.snoozePicker(), "cancel");
+    QMetaObject::invokeMethod(list.snoozeSheet().picker(), "cancel");
     flush();
-    EXPECT_EQ(list.snoozePicker(), nullptr);
+    EXPECT_EQ(list.snoozeSheet().picker(), nullptr);
     EXPECT_FALSE(store.requests().snoozeRequest);
     EXPECT_EQ(column(list.model(), ListRowsModel::subjectRole), left);
 
@@ -773,100 +686,14 @@ TEST_F(MessageListControllerTest, TheSnoozeSubmenuSnoozesAtOnceAndCustomAndTheSe
     flush();
     list.trigger(0, "snooze");
     flush();
-    ASSERT_NE(list.snoozePicker(), nullptr);
-    EXPECT_EQ(list.snoozeSubject(), QStringLiteral("2 conversations"));
-    QMetaObject::invokeMethod(list.snoozePicker(), "pickPreset", Q_ARG(int, 0));
+    ASSERT_NE(list.snoozeSheet().picker(), nullptr);
+    EXPECT_EQ(list.snoozeSheet().subject(), QStringLiteral("2 conversations"));
+    QMetaObject::invokeMethod(list.snoozeSheet().picker(), "pickPreset", Q_ARG(int, 0));
     flush();
-    EXPECT_EQ(list.snoozePicker(), nullptr);
+    EXPECT_EQ(list.snoozeSheet().picker(), nullptr);
     EXPECT_FALSE(store.listUI().bulkSnoozeOpen);
     EXPECT_TRUE(column(list.model(), ListRowsModel::subjectRole).empty());
     EXPECT_GE(sheet.count(), 4);
-}
-
-// The count beside the title: the selection's size, else the source's own count.
-TEST_F(MessageListControllerTest, TheSubtitleCountsTheSelectionThenTheSourcesUnreadOrMessages) {
-    auto& store = startWith({work, home});
-    // The counts as the server last reported them (a sync of the shown folder reports its own).
-    const auto counted = [&](std::int64_t inboxUnread) {
-        store.setMailboxes(
-            work.id, {folder("INBOX", SpecialUse::inbox, inboxUnread, 5), folder("Lists", std::nullopt, 0, 7),
-                      folder("Empty", std::nullopt), folder("Junk", SpecialUse::junk)});
-        store.setMailboxes(home.id, {folder("INBOX", SpecialUse::inbox)});
-    };
-    store.setMessages({mail(2, "INBOX", work, "Plans"), mail(1, "INBOX", work, "Trip")});
-    MessageListController list;
-    list.setStore(&store);
-    flush();
-    counted(3);
-    EXPECT_EQ(list.subtitle(), QStringLiteral("3 unread")) << "the folder's count, not the rows loaded";
-    list.click(0, 0);
-    list.click(1, Qt::ShiftModifier);
-    flush();
-    counted(3);
-    EXPECT_EQ(list.subtitle(), QStringLiteral("2 selected"));
-    store.changeRequests(
-        [&](StoreRequests& requests) { requests.bulkSelection = {store.messages().front().id()}; });
-    flush();
-    counted(3);
-    EXPECT_EQ(list.subtitle(), QStringLiteral("3 unread")) << "one selected row is no count";
-
-    const struct {
-        std::optional<MailboxRef> selected;
-        std::int64_t inboxUnread;
-        const char* subtitle;
-    } cases[] = {
-        {MailboxRef{work.id, "Lists"}, 3, "7 messages"}, {MailboxRef{work.id, "Empty"}, 3, ""},
-        {MailboxRef{work.id, "Unlisted"}, 3, ""},        {MailboxRef::allInboxes(), 3, "3 unread"},
-        {MailboxRef::allInboxes(), 0, "2 accounts"},     {std::nullopt, 3, ""},
-    };
-    for (const auto& c : cases) {
-        store.setSelectedMailbox(c.selected);
-        flush();
-        counted(c.inboxUnread);
-        EXPECT_EQ(list.subtitle(), QString::fromUtf8(c.subtitle)) << (c.selected ? c.selected->path : "none");
-    }
-    store.setSelectedMailbox(MailStore::unifiedFolderRef(UnifiedFolder::flagged));
-    flush();
-    store.setMessages({mail(1, "INBOX", work, "Starred", {"\\Seen", "\\Flagged"})});
-    EXPECT_EQ(list.subtitle(), QStringLiteral("1 messages")) << "always the plural";
-}
-
-// The title menu switches between the inboxes under "Show" and between the tabs under "Tab",
-// with a mark on the current choice; it is off while searching or when it would be empty.
-TEST_F(MessageListControllerTest, TheTitleMenuOffersTheInboxesAndTheTabsUnderTheirHeadings) {
-    auto& store = startWith({work, home});
-    store.setSplitInbox(true);
-    MessageListController list;
-    list.setStore(&store);
-    flush();
-    const auto menu = [&] { return markedTitles(list.titleMenu()); };
-    ASSERT_TRUE(list.titleMenuEnabled());
-    EXPECT_EQ(menu(),
-              (std::vector<std::string>{"# Show", "All Inboxes", "*work@example.test", "home@example.test",
-                                        "# Tab", "*Primary", "Updates", "Promotions", "Paper Trail"}));
-    list.chooseTitle("tab:updates");
-    list.chooseTitle("unified");
-    flush();
-    EXPECT_EQ(menu(),
-              (std::vector<std::string>{"# Show", "*All Inboxes", "work@example.test", "home@example.test",
-                                        "# Tab", "Primary", "*Updates", "Promotions", "Paper Trail"}));
-    store.setSearchText("plans");
-    flush();
-    EXPECT_FALSE(list.titleMenuEnabled());
-    EXPECT_TRUE(list.titleMenu().isEmpty());
-}
-
-// The title names To Reply and smart filters by their own names.
-TEST_F(MessageListControllerTest, TheTitleNamesToReplyAndSmartFilters) {
-    auto& store = startWith({work});
-    MessageListController list;
-    list.setStore(&store);
-    store.setSelectedMailbox(MailStore::toReply());
-    flush();
-    EXPECT_EQ(list.title(), QStringLiteral("To Reply"));
-    store.setSelectedMailbox(MailStore::smartMailboxRef(Uuid::random()));
-    flush();
-    EXPECT_EQ(list.title(), QStringLiteral("Filter"));
 }
 
 // "Label…" is offered for Gmail mail only, and its picker holds only the first Gmail account's
@@ -1034,59 +861,6 @@ TEST_F(MessageListControllerTest, ADoubleClickedDraftBecomesTheSelectionAndOpens
     }
 }
 
-// The hover buttons: Archive, Snooze where the conversation can be snoozed, Star or Unstar. The
-// swipe buttons take their action's colour, and a long swipe runs one only where the edge has a
-// long action.
-TEST_F(MessageListControllerTest, HoverAndSwipeButtonsFollowTheConversationAndTheSwipeSettings) {
-    auto& store = startWith({work});
-    auto anonymous = mail(2, "INBOX", work, "No id");
-    anonymous.messageID.reset();
-    store.setMessages({mail(1, "INBOX", work, "Starred", {"\\Seen", "\\Flagged"}), anonymous});
-    MessageListController list;
-    list.setDesktop(false, false);
-    list.setStore(&store);
-    flush();
-    const auto buttons = [&](int row) {
-        std::vector<std::string> out;
-        for (const auto& item : list.hoverButtons(row)) {
-            const auto map = item.toMap();
-            out.push_back(map.value("title").toString().toStdString() + "/" +
-                          map.value("symbol").toString().toStdString());
-        }
-        return out;
-    };
-    const auto rowOf = [&](const char* subject) {
-        const auto subjects = column(list.model(), ListRowsModel::subjectRole);
-        return static_cast<int>(std::ranges::find(subjects, std::string(subject)) - subjects.begin());
-    };
-    EXPECT_EQ(buttons(rowOf("Starred")),
-              (std::vector<std::string>{"Archive/archivebox", "Snooze/moon.zzz", "Unstar/star.slash"}));
-    EXPECT_EQ(buttons(rowOf("No id")), (std::vector<std::string>{"Archive/archivebox", "Star/star"}))
-        << "no Message-ID: no snooze";
-
-    const auto swipes = [&](const char* edge) {
-        std::vector<std::string> out;
-        for (const auto& item : list.swipeActions(rowOf("Starred"), QString::fromLatin1(edge))) {
-            const auto map = item.toMap();
-            out.push_back(map.value("action").toString().toStdString() + "/" +
-                          map.value("tint").toString().toStdString());
-        }
-        return out;
-    };
-    const auto useSwipes = [&](const char* stored) {
-        (void)store.environment().defaults->set("listSwipeActions", std::string(stored));
-        flush();
-    };
-    useSwipes("toggleRead,none,setAside,star,1");
-    EXPECT_EQ(swipes("leading"), (std::vector<std::string>{"toggleRead/accent"}));
-    EXPECT_FALSE(list.allowsFullSwipe("leading")) << "no long action: a long swipe runs nothing";
-    EXPECT_EQ(swipes("trailing"), (std::vector<std::string>{"star/flag", "setAside/setAside"}));
-    EXPECT_TRUE(list.allowsFullSwipe("trailing"));
-    useSwipes("snooze,trash,pin,replyLater,1");
-    EXPECT_EQ(swipes("leading"), (std::vector<std::string>{"trash/alert", "snooze/snoozed"}));
-    EXPECT_EQ(swipes("trailing"), (std::vector<std::string>{"replyLater/replyLater", "pin/accent"}));
-}
-
 // A row's attachment chips name the attachments of its first message that has any, and choosing
 // one previews that message's attachment, not the newest message's.
 TEST_F(MessageListControllerTest, AnAttachmentChipOpensTheAttachmentOfTheMessageItNames) {
@@ -1110,95 +884,6 @@ TEST_F(MessageListControllerTest, AnAttachmentChipOpensTheAttachmentOfTheMessage
     flush();
     EXPECT_TRUE(has(session->calls, "fetch INBOX 1"));
     EXPECT_FALSE(has(session->calls, "fetch INBOX 2"));
-}
-
-TEST_F(MessageListControllerTest, ATabThatRulesUseIsDeletedOnlyAfterTheQuestionAndTakesTheirActions) {
-    auto& store = startWith({work});
-    auto& organizer = store.organizer();
-    const CustomTab receipts(Uuid::random(), "Receipts", "doc", {});
-    const CustomTab travel(Uuid::random(), "Travel", "paperplane", {});
-    organizer.layout.customTabs = {receipts, travel};
-    MailRule rule;
-    rule.name = "Shop mail";
-    rule.actions = {RuleAction::moveToTab(TabTarget::custom(receipts.id)), RuleAction::markRead()};
-    organizer.rules.rules = {rule};
-    MessageListController list;
-    list.setStore(&store);
-    flush();
-
-    // Custom pills show names only, know their ends for Move Left and Right, and are spoken
-    // with their unread count.
-    std::vector<std::string> strip;
-    for (const auto& tab : list.tabs()) {
-        const auto map = tab.toMap();
-        if (!map.value("custom").toBool()) continue;
-        strip.push_back(map.value("accessibleName").toString().toStdString() + (map.value("first").toBool() ? " first" : "") +
-                        (map.value("last").toBool() ? " last" : "") + map.value("symbol").toString().toStdString());
-    }
-    EXPECT_EQ(strip, (std::vector<std::string>{"Receipts tab, 0 unread first", "Travel tab, 0 unread last"}));
-
-    EXPECT_EQ(list.deleteTabQuestion(QString::fromStdString(travel.id.string())), "");
-    EXPECT_EQ(list.deleteTabQuestion(QString::fromStdString(receipts.id.string())),
-              "“Receipts” is used by 1 rule. Deleting the tab also removes those “Move to Tab” actions.");
-    list.deleteTab(QString::fromStdString(receipts.id.string()));
-    flush();
-    ASSERT_EQ(organizer.layout.customTabs.size(), 1u);
-    EXPECT_EQ(organizer.layout.customTabs[0].name, "Travel");
-    ASSERT_EQ(organizer.rules.rules.size(), 1u);
-    EXPECT_EQ(organizer.rules.rules[0].actions, std::vector<RuleAction>{RuleAction::markRead()});
-}
-
-// "Edit Tab…" (on a pill or an empty tab's list) and "New Tab…" only fill the organiser's tab
-// slot, announced first so the sheet over the window hears of it; nothing joins the strip until
-// the editor saves.
-TEST_F(MessageListControllerTest, EditAndNewTabFillTheEditorSlotAndLeaveTheStripAlone) {
-    auto& store = startWith({work});
-    auto& organizer = store.organizer();
-    const CustomTab receipts(
-        Uuid::random(), "Receipts", "cart",
-        ConditionSet(ConditionSet::Match::any, {MailCondition(Uuid::random(), ConditionField::from,
-                                                              ConditionOperator::contains, "shop")}));
-    organizer.layout.customTabs = {receipts};
-    MessageListController list;
-    list.setStore(&store);
-    flush();
-    std::vector<bool> slotFilledWhenAnnounced;
-    const auto token = store.changed(StoreGroup::settings).connect([&] {
-        slotFilledWhenAnnounced.push_back(organizer.editingTab.has_value());
-    });
-
-    // The selected tab, empty, offers its editor from the empty list too.
-    EXPECT_EQ(list.emptyEditTabID(), "");
-    list.selectTab(QString::fromStdString(receipts.id.string()));
-    flush();
-    EXPECT_EQ(list.emptyTitle(), "Nothing in Receipts.");
-    EXPECT_EQ(list.emptyEditTabID().toStdString(), receipts.id.string());
-    slotFilledWhenAnnounced.clear();
-
-    list.editTab(list.emptyEditTabID());
-    EXPECT_EQ(organizer.editingTab, receipts);
-    organizer.editingTab.reset();
-    list.editTab(QString::fromStdString(Uuid::random().string()));  // gone meanwhile
-    EXPECT_FALSE(organizer.editingTab);
-
-    list.newTab();
-    ASSERT_TRUE(organizer.editingTab);
-    const auto fresh = *organizer.editingTab;
-    EXPECT_NE(fresh.id, receipts.id);
-    EXPECT_EQ(fresh.name, "");
-    EXPECT_EQ(fresh.symbol, "tag");
-    EXPECT_EQ(fresh.conditions.match, ConditionSet::Match::all);
-    ASSERT_EQ(fresh.conditions.conditions.size(), 1u);
-    EXPECT_EQ(fresh.conditions.conditions[0].field, ConditionField::subject);
-    EXPECT_EQ(fresh.conditions.conditions[0].op, ConditionOperator::contains);
-    EXPECT_EQ(fresh.conditions.conditions[0].value, "");
-    list.newTab();
-    EXPECT_NE(organizer.editingTab->id, fresh.id);  // every new tab is a tab of its own
-    EXPECT_NE(organizer.editingTab->conditions.conditions[0].id, fresh.conditions.conditions[0].id);
-
-    EXPECT_EQ(slotFilledWhenAnnounced, (std::vector<bool>{false, false, true}));
-    EXPECT_EQ(organizer.layout.customTabs, std::vector<CustomTab>{receipts});
-    store.changed(StoreGroup::settings).disconnect(token);
 }
 
 TEST_F(MessageListControllerTest, TheSenderSubmenusCorrectTheTabAndRecordTheScreenerWithoutSelecting) {
@@ -1266,68 +951,6 @@ TEST_F(MessageListControllerTest, TheSenderSubmenusCorrectTheTabAndRecordTheScre
     EXPECT_FALSE(store.selectedMessageID());
 }
 
-TEST_F(MessageListControllerTest, TheFilterMenuCountsEachFilterAndChoosingOneActsAsItsChip) {
-    auto& store = startWith({work});
-    store.setMessages({mail(3, "INBOX", work, "a", {}), mail(2, "INBOX", work, "b", {"\\Seen", "\\Flagged"}), mail(1, "INBOX", work, "c", {})});
-    MessageListController list;
-    list.setStore(&store);
-    flush();
-    const auto menu = [&] { return markedTitles(list.filterMenu()); };
-    EXPECT_EQ(menu(), (std::vector<std::string>{"*All", "Unread (2)", "Starred (1)", "Attachments (0)", "VIPs (0)"}));
-    EXPECT_FALSE(list.filterActive());
-    EXPECT_EQ(list.filterTooltip(), "Filter");
-
-    list.setQuickFilter("flagged");
-    flush();
-    EXPECT_EQ(menu(), (std::vector<std::string>{"All", "Unread (2)", "*Starred (1)", "Attachments (0)", "VIPs (0)"}));
-    EXPECT_TRUE(list.filterActive());
-    EXPECT_EQ(list.filterSymbol(), "line.3.horizontal.decrease.circle.fill");
-    EXPECT_EQ(list.filterTooltip(), "Filter: Flagged");
-    EXPECT_EQ(list.filterValue(), "Flagged");
-    EXPECT_EQ(list.quickFilter(), "flagged");
-    EXPECT_EQ(store.environment().defaults->text("quickFilter"), std::optional<std::string>("flagged"));
-}
-
-TEST_F(MessageListControllerTest, TheSnoozedBadgeListsPendingSnoozesAndAnEntryComesBackAtOnce) {
-    auto& store = startWith({work});
-    store.setMessages({mail(1, "INBOX", work, "Here")});
-    MessageListController list;
-    list.setStore(&store);
-    flush();
-    EXPECT_FALSE(list.showsSnoozed());
-
-    auto snoozed = [&](std::string id, std::string subject, Date until) {
-        SnoozeEntry entry;
-        entry.messageID = std::move(id);
-        entry.subject = std::move(subject);
-        entry.until = until;
-        entry.snoozedAt = clock->now() - std::chrono::hours(1);
-        entry.mailbox = "INBOX";
-        return entry;
-    };
-    const auto now = clock->now();
-    store.setSnoozeBook(work.id, SnoozeBook({snoozed("<late@x>", "", now + std::chrono::hours(30)),
-                                            snoozed("<soon@x>", "Budget review", now + std::chrono::hours(2)),
-                                            snoozed("<gone@x>", "Woke already", now - std::chrono::hours(1))}));
-    flush();
-    EXPECT_TRUE(list.showsSnoozed());
-    EXPECT_EQ(list.snoozedLabel(), "2 snoozed");
-    EXPECT_EQ(list.snoozedTooltip(), "2 snoozed messages");
-    const auto entries = list.snoozedEntries();
-    ASSERT_EQ(entries.size(), 2);
-    EXPECT_TRUE(entries[0].startsWith(QStringLiteral("Budget review — "))) << entries[0].toStdString();
-    EXPECT_TRUE(entries[1].startsWith(QStringLiteral("(no subject) — "))) << entries[1].toStdString();
-
-    list.unsnooze(0);
-    flush();
-    ASSERT_EQ(list.snoozedEntries().size(), 1);
-    EXPECT_TRUE(list.snoozedEntries()[0].startsWith(QStringLiteral("(no subject)")));
-    EXPECT_EQ(list.snoozedAccessibleLabel(), "1 snoozed messages");
-    list.unsnooze(0);
-    flush();
-    EXPECT_FALSE(list.showsSnoozed());
-}
-
 TEST_F(MessageListControllerTest, ARowCarriesItsPileAndLabelsForPillsAndSpeaksThem) {
     auto& store = startWith({work});
     auto labelled = mail(1, "INBOX", work, "Trip");
@@ -1384,104 +1007,6 @@ TEST_F(MessageListControllerTest, ARowReadBeforeItsPileChangesReadsTheNewPile) {
     EXPECT_NE(spoken().find("in Reply Later"), std::string::npos) << spoken();
 }
 
-TEST_F(MessageListControllerTest, AnEmptyInboxTabNamesItselfAndSaysHowToCorrectTheSorting) {
-    auto& store = startWith({work});
-    store.setMessages({mail(1, "INBOX", work, "From a person")});
-    MessageListController list;
-    list.setStore(&store);
-    flush();
-    for (const auto& [tab, title] : {std::pair{InboxTab::updates, "Nothing in Updates."},
-                                     std::pair{InboxTab::promotions, "Nothing in Promotions."},
-                                     std::pair{InboxTab::paperTrail, "Nothing in Paper Trail."}}) {
-        store.selectInboxTab(tab);
-        flush();
-        EXPECT_EQ(list.emptyTitle(), title);
-        EXPECT_EQ(list.emptySymbol(), "tray");
-        EXPECT_EQ(list.emptyDescription(),
-                  "Corvane sorts mail into tabs on this computer from its headers. Right-click a message ▸ Move to Tab to correct it.");
-    }
-}
-
-// The unified folders, To Reply and the smart filters say what would show there; a filter that
-// still exists offers its editor.
-TEST_F(MessageListControllerTest, EmptyUnifiedFoldersAndDerivedListsSayWhatWouldShowThere) {
-    auto& store = startWith({work});
-    const SmartMailbox filter{Uuid::random(), "Boss", "line.3.horizontal.decrease.circle", {},
-                              ConditionSet(ConditionSet::Match::all, {})};
-    store.organizer().layout.smartMailboxes.push_back(filter);
-    MessageListController list;
-    list.setStore(&store);
-    struct Case {
-        MailboxRef source;
-        QString title, symbol, description, editFilter;
-    };
-    const QString everyAccount = "Mail from every account in this profile shows up here.";
-    const std::vector<Case> cases = {
-        {MailStore::unifiedFolderRef(UnifiedFolder::flagged), "Nothing flagged.", "flag",
-         "Flag a message to keep it here, across every account.", ""},
-        {MailStore::unifiedFolderRef(UnifiedFolder::trash), "Trash is empty.", "trash", everyAccount, ""},
-        {MailStore::unifiedFolderRef(UnifiedFolder::sent), "Nothing here yet.", "paperplane", everyAccount, ""},
-        {MailStore::toReply(), "Nothing Waiting on You", "arrowshape.turn.up.left",
-         "Questions and requests from people show up here until you reply.", ""},
-        {MailStore::smartMailboxRef(filter.id), "No Matching Mail", "line.3.horizontal.decrease.circle",
-         "Nothing in your Inboxes matches this filter right now.", QString::fromStdString(filter.id.string())},
-        // A filter deleted meanwhile offers nothing to edit.
-        {MailStore::smartMailboxRef(Uuid::random()), "No Matching Mail", "line.3.horizontal.decrease.circle",
-         "Nothing in your Inboxes matches this filter right now.", ""},
-    };
-    for (const auto& entry : cases) {
-        SCOPED_TRACE(entry.title.toStdString());
-        store.setSelectedMailbox(entry.source);
-        flush();
-        store.setMessages({});
-        flush();
-        EXPECT_EQ(list.emptyTitle(), entry.title);
-        EXPECT_EQ(list.emptySymbol(), entry.symbol);
-        EXPECT_EQ(list.emptyDescription(), entry.description);
-        EXPECT_EQ(list.emptyEditFilterID(), entry.editFilter);
-    }
-    store.setSelectedMailbox(MailStore::smartMailboxRef(filter.id));
-    flush();
-    list.editFilter(list.emptyEditFilterID());
-    ASSERT_TRUE(store.organizer().editingFilter);
-    EXPECT_EQ(store.organizer().editingFilter->id, filter.id);
-}
-
-// A window's list follows the list settings as they are written, and a closed window's list
-// (long gone when the settings change) is left out.
-TEST_F(MessageListControllerTest, ListsFollowTheListSettingsAndAClosedOneIsLeftOut) {
-    auto& store = startWith({work});
-    auto& defaults = *store.environment().defaults;
-    MessageListController open;
-    open.setStore(&store);
-    auto closed = std::make_unique<MessageListController>();
-    closed->setStore(&store);
-    flush();
-    closed.reset();
-    ListStyleMetrics::writeRowDensity(defaults, RowDensity::compact);
-    flush();
-    EXPECT_TRUE(open.compact());
-    ListStyleMetrics::writeRowDensity(defaults, RowDensity::comfortable);
-    flush();
-    EXPECT_FALSE(open.compact());
-}
-
-TEST_F(MessageListControllerTest, AScreenReaderSuppressesSwipesAndHoverButtonsButNotTheStoredChoices) {
-    auto& store = startWith({work});
-    MessageListController list;
-    list.setStore(&store);
-    flush();
-    EXPECT_TRUE(list.swipesActive());
-    EXPECT_TRUE(list.hoverActions());
-    list.setDesktop(false, true);
-    EXPECT_FALSE(list.swipesActive());
-    EXPECT_FALSE(list.hoverActions());
-    EXPECT_FALSE(store.environment().defaults->text("listSwipeActions"));  // nothing written for it
-    list.setDesktop(false, false);
-    EXPECT_TRUE(list.swipesActive());
-    EXPECT_TRUE(list.hoverActions());
-}
-
 TEST_F(MessageListControllerTest, EachSnoozeFliesTheClockOnceAndNeverWithReduceMotion) {
     auto& store = startWith({work});
     store.changeRequests([](StoreRequests& requests) { ++requests.snoozeFlight; });  // before the list opened
@@ -1516,7 +1041,7 @@ TEST_F(MessageListControllerTest, UnderAFilterHidingTheLastRowTheLastVisibleRowL
     list.setStore(&store);
     flush();
     ASSERT_TRUE(store.canLoadOlder());
-    list.setQuickFilter("unread");
+    list.quickFilters().choose("unread");
     flush();
     ASSERT_EQ(column(list.model(), ListRowsModel::subjectRole), (std::vector<std::string>{"New", "Middle"}));
     // During a search nothing pages; a row that is not the last one never does.
@@ -1532,7 +1057,7 @@ TEST_F(MessageListControllerTest, UnderAFilterHidingTheLastRowTheLastVisibleRowL
     EXPECT_TRUE(store.isLoadingOlder());
     for (int i = 0; i < 5 && list.model().rowCount() == 2; ++i) flush();
     EXPECT_EQ(column(list.model(), ListRowsModel::subjectRole), (std::vector<std::string>{"New", "Middle", "Old and unread"}));
-    EXPECT_EQ(list.emptyTitle(), "");
+    EXPECT_EQ(list.emptyState().title(), "");
 }
 
 // A page whose messages all join the conversation already last in the list brings no new row

@@ -148,7 +148,7 @@ ThemedWindow {
             Loader {
                 anchors.fill: parent
                 active: mainColumns.reader === "bulk"
-                Component.onCompleted: setSource("BulkSelectionPanel.qml", { controller: messageList.controller })
+                Component.onCompleted: setSource("BulkSelectionPanel.qml", { selection: messageList.controller.bulkSelection })
             }
             // Nothing open: the day's front page (or the welcome state without an account), built
             // after the window's first frame and loaded by file name.
