@@ -122,6 +122,7 @@
 #include "Shell/qt/CorvaneAppDelegate.h"
 #include "Shell/qt/DeferredIncubator.h"
 #include "Shell/qt/IntentsService.h"
+#include "Shell/qt/OnboardingServices.h"
 #include "Shell/qt/QuitSignals.h"
 #include "Shell/qt/SecurityHousekeeping.h"
 #include "Shell/qt/SingleInstance.h"
@@ -565,22 +566,10 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
         if (!accountSheetForm.shown()) setup.dismiss();
     });
     OnboardingWindowHost onboarding(engine, [&] {
-        OnboardingFlow::Services services;
-        services.defaults = defaults;
-        services.setup = &setup;
-        services.accountNames = [&store] {
-            return store.exists() ? store.object().accountAddresses() : QStringList();
-        };
-        services.requestNotifications = [] {
-            return noticesServed() ? QStringLiteral("allowed") : QStringLiteral("denied");
-        };
-        services.bringMainWindowForward = [&windows] {
-            if (auto* main = windows.mainWindow(); main && main->isVisible()) {
-                main->raise();
-                main->requestActivate();
-            }
-        };
-        return services;
+        return onboardingServices({.defaults = defaults,
+                                   .setup = &setup,
+                                   .store = [&store] { return store.exists() ? &store.object().store() : nullptr; },
+                                   .mainWindow = [&windows] { return windows.mainWindow(); }});
     });
     engine.rootContext()->setContextProperty(QStringLiteral("onboardingHost"), &onboarding);
 
