@@ -48,8 +48,11 @@ bool showing(ViewTestSession& session, const std::string& text) { return itemWit
 // The welcome window's Continue, waiting for the next page's title.
 void continueTo(ViewTestSession& session, const std::string& title) {
     ASSERT_NO_FATAL_FAILURE(clickOnly(session, "forwardButton"));
-    ASSERT_TRUE(session.waitUntil([&] { return texts(session, "pageTitle") == Texts{title}; }))
-        << title << " " << ::testing::PrintToString(texts(session, "pageTitle"));
+    // Only the new page's title shows, once it has slid in to its place inside the margin.
+    ASSERT_TRUE(session.waitUntil([&] {
+        const auto titles = session.itemsNamed("pageTitle");
+        return titles.size() == 1 && titles[0].text == title && titles[0].x == 40;
+    })) << title << " " << ::testing::PrintToString(texts(session, "pageTitle"));
 }
 
 class OnboardingToAnAccount : public ::testing::TestWithParam<std::string> {};
