@@ -70,7 +70,14 @@ bool AppLockGate::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::Shortcut) return true;  // menu keys and window shortcuts do nothing
     if (auto* window = qobject_cast<QQuickWindow*>(watched)) {
         const bool keyEvent = type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
-        if (keyEvent) return !insideLockScreen(window->activeFocusItem());
+        if (keyEvent) {
+            if (insideLockScreen(window->activeFocusItem())) return false;
+            // A sheet that opened under the lock took the focus: the password field takes it back,
+            // and the key goes there.
+            if (auto* screen = screens_.value(window).data())
+                if (auto* field = screen->findChild<QQuickItem*>(QStringLiteral("unlockPassword"))) field->forceActiveFocus();
+            return !insideLockScreen(window->activeFocusItem());
+        }
         return !screens_.value(window);  // the lock screen lies over the whole window
     }
     if (qobject_cast<QQuickItem*>(watched)) return !insideLockScreen(watched);

@@ -19,6 +19,14 @@ QString DefaultMailApp::detail() const {
     return {};
 }
 
+QString DefaultMailApp::statusText() const {
+    return isDefault_ ? QStringLiteral("Corvane") : QStringLiteral("Not set");
+}
+
+QString DefaultMailApp::onboardingDetail() const {
+    return lastError_.isEmpty() ? QStringLiteral("Open mailto: links in Corvane.") : lastError_;
+}
+
 QString DefaultMailApp::gioDefault(const QString& output) {
     // "Default application for “x-scheme-handler/mailto”: app.tandrel.corvane.desktop"
     for (const auto& line : output.split(u'\n')) {

@@ -21,6 +21,11 @@ class DefaultMailApp : public QObject {
     // The row's second line: the error, else "Open mailto: links in Corvane." while another app
     // (or none) is the default, else nothing.
     Q_PROPERTY(QString detail READ detail NOTIFY changed)
+    // The welcome window's row: its badge ("Corvane" while it is the default, else "Not set") and
+    // its line, which always says what the row is for.
+    Q_PROPERTY(QString status READ status NOTIFY changed)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
+    Q_PROPERTY(QString onboardingDetail READ onboardingDetail NOTIFY changed)
 public:
     static constexpr const char* desktopEntry = "app.tandrel.corvane.desktop";
 
@@ -30,6 +35,9 @@ public:
     bool isDefault() const { return isDefault_; }
     QString lastError() const { return lastError_; }
     QString detail() const;
+    QString status() const { return isDefault_ ? QStringLiteral("ok") : QStringLiteral("missing"); }
+    QString statusText() const;
+    QString onboardingDetail() const;
 
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void makeDefault();

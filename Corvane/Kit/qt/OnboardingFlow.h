@@ -4,12 +4,18 @@
 // starts on the welcome page with an empty address.
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <QObject>
 #include <QStringList>
+#include <QVariantList>
 #include <QVariantMap>
 
 #include "Kit/qt/TandrelOnboardingShell.h"
+#include "Organize/MailProfile.h"
+#include "Support/Uuid.h"
 
 namespace corvane {
 
@@ -25,33 +31,61 @@ class OnboardingFlow : public QObject {
     Q_PROPERTY(bool backShown READ backShown NOTIFY pageChanged)
     Q_PROPERTY(QString forwardTitle READ forwardTitle NOTIFY pageChanged)
     Q_PROPERTY(QString pageLabel READ pageLabel NOTIFY pageChanged)
+    // The welcome page's three lines: systemImage, title, detail.
+    Q_PROPERTY(QVariantList welcomeHighlights READ welcomeHighlights CONSTANT)
     Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY emailChanged)
     Q_PROPERTY(QString accountsHeading READ accountsHeading NOTIFY accountsChanged)
-    Q_PROPERTY(QStringList accountNames READ accountNames NOTIFY accountsChanged)
-    Q_PROPERTY(QString providerName READ providerName NOTIFY emailChanged)
-    Q_PROPERTY(QStringList guidance READ guidance NOTIFY emailChanged)
+    Q_PROPERTY(QString setUpTitle READ setUpTitle NOTIFY emailChanged)
     Q_PROPERTY(bool canSetUp READ canSetUp NOTIFY emailChanged)
+    // The provider's guide for the typed address: shown, title, systemImage, danger, steps,
+    // pitfalls, pitfallSymbol, linkTitle (empty: no app-password page).
+    Q_PROPERTY(QVariantMap guideCard READ guideCard NOTIFY emailChanged)
+    // The accounts added so far as their status row shows them: detail, status, statusText,
+    // canAddAnother.
+    Q_PROPERTY(QVariantMap accountsRow READ accountsRow NOTIFY accountsChanged)
+    Q_PROPERTY(QString profilesSubtitle READ profilesSubtitle CONSTANT)
+    Q_PROPERTY(QVariantList profilesHighlights READ profilesHighlights CONSTANT)
+    // The profiles page's row: shown (false: the closing text instead), title, detail, status,
+    // statusText, canCreate, closingText.
+    Q_PROPERTY(QVariantMap profilesRow READ profilesRow NOTIFY profilesChanged)
     Q_PROPERTY(QString notifications READ notifications NOTIFY notificationsChanged)
-    Q_PROPERTY(QString notificationsButtonTitle READ notificationsButtonTitle NOTIFY notificationsChanged)
-    Q_PROPERTY(bool canAskForNotifications READ canAskForNotifications NOTIFY notificationsChanged)
-    // The notifications permission as its row shows it: title, detail, systemImage, stateLabel,
-    // stateSymbol, stateColorRole, needsAction, actionTitle, help.
+    // The notifications permission as its row shows it: title, detail, systemImage, status,
+    // statusText.
     Q_PROPERTY(QVariantMap notificationsRow READ notificationsRow NOTIFY notificationsChanged)
     Q_PROPERTY(bool showCodes READ showCodes WRITE setShowCodes NOTIFY settingsChanged)
-    Q_PROPERTY(QString writingHelpText READ writingHelpText NOTIFY settingsChanged)
+    Q_PROPERTY(QString codesDetail READ codesDetail CONSTANT)
+    Q_PROPERTY(QVariantList codesHighlights READ codesHighlights CONSTANT)
+    // The privacy page's five facts: symbol, text.
+    Q_PROPERTY(QVariantList privacyFacts READ privacyFacts NOTIFY settingsChanged)
 public:
     static constexpr int kPageCount = 5;
     static constexpr int kCodesPage = 3;
 
+    // How far notices may be shown, as the desktop's notice server tells: not read yet, a server
+    // answers (allowed), or none does (denied).
+    enum class Notifications { unknown, allowed, denied };
+
     struct Services {
         std::shared_ptr<DefaultsDomain> defaults;
         AccountSetupRequest* setup = nullptr;
-        // The names of the accounts added so far.
-        std::function<QStringList()> accountNames = [] { return QStringList(); };
-        // Asks for permission to show notices: "allowed" or "denied".
-        std::function<QString()> requestNotifications = [] { return QStringLiteral("allowed"); };
+        // The accounts added so far, id and address, in the store's order.
+        std::function<std::vector<std::pair<Uuid, std::string>>()> accounts = [] {
+            return std::vector<std::pair<Uuid, std::string>>();
+        };
+        // The profile book's profiles, and adding profiles to it.
+        std::function<std::vector<MailProfile>()> profiles = [] { return std::vector<MailProfile>(); };
+        std::function<void(const std::vector<MailProfile>&)> addProfiles = [](const std::vector<MailProfile>&) {};
+        // Calls `changed` whenever the book changes, until the returned stop is called.
+        std::function<std::function<void()>(std::function<void()> changed)> watchProfiles =
+            [](const std::function<void()>&) { return std::function<void()>([] {}); };
+        // Asks the desktop's notice server whether it serves notices; the answer may come later,
+        // on the main thread.
+        std::function<void(std::function<void(Notifications)>)> readNotifications =
+            [](const std::function<void(Notifications)>& answer) { answer(Notifications::allowed); };
         // Brings the main window forward when one is open.
         std::function<void()> bringMainWindowForward = [] {};
+        // Opens a web page in the person's browser.
+        std::function<void(const QString&)> openURL = [](const QString&) {};
     };
 
     explicit OnboardingFlow(Services services, QObject* parent = nullptr);
@@ -64,24 +98,29 @@ public:
     bool backShown() const;
     QString forwardTitle() const;
     QString pageLabel() const;
+    static QVariantList welcomeHighlights();
 
     const QString& email() const { return email_; }
     void setEmail(const QString& email);
     QString accountsHeading() const;
-    QStringList accountNames() const { return services_.accountNames(); }
-    QString providerName() const;
-    QStringList guidance() const;
+    QString setUpTitle() const;
     // A valid address whose provider can be set up in this build.
     bool canSetUp() const;
+    QVariantMap guideCard() const;
+    QVariantMap accountsRow() const;
 
-    const QString& notifications() const { return notifications_; }
-    // "Allow" until asked, then "Allowed" or "Not Available"; asking again only while not allowed.
-    QString notificationsButtonTitle() const;
-    bool canAskForNotifications() const { return notifications_ != QStringLiteral("allowed"); }
+    static QString profilesSubtitle();
+    static QVariantList profilesHighlights();
+    QVariantMap profilesRow() const;
+
+    QString notifications() const;
     QVariantMap notificationsRow() const;
     bool showCodes() const;
     void setShowCodes(bool on);
+    static QString codesDetail();
+    static QVariantList codesHighlights();
     QString writingHelpText() const;
+    QVariantList privacyFacts() const;
 
     Q_INVOKABLE void back();
     // Continue, or on the last page "Get Started", which finishes the flow.
@@ -90,17 +129,23 @@ public:
     Q_INVOKABLE void setUp();
     // Clears the address field for the next account.
     Q_INVOKABLE void addAnother();
+    // The guide's app-password page, in the browser.
+    Q_INVOKABLE void openAppPasswordPage();
+    // The profiles page's Create: the suggested Work and Home profiles, worked out afresh.
+    Q_INVOKABLE void createProfiles();
     // The store's accounts changed: once the address in the field is among them it was added, and
     // the field is cleared for the next one.
     void accountsUpdated();
-    Q_INVOKABLE void askForNotifications();
-    // Settings can change while the window is open: re-read what the pages show.
+    void profilesUpdated();
+    // Settings and the notice server can change while the window is open: re-read what the
+    // pages show.
     Q_INVOKABLE void refresh();
 
 Q_SIGNALS:
     void pageChanged();
     void emailChanged();
     void accountsChanged();
+    void profilesChanged();
     void notificationsChanged();
     void settingsChanged();
     void finished();
@@ -108,13 +153,15 @@ Q_SIGNALS:
 private:
     struct Guide;
     const Guide& guide() const;
-    // While the codes page still has a permission to act on, its button is the prominent one.
-    void updateContinue();
+    QStringList accountAddresses() const;
+    void readNotifications();
 
     Services services_;
     TandrelOnboardingShell* shell_;
     QString email_;
-    QString notifications_ = QStringLiteral("unknown");
+    Notifications notifications_ = Notifications::unknown;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::function<void()> stopWatchingProfiles_;
     mutable std::unique_ptr<Guide> guide_;
 };
 

@@ -99,7 +99,16 @@ void MailCommands::windowAppeared() {
     const auto& defaults = mail.environment().defaults;
     const bool onboardingShown = defaults && defaults->boolean(AppDefaults::onboardingShownKey).value_or(false);
     if (mail.accounts().empty()) {
-        if (!onboardingShown && showOnboarding_) showOnboarding_();
+        if (!onboardingShown) {
+            if (showOnboarding_) showOnboarding_();
+            return;
+        }
+        // The welcome pages were seen: the add-account sheet, for a new account. It leaves the
+        // window's keys and menus working, so Settings and the rest stay in reach.
+        mail.changeRequests([](StoreRequests& requests) {
+            requests.editingAccount.reset();
+            requests.showAccountSetup = true;
+        });
         return;
     }
     if (defaults && !onboardingShown) (void)defaults->set(AppDefaults::onboardingShownKey, true);

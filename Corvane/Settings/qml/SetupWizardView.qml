@@ -10,14 +10,17 @@ Popup {
     id: sheet
     objectName: "addAccountWizard"
     required property var wizard
-    modal: true
+    // Not modal: the window's menus and keys (Settings, Quit, the lock) stay usable while it
+    // shows, and the lock screen still lies over it. Escape and Cancel close it.
+    modal: false
     focus: true
     anchors.centerIn: Overlay.overlay
     width: 560
     height: 560
     padding: 0
     visible: wizard.shown
-    closePolicy: Popup.CloseOnEscape
+    // A popup that closes on Escape itself holds back every shortcut of its window.
+    closePolicy: Popup.NoAutoClose
     onClosed: if (wizard.shown) wizard.cancel()
 
     palette.window: Theme.colors.page
@@ -114,6 +117,12 @@ Popup {
     }
 
     contentItem: ColumnLayout {
+        // Escape closes the sheet wherever its focus is, and only while no popup of its own is up.
+        Shortcut {
+            sequence: "Escape"
+            enabled: sheet.opened
+            onActivated: sheet.wizard.cancel()
+        }
         spacing: 0
 
         // Header.

@@ -70,6 +70,7 @@
 #include "Shell/qt/DesktopWiring.h"
 #include "Shell/qt/HelpWiring.h"
 #include "Shell/qt/MainWindowWiring.h"
+#include "Shell/qt/OnboardingServices.h"
 #include "Shell/qt/QuitWiring.h"
 #include "Shell/qt/SettingsWiring.h"
 #include "Shell/qt/SingleInstance.h"
@@ -226,28 +227,6 @@ void registerViewTypes(const std::shared_ptr<DefaultsDomain>& defaults, const st
     ProfileHooks::install();
 }
 
-// The welcome window's way to the account set-up, the store's accounts, notices and the main window.
-std::function<OnboardingFlow::Services()> onboardingServices(const std::shared_ptr<DefaultsDomain>& defaults,
-                                                             AccountSetupRequest& setup, AppStore& store,
-                                                             AppWindows& windows) {
-    return [defaults, &setup, &store, &windows] {
-        OnboardingFlow::Services services;
-        services.defaults = defaults;
-        services.setup = &setup;
-        services.accountNames = [&store] { return store.exists() ? store.object().accountAddresses() : QStringList(); };
-        services.requestNotifications = [] {
-            return noticesServed() ? QStringLiteral("allowed") : QStringLiteral("denied");
-        };
-        services.bringMainWindowForward = [&windows] {
-            if (auto* main = windows.mainWindow(); main && main->isVisible()) {
-                main->raise();
-                main->requestActivate();
-            }
-        };
-        return services;
-    };
-}
-
 // A setting changed while another process held the defaults' lock is written once it is free.
 void writePendingDefaults(QTimer& timer, const std::shared_ptr<DefaultsDomain>& defaults) {
     QObject::connect(&timer, &QTimer::timeout, [defaults] {
@@ -343,7 +322,12 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     HelpWiring help(engine, defaults, windows);
     settings.bind(engine, windows);
     accounts.bind(engine);
-    OnboardingWindowHost onboarding(engine, onboardingServices(defaults, accounts.setup, store, windows));
+    OnboardingWindowHost onboarding(engine, [&] {
+        return onboardingServices({.defaults = defaults,
+                                   .setup = &accounts.setup,
+                                   .store = [&store] { return store.exists() ? &store.object().store() : nullptr; },
+                                   .mainWindow = [&windows] { return windows.mainWindow(); }});
+    });
     engine.rootContext()->setContextProperty(QStringLiteral("onboardingHost"), &onboarding);
 
     core.delegate.applicationWillFinishLaunching();

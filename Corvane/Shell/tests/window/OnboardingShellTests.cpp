@@ -52,19 +52,20 @@ TEST_P(OnboardingShellView, ArrowsPageButAFocusedFieldKeepsThemAndEscapeLeaves) 
     ASSERT_TRUE(session.type("X", welcome));
     ASSERT_TRUE(session.waitUntil([&] { return texts(session, "emailField") == Texts{"aXb"}; }));
 
-    // On to the codes page, where the notifications row waits for its button.
+    // On to the codes page and its notifications row.
     for (int i = 0; i < 2; ++i) {
         const auto before = session.itemsNamed("forwardButton");
         ASSERT_EQ(before.size(), 1u);
         ASSERT_TRUE(session.click(before[0]));
     }
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("codesSwitch").empty(); }));
-    ASSERT_TRUE(session.waitUntil([&] { return texts(session, "notificationsStateLabel") == Texts{"Not yet"}; }));
-    EXPECT_EQ(texts(session, "notificationsButton"), Texts{"Allow"});
+    // No notice server runs on this desktop: the row says so, with nothing to press.
+    ASSERT_TRUE(session.waitUntil([&] { return texts(session, "statusText") == Texts{"Off"}; }));
+    EXPECT_TRUE(session.itemsNamed("notificationsButton").empty());
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("emailField").empty(); }));
     // The page has slid in from the right to its place inside the 40-point margin.
     ASSERT_TRUE(session.waitUntil([&] {
-        const auto page = session.itemsNamed("codesSwitch");
+        const auto page = session.itemsNamed("codesDetail");
         return !page.empty() && page[0].x == 40;
     }));
     EXPECT_FALSE(session.grab("codes-" + appearance, welcome).empty());

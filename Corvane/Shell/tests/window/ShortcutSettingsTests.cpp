@@ -30,6 +30,10 @@ TEST(ShortcutSettings, AKeyRecordedOnAnActionBecomesItsKeyInTheMainWindow) {
     ASSERT_FALSE(failed) << *failed;
     ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, "Corvane") >= 0; })) << session.logFile();
     const int main = windowIndex(session, "Corvane");
+    // No account yet: the add-account sheet is up; this person closes it first.
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("wizardEmail").empty(); })) << session.logFile();
+    ASSERT_TRUE(session.key("Escape", main));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("wizardEmail").empty(); }));
 
     ASSERT_TRUE(session.key("Ctrl+,", main));
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("paneRow_shortcuts").empty(); })) << session.logFile();
