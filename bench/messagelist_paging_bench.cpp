@@ -22,15 +22,12 @@
 #include <thread>
 #include <vector>
 
-#include "Accounts/AccountStore.h"
 #include "CachedInbox.h"
 #include "List/core/ListItems.h"
 #include "List/qt/ListRowsModel.h"
 #include "List/qt/MessageListController.h"
 #include "MailStore/core/MailStore.h"
 #include "OfflineSession.h"
-#include "Platform/DefaultsDomain.h"
-#include "PresetKeychain.h"
 #include "RealisticMail.h"
 #include "Support/Clock.h"
 
@@ -62,27 +59,11 @@ struct Bench {
         qtApp();
         root = std::filesystem::temp_directory_path() / ("corvane-paging-bench-" + Uuid::random().string());
         std::filesystem::create_directories(root);
-        account.id = Uuid::random();
-        account.email = "user@example.test";
-        account.username = account.email;
-        account.imap.host = "imap.example.test";
-        account.imap.port = 993;
-        account.smtp.host = "smtp.example.test";
-        account.smtp.port = 465;
-        (void)AccountStore(root).save({account});
+        account = bench::writeBenchAccount(root);
         fillStore();
 
-        MailStoreEnvironment env;
-        env.main = context.get_executor();
-        env.background = background.get_executor();
-        env.clock = std::make_shared<SystemClock>();
-        env.supportDirectory = root;
-        env.defaults = std::make_shared<DefaultsDomain>(root / "Defaults.json");
-        env.keychain = std::make_shared<bench::PresetKeychain>();
-        env.makeSession = [](const MailAccount&, CredentialProvider) -> std::shared_ptr<StoreSession> {
-            return std::make_shared<bench::OfflineSession>();
-        };
-        store = MailStore::create(std::move(env));
+        store = MailStore::create(bench::offlineEnvironment(root, context.get_executor(), background.get_executor(),
+                                                            std::make_shared<SystemClock>()));
         run(std::chrono::milliseconds(300));
         store->setConversationView(true);
         store->setSelectedMailbox(MailboxRef{account.id, "INBOX"});
