@@ -906,6 +906,22 @@ private:
     std::vector<const MessageThread*> threads_;
 };
 
+// A conversation placed `placed` counted into the rows' numbers (`by` 1) or out of them (-1).
+void tallyPlacement(ListRows& rows, const Placement& placed, int by) {
+    auto tally = rows.targetCounts.find(placed.target);
+    if (tally == rows.targetCounts.end()) tally = rows.targetCounts.emplace(placed.target, ListRows::Count{}).first;
+    tally->second.rows += by;
+    if (placed.unread) tally->second.unread += by;
+    if (const auto tab = placed.target.builtInTab()) {
+        rows.tabCounts[*tab] = tally->second;
+    } else if (tally->second.rows == 0) {
+        rows.targetCounts.erase(tally);  // only targets in use are listed
+    }
+    if (placed.scoped)
+        for (const QuickFilter filter : QuickFilter::allCases())
+            if (placed.filters[static_cast<std::size_t>(filter)]) rows.filterCounts[filter] += by;
+}
+
 // A group row of the main list holding one of these conversations.
 bool groupHolds(const ListRows& rows, const ThreadSet& threads) {
     for (const ListRow& row : rows.rows)
@@ -947,19 +963,7 @@ std::optional<std::size_t> withoutThreads(ListRows& rows, const ListBase& before
     std::erase_if(rows.rows, isGone);
     std::erase_if(rows.visible, isGone);
     std::erase_if(rows.all, isGone);
-    for (const Placement& placed : placements) {
-        const auto tally = rows.targetCounts.find(placed.target);
-        --tally->second.rows;
-        if (placed.unread) --tally->second.unread;
-        if (const auto tab = placed.target.builtInTab()) {
-            rows.tabCounts[*tab] = tally->second;
-        } else if (tally->second.rows == 0) {
-            rows.targetCounts.erase(tally);  // only targets in use are listed
-        }
-        if (placed.scoped)
-            for (const QuickFilter filter : QuickFilter::allCases())
-                if (placed.filters[static_cast<std::size_t>(filter)]) --rows.filterCounts[filter];
-    }
+    for (const Placement& placed : placements) tallyPlacement(rows, placed, -1);
     return placements.size();
 }
 
@@ -1013,26 +1017,12 @@ std::optional<std::size_t> withAppended(ListRows& rows, const ListBase& before, 
     for (ListRow& row : rows.rows)
         if (const MessageThread* thread = row.threadValue())
             if (const auto found = swaps.find(thread); found != swaps.end()) row = ListRow::thread(found->second);
-    const auto count = [&](const Placement& placed, int by) {
-        auto tally = rows.targetCounts.find(placed.target);
-        if (tally == rows.targetCounts.end()) tally = rows.targetCounts.emplace(placed.target, ListRows::Count{}).first;
-        tally->second.rows += by;
-        if (placed.unread) tally->second.unread += by;
-        if (const auto tab = placed.target.builtInTab()) {
-            rows.tabCounts[*tab] = tally->second;
-        } else if (tally->second.rows == 0) {
-            rows.targetCounts.erase(tally);  // only targets in use are listed
-        }
-        if (placed.scoped)
-            for (const QuickFilter filter : QuickFilter::allCases())
-                if (placed.filters[static_cast<std::size_t>(filter)]) rows.filterCounts[filter] += by;
-    };
     for (const Grown& entry : grown) {
-        count(entry.was, -1);
-        count(entry.is, +1);
+        tallyPlacement(rows, entry.was, -1);
+        tallyPlacement(rows, entry.is, +1);
     }
     for (const auto& [i, placed] : added) {
-        count(placed, +1);
+        tallyPlacement(rows, placed, +1);
         if (placed.section != Placement::Section::main) continue;
         rows.rows.push_back(ListRow::thread(after.threads[i]));
         rows.visible.push_back(after.threads[i]);

@@ -35,6 +35,17 @@ std::vector<std::string> shown(const ListBase& base) {
     return out;
 }
 
+// The list's input before an older page (`listed`) and after it (`listed`, then `page`).
+std::pair<ListBaseInput, ListBaseInput> beforeAndAfter(const ListBaseInput& input, const std::vector<MessageSummary>& listed,
+                                                       const std::vector<MessageSummary>& page) {
+    std::vector<MessageSummary> all = listed;
+    all.insert(all.end(), page.begin(), page.end());
+    std::pair<ListBaseInput, ListBaseInput> inputs{input, input};
+    inputs.first.messages = listed;
+    inputs.second.messages = all;
+    return inputs;
+}
+
 struct PageCase {
     std::string name;
     // Listed messages are UIDs 1 to 6 (newest first), the page 7 to 12 (older); each case
@@ -194,13 +205,8 @@ TEST(ListPipelinePaging, AnOlderPageGivesTheBaseAFullRecomputeGives) {
         input.snoozes.fallbackAccount = account;
         input.account = account;
         each.shape(listed, page, input);
-        std::vector<MessageSummary> all = listed;
-        all.insert(all.end(), page.begin(), page.end());
-        ListBaseInput first = input;
-        first.messages = listed;
+        auto [first, second] = beforeAndAfter(input, listed, page);
         first.now = now;
-        ListBaseInput second = input;
-        second.messages = all;
 
         auto pipeline = std::make_shared<ListPipeline>(io.get_executor(), io.get_executor());
         ListPipeline::BaseKey key;
@@ -210,7 +216,7 @@ TEST(ListPipelinePaging, AnOlderPageGivesTheBaseAFullRecomputeGives) {
         (void)pipeline->base(key, [&] { return first; });
         auto after = key;
         after.messagesRevision = 2;
-        after.messageCount = all.size();
+        after.messageCount = listed.size() + page.size();
         EXPECT_EQ(pipeline->appended(1, after, [&] { return second; }), each.merged);
         const ListBase full = ListProjection::base(second);
         const ListBase& got = pipeline->base(after, [&] { return second; });
@@ -376,12 +382,7 @@ TEST(ListPipelinePaging, AnOlderPageMovesTheShownRowsOnAsAFullRowsStageDoes) {
         input.now = now;
         input.account = account;
         input.vips = options.vips;
-        ListBaseInput first = input;
-        first.messages = listed;
-        std::vector<MessageSummary> all = listed;
-        all.insert(all.end(), page.begin(), page.end());
-        ListBaseInput second = input;
-        second.messages = all;
+        const auto [first, second] = beforeAndAfter(input, listed, page);
 
         auto pipeline = std::make_shared<ListPipeline>(io.get_executor(), io.get_executor());
         ListPipeline::BaseKey key;
