@@ -10,12 +10,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "Accounts/AccountStore.h"
+#include "CachedInbox.h"
 #include "MailStore/core/CodeCenter.h"
 #include "MailStore/core/MailStore.h"
 #include "OfflineSession.h"
-#include "Platform/DefaultsDomain.h"
-#include "PresetKeychain.h"
 #include "Support/Clock.h"
 #include "Support/Uuid.h"
 
@@ -27,7 +25,7 @@ class CodeMailSession final : public bench::OfflineSession {
 public:
     Task<std::string> fetchBody(std::uint32_t, std::string) override {
         co_return std::string(
-            "From: Acme Security <security@acme.test>\r\nTo: user@example.test\r\nSubject: Your Acme sign-in "
+            "From: Acme Security <security@acme.test>\r\nTo: bench@example.test\r\nSubject: Your Acme sign-in "
             "code\r\n"
             "Message-ID: <code@acme.test>\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nHello,\r\n\r\n"
             "Your verification code is 482913.\r\nIt expires in 10 minutes.\r\n");
@@ -37,23 +35,11 @@ public:
 void BM_NewCodeMailToCard(benchmark::State& state) {
     const auto root =
         std::filesystem::temp_directory_path() / ("corvane-code-bench-" + Uuid::random().string());
-    MailAccount account;
-    account.id = Uuid::random();
-    account.email = "user@example.test";
-    account.imap.host = "imap.example.test";
-    account.imap.port = 993;
-    account.smtp.host = "smtp.example.test";
-    account.smtp.port = 465;
-    (void)AccountStore(root).save({account});
+    const MailAccount account = bench::writeBenchAccount(root);
     asio::io_context main;
     asio::thread_pool background(2);
-    MailStoreEnvironment env;
-    env.main = main.get_executor();
-    env.background = background.get_executor();
-    env.clock = std::make_shared<SystemClock>();
-    env.supportDirectory = root;
-    env.defaults = std::make_shared<DefaultsDomain>(root / "Defaults.json");
-    env.keychain = std::make_shared<bench::PresetKeychain>();
+    MailStoreEnvironment env =
+        bench::offlineEnvironment(root, main.get_executor(), background.get_executor(), std::make_shared<SystemClock>());
     env.makeSession = [](const MailAccount&, CredentialProvider) -> std::shared_ptr<StoreSession> {
         return std::make_shared<CodeMailSession>();
     };

@@ -12,11 +12,9 @@
 #include <set>
 #include <string>
 
-#include "Accounts/AccountStore.h"
+#include "CachedInbox.h"
 #include "MailStore/core/MailStore.h"
 #include "OfflineSession.h"
-#include "Platform/DefaultsDomain.h"
-#include "PresetKeychain.h"
 #include "Support/Clock.h"
 
 namespace corvane {
@@ -35,25 +33,10 @@ struct Bench {
 
     Bench() {
         root = std::filesystem::temp_directory_path() / ("corvane-removals-bench-" + Uuid::random().string());
-        account.id = Uuid::random();
-        account.email = "user@example.test";
-        account.imap.host = "imap.example.test";
-        account.imap.port = 993;
-        account.smtp.host = "smtp.example.test";
-        account.smtp.port = 465;
-        (void)AccountStore(root).save({account});
-        MailStoreEnvironment env;
-        env.main = context.get_executor();
-        env.background = context.get_executor();
-        env.clock = std::make_shared<SystemClock>();
-        env.supportDirectory = root;
-        env.defaults = std::make_shared<DefaultsDomain>(root / "Defaults.json");
-        env.keychain = std::make_shared<bench::PresetKeychain>();
+        account = bench::writeBenchAccount(root);
         // A removal needs the account's session to start; its server work waits out the undo window.
-        env.makeSession = [](const MailAccount&, CredentialProvider) -> std::shared_ptr<StoreSession> {
-            return std::make_shared<bench::OfflineSession>();
-        };
-        store = MailStore::create(std::move(env));
+        store = MailStore::create(bench::offlineEnvironment(root, context.get_executor(), context.get_executor(),
+                                                            std::make_shared<SystemClock>()));
         context.run_for(std::chrono::milliseconds(200));
         store->setUndoSeconds(10);
         store->setConversationView(true);

@@ -4,7 +4,9 @@
 // attachments) held in the message store, as a sync leaves it; each page comes from there. Each
 // round opens the inbox and pages back to 30,000 messages, timing every page; the figures are the
 // median page around 300, 15,000 and 30,000 messages loaded, which should be the same (a page
-// costs the same however much is loaded; target 500 ms). The median of the rounds counts.
+// costs the same however much is loaded; target 500 ms). The median of the rounds counts. The
+// unified case pages the unified inbox of two accounts holding the same 100,000 messages, two
+// thirds in the first and a third in the second, so the two accounts' pages reach back unevenly.
 //
 //   bench_messagelist_paging [--benchmark_repetitions=n]
 #include <benchmark/benchmark.h>
@@ -18,19 +20,18 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "Accounts/AccountStore.h"
 #include "CachedInbox.h"
 #include "List/core/ListItems.h"
 #include "List/qt/ListRowsModel.h"
 #include "List/qt/MessageListController.h"
 #include "MailStore/core/MailStore.h"
 #include "OfflineSession.h"
-#include "Platform/DefaultsDomain.h"
-#include "PresetKeychain.h"
 #include "RealisticMail.h"
 #include "Support/Clock.h"
 
@@ -55,37 +56,31 @@ struct Bench {
     asio::thread_pool background{2};
     std::filesystem::path root;
     MailAccount account;
+    std::optional<MailAccount> second;  // the unified case's other account
+    MailboxRef shownRef;
     std::shared_ptr<MailStore> store;
     std::unique_ptr<MessageListController> list;
 
-    Bench() {
+    explicit Bench(bool unified) {
         qtApp();
         root = std::filesystem::temp_directory_path() / ("corvane-paging-bench-" + Uuid::random().string());
         std::filesystem::create_directories(root);
-        account.id = Uuid::random();
-        account.email = "user@example.test";
-        account.username = account.email;
-        account.imap.host = "imap.example.test";
-        account.imap.port = 993;
-        account.smtp.host = "smtp.example.test";
-        account.smtp.port = 465;
-        (void)AccountStore(root).save({account});
+        account = bench::writeBenchAccount(root);
+        if (unified) {
+            second = account;
+            second->id = Uuid::random();
+            second->email = "bench2@example.test";
+            second->username = second->email;
+            if (!AccountStore(root).save({account, *second})) throw std::runtime_error("couldn't write the account file");
+        }
+        shownRef = unified ? MailboxRef::allInboxes() : MailboxRef{account.id, "INBOX"};
         fillStore();
 
-        MailStoreEnvironment env;
-        env.main = context.get_executor();
-        env.background = background.get_executor();
-        env.clock = std::make_shared<SystemClock>();
-        env.supportDirectory = root;
-        env.defaults = std::make_shared<DefaultsDomain>(root / "Defaults.json");
-        env.keychain = std::make_shared<bench::PresetKeychain>();
-        env.makeSession = [](const MailAccount&, CredentialProvider) -> std::shared_ptr<StoreSession> {
-            return std::make_shared<bench::OfflineSession>();
-        };
-        store = MailStore::create(std::move(env));
+        store = MailStore::create(bench::offlineEnvironment(root, context.get_executor(), background.get_executor(),
+                                                            std::make_shared<SystemClock>()));
         run(std::chrono::milliseconds(300));
         store->setConversationView(true);
-        store->setSelectedMailbox(MailboxRef{account.id, "INBOX"});
+        store->setSelectedMailbox(shownRef);
         list = std::make_unique<MessageListController>();
         list->setStore(store.get());
         runUntil([&] { return list->model().rowCount() > 0 && !store->listPipeline().computing(); });
@@ -103,9 +98,14 @@ struct Bench {
     void fillStore() {
         std::vector<MessageSummary> messages;
         messages.reserve(messageCount);
-        for (int number = 1; number <= messageCount; ++number)
-            messages.push_back(bench::RealisticMail::make(number, false).summary(static_cast<std::uint32_t>(number), "INBOX"));
-        bench::storeInbox(root, account.id, std::move(messages), messageCount / 4);
+        std::vector<MessageSummary> others;
+        for (int number = 1; number <= messageCount; ++number) {
+            auto summary = bench::RealisticMail::make(number, false).summary(static_cast<std::uint32_t>(number), "INBOX");
+            (second && number % 3 == 0 ? others : messages).push_back(std::move(summary));
+        }
+        const auto unread = [](const std::vector<MessageSummary>& list) { return static_cast<std::int64_t>(list.size() / 4); };
+        if (second) bench::storeInbox(root, second->id, std::move(others), unread(others));
+        bench::storeInbox(root, account.id, std::move(messages), unread(messages));
     }
 
     void turn() {
@@ -131,7 +131,7 @@ struct Bench {
         runUntil([&] { return !store->isLoadingOlder(); });
         store->setSelectedMailbox(std::nullopt);
         turn();
-        store->setSelectedMailbox(MailboxRef{account.id, "INBOX"});
+        store->setSelectedMailbox(shownRef);
         runUntil([&] { return store->messages().size() >= loaded && !store->isLoadingOlder(); });
         runUntil([&] { return !store->listPipeline().computing() && upToDate(); });
     }
@@ -165,14 +165,17 @@ struct Bench {
 };
 
 Bench& bench() {
-    static Bench instance;
+    static Bench instance(false);
+    return instance;
+}
+Bench& unifiedBench() {
+    static Bench instance(true);
     return instance;
 }
 
 // Pages back from the newest 300 to 30,000 messages, timing every page; the figures are the
 // medians of the pages around 300, 15,000 and 30,000 loaded.
-void BM_PagingBack(benchmark::State& state) {
-    auto& b = bench();
+void pageBack(benchmark::State& state, Bench& b) {
     std::vector<std::pair<std::size_t, double>> pages;
     for (auto _ : state) {
         b.show(300);
@@ -197,6 +200,10 @@ void BM_PagingBack(benchmark::State& state) {
     state.counters["page_ms_at_15000"] = medianNear(15'000);
     state.counters["page_ms_at_30000"] = medianNear(30'000);
 }
+void BM_PagingBack(benchmark::State& state) { pageBack(state, bench()); }
+void BM_PagingBackUnified(benchmark::State& state) { pageBack(state, unifiedBench()); }
+BENCHMARK(BM_PagingBackUnified)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_PagingBack)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
     ->ReportAggregatesOnly(true);
 

@@ -50,13 +50,12 @@
 #include "Kit/qt/QtMainContext.h"
 #include "Kit/qt/StoreObject.h"
 #include "List/core/ListItem.h"
-#include "List/core/ListStyleMetrics.h"
+#include "Kit/core/ListStyleMetrics.h"
 #include "List/qt/ListRowsModel.h"
 #include "List/qt/MessageListController.h"
 #include "MailStore/core/MailStore.h"
 #include "OfflineSession.h"
 #include "Platform/DefaultsDomain.h"
-#include "PresetKeychain.h"
 #include "RealisticMail.h"
 #include "Store/MailboxSyncWrite.h"
 #include "Store/MessageLibrary.h"
@@ -109,17 +108,9 @@ struct ListBench {
         }
         std::filesystem::create_directories(root);
         (void)AccountStore(root).save(accounts);
-        MailStoreEnvironment env;
-        env.main = main->get_executor();
-        env.background = background.get_executor();
-        env.clock = std::make_shared<SystemClock>();
-        env.supportDirectory = root;
-        defaults = std::make_shared<DefaultsDomain>(root / "Defaults.json");
-        env.defaults = defaults;
-        env.keychain = std::make_shared<bench::PresetKeychain>();
-        env.makeSession = [](const MailAccount&, CredentialProvider) -> std::shared_ptr<StoreSession> {
-            return std::make_shared<bench::OfflineSession>();
-        };
+        MailStoreEnvironment env =
+            bench::offlineEnvironment(root, main->get_executor(), background.get_executor(), std::make_shared<SystemClock>());
+        defaults = env.defaults;
         store = MailStore::create(std::move(env));
         pump(200);
         // The unified inbox holds the 100,000 messages of the two accounts' inboxes, newest first.

@@ -906,6 +906,22 @@ private:
     std::vector<const MessageThread*> threads_;
 };
 
+// A conversation placed `placed` counted into the rows' numbers (`by` 1) or out of them (-1).
+void tallyPlacement(ListRows& rows, const Placement& placed, int by) {
+    auto tally = rows.targetCounts.find(placed.target);
+    if (tally == rows.targetCounts.end()) tally = rows.targetCounts.emplace(placed.target, ListRows::Count{}).first;
+    tally->second.rows += by;
+    if (placed.unread) tally->second.unread += by;
+    if (const auto tab = placed.target.builtInTab()) {
+        rows.tabCounts[*tab] = tally->second;
+    } else if (tally->second.rows == 0) {
+        rows.targetCounts.erase(tally);  // only targets in use are listed
+    }
+    if (placed.scoped)
+        for (const QuickFilter filter : QuickFilter::allCases())
+            if (placed.filters[static_cast<std::size_t>(filter)]) rows.filterCounts[filter] += by;
+}
+
 // A group row of the main list holding one of these conversations.
 bool groupHolds(const ListRows& rows, const ThreadSet& threads) {
     for (const ListRow& row : rows.rows)
@@ -947,20 +963,72 @@ std::optional<std::size_t> withoutThreads(ListRows& rows, const ListBase& before
     std::erase_if(rows.rows, isGone);
     std::erase_if(rows.visible, isGone);
     std::erase_if(rows.all, isGone);
-    for (const Placement& placed : placements) {
-        const auto tally = rows.targetCounts.find(placed.target);
-        --tally->second.rows;
-        if (placed.unread) --tally->second.unread;
-        if (const auto tab = placed.target.builtInTab()) {
-            rows.tabCounts[*tab] = tally->second;
-        } else if (tally->second.rows == 0) {
-            rows.targetCounts.erase(tally);  // only targets in use are listed
-        }
-        if (placed.scoped)
-            for (const QuickFilter filter : QuickFilter::allCases())
-                if (placed.filters[static_cast<std::size_t>(filter)]) --rows.filterCounts[filter];
-    }
+    for (const Placement& placed : placements) tallyPlacement(rows, placed, -1);
     return placements.size();
+}
+
+std::optional<std::size_t> withAppended(ListRows& rows, const ListBase& before, const ListBase& after,
+                                        std::span<const std::size_t> replaced, const ListRowsOptions& options) {
+    if (options.groupBySender || after.threads.size() < before.threads.size()) return std::nullopt;
+    const ListDigest* was = digestOf(before);
+    const ListDigest* is = digestOf(after);
+    if (!was || !is) return std::nullopt;
+    Placer old(before, *was, options);
+    Placer now(after, *is, options);
+    struct Grown {
+        std::size_t at;
+        Placement was, is;
+    };
+    std::vector<Grown> grown;
+    grown.reserve(replaced.size());
+    for (const std::size_t i : replaced) {
+        if (i >= before.threads.size()) return std::nullopt;
+        Grown entry{i, old.place(i), now.place(i)};
+        if (entry.was.section != entry.is.section) return std::nullopt;
+        grown.push_back(std::move(entry));
+    }
+    std::vector<std::pair<std::size_t, Placement>> added;
+    for (std::size_t i = before.threads.size(); i < after.threads.size(); ++i) {
+        Placement placed = now.place(i);
+        // Older than every listed conversation, it would stand inside a section, not after it.
+        if (placed.section == Placement::Section::pinned || placed.section == Placement::Section::vips)
+            return std::nullopt;
+        added.emplace_back(i, std::move(placed));
+    }
+    for (const Grown& entry : grown)
+        if (!rows.targetCounts.contains(entry.was.target)) return std::nullopt;  // not made by rows()
+
+    // The pinned section holds the grown conversations in their places; it must open or fold as
+    // it did.
+    std::unordered_map<const MessageThread*, SharedThread> swaps;
+    for (const Grown& entry : grown) swaps.emplace(before.threads[entry.at].get(), after.threads[entry.at]);
+    const auto swapped = [&](std::vector<SharedThread>& list) {
+        for (SharedThread& thread : list)
+            if (const auto found = swaps.find(thread.get()); found != swaps.end()) thread = found->second;
+    };
+    std::vector<SharedThread> pinned = rows.pinned;
+    swapped(pinned);
+    if (now.pinnedOpen(pinned) != rows.pinnedOpen) return std::nullopt;
+
+    rows.pinned = std::move(pinned);
+    swapped(rows.vips);
+    swapped(rows.visible);
+    swapped(rows.all);
+    for (ListRow& row : rows.rows)
+        if (const MessageThread* thread = row.threadValue())
+            if (const auto found = swaps.find(thread); found != swaps.end()) row = ListRow::thread(found->second);
+    for (const Grown& entry : grown) {
+        tallyPlacement(rows, entry.was, -1);
+        tallyPlacement(rows, entry.is, +1);
+    }
+    for (const auto& [i, placed] : added) {
+        tallyPlacement(rows, placed, +1);
+        if (placed.section != Placement::Section::main) continue;
+        rows.rows.push_back(ListRow::thread(after.threads[i]));
+        rows.visible.push_back(after.threads[i]);
+        rows.all.push_back(after.threads[i]);
+    }
+    return grown.size() * 2 + added.size();
 }
 
 std::optional<std::size_t> rekept(const ListRows& rows, const ListBase& base, const ListRowsOptions& previous,

@@ -60,6 +60,15 @@ ListRows rows(const ListBase& base, const ListRowsOptions& options);
 std::optional<std::size_t> withoutThreads(ListRows& rows, const ListBase& before, std::span<const std::size_t> dropped,
                                           const ListRowsOptions& options);
 
+// The rows of a base that took an older page (appended() above): `rows` is rows(before, options),
+// and `after` is `before` with the conversations at `replaced` (ascending) grown in place and new
+// ones added at its end. Only those are placed: the grown ones must show in the section they
+// showed in, the new ones in the main list (or nowhere). Returns how many conversations were
+// placed, or nullopt, leaving `rows` as it was, where that doesn't hold or sender groups are
+// shown: then call rows().
+std::optional<std::size_t> withAppended(ListRows& rows, const ListBase& before, const ListBase& after,
+                                        std::span<const std::size_t> replaced, const ListRowsOptions& options);
+
 // Whether `rows`, which is rows(base, previous), is also rows(base, options): the options are the
 // same but for the kept messages, and every conversation whose keeping changes shows where it
 // showed anyway. Places only those; returns how many placements that took, or nullopt when the

@@ -529,6 +529,12 @@ void ListRowsModel::apply(std::vector<ListItem> next, std::optional<std::vector<
                 break;
         }
     };
+    // Lines the steps insert are read afresh by the view; only the lines that stay may show
+    // something new without a step saying so.
+    std::size_t removed = 0;
+    for (const auto& step : *steps)
+        if (step.kind == ListChange::Kind::remove) removed += step.count;
+    const bool noLineStays = removed == lines_->size();
     if (steps->size() == 1) {
         // One step leads straight to the new lines: they take the old ones' place at once,
         // without shifting a long list's lines to get there.
@@ -565,7 +571,7 @@ void ListRowsModel::apply(std::vector<ListItem> next, std::optional<std::vector<
         }
         release(std::exchange(lines_, std::move(lines)));
     }
-    dataChangedEverywhere();
+    if (!noLineStays) dataChangedEverywhere();
 }
 
 std::vector<ListItem>& ListRowsModel::editLines() {

@@ -53,11 +53,24 @@ bool ListPipeline::appended(std::uint64_t from, BaseKey key, const std::function
     auto grown = ListProjection::appended(base_, key_->messageCount, baseNow_, input, index_);
     indexGeneration_ = generation_;
     if (!grown) return false;
+    // The rows shown move on with the base: only the conversations the page grew or brought are
+    // placed, not every one listed.
+    std::optional<std::size_t> patched;
+    if (rowsKey_ && rowsKey_->generation == generation_) {
+        std::vector<std::size_t> replaced;
+        for (std::size_t i = 0; i < base_.threads.size(); ++i)
+            if (grown->threads[i] != base_.threads[i]) replaced.push_back(i);
+        patched = ListProjection::withAppended(editRows(), base_, *grown, replaced, rowsKey_->options);
+    }
     key.messagesRevision = revision;
     key.messageCount = messageCount;
     baseNow_ = input.now;
     store(std::move(key), std::move(*grown));
     indexGeneration_ = generation_;
+    if (patched) {
+        placements_ += *patched;
+        rowsKey_->generation = generation_;
+    }
     return true;
 }
 

@@ -109,7 +109,8 @@ public:
     // threads with) and merged into it, and the result becomes the base of `key`; it is what
     // base() would compute. Otherwise (also when the page lets the Screener, which learns from
     // every listed message, through mail it kept out) nothing changes and the next base()
-    // recomputes. Returns whether the base was kept.
+    // recomputes. Returns whether the base was kept. The rows shown for the old base take the
+    // page the same way, where that gives what rows() would.
     bool appended(std::uint64_t from, BaseKey key, const std::function<ListBaseInput()>& makeInput);
     // The cached rows when the generation and the options are unchanged (or only the kept
     // messages changed, and none of them moves a conversation), else computed now.

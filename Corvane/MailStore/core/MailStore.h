@@ -479,7 +479,6 @@ public:
     };
     std::vector<SnoozedEntry> snoozedEntries() const;
     void setSnoozeBook(const Uuid& account, SnoozeBook book);
-    void saveSnoozes(const Uuid& account);
     void scheduleSnoozeWake();
     void wakeDueSnoozes();
     // Marks the account's returns due at `now` in its file and announces those this store marked.
@@ -806,7 +805,6 @@ public:
     void changeOutbox(std::function<void(Outbox&)> change);
     // The same, then `done(written)` on the main executor once the file was changed (or not).
     void changeOutbox(std::function<void(Outbox&)> change, std::function<void(bool)> done);
-    void setOutboxStore(std::shared_ptr<OutboxStore> store);
 
     // --- Queueing and sending outgoing mail: the Outbox, its runner, after a send ---------------
     // Every outgoing message is queued here with its undo-send window or send-later time; the

@@ -94,7 +94,7 @@ void MailStore::saveSmartMailbox(const SmartMailbox& mailbox) {
     organizer().upsertSmartMailbox(mailbox);
     const MailboxRef ref = smartMailboxRef(mailbox.id);
     if (selectedMailbox_ == ref)
-        rebuildSmartList();
+        refreshSmartLists();
     else
         setSelectedMailbox(ref);
 }

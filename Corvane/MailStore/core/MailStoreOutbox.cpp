@@ -214,9 +214,8 @@ void MailStore::hideRepliedOriginals(const OutboxItem& item) {
         selectAdjacent(+1);
         if (selectedMessageID_ && ids.contains(*selectedMessageID_)) setSelectedMessageID(std::nullopt);
     }
-    std::erase_if(messages_.edit(),
-                  [&](const MessageSummary& message) { return ids.contains(message.id()); });
-    notify(StoreGroup::messages);
+    // Out of the server-search hits too, so a search shows the archived message gone as well.
+    removeLoaded(ids);
     storeVisibleMessages();
 }
 

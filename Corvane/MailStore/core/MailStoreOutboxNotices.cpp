@@ -81,8 +81,6 @@ bool MailStore::outboxSendFailed(const OutboxItem& item, const std::string& erro
     return true;
 }
 
-void MailStore::setOutboxStore(std::shared_ptr<OutboxStore> store) { outboxStore_ = std::move(store); }
-
 void MailStore::changeOutbox(std::function<void(Outbox&)> change) { changeOutbox(std::move(change), nullptr); }
 
 void MailStore::changeOutbox(std::function<void(Outbox&)> change, std::function<void(bool)> done) {

@@ -120,7 +120,7 @@ std::size_t MailStore::pendingRemovalCount(const std::string& key) const {
 
 bool MailStore::isPendingRemoval(const MessageSummary& message, const std::optional<Uuid>& accountID) const {
     const auto account = message.accountID ? message.accountID : accountID;
-    return account && pendingRemovalKeys_.contains(PendingRemoval::key(*account, message));
+    return account && pendingRemovalCount(PendingRemoval::key(*account, message)) > 0;
 }
 
 std::vector<MessageSummary> MailStore::hidingPendingRemovalsShown(std::vector<MessageSummary> messages) const {

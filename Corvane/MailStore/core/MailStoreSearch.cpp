@@ -198,10 +198,13 @@ void MailStore::restartSearch() {
     auto library = library_;
     auto clock = env_.clock;
     auto scope = accountsInSearchScope(query);
-    searchTask_ = StoreTask::spawn(env_.main, [weak, library, clock, query,
-                                               scope](TaskHandle task) -> asio::awaitable<void> {
+    // The pause runs from the keystroke: the task starts only once the list has shown what the
+    // keystroke changed, which in a large mailbox takes a good part of the pause.
+    const Clock::TimePoint searchAt = clock->monotonicNow() + storeSearchPause;
+    searchTask_ = StoreTask::spawn(env_.main, [weak, library, clock, query, scope,
+                                               searchAt](TaskHandle task) -> asio::awaitable<void> {
         // A cancelled pause ends early; the check below ends the task.
-        auto pause = task->sleep(*clock, storeSearchPause);
+        auto pause = task->sleep(*clock, std::max(searchAt - clock->monotonicNow(), Clock::Duration::zero()));
         (void)co_await std::move(pause);
         if (task->isCancelled()) co_return;
         auto searching = library->search(query, scope, storeSearchLimit);

@@ -21,29 +21,28 @@ std::string_view trimBlanks(std::string_view text) {
 }  // namespace
 
 SidebarAccountStatus MailStore::sidebarStatus(const MailAccount& account) const {
-    if (sync_.pausedAccounts.contains(account.id)) return SidebarAccountStatus::Paused{};
-    if (const auto state = passwordStates_.find(account.id); state != passwordStates_.end()) {
-        if (const auto* needed = std::get_if<PasswordState::Needed>(&state->second.value)) {
-            std::string text = SignInAdvice::storedProblem(needed->reason, account.presetID, account.email);
-            if (account.auth && !account.auth->isPassword()) return SidebarAccountStatus::NeedsSignIn{std::move(text)};
-            return SidebarAccountStatus::NeedsPassword{std::move(text)};
-        }
+    // The sync status settles paused, password and offline; the sidebar adds the failure texts and
+    // the selected mailbox's own sync on top.
+    const AccountStatus status = syncStatus(account.id);
+    if (status.isPaused()) return SidebarAccountStatus::Paused{};
+    // A password the scheduler found refused shows once the store has asked for it.
+    const auto password = passwordStates_.find(account.id);
+    if (const auto* needed = status.as<AccountStatus::NeedsPassword>();
+        needed && password != passwordStates_.end() && password->second.isNeeded()) {
+        std::string text = SignInAdvice::storedProblem(needed->reason, account.presetID, account.email);
+        if (account.auth && !account.auth->isPassword()) return SidebarAccountStatus::NeedsSignIn{std::move(text)};
+        return SidebarAccountStatus::NeedsPassword{std::move(text)};
     }
     // The network is down for every account alike: say so rather than "Up to date", and leave
     // older issues and retry times aside until it is back.
-    if (!sync_.isOnline) return SidebarAccountStatus::Offline{};
+    if (status.is<AccountStatus::Offline>()) return SidebarAccountStatus::Offline{};
     const auto issue = sync_.accountIssues.find(account.id);
-    const auto recorded = sync_.accountStatuses.find(account.id);
-    if (recorded != sync_.accountStatuses.end()) {
-        const AccountStatus& status = recorded->second;
-        if (const auto* retrying = status.as<AccountStatus::Retrying>())
-            return SidebarAccountStatus::Retrying{retrying->at, retrying->reason};
-        if (status.is<AccountStatus::Paused>()) return SidebarAccountStatus::Paused{};
-        if (status.is<AccountStatus::Syncing>()) {
-            if (issue != sync_.accountIssues.end())
-                return SidebarAccountStatus::Failing{issue->second.status, issue->second.detail};
-            return SidebarAccountStatus::Syncing{};
-        }
+    if (const auto* retrying = status.as<AccountStatus::Retrying>())
+        return SidebarAccountStatus::Retrying{retrying->at, retrying->reason};
+    if (status.is<AccountStatus::Syncing>()) {
+        if (issue != sync_.accountIssues.end())
+            return SidebarAccountStatus::Failing{issue->second.status, issue->second.detail};
+        return SidebarAccountStatus::Syncing{};
     }
     if (issue != sync_.accountIssues.end()) return SidebarAccountStatus::Failing{issue->second.status, issue->second.detail};
     if (isSyncing_ && selectedMailbox_ && selectedMailbox_->accountID != MailboxRef::virtualAccountID() &&

@@ -31,12 +31,6 @@ void MailStore::setSnoozeBook(const Uuid& account, SnoozeBook book) {
     notify(StoreGroup::snoozes);
 }
 
-void MailStore::saveSnoozes(const Uuid& account) {
-    const auto book = snoozes_.find(account);
-    snoozeStore_->save(book != snoozes_.end() ? book->second : SnoozeBook{}, account);
-    reloadSnoozedFolder();
-}
-
 void MailStore::scheduleSnoozeWake() {
     if (snoozeTask_) (*snoozeTask_)->cancel();
     const Date now = snoozeClock();

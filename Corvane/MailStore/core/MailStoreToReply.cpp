@@ -166,7 +166,7 @@ void MailStore::restoreReplyDismissals(const ReplyDismissals& dismissals) {
     organizer.layout.dismissals = dismissals;
     organizer.toReplyFresh = false;
     organizer.saveLayout();
-    if (selectedMailbox_ == toReply()) rebuildSmartList();
+    if (selectedMailbox_ == toReply()) refreshSmartLists();
 }
 
 }  // namespace corvane

@@ -35,6 +35,17 @@ std::vector<std::string> shown(const ListBase& base) {
     return out;
 }
 
+// The list's input before an older page (`listed`) and after it (`listed`, then `page`).
+std::pair<ListBaseInput, ListBaseInput> beforeAndAfter(const ListBaseInput& input, const std::vector<MessageSummary>& listed,
+                                                       const std::vector<MessageSummary>& page) {
+    std::vector<MessageSummary> all = listed;
+    all.insert(all.end(), page.begin(), page.end());
+    std::pair<ListBaseInput, ListBaseInput> inputs{input, input};
+    inputs.first.messages = listed;
+    inputs.second.messages = all;
+    return inputs;
+}
+
 struct PageCase {
     std::string name;
     // Listed messages are UIDs 1 to 6 (newest first), the page 7 to 12 (older); each case
@@ -194,13 +205,8 @@ TEST(ListPipelinePaging, AnOlderPageGivesTheBaseAFullRecomputeGives) {
         input.snoozes.fallbackAccount = account;
         input.account = account;
         each.shape(listed, page, input);
-        std::vector<MessageSummary> all = listed;
-        all.insert(all.end(), page.begin(), page.end());
-        ListBaseInput first = input;
-        first.messages = listed;
+        auto [first, second] = beforeAndAfter(input, listed, page);
         first.now = now;
-        ListBaseInput second = input;
-        second.messages = all;
 
         auto pipeline = std::make_shared<ListPipeline>(io.get_executor(), io.get_executor());
         ListPipeline::BaseKey key;
@@ -210,7 +216,7 @@ TEST(ListPipelinePaging, AnOlderPageGivesTheBaseAFullRecomputeGives) {
         (void)pipeline->base(key, [&] { return first; });
         auto after = key;
         after.messagesRevision = 2;
-        after.messageCount = all.size();
+        after.messageCount = listed.size() + page.size();
         EXPECT_EQ(pipeline->appended(1, after, [&] { return second; }), each.merged);
         const ListBase full = ListProjection::base(second);
         const ListBase& got = pipeline->base(after, [&] { return second; });
@@ -265,6 +271,135 @@ TEST(ListPipelinePaging, PageAfterPageKeepsTheBaseAFullRecomputeGives) {
         EXPECT_EQ(merged, pipeline->computations() == 1u);
     }
     EXPECT_EQ(pipeline->computations(), 1u);
+}
+
+// Everything the rows stage hands the list: sections, rows, what is on screen and every count.
+std::vector<std::string> spelled(const ListRows& rows) {
+    std::vector<std::string> out;
+    const auto uids = [](const char* name, const std::vector<SharedThread>& threads) {
+        std::string line = name;
+        for (const SharedThread& thread : threads) line += " " + std::to_string(thread->messages.back().uid);
+        return line;
+    };
+    out.push_back(uids("vips", rows.vips));
+    out.push_back(uids("pinned", rows.pinned));
+    out.push_back(rows.pinnedOpen ? "open" : "folded");
+    std::string main = "rows";
+    for (const ListRow& row : rows.rows)
+        main += " " + (row.threadValue() ? std::to_string(row.threadValue()->messages.back().uid) : std::string("group"));
+    out.push_back(main);
+    out.push_back(uids("visible", rows.visible));
+    out.push_back(uids("all", rows.all));
+    for (const auto& [filter, count] : rows.filterCounts)
+        out.push_back(std::string(filter.rawValue()) + "=" + std::to_string(count));
+    for (const auto& [tab, count] : rows.tabCounts)
+        out.push_back(std::string(tab.rawValue()) + "=" + std::to_string(count.rows) + "/" + std::to_string(count.unread));
+    std::vector<std::string> targets;
+    for (const auto& [target, count] : rows.targetCounts)
+        targets.push_back((target.customID() ? std::string("custom") : std::string(target.builtInTab()->rawValue())) + "=" +
+                          std::to_string(count.rows) + "/" + std::to_string(count.unread));
+    std::ranges::sort(targets);
+    out.insert(out.end(), targets.begin(), targets.end());
+    return out;
+}
+
+// The rows shown move on with a merged page: whatever the options, they are the rows a full rows
+// stage gives for the grown base, and where the page's conversations fit the shown sections as
+// they stand only those are placed.
+TEST(ListPipelinePaging, AnOlderPageMovesTheShownRowsOnAsAFullRowsStageDoes) {
+    const Uuid account = Uuid::random();
+    const Date now = VirtualClock::defaultStart();
+    struct RowsCase {
+        std::string name;
+        std::function<void(std::vector<MessageSummary>& listed, std::vector<MessageSummary>& page, ListRowsOptions&)> shape;
+        bool patched;  // only the page's conversations are placed
+    };
+    const auto byID = [](std::vector<MessageSummary>& list, std::uint32_t uid) -> MessageSummary& {
+        return *std::find_if(list.begin(), list.end(), [&](const MessageSummary& m) { return m.uid == uid; });
+    };
+    const auto from = [](MessageSummary& message, std::string email) {
+        message.from = {MailAddress(std::string_view("Someone"), std::move(email))};
+    };
+    const auto pin = [&](ListRowsOptions& options, const MessageSummary& message) {
+        options.pinsApply = true;
+        ASSERT_TRUE(options.pins.pin(MessageThread{{message}}, account, now));
+    };
+    const std::vector<RowsCase> cases = {
+        {"every conversation listed", [](auto&, auto&, auto&) {}, true},
+        {"the primary tab of several", [](auto&, auto&, ListRowsOptions& options) { options.showsTabs = true; }, true},
+        {"unread only, with read and unread page mail",
+         [&](auto&, auto& page, ListRowsOptions& options) {
+             options.quickFilter = QuickFilter::unread;
+             byID(page, 9).flags = {"\\Seen"};
+         },
+         true},
+        {"a kept message the page's reply joins",
+         [&](auto& listed, auto&, ListRowsOptions& options) {
+             options.quickFilter = QuickFilter::flagged;
+             options.keeping = {byID(listed, 2).id()};
+         },
+         true},
+        {"a pinned conversation the page grows",
+         [&](auto& listed, auto&, ListRowsOptions& options) { pin(options, byID(listed, 2)); }, true},
+        {"a folded pinned section",
+         [&](auto& listed, auto&, ListRowsOptions& options) {
+             pin(options, byID(listed, 4));
+             options.pinnedFolded = true;
+         },
+         true},
+        {"a VIP's listed conversation and a VIP's page conversation",
+         [&](auto& listed, auto& page, ListRowsOptions& options) {
+             options.vipsFirst = true;
+             options.vips.insert("vip@example.test");
+             from(byID(listed, 3), "vip@example.test");
+             from(byID(page, 11), "vip@example.test");
+         },
+         false},
+        {"a page conversation that is pinned",
+         [&](auto&, auto& page, ListRowsOptions& options) { pin(options, byID(page, 10)); }, false},
+        {"rows grouped by sender",
+         [&](auto&, auto&, ListRowsOptions& options) {
+             options.showsTabs = true;
+             options.groupBySender = true;
+         },
+         false},
+    };
+    for (const RowsCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        asio::io_context io;
+        std::vector<MessageSummary> listed;
+        std::vector<MessageSummary> page;
+        for (std::uint32_t uid = 1; uid <= 12; ++uid)
+            (uid <= 6 ? listed : page).push_back(message(uid, "INBOX", account, {}, "Subject " + std::to_string(uid)));
+        // Page message 8 is answered by listed message 2: their conversation grows.
+        byID(listed, 2).inReplyTo = "<m8@example.test>";
+        byID(listed, 2).references = std::vector<std::string>{"<m8@example.test>"};
+        ListRowsOptions options;
+        each.shape(listed, page, options);
+        ListBaseInput input;
+        input.conversations = true;
+        input.inboxView = true;
+        input.now = now;
+        input.account = account;
+        input.vips = options.vips;
+        const auto [first, second] = beforeAndAfter(input, listed, page);
+
+        auto pipeline = std::make_shared<ListPipeline>(io.get_executor(), io.get_executor());
+        ListPipeline::BaseKey key;
+        key.messagesRevision = 1;
+        key.messageCount = listed.size();
+        key.vips = options.vips;
+        (void)pipeline->rows(pipeline->base(key, [&] { return first; }), options);
+        const std::size_t placedBefore = pipeline->placements();
+        auto after = key;
+        after.messagesRevision = 2;
+        after.messageCount = second.messages.size();
+        ASSERT_TRUE(pipeline->appended(1, after, [&] { return second; }));
+        const ListRows& got = pipeline->rows(pipeline->base(after, [&] { return second; }), options);
+        const ListBase full = ListProjection::base(second);
+        EXPECT_EQ(spelled(got), spelled(ListProjection::rows(full, options)));
+        EXPECT_EQ(pipeline->placements() - placedBefore < full.threads.size(), each.patched);
+    }
 }
 
 // A book changed since the last base, or another revision than the base's: the page is not

@@ -671,11 +671,12 @@ TEST_F(MailStoreUnifiedFolders, ADamagedSnoozeFileIsSetAsideBeforeTheBookIsWritt
     EXPECT_EQ(std::filesystem::last_write_time(readable), readableBefore);
     EXPECT_EQ(store->unifiedFolderCount(UnifiedFolder::snoozed), 1);
 
-    // The account's new book is written in the damaged file's place.
+    // The account's new book is written in the damaged file's place, by the store owning the
+    // books as the app does after start-up.
+    ASSERT_TRUE(store->environment().ownerLock->tryLock());
     SnoozeBook fresh;
     ASSERT_TRUE(fresh.snooze(message(9, "INBOX", std::nullopt), clock->now() + 1h, clock->now()));
-    store->setSnoozeBook(first.id, fresh);
-    store->saveSnoozes(first.id);
+    store->changeSnoozes(first.id, [&](SnoozeBook& book) { book = fresh; });
     settle();
     EXPECT_EQ(store->unifiedFolderCount(UnifiedFolder::snoozed), 2);
     ASSERT_TRUE(std::filesystem::exists(damaged));

@@ -342,6 +342,30 @@ TEST_F(MailStoreSending, TakingBackAReplyBringsItsConversationBack) {
     EXPECT_FALSE(store->requests().reopenDraft.has_value());
 }
 
+// A reply to a message the search found beyond the loaded list: sending it with archive takes the
+// original out of the search's hits, so the list shown no longer holds it.
+TEST_F(MailStoreSending, AReplyArchivedFromTheSearchHitsLeavesThem) {
+    startOwning();
+    store->setUndoSeconds(10);
+    store->setSelectedMailbox(MailboxRef{first.id, "INBOX"});
+    settle();
+    store->setMessages({message(50, "INBOX", std::nullopt, {}, "Newer")});
+    store->setSearchText("Plans");
+    const auto original = message(41, "INBOX", first.id, {}, "Plans");
+    const auto other = message(43, "INBOX", first.id, {}, "Plans again");
+    store->setServerResults(std::vector<MessageSummary>{original, other});
+    settle();
+    auto reply = draft("Re: Plans");
+    reply.replyMailbox = "INBOX";
+    reply.replyUID = 41;
+    ASSERT_TRUE(store->enqueueSend(reply, {}, std::nullopt, std::nullopt, true));
+    ASSERT_TRUE(store->serverResults().has_value());
+    std::vector<std::uint32_t> hits;
+    for (const auto& hit : *store->serverResults()) hits.push_back(hit.uid);
+    EXPECT_EQ(hits, std::vector<std::uint32_t>{43});
+    EXPECT_EQ(store->pendingRemovalCount(PendingRemoval::key(first.id, original)), 1u);
+}
+
 TEST_F(MailStoreSending, QuittingSendsWhatIsInItsUndoWindowAndLeavesSendLaterAlone) {
     startOwning();
     store->setUndoSeconds(10);

@@ -94,8 +94,9 @@ TEST_F(MailStoreSnoozes, ThePendingListFollowsTheSelectionScope) {
 }
 
 TEST_F(MailStoreSnoozes, AReminderDueWhileClosedComesOnceAtStart) {
-    store->setSnoozeBook(first.id, SnoozeBook({entry("<a@x>", now() - std::chrono::minutes(5))}));
-    store->saveSnoozes(first.id);
+    store->changeSnoozes(first.id, [&](SnoozeBook& book) {
+        book = SnoozeBook({entry("<a@x>", now() - std::chrono::minutes(5))});
+    });
     settle();
     store.reset();
     lock.reset();
