@@ -13,6 +13,7 @@
 #include "Organize/ProfileSuggestion.h"
 #include "Platform/DefaultsDomain.h"
 #include "Platform/Logger.h"
+#include "SignIn/OAuthConfiguration.h"
 #include "SignIn/SetupGuide.h"
 #include "Support/LinuxWording.h"
 #include "Triage/CodeSettings.h"
@@ -21,8 +22,6 @@ namespace corvane {
 
 namespace {
 
-// This build has no Microsoft client registration, so Microsoft accounts can't be signed in yet.
-constexpr bool kMicrosoftSignInAvailable = false;
 
 // A fixed text as this desktop says it.
 QString sayHere(std::string_view line) { return QString::fromStdString(LinuxWording::localized(line)); }
@@ -98,7 +97,7 @@ const OnboardingFlow::Guide& OnboardingFlow::guide() const {
         g->forEmail = email_;
         const auto trimmed = AccountSetupRequest::trimmedBlanksAndTabs(email_).toStdString();
         g->valid = MailAddress::looksValid(trimmed);
-        if (g->valid) g->guide = SetupGuide::forEmail(trimmed, kMicrosoftSignInAvailable);
+        if (g->valid) g->guide = SetupGuide::forEmail(trimmed, OAuthConfiguration::bundledMicrosoft().has_value());
         guide_ = std::move(g);
     }
     return *guide_;
