@@ -35,6 +35,10 @@ public:
         // A keyring on the session's bus holding this password for this account id, as a
         // person's would.
         std::optional<std::pair<std::string, std::string>> password;
+        // Evolution Data Server (tests/fixtures/eds) on the session bus before the app starts, with
+        // the vCards and iCalendar files the test put in $HOME/eds-seed/ (*.vcf, *.ics) added to
+        // its built-in address book and calendar; stopped once the app has ended.
+        bool eds = false;
     };
 
     static viewtest::ViewTestSession::Options options(viewtest::ViewTestSession::Display display,
@@ -61,15 +65,24 @@ public:
                       "account \"$ACCOUNT_ID\" || exit 1\n"
                       "unset ACCOUNT_PASSWORD\n";
         }
+        if (launch.eds) {
+            script += "bash \"$EDS_FIXTURE/start\" \"$HOME/eds.env\" \"$DBUS_SESSION_BUS_ADDRESS\" || exit 1\n"
+                      "for f in \"$HOME\"/eds-seed/*.vcf; do [ ! -e \"$f\" ] || \"$EDS_SEED\" contact \"$f\" || exit 1; done\n"
+                      "for f in \"$HOME\"/eds-seed/*.ics; do [ ! -e \"$f\" ] || \"$EDS_SEED\" event \"$f\" || exit 1; done\n";
+        }
         // Not exec: the shell stays the app's parent, to note how it ended (128 + n: signal n).
         script += "\"$0\" \"$@\" & echo $! > \"$HOME/pid\"\n"
-                  "wait $!; echo $? > \"$HOME/status.part\"; mv \"$HOME/status.part\" \"$HOME/status\"\n";
+                  "wait $!; status=$?\n";
+        if (launch.eds) script += "bash \"$EDS_FIXTURE/stop\" \"$HOME/eds.env\"\n";
+        script += "echo $status > \"$HOME/status.part\"; mv \"$HOME/status.part\" \"$HOME/status\"\n";
         o.arguments = {"-c", script, CORVANE_APP_PROGRAM};
         o.display = display;
         o.recordedSchemes = {"corvane", "https"};
         o.environment = {{"LC_ALL", "en_US.UTF-8"}, {"LANG", "en_US.UTF-8"}, {"TZ", "UTC"},
                          {"TRAY_HOST", CORVANE_TRAY_HOST},
                          {"NOTICE_RECORDER", CORVANE_NOTICE_RECORDER},
+                         {"EDS_FIXTURE", CORVANE_EDS_FIXTURE_DIR},
+                         {"EDS_SEED", CORVANE_EDS_SEED},
                          // The tests run as root in their container, where the web engine's
                          // renderer sandbox refuses to start.
                          {"QTWEBENGINE_DISABLE_SANDBOX", "1"}};
