@@ -532,7 +532,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     engine.rootContext()->setContextProperty(QStringLiteral("storageSettings"), &storageSettings);
     CodeSettingsSection codeSettings(defaults);
     engine.rootContext()->setContextProperty(QStringLiteral("codeSettings"), &codeSettings);
-    ContactsAccess contactsAccess(QDBusConnection::sessionBus());
+    ContactsAccess contactsAccess;
     engine.rootContext()->setContextProperty(QStringLiteral("contactsAccess"), &contactsAccess);
     engine.rootContext()->setContextProperty(QStringLiteral("backgroundHelper"), &backgroundHelper);
     engine.rootContext()->setContextProperty(QStringLiteral("appLoginItem"), &appLoginItem);

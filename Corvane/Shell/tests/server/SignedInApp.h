@@ -19,9 +19,11 @@ namespace corvane::testing {
 
 struct SignedInApp {
     // `adjust` may add to the launch options (the environment, say) before the session is made;
-    // `notices`: a notice service on the session bus records what the app shows (AppDesktop).
+    // `notices`: a notice service on the session bus records what the app shows (AppDesktop);
+    // `eds`: Evolution Data Server on it, seeded from $HOME/eds-seed/ (AppDesktop::Launch::eds).
     SignedInApp(const std::string& userName, const std::string& name, const std::string& defaults,
-                const std::function<void(viewtest::ViewTestSession::Options&)>& adjust = {}, bool notices = false)
+                const std::function<void(viewtest::ViewTestSession::Options&)>& adjust = {}, bool notices = false,
+                bool eds = false)
         : env(fixtures::MailServerEnv::load()),
           user(env.user(userName)),
           account(serverAccount(env, user)),
@@ -29,6 +31,7 @@ struct SignedInApp {
               AppDesktop::Launch launch;
               launch.password = {account.id.string(), user.password};
               launch.notices = notices;
+              launch.eds = eds;
               auto o = AppDesktop::options(viewtest::ViewTestSession::Display::xvfb, name, launch);
               o.environment.push_back({"SSL_CERT_FILE", env.caFile()});
               if (adjust) adjust(o);
