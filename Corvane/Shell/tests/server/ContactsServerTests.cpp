@@ -1,7 +1,7 @@
 // The desktop's contacts in the real app, read from an Evolution Data Server the test seeds: the
 // sender's contact photo over the initials of the reader's header and of their people card, the
-// card's Block and (from Blocked) Unblock, and a contact nobody has mailed suggested in a new
-// message's To field.
+// card's Block and (from Blocked) Unblock, a contact nobody has mailed suggested in a new
+// message's To field, and the privacy settings' contacts row.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -41,9 +41,7 @@ struct ContactsApp : SignedInApp {
                             << "\r\nDate: Thu, 17 Dec 2026 09:00:00 +0000\r\nMessage-ID: <" << Uuid::random().string()
                             << "@example.test>\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n"
                             << "The venue is booked.\r\n";
-        return curlOutput("curl -sS --cacert '" + env.caFile() + "' --user '" + user.name + ":" + user.password +
-                          "' --url 'imaps://" + env.host() + ":" + std::to_string(env.imapsPort()) + "/INBOX' -T '" +
-                          file.string() + "' 2>&1");
+        return ImapFolder{env, user.name, "INBOX"}.append(file);
     }
     std::optional<ViewItem> item(const std::string& objectName, const std::string& text = "") {
         for (const auto& found : session.itemsNamed(objectName))
@@ -131,6 +129,25 @@ TEST(ContactsServer, TheSendersPhotoShowsInTheHeaderAndTheirCardWhichBlocksAndUn
         const auto row = app.item("recipientSuggestion");
         return row && itemWithText(app.session, "Rosalind Quill").has_value();
     })) << app.session.logFile();
+
+    // The privacy settings say the address books can be read.
+    ASSERT_GE(openSettingsWindow(app.session), 0) << app.session.logFile();
+    ASSERT_TRUE(app.session.waitUntil([&] { return app.item("paneRow_privacy").has_value(); }));
+    ASSERT_TRUE(app.session.click(app.item("paneRow_privacy")));
+    ASSERT_TRUE(app.session.waitUntil([&] { return windowIndex(app.session, "Privacy") >= 0; }));
+    // The row is further down the pane: scrolled to as a person would.
+    const int privacy = windowIndex(app.session, "Privacy");
+    for (int turn = 0; turn < 12 && !app.item("contactsState"); ++turn) {
+        for (const auto& text : app.session.items())
+            if (text.window == privacy && text.type == "Text" && text.x > 240) {
+                app.session.wheel(text, 3);
+                break;
+            }
+        app.session.waitUntil([&] { return app.item("contactsState").has_value(); }, std::chrono::milliseconds(300));
+    }
+    EXPECT_TRUE(app.session.waitUntil([&] { return app.item("contactsState", "Allowed").has_value(); }))
+        << app.session.logFile();
+    EXPECT_FALSE(app.item("contactsDetail").has_value());
 }
 
 }  // namespace
