@@ -267,7 +267,9 @@ std::atomic<ContactsDirectory*> sharedDirectory{nullptr};
 
 ContactsDirectory& ContactsDirectory::shared() {
     static auto* directory = [] {
-        auto* made = new ContactsDirectory(QDBusConnection::sessionBus(), QCoreApplication::instance());
+        // Kept for the process's life and never deleted: its destructor would wait for a read that
+        // a stuck address-book service may never finish, and hold up quitting.
+        auto* made = new ContactsDirectory(QDBusConnection::sessionBus());
         sharedDirectory = made;
         return made;
     }();
