@@ -322,17 +322,16 @@ void ContactsDirectory::askBus() {
         connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* done) {
             done->deleteLater();
             const QDBusPendingReply<QStringList> reply = *done;
+            // Either may be running while the other is only startable: the two lists count together.
             if (!reply.isError()) {
-                bool registry = false, books = false;
                 for (const QString& name : reply.value()) {
-                    registry = registry || name.startsWith(QLatin1String(registryService));
-                    books = books || name.startsWith(QLatin1String(addressBookService));
+                    foundRegistry_ = foundRegistry_ || name.startsWith(QLatin1String(registryService));
+                    foundBooks_ = foundBooks_ || name.startsWith(QLatin1String(addressBookService));
                 }
-                found_ = found_ || (registry && books);
             }
-            if (++answers_ == 2 || found_) {
-                if (status_ == Status::unknown) publishStatus(found_ ? Status::available : Status::unavailable);
-            }
+            const bool found = foundRegistry_ && foundBooks_;
+            if ((++answers_ == 2 || found) && status_ == Status::unknown)
+                publishStatus(found ? Status::available : Status::unavailable);
         });
     }
 }

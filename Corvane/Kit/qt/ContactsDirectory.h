@@ -90,7 +90,8 @@ private:
     std::unique_ptr<QDBusConnection> bus_;
     Status status_ = Status::unknown;
     int answers_ = 0;
-    bool found_ = false;
+    bool foundRegistry_ = false;
+    bool foundBooks_ = false;
     std::vector<ContactEntry> entries_;
     std::map<std::string, Owner> owners_;
     QSet<QString> requested_;

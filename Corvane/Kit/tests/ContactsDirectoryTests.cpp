@@ -8,6 +8,8 @@
 #include <QDBusConnection>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "Kit/tests/QtTestApp.h"
 #include "eds/EdsSession.h"
@@ -84,6 +86,43 @@ TEST(ContactsDirectory, WithoutTheServiceItSaysContactsArentAvailableAndStaysEmp
     QDBusConnection::disconnectFromBus("bare");
     g_test_dbus_down(bare);
     g_object_unref(bare);
+}
+
+// The registry usually runs with the desktop while the address-book factory is started on demand:
+// contacts are available when each is either running or startable, and not without the registry.
+TEST(ContactsDirectory, CountsAServiceThatIsRunningOrStartable) {
+    test::qtApp();
+    struct Case {
+        const char* name;
+        bool registryRuns;
+        bool booksStartable;
+        ContactsDirectory::Status expected;
+    };
+    for (const auto& c : {Case{"registry running, books startable", true, true, ContactsDirectory::Status::available},
+                          Case{"books startable, no registry", false, true, ContactsDirectory::Status::unavailable}}) {
+        char folder[] = "/tmp/contacts-services.XXXXXX";
+        ASSERT_NE(::mkdtemp(folder), nullptr);
+        // Never started: the directory only asks which names could be.
+        std::ofstream(std::string(folder) + "/books.service")
+            << "[D-BUS Service]\nName=org.gnome.evolution.dataserver.AddressBook10\nExec=/bin/false\n";
+        GTestDBus* bus = g_test_dbus_new(G_TEST_DBUS_NONE);
+        if (c.booksStartable) g_test_dbus_add_service_dir(bus, folder);
+        g_test_dbus_up(bus);
+        const QString name = QString::fromLatin1(c.name);
+        auto connection = QDBusConnection::connectToBus(QString::fromUtf8(g_test_dbus_get_bus_address(bus)), name);
+        if (c.registryRuns) {
+            EXPECT_TRUE(connection.registerService("org.gnome.evolution.dataserver.Sources5"));
+        }
+        {
+            ContactsDirectory directory(connection);
+            ASSERT_TRUE(test::runUntil([&] { return directory.status() != ContactsDirectory::Status::unknown; }));
+            EXPECT_EQ(directory.status(), c.expected) << c.name;
+        }
+        QDBusConnection::disconnectFromBus(name);
+        g_test_dbus_down(bus);
+        g_object_unref(bus);
+        std::filesystem::remove_all(folder);
+    }
 }
 
 }  // namespace
