@@ -1,8 +1,10 @@
-// A person's round badge: initials on the deep disc, framed by `ring` when given (its width grows
-// with the size) or by a 1 pt rule-coloured outline. Hidden from accessibility: the row around it
-// carries the name.
+// A person's round badge: initials on the deep disc, covered by the contact's photo once the
+// contacts directory has one for `email`, framed by `ring` when given (its width grows with the
+// size) or by a 1 pt rule-coloured outline. Hidden from accessibility: the row around it carries
+// the name.
 // Usage: Avatar { name: "Jane Doe"; size: 28; ring: Theme.colors.accent }
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import Corvane.Kit
 
 Item {
@@ -10,7 +12,7 @@ Item {
     property string name
     property var ring: undefined   // a colour, or undefined for the plain outline
     property real size: 28
-    property string email          // kept for the contact's photo; the initials show until one is known
+    property string email          // the contact's photo covers the initials once one is known
 
     readonly property bool hasRing: ring !== undefined && ring !== null
     width: size
@@ -33,6 +35,32 @@ Item {
         font.pixelSize: Math.max(1, Math.round(0.38 * avatar.size))
         font.weight: Font.DemiBold
         color: Theme.colors.inkSoft
+    }
+    Image {
+        id: photo
+        anchors.fill: parent
+        visible: false
+        // The revision makes the binding ask again when a photo arrives or the contacts change.
+        source: avatar.email.length > 0 ? (Contacts.photoRevision, Contacts.photoSource(avatar.email)) : ""
+        sourceSize: Qt.size(Math.ceil(avatar.size * 2), Math.ceil(avatar.size * 2))
+        fillMode: Image.PreserveAspectCrop
+        cache: false
+        smooth: true
+    }
+    Rectangle {
+        id: photoMask
+        anchors.fill: parent
+        radius: width / 2
+        visible: false
+    }
+    OpacityMask {
+        objectName: "avatarPhoto"
+        anchors.fill: parent
+        source: photo
+        maskSource: photoMask
+        opacity: photo.status === Image.Ready ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: 160 } }
     }
     Rectangle {
         anchors.fill: parent

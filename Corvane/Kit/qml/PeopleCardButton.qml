@@ -168,6 +168,15 @@ Item {
                     onClicked: people.toggleVIP()
                 }
             }
+            InkButton {
+                objectName: "peopleCardScreener"
+                anchors.right: parent.right
+                text: people.screenerTitle
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: people.screenerHelp
+                onClicked: { people.toggleBlocked(); card.close() }
+            }
         }
     }
 }

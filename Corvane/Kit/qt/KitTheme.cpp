@@ -19,6 +19,7 @@
 #include "Kit/qt/DesktopAppearance.h"
 #include "Kit/qt/KitBlocks.h"
 #include "Kit/qt/KitToolTipLook.h"
+#include "Kit/qt/ContactsDirectory.h"
 #include "Kit/qt/PeopleCardModel.h"
 #include "Kit/qt/SoftGlassCatalogState.h"
 #include "Kit/qt/UndoToastModel.h"
@@ -139,6 +140,7 @@ void KitTheme::install(QQmlEngine& engine, KitTheme& theme) {
     qmlRegisterType<UndoToastModel>("Corvane.Kit", 1, 0, "UndoToastModel");
     PeopleCardModel::registerType();
     engine.addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider);
+    ContactsDirectory::install(engine);
     KitToolTipLook::installLater(engine);
 }
 

@@ -12,7 +12,9 @@
 #include "Kit/qt/MessageListModel.h"
 #include "Kit/qt/StoreObject.h"
 #include "MailStore/core/MailStore.h"
+#include "MIME/NormalizedAddress.h"
 #include "MessageList/PersonSummary.h"
+#include "Triage/ScreenerDecision.h"
 
 namespace corvane {
 
@@ -55,6 +57,15 @@ QString PeopleCardModel::vipTitle() const {
     return isVIP_ ? QStringLiteral("Remove from VIPs") : QStringLiteral("Add to VIPs");
 }
 
+QString PeopleCardModel::screenerTitle() const {
+    return isBlocked_ ? QStringLiteral("Unblock") : QStringLiteral("Block");
+}
+
+QString PeopleCardModel::screenerHelp() const {
+    return isBlocked_ ? QStringLiteral("Let their mail into your Inbox again")
+                      : QStringLiteral("Hide their mail in Blocked on this computer (nothing is deleted)");
+}
+
 QString PeopleCardModel::accessibleSummary() const {
     QStringList parts{title_};
     if (email_ != title_) parts << email_;
@@ -69,16 +80,19 @@ void PeopleCardModel::refresh() {
     PersonSummary summary;
     std::pair<std::vector<PileEntry>, std::vector<FollowUp>> triage;
     bool vip = false;
+    bool blocked = false;
     if (store_ && !address.empty()) {
         const MailStore& store = store_->store();
         summary = store.personSummary(address);
         triage = store.triageItems(address);
         vip = store.vips().contains(address);
+        if (const auto key = normalizedAddress(address))
+            blocked = store.books().screenerBook.decision(*key) == ScreenerDecision(ScreenerDecision::blocked);
     }
     email_ = cardText(address);
     title_ = summary.name && !summary.name->empty() ? cardText(*summary.name) : email_;
     if (summary.received == 0 && summary.sent == 0)
-        countsText_ = QStringLiteral("No loaded mail with this person");
+        countsText_ = QStringLiteral("No mail with this person on this computer yet.");
     else
         countsText_ = QStringLiteral("%1 received \u00B7 %2 sent").arg(summary.received).arg(summary.sent);
     // One day's mail needs no range.
@@ -100,7 +114,18 @@ void PeopleCardModel::refresh() {
         followUps_.append(QVariantMap{{"subject", MessageListModel::subjectText(item.subject)},
                                       {"detail", QStringLiteral("Due %1").arg(cardDate(item.due))}});
     isVIP_ = vip;
+    isBlocked_ = blocked;
     Q_EMIT changed();
+}
+
+void PeopleCardModel::toggleBlocked() {
+    if (!store_ || email_.isEmpty()) return;
+    const std::string name = title_.toStdString();
+    const std::string email = email_.toStdString();
+    const MailAddress person(name != email ? std::optional<std::string_view>(name) : std::nullopt, email);
+    store_->store().decideScreener(isBlocked_ ? std::nullopt : std::optional(ScreenerDecision(ScreenerDecision::blocked)),
+                                   person);
+    refresh();
 }
 
 void PeopleCardModel::toggleVIP() {

@@ -30,6 +30,10 @@ class PeopleCardModel : public QObject {
     Q_PROPERTY(QVariantList followUps READ followUps NOTIFY changed)
     Q_PROPERTY(bool isVIP READ isVIP NOTIFY changed)
     Q_PROPERTY(QString vipTitle READ vipTitle NOTIFY changed)
+    // Whether the Screener blocks the person ("Unblock" then), and the button's title and help.
+    Q_PROPERTY(bool isBlocked READ isBlocked NOTIFY changed)
+    Q_PROPERTY(QString screenerTitle READ screenerTitle NOTIFY changed)
+    Q_PROPERTY(QString screenerHelp READ screenerHelp NOTIFY changed)
     Q_PROPERTY(QString accessibleSummary READ accessibleSummary NOTIFY changed)
 public:
     explicit PeopleCardModel(QObject* parent = nullptr);
@@ -49,12 +53,18 @@ public:
     QVariantList followUps() const { return followUps_; }
     bool isVIP() const { return isVIP_; }
     QString vipTitle() const;
+    bool isBlocked() const { return isBlocked_; }
+    QString screenerTitle() const;
+    QString screenerHelp() const;
     QString accessibleSummary() const;
 
     // Works the card out again from the store's loaded mail.
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void toggleVIP();
     Q_INVOKABLE void copyAddress();
+    // Blocks the person, or forgets the decision when they are blocked (the store's toast offers
+    // undo either way).
+    Q_INVOKABLE void toggleBlocked();
     // Asks for a new message to the person (composeRequested carries its fields).
     Q_INVOKABLE void newMessage();
 
@@ -74,6 +84,7 @@ private:
     QVariantList replyLater_;
     QVariantList followUps_;
     bool isVIP_ = false;
+    bool isBlocked_ = false;
 };
 
 }  // namespace corvane

@@ -63,7 +63,7 @@ TEST_F(PeopleCardModelTest, TheCardNamesThePersonAndListsWhatTheLoadedMailSays) 
     card.setAddress("cy@example.test");
     card.refresh();
     EXPECT_EQ(card.title(), "cy@example.test");
-    EXPECT_EQ(card.countsText(), "No loaded mail with this person");
+    EXPECT_EQ(card.countsText(), "No mail with this person on this computer yet.");
     EXPECT_TRUE(card.datesText().isEmpty());
     EXPECT_TRUE(card.recentSubjects().isEmpty());
 }
@@ -87,6 +87,39 @@ TEST_F(PeopleCardModelTest, TheCardsActionsMarkAVIPCopyTheAddressAndStartAMessag
     card.newMessage();
     ASSERT_EQ(composing.size(), 1);
     EXPECT_EQ(composing[0][0].toMap(), (QVariantMap{{"to", "ann@example.test"}}));
+}
+
+TEST_F(PeopleCardModelTest, TheScreenerButtonBlocksAndUnblocksThePerson) {
+    // Only a blocked person offers Unblock; allowed and promotions senders offer Block.
+    for (const auto& [decision, title] : std::vector<std::pair<std::optional<ScreenerDecision>, QString>>{
+             {std::nullopt, "Block"},
+             {ScreenerDecision::allowed, "Block"},
+             {ScreenerDecision::promotions, "Block"},
+             {ScreenerDecision::blocked, "Unblock"}}) {
+        store->changeScreener([&](ScreenerBook& book) { book.setDecision(decision, "ann@example.test", clock->now()); });
+        card.setAddress("Ann@Example.test");
+        card.refresh();
+        EXPECT_EQ(card.screenerTitle(), title) << (decision ? decision->rawValue() : "none");
+    }
+
+    store->changeScreener([](ScreenerBook& book) { book.setDecision(std::nullopt, "ann@example.test", {}); });
+    card.setAddress("ann@example.test");
+    card.refresh();
+    EXPECT_EQ(card.screenerHelp(), "Hide their mail in Blocked on this computer (nothing is deleted)");
+    card.toggleBlocked();
+    EXPECT_EQ(store->books().screenerBook.decision("ann@example.test"), ScreenerDecision(ScreenerDecision::blocked));
+    EXPECT_TRUE(card.isBlocked());
+    EXPECT_EQ(card.screenerTitle(), "Unblock");
+    EXPECT_EQ(card.screenerHelp(), "Let their mail into your Inbox again");
+    ASSERT_TRUE(store->toast());
+    EXPECT_EQ(store->toast()->text, "Blocked ann@example.test: their mail goes to Blocked (nothing is deleted)");
+
+    // Unblock forgets the decision (it does not allow the person).
+    card.toggleBlocked();
+    EXPECT_FALSE(store->books().screenerBook.decision("ann@example.test"));
+    EXPECT_EQ(card.screenerTitle(), "Block");
+    ASSERT_TRUE(store->toast());
+    EXPECT_EQ(store->toast()->text, "Forgot the decision about ann@example.test");
 }
 
 }  // namespace

@@ -166,6 +166,16 @@ ColumnLayout {
                 }
             }
         }
+        Text {
+            objectName: "contactsDetail"
+            textFormat: Text.PlainText
+            Layout.fillWidth: true
+            visible: text.length > 0
+            text: typeof contactsAccess !== "undefined" ? contactsAccess.detailText : ""
+            wrapMode: Text.Wrap
+            font: Theme.font("caption")
+            color: Theme.colors.inkFaint
+        }
     }
     PrefSection {
         header: "Outside Corvane"

@@ -1,6 +1,5 @@
 #include "Shell/qt/SettingsWiring.h"
 
-#include <QDBusConnection>
 #include <QProcess>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -28,8 +27,7 @@ SettingsWiring::SettingsWiring(const std::shared_ptr<DefaultsDomain>& defaults, 
                        {.reconcile = [defaults, helper = helperExecutable] { HelperLoginItem::reconcile(*defaults, helper); },
                         .startHelper = [helper = helperExecutable] {
                             return QProcess::startDetached(QString::fromStdString(helper.string()), {});
-                        }}),
-      contactsAccess(QDBusConnection::sessionBus()) {}
+                        }}) {}
 
 void SettingsWiring::bind(QQmlEngine& engine, AppWindows& windows) {
     auto* context = engine.rootContext();

@@ -7,16 +7,21 @@ namespace corvane {
 
 RecipientSuggestionProvider::RecipientSuggestionProvider(CorrespondentIndex people,
                                                          std::set<std::string> ownAddresses,
-                                                         std::map<Uuid, int> accountColors)
-    : people_(std::move(people)), own_(std::move(ownAddresses)), colors_(std::move(accountColors)) {}
+                                                         std::map<Uuid, int> accountColors,
+                                                         std::vector<ContactEntry> contacts)
+    : people_(std::move(people)),
+      own_(std::move(ownAddresses)),
+      colors_(std::move(accountColors)),
+      contacts_(std::move(contacts)) {}
 
-RecipientSuggestionProvider RecipientSuggestionProvider::fromStore(const MailStore& store) {
+RecipientSuggestionProvider RecipientSuggestionProvider::fromStore(const MailStore& store,
+                                                                   std::vector<ContactEntry> contacts) {
     std::set<std::string> own = store.ownAddresses();
     CorrespondentIndex people(store.inboxLists(), store.currentSentLists(), own);
     std::map<Uuid, int> colors;
     if (store.accounts().size() >= 2)
         for (const auto& account : store.accounts()) colors[account.id] = store.colorIndex(account.id);
-    return RecipientSuggestionProvider(std::move(people), std::move(own), std::move(colors));
+    return RecipientSuggestionProvider(std::move(people), std::move(own), std::move(colors), std::move(contacts));
 }
 
 std::optional<int> RecipientSuggestionProvider::colorIndex(const std::optional<Uuid>& accountID) const {
@@ -29,8 +34,7 @@ std::vector<RecipientSuggestion> RecipientSuggestionProvider::suggestions(std::s
                                                                           const std::set<std::string>& excluding,
                                                                           std::size_t limit) const {
     if (query.empty()) return {};
-    static const std::vector<ContactEntry> noContacts;
-    return RecipientSuggester::suggestions(query, people_.people, noContacts, excluding, own_, limit);
+    return RecipientSuggester::suggestions(query, people_.people, contacts_, excluding, own_, limit);
 }
 
 }  // namespace corvane

@@ -5,6 +5,7 @@
 
 #include <QtQml>
 
+#include "Kit/qt/ContactsDirectory.h"
 #include "Kit/qt/StoreObject.h"
 #include "MIME/MailAddress.h"
 #include "MailStore/core/MailStore.h"
@@ -200,6 +201,12 @@ void RecipientFieldModel::setStore(QObject* store) {
 void RecipientFieldModel::refreshPeople() {
     auto* object = qobject_cast<StoreObject*>(store_.data());
     if (!object) return;
+    // The contacts come in once the directory has read the address books (the first field of a run
+    // may open before), and again after every change there.
+    if (!contactsWatched_) {
+        contactsWatched_ = true;
+        connect(&ContactsDirectory::shared(), &ContactsDirectory::entriesChanged, this, &RecipientFieldModel::usePeople);
+    }
     usePeople();
     // The Sent lists read again from the cache (when stale) bring the people the user writes to.
     QPointer<RecipientFieldModel> self(this);
@@ -217,7 +224,8 @@ void RecipientFieldModel::refreshPeople() {
 void RecipientFieldModel::usePeople() {
     auto* object = qobject_cast<StoreObject*>(store_.data());
     if (!object) return;
-    auto provider = std::make_shared<const RecipientSuggestionProvider>(RecipientSuggestionProvider::fromStore(object->store()));
+    auto provider = std::make_shared<const RecipientSuggestionProvider>(
+        RecipientSuggestionProvider::fromStore(object->store(), ContactsDirectory::shared().entries()));
     suggest = [provider](std::string_view query, const std::set<std::string>& excluding, std::size_t limit) {
         return provider->suggestions(query, excluding, limit);
     };

@@ -97,6 +97,7 @@ private:
     std::vector<RecipientSuggestion> suggestions_;
     int selected_ = 0;
     QPointer<QObject> store_;
+    bool contactsWatched_ = false;
 };
 
 }  // namespace corvane

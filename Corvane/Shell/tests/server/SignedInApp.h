@@ -20,7 +20,7 @@ namespace corvane::testing {
 struct SignedInApp {
     // `adjust` may add to the launch options (the environment, say) before the session is made;
     // `notices`: a notice service on the session bus records what the app shows (AppDesktop);
-    // `eds`: the desktop's calendar and contacts server runs on it (AppDesktop::Launch::eds).
+    // `eds`: Evolution Data Server on it, seeded from $HOME/eds-seed/ (AppDesktop::Launch::eds).
     SignedInApp(const std::string& userName, const std::string& name, const std::string& defaults,
                 const std::function<void(viewtest::ViewTestSession::Options&)>& adjust = {}, bool notices = false,
                 bool eds = false)

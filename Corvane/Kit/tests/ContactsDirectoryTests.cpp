@@ -1,0 +1,129 @@
+// The contacts directory against a real Evolution Data Server of the test's own (tests/fixtures/
+// eds): the entries it reads, the photos it loads (inline ones, never a web address), a change in
+// the address book read again; and without the service, the words and an empty directory.
+#include "Kit/qt/ContactsDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "Kit/tests/QtTestApp.h"
+#include "eds/EdsSession.h"
+
+namespace corvane {
+namespace {
+
+// A 2x2 PNG.
+constexpr auto photoPNG =
+    "iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAIAAAD91JpzAAAAEElEQVR4nGNQaLgARAwQCgAljgXBJLNPngAAAABJRU5ErkJggg==";
+
+std::string vcard(const std::string& lines) { return "BEGIN:VCARD\r\nVERSION:3.0\r\n" + lines + "END:VCARD\r\n"; }
+
+std::vector<ContactEntry> sorted(std::vector<ContactEntry> entries) {
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    return entries;
+}
+
+TEST(ContactsDirectory, ReadsTheAddressBookLoadsInlinePhotosOnlyAndFollowsChanges) {
+    const fixtures::EdsSession eds;
+    eds.useBus();
+    test::qtApp();
+    eds.addContact(vcard("FN:Cleo Park\r\nEMAIL;TYPE=INTERNET:Cleo@Example.test\r\nEMAIL;TYPE=INTERNET:cleo.work@example.test\r\n"
+                         "PHOTO;ENCODING=b;TYPE=PNG:" + std::string(photoPNG) + "\r\n"));
+    eds.addContact(vcard("ORG:Acme Supplies\r\nEMAIL;TYPE=INTERNET:orders@acme.test\r\n"));
+    eds.addContact(vcard("FN:Nobody Mailable\r\nTEL:+1 555 0100\r\n"));
+    // A photo given as a web address would be fetched from the internet: it never counts.
+    eds.addContact(vcard("FN:Webb Photo\r\nEMAIL;TYPE=INTERNET:webb@example.test\r\n"
+                         "PHOTO;VALUE=uri:https://photos.example.invalid/webb.png\r\n"));
+
+    ContactsDirectory directory(QDBusConnection::sessionBus());
+    ASSERT_TRUE(test::runUntil([&] { return directory.entries().size() == 3; }));
+    EXPECT_EQ(sorted(directory.entries()),
+              (std::vector<ContactEntry>{{"Acme Supplies", {"orders@acme.test"}},
+                                         {"Cleo Park", {"Cleo@Example.test", "cleo.work@example.test"}},
+                                         {"Webb Photo", {"webb@example.test"}}}));
+    EXPECT_EQ(directory.authorizationText(), "Allowed");
+    EXPECT_EQ(directory.unavailableText(), "");
+
+    // The first ask starts the load; the photo is there once the revision moved on, under the
+    // address in any spelling.
+    const int before = directory.photoRevision();
+    EXPECT_EQ(directory.photoSource(" <CLEO@example.test> "), "");
+    ASSERT_TRUE(test::runUntil([&] { return directory.photoRevision() > before; }));
+    const QString source = directory.photoSource("cleo@example.test");
+    EXPECT_TRUE(source.startsWith("image://contactphoto/")) << source.toStdString();
+    EXPECT_EQ(directory.photoSource("<Cleo@Example.test>"), source);
+    EXPECT_EQ(directory.photo("cleo@example.test").size(), QSize(2, 2));
+    for (const char* none : {"webb@example.test", "orders@acme.test", "cleo"})
+        EXPECT_EQ(directory.photoSource(none), "") << none;
+
+    // A contact added meanwhile is read in, and the photos are loaded afresh.
+    const int read = directory.photoRevision();
+    eds.addContact(vcard("FN:Dana Reyes\r\nEMAIL;TYPE=INTERNET:dana@example.test\r\n"));
+    ASSERT_TRUE(test::runUntil([&] { return directory.entries().size() == 4; }));
+    EXPECT_GT(directory.photoRevision(), read);
+    EXPECT_TRUE(directory.photo("cleo@example.test").isNull());
+}
+
+TEST(ContactsDirectory, WithoutTheServiceItSaysContactsArentAvailableAndStaysEmpty) {
+    test::qtApp();
+    GTestDBus* bare = g_test_dbus_new(G_TEST_DBUS_NONE);
+    g_test_dbus_up(bare);
+    {
+        ContactsDirectory directory(QDBusConnection::connectToBus(g_test_dbus_get_bus_address(bare), "bare"));
+        ASSERT_TRUE(test::runUntil([&] { return directory.status() != ContactsDirectory::Status::unknown; }));
+        EXPECT_EQ(directory.unavailableText(), "Contacts aren't available on this computer.");
+        EXPECT_EQ(directory.authorizationText(), "Not available");
+        directory.refresh();
+        EXPECT_FALSE(directory.isLoading());
+        EXPECT_TRUE(directory.entries().empty());
+        EXPECT_EQ(directory.photoSource("cleo@example.test"), "");
+    }
+    QDBusConnection::disconnectFromBus("bare");
+    g_test_dbus_down(bare);
+    g_object_unref(bare);
+}
+
+// The registry usually runs with the desktop while the address-book factory is started on demand:
+// contacts are available when each is either running or startable, and not without the registry.
+TEST(ContactsDirectory, CountsAServiceThatIsRunningOrStartable) {
+    test::qtApp();
+    struct Case {
+        const char* name;
+        bool registryRuns;
+        bool booksStartable;
+        ContactsDirectory::Status expected;
+    };
+    for (const auto& c : {Case{"registry running, books startable", true, true, ContactsDirectory::Status::available},
+                          Case{"books startable, no registry", false, true, ContactsDirectory::Status::unavailable}}) {
+        char folder[] = "/tmp/contacts-services.XXXXXX";
+        ASSERT_NE(::mkdtemp(folder), nullptr);
+        // Never started: the directory only asks which names could be.
+        std::ofstream(std::string(folder) + "/books.service")
+            << "[D-BUS Service]\nName=org.gnome.evolution.dataserver.AddressBook10\nExec=/bin/false\n";
+        GTestDBus* bus = g_test_dbus_new(G_TEST_DBUS_NONE);
+        if (c.booksStartable) g_test_dbus_add_service_dir(bus, folder);
+        g_test_dbus_up(bus);
+        const QString name = QString::fromLatin1(c.name);
+        auto connection = QDBusConnection::connectToBus(QString::fromUtf8(g_test_dbus_get_bus_address(bus)), name);
+        if (c.registryRuns) {
+            EXPECT_TRUE(connection.registerService("org.gnome.evolution.dataserver.Sources5"));
+        }
+        {
+            ContactsDirectory directory(connection);
+            ASSERT_TRUE(test::runUntil([&] { return directory.status() != ContactsDirectory::Status::unknown; }));
+            EXPECT_EQ(directory.status(), c.expected) << c.name;
+        }
+        QDBusConnection::disconnectFromBus(name);
+        g_test_dbus_down(bus);
+        g_object_unref(bus);
+        std::filesystem::remove_all(folder);
+    }
+}
+
+}  // namespace
+}  // namespace corvane
