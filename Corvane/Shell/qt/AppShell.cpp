@@ -651,6 +651,10 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     asio::co_spawn(store.object().store().environment().main, store.object().store().reopenJournaledDrafts(),
                    asio::detached);
     const auto openDraft = [&windows](const QVariantMap& draft) { windows.openCompose(draft); };
+    // The selected message in its own window, for the palette's Open in New Window.
+    MailStore::navigationHooks().openInNewWindow = [&commands](MailStore&) {
+        if (commands) commands->openMessageWindow();
+    };
     keyboard = std::make_unique<KeyboardController>(
         store.object(), keymaps,
         KeyboardController::Services{.openCompose = openDraft,
