@@ -31,6 +31,7 @@
 #include "Accounts/AccountStore.h"
 #include "Accounts/MailCache.h"
 #include "Accounts/Mailbox.h"
+#include "BenchMedian.h"
 #include "CachedInbox.h"
 #include "RealisticMail.h"
 #include "ScreenWatcher.h"
@@ -41,6 +42,7 @@
 namespace {
 
 using namespace corvane;
+using bench::median;
 using bench::ScreenWatcher;
 using viewtest::ViewTestSession;
 using Clock = ScreenWatcher::Clock;
@@ -96,13 +98,6 @@ std::optional<viewtest::ViewItem> itemNamed(ViewTestSession& session, const std:
     const auto items = session.itemsNamed(name);
     if (items.empty()) return std::nullopt;
     return items.front();
-}
-
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const auto n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 struct Side {

@@ -229,6 +229,25 @@ std::optional<viewtest::ViewItem> namedShowing(ViewTestSession& session, const s
     return std::nullopt;
 }
 
+// The app signed in as the catalogue tests' user, with one message in the Inbox whose subject is
+// `subject` and a tag of this run; start() waits for its row.
+struct CatalogueApp : SignedInApp {
+    CatalogueApp(const std::string& name, const std::string& defaults, const std::string& subjectStart)
+        : SignedInApp(kCatalogueUser, name, defaults), subject(subjectStart + " " + tag) {}
+    void start() {
+        sendThroughPostfix(env, kCatalogueUser, session.home(), subject, "See you there at ten.");
+        const auto failed = session.start();
+        ASSERT_FALSE(failed) << *failed;
+        ASSERT_TRUE(session.waitUntil([&] { return shows(session, "rowSubject", subject); }, std::chrono::seconds(60)))
+            << session.logFile();
+        main = mainWindowIndex(session);
+        ASSERT_GE(main, 0);
+    }
+    const std::string tag = Uuid::random().string().substr(0, 6);
+    const std::string subject;
+    int main = -1;
+};
+
 // Opens the palette on the main window and types `text`.
 void paletteTyping(ViewTestSession& session, int main, const std::string& text) {
     ASSERT_TRUE(session.key("Ctrl+K", main));
@@ -240,20 +259,13 @@ void paletteTyping(ViewTestSession& session, int main, const std::string& text) 
 // compose window with its subject; with a message open, "Open in New Window" gives the message
 // its own window.
 TEST(MainWindowPalettes, ATemplateFromSettingsStartsAMessageAndOpenInNewWindowOpensTheMessage) {
-    SignedInApp app(kCatalogueUser, "palette-catalogue", R"({"corvane.onboardingShown": true})");
+    CatalogueApp app("palette-catalogue", R"({"corvane.onboardingShown": true})", "Lighthouse tour");
+    ASSERT_NO_FATAL_FAILURE(app.start());
     auto& session = app.session;
-    const auto tag = Uuid::random().string().substr(0, 6);
-    const std::string subject = "Lighthouse tour " + tag;
-    const std::string templateName = "Ferry timetable " + tag;
-    const std::string templateSubject = "Ferry times for the weekend " + tag;
-    sendThroughPostfix(app.env, kCatalogueUser, session.home(), subject, "The tour starts at ten.");
-
-    const auto failed = session.start();
-    ASSERT_FALSE(failed) << *failed;
-    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "rowSubject", subject); }, std::chrono::seconds(60)))
-        << session.logFile();
-    const int main = mainWindowIndex(session);
-    ASSERT_GE(main, 0);
+    const int main = app.main;
+    const std::string& subject = app.subject;
+    const std::string templateName = "Ferry timetable " + app.tag;
+    const std::string templateSubject = "Ferry times for the weekend " + app.tag;
 
     // Settings › Writing › Templates: a new template, named and written as a person does.
     const int settings = openSettingsWindow(session);
@@ -308,21 +320,13 @@ TEST(MainWindowPalettes, ATemplateFromSettingsStartsAMessageAndOpenInNewWindowOp
 // The search's operator menu, made while the app is light, turns dark with the window when the
 // appearance changes while the app runs: its entries read in the dark palette's text colour.
 TEST(MainWindowPalettes, TheSearchOperatorMenuTakesTheDarkPaletteAfterALiveSwitch) {
-    SignedInApp app(kCatalogueUser, "palette-operator-menu",
-                    R"({"corvane.onboardingShown": true, "tandrel.appearance": "light"})");
+    CatalogueApp app("palette-operator-menu", R"({"corvane.onboardingShown": true, "tandrel.appearance": "light"})",
+                     "Kite festival");
+    ASSERT_NO_FATAL_FAILURE(app.start());
     auto& session = app.session;
-    const auto tag = Uuid::random().string().substr(0, 6);
-    const std::string subject = "Kite festival " + tag;
-    sendThroughPostfix(app.env, kCatalogueUser, session.home(), subject, "Bring the red kite.");
-
-    const auto failed = session.start();
-    ASSERT_FALSE(failed) << *failed;
-    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "rowSubject", subject); }, std::chrono::seconds(60)))
-        << session.logFile();
-    const int main = mainWindowIndex(session);
-    ASSERT_GE(main, 0);
+    const int main = app.main;
     ASSERT_TRUE(session.click(session.itemsNamed("searchField").at(0)));
-    ASSERT_TRUE(session.type("kite " + tag, main));
+    ASSERT_TRUE(session.type("kite " + app.tag, main));
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("searchOperatorMenuButton").empty(); }))
         << session.logFile();
 
