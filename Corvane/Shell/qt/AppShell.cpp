@@ -802,10 +802,6 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
                          [&] { tray->setShown(corvane.menuBarShown()); });
     });
 
-    // The attachment preview's window is built in the idle slices after the main window's first
-    // frame, so the first preview the person opens only has to show it.
-    afterFirstFrame(windows.mainWindow(), application, std::chrono::seconds(2), [&windows] { windows.preparePreview(); });
-
     delegate.applicationDidFinishLaunching();
 
     instance.setHandlers({

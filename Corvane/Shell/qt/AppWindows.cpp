@@ -15,7 +15,6 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQmlIncubator>
 #include <QQuickWindow>
 
 #include "Platform/Logger.h"
@@ -47,7 +46,8 @@ AppWindows::AppWindows(QQmlEngine& engine, bool nativeMenuBar, std::function<QOb
         const bool opening = preview.shown() && !previewShown_;
         previewShown_ = preview.shown();
         if (!opening) return;
-        bringForward(previewWindow());
+        if (!preview_) preview_ = create(QStringLiteral("AttachmentPreviewWindow.qml"), {});
+        bringForward(preview_);
     });
 }
 
@@ -61,13 +61,6 @@ void AppWindows::closeAll() {
     messages_.clear();
     delete about_;
     delete preview_;
-    // A prepared preview window nobody took yet.
-    if (previewIncubator_) {
-        if (previewIncubator_->isReady()) delete previewIncubator_->object();
-        previewIncubator_->clear();
-        previewIncubator_.reset();
-    }
-    previewComponent_.reset();
     delete restoredDrafts_;
     delete trayPanel_;
     delete settings_;
@@ -102,46 +95,6 @@ void AppWindows::bringForward(QQuickWindow* window, bool maximized) {
         window->show();
     window->raise();
     window->requestActivate();
-}
-
-void AppWindows::preparePreview() {
-    if (preview_ || previewIncubator_) return;
-    // Its types load in the engine's loader thread; the object is built once they are in.
-    previewComponent_ = std::make_unique<QQmlComponent>(
-        &engine_, QUrl(QStringLiteral("qrc:/corvane/qml/AttachmentPreviewWindow.qml")), QQmlComponent::Asynchronous);
-    previewIncubator_ = std::make_unique<QQmlIncubator>(QQmlIncubator::Asynchronous);
-    const auto build = [this] {
-        if (previewComponent_ && previewComponent_->isReady() && previewIncubator_->isNull())
-            previewComponent_->create(*previewIncubator_);
-    };
-    if (previewComponent_->isLoading())
-        connect(previewComponent_.get(), &QQmlComponent::statusChanged, this, build);
-    else
-        build();
-}
-
-QQuickWindow* AppWindows::previewWindow() {
-    if (preview_) return preview_;
-    if (previewIncubator_ && !previewIncubator_->isNull()) {
-        previewIncubator_->forceCompletion();
-        if (auto* window = qobject_cast<QQuickWindow*>(previewIncubator_->object())) {
-            QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
-            preview_ = window;
-        } else {
-            const auto errors = previewIncubator_->errors();
-            Logger("app").error("couldn't build the preview window: " +
-                                (errors.isEmpty() ? std::string() : errors.front().toString().toStdString()));
-            delete previewIncubator_->object();
-        }
-        previewIncubator_.reset();
-        previewComponent_.reset();
-        if (preview_) return preview_;
-    }
-    // Not prepared, or its types still loading: built here and now.
-    previewIncubator_.reset();
-    previewComponent_.reset();
-    preview_ = create(QStringLiteral("AttachmentPreviewWindow.qml"), {});
-    return preview_;
 }
 
 QQuickWindow* AppWindows::makeCodeCard() { return create(QStringLiteral("CodeCardWindow.qml"), {}); }

@@ -13,7 +13,6 @@
 #include "Shell/core/SystemRouter.h"
 
 class QQmlComponent;
-class QQmlIncubator;
 class QQmlEngine;
 
 namespace corvane {
@@ -78,9 +77,6 @@ public:
     void saveComposeWindows();
     // The floating code card's window, hidden; its panel shows and places it.
     QQuickWindow* makeCodeCard();
-    // Starts building the attachment preview's window, hidden, in the engine's incubation slices,
-    // so the first preview only has to show it; run once the main window is up.
-    void preparePreview();
 
 Q_SIGNALS:
     void quitRequested();
@@ -91,9 +87,6 @@ Q_SIGNALS:
 private:
     QQuickWindow* create(const QString& file, const QVariantMap& properties);
     static void bringForward(QQuickWindow* window, bool maximized = false);
-    // The preview's window: the one prepared, finished now if it is still being built, else a
-    // new one.
-    QQuickWindow* previewWindow();
 
     QQmlEngine& engine_;
     bool nativeMenuBar_;
@@ -106,8 +99,6 @@ private:
     QPointer<QQuickWindow> settings_;
     QPointer<QQuickWindow> about_;
     QPointer<QQuickWindow> preview_;
-    std::unique_ptr<QQmlComponent> previewComponent_;
-    std::unique_ptr<QQmlIncubator> previewIncubator_;
     bool previewShown_ = false;
     QPointer<QQuickWindow> trayPanel_;
     QPointer<QQuickWindow> restoredDrafts_;
