@@ -24,6 +24,7 @@
 #include <variant>
 #include <vector>
 
+#include "BenchMedian.h"
 #include "Protocols/IMAPClientError.h"
 #include "Protocols/UIDSet.h"
 #include "mailserver/MailServerTestSupport.h"
@@ -31,14 +32,6 @@
 namespace corvane::bench {
 
 using fixtures::need;
-
-// The median of the rounds' figures (the mean of the middle two for an even count).
-inline double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 // The numbers of the "* SEARCH" line in a raw command's response, in server order.
 inline std::vector<std::uint32_t> searchedUIDs(const std::string& response) {

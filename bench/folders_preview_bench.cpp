@@ -1,8 +1,8 @@
 // Folders and attachments, each reporting the median of its rounds: the move palette over 500
 // folders, one keystroke to its new rows (main-thread CPU time; target 5 ms); the attachments
 // browser with 2,000 attachments, from the view's creation to its first painted frame with the
-// tiles loaded (target 200 ms); and an attachment preview's PDF, from the file to its first page
-// rendered (target 300 ms).
+// tiles loaded (target 200 ms); and QtPdf's part of an attachment preview's PDF, from the file to
+// its first page rendered (the preview as a person sees it is bench_attachment_preview_open's).
 #include <benchmark/benchmark.h>
 
 #include <asio/thread_pool.hpp>
@@ -193,25 +193,12 @@ void BM_AttachmentsBrowserWith2000AttachmentsPainted(benchmark::State& state) {
 }
 BENCHMARK(BM_AttachmentsBrowserWith2000AttachmentsPainted)->Unit(benchmark::kMillisecond)->Iterations(7);
 
-// A 40-page PDF of text, as a report attached to mail would be.
-std::string reportPdf() {
-    std::vector<std::string> pages;
-    for (int page = 0; page < 40; ++page) {
-        std::string content = "BT /F1 11 Tf 72 740 Td 14 TL";
-        for (int line = 0; line < 48; ++line)
-            content += " (Page " + std::to_string(page + 1) + ", line " + std::to_string(line + 1) +
-                       ": the quarter's figures by region and by month.) '";
-        pages.push_back(content + " ET");
-    }
-    return fixtures::textPdf(pages);
-}
-
 void BM_PdfPreviewFirstPage(benchmark::State& state) {
     ensureApplication();
     const auto file = std::filesystem::temp_directory_path() / ("corvane-bench-" + Uuid::random().string() + ".pdf");
     {
         std::ofstream out(file, std::ios::binary);
-        out << reportPdf();
+        out << fixtures::textReportPdf(40);
     }
     std::vector<double> took;
     for (auto _ : state) {

@@ -37,6 +37,7 @@
 #include "Accounts/AccountStore.h"
 #include "Accounts/MailCache.h"
 #include "Accounts/Mailbox.h"
+#include "BenchMedian.h"
 #include "CachedInbox.h"
 #include "RealisticMail.h"
 #include "ScreenWatcher.h"
@@ -48,6 +49,7 @@
 namespace {
 
 using namespace corvane;
+using bench::median;
 using bench::ScreenWatcher;
 using viewtest::ViewTestSession;
 using Clock = ScreenWatcher::Clock;
@@ -109,13 +111,6 @@ std::optional<viewtest::ViewItem> itemNamed(ViewTestSession& session, const std:
     for (const auto& item : session.itemsNamed(name))
         if (prefix.empty() || (item.text && item.text->starts_with(prefix))) return item;
     return std::nullopt;
-}
-
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const auto n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 struct Side {

@@ -33,12 +33,23 @@ ToolButton {
         Menu {
             objectName: "searchOperatorMenu"
             width: Math.max(implicitWidth, 290)
-            MenuItem { enabled: false; text: "Show Only"; font: Theme.font("caption", true); palette.disabled.windowText: Theme.colors.inkFaint }
+            // A popup doesn't hand the window's palette to its items, nor follow it when the
+            // appearance changes while the app runs: the menu and each entry take the theme's
+            // colours, so a menu made in light turns dark with the window.
+            palette.window: Theme.colors.card
+            palette.windowText: Theme.colors.ink
+            palette.light: Theme.colors.card
+            palette.mid: Theme.colors.rule
+            palette.dark: Theme.colors.rule
+            palette.highlight: Theme.colors.accent
+            palette.highlightedText: "white"
+            ThemedMenuItem { enabled: false; text: "Show Only"; font: Theme.font("caption", true); palette.disabled.windowText: Theme.colors.inkFaint; palette.disabled.text: Theme.colors.inkFaint }
             Repeater {
                 model: button.scope.showOnlyItems
-                delegate: MenuItem {
+                delegate: ThemedMenuItem {
                     required property var modelData
                     objectName: "operatorShowOnly_" + modelData.operator
+                    palette.base: Theme.colors.card
                     text: modelData.title
                     checkable: true
                     checked: modelData.checked
@@ -46,10 +57,10 @@ ToolButton {
                 }
             }
             MenuSeparator {}
-            MenuItem { enabled: false; text: "Match"; font: Theme.font("caption", true); palette.disabled.windowText: Theme.colors.inkFaint }
+            ThemedMenuItem { enabled: false; text: "Match"; font: Theme.font("caption", true); palette.disabled.windowText: Theme.colors.inkFaint; palette.disabled.text: Theme.colors.inkFaint }
             Repeater {
                 model: button.scope.matchItems
-                delegate: MenuItem {
+                delegate: ThemedMenuItem {
                     required property var modelData
                     objectName: "operatorKeyword_" + modelData.keyword
                     text: modelData.title
@@ -57,10 +68,10 @@ ToolButton {
                 }
             }
             MenuSeparator {}
-            MenuItem { enabled: false; text: "When"; font: Theme.font("caption", true); palette.disabled.windowText: Theme.colors.inkFaint }
+            ThemedMenuItem { enabled: false; text: "When"; font: Theme.font("caption", true); palette.disabled.windowText: Theme.colors.inkFaint; palette.disabled.text: Theme.colors.inkFaint }
             Repeater {
                 model: button.scope.whenItems
-                delegate: MenuItem {
+                delegate: ThemedMenuItem {
                     required property var modelData
                     objectName: "operatorKeyword_" + modelData.keyword
                     text: modelData.title
@@ -68,7 +79,7 @@ ToolButton {
                 }
             }
             MenuSeparator { visible: button.scope.hasTokens; height: visible ? implicitHeight : 0 }
-            MenuItem {
+            ThemedMenuItem {
                 objectName: "operatorClearFilters"
                 visible: button.scope.hasTokens
                 height: visible ? implicitHeight : 0

@@ -152,6 +152,9 @@ public:
         std::function<std::optional<MailboxRef>(MailStore&, GoToDestination)> target;
         // The profiles' quiet time: false holds back new-mail notices of the account.
         std::function<bool(MailStore&, const Uuid& account, Date now)> allowsNotifications;
+        // Opens the selected message in its own window; the app installs it at launch, and the
+        // palette offers the command only while it is there.
+        std::function<void(MailStore&)> openInNewWindow;
     };
 
     // Builds the store and starts it (start-up of the store). Never fails: file problems show in
@@ -502,6 +505,9 @@ public:
     // the answered Message-ID; a body is plain text and stays that text in every format, the
     // signature below it.
     ComposeDraft newDraft(const MailtoRequest& request);
+    // A new message from a saved template: its subject, its body above the signature, and the
+    // template's id, so the compose window asks for the template's blanks.
+    ComposeDraft newDraft(const MailTemplate& mailTemplate);
     // A mailto: link followed in a message, read field by field; a broken URL gives newDraft().
     ComposeDraft composeDraft(std::string_view mailtoURL);
     // A request handed in from outside (a link, a file, a script) as a new draft: screened first

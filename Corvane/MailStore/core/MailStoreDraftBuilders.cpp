@@ -104,6 +104,18 @@ ComposeDraft MailStore::newDraft(const MailtoRequest& request) {
     return draft;
 }
 
+ComposeDraft MailStore::newDraft(const MailTemplate& mailTemplate) {
+    ComposeDraft draft = newDraft();
+    draft.subject = mailTemplate.subject;
+    // A template is the person's own writing: in Markdown its markup stays as they wrote it.
+    if (draft.format == ComposeFormat::markdown)
+        draft.body = Signature::apply(signature(draft.accountID), mailTemplate.body);
+    else
+        writeNewBody(draft, mailTemplate.body);
+    draft.templateID = mailTemplate.id;
+    return draft;
+}
+
 ComposeDraft MailStore::screenedDraft(const MailtoRequest& request) {
     const ScreenedRequest screened = ScreenedRequest::screen(request);
     if (!screened.rejected.empty()) {

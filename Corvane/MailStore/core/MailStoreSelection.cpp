@@ -283,6 +283,7 @@ MailStore::NavigationHooks& MailStore::navigationHooks() {
         [](MailStore& store) { return store.defaultFavoriteRefs(); },
         [](MailStore& store, GoToDestination destination) { return store.mailbox(destination); },
         [](MailStore&, const Uuid&, Date) { return true; },
+        {},
     };
     return hooks;
 }

@@ -190,6 +190,42 @@ constexpr std::string_view lunchMessage =
     "PDF\r\n"
     "--b--\r\n";
 
+// A message started from a template: its subject, its body above the default account's signature
+// (or alone without one) in each format, and the template's id for its blanks; Markdown keeps the
+// template's own markup.
+TEST_F(MailStoreDrafts, ATemplatesDraftCarriesItsSubjectAndBodyAboveTheSignature) {
+    const MailTemplate thanks{Uuid::random(), "Thanks", "Thanks, {{first_name}}", "Thank you for the *quick* reply."};
+    struct Case {
+        ComposeFormat format;
+        bool signature;
+        std::string body;
+    };
+    const std::vector<Case> cases{
+        {ComposeFormat::plain, true, thanks.body + "\n\n-- \nAnn"},
+        {ComposeFormat::plain, false, thanks.body},
+        {ComposeFormat::markdown, true, thanks.body + "\n\n-- \nAnn"},
+        {ComposeFormat::rich, true, thanks.body + "\n\n-- \nAnn"},
+        {ComposeFormat::rich, false, thanks.body},
+    };
+    for (const auto& c : cases) {
+        const std::string label = std::string(c.format.rawValue()) + (c.signature ? " signature" : "");
+        account.signature = c.signature ? std::optional<std::string>("  Ann  ") : std::nullopt;
+        store->updateAccounts({account});
+        ASSERT_TRUE(defaults->set("composeFormat", std::string(c.format.rawValue())));
+        const ComposeDraft draft = store->newDraft(thanks);
+        EXPECT_EQ(draft.accountID, account.id) << label;
+        EXPECT_EQ(draft.format, c.format) << label;
+        EXPECT_EQ(draft.subject, thanks.subject) << label;
+        EXPECT_EQ(draft.templateID, thanks.id) << label;
+        EXPECT_TRUE(draft.to.empty()) << label;
+        EXPECT_EQ(draft.body, c.body) << label;
+        EXPECT_EQ(draft.rich.has_value(), c.format == ComposeFormat::rich) << label;
+        if (draft.rich) {
+            EXPECT_EQ(RichPlainText::text(*draft.rich), c.body) << label;
+        }
+    }
+}
+
 TEST_F(MailStoreDrafts, NewRepliesAndForwardsPlaceTheSignatureAndCarryTheShownImages) {
     store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox)});
     OpenMessage open;

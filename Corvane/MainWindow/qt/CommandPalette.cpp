@@ -13,6 +13,7 @@
 #include <QVariantMap>
 
 #include "Accounts/MailboxRef.h"
+#include "Kit/qt/ComposeDraftOpener.h"
 #include "Kit/qt/StoreObject.h"
 #include "MailStore/core/MailStore.h"
 #include "Kit/core/KeycapHint.h"
@@ -189,6 +190,12 @@ std::vector<CommandPalette::Entry> CommandPalette::entries() const {
                     {"thread", "conversation", "quote"}, hint(command.rawValue()), std::string(action->symbolName()),
                     "Message", [command] { MailStore::postReaderCommand(command); });
             }
+            if (MailStore::navigationHooks().openInNewWindow)
+                add("openWindow", "Open in New Window", std::nullopt, {"window", "detach"}, hint("openInNewWindow"),
+                    "macwindow.badge.plus", "Message", [this] {
+                        if (const auto& openInNewWindow = MailStore::navigationHooks().openInNewWindow)
+                            openInNewWindow(store_);
+                    });
         }
         const bool starred = bulk ? !selectedThreads.empty() && std::ranges::all_of(selectedThreads, [](const MessageThread& t) {
             return t.isFlagged();
@@ -238,6 +245,14 @@ std::vector<CommandPalette::Entry> CommandPalette::entries() const {
         add("compose", "New Message", std::nullopt, {"compose", "write"},
             composeKey.isEmpty() ? fixed("⌘N") : composeKey.toStdString(), "square.and.pencil", "Write",
             [this] { toolbar_.newMessage(); });
+    // Each saved template starts a new message of its own, in a compose window.
+    if (toolbar_.canCompose())
+        for (const auto& mailTemplate : store_.books().templates) {
+            const auto id = mailTemplate.id.string();
+            add("template-" + id, "New from Template: " + mailTemplate.name, std::nullopt,
+                {"template", mailTemplate.name}, std::nullopt, "doc.text", "Write",
+                [this, mailTemplate] { ComposeDraftOpener::open(store_.newDraft(mailTemplate)); });
+        }
 
     // 4. Go to.
     const auto& hooks = MailStore::navigationHooks();

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "Kit/qt/ComposeDraftOpener.h"
 #include "MainWindow/core/ColumnWidths.h"
 #include "MainWindow/core/ToolbarArrangement.h"
 #include "MainWindow/core/WindowFrame.h"
@@ -587,6 +588,83 @@ TEST_F(CommandPaletteTest, TheCatalogueFollowsTheSelectionWithItsSectionsAndIds)
         if (map.value("id") != "archive") continue;
         EXPECT_TRUE(map.value("spokenShortcut").toString().startsWith("Shortcut: ")) << map.value("shortcut").toString().toStdString();
     }
+}
+
+// Each saved template follows New Message and starts its own compose window; Open in New Window
+// follows the reader's commands while the app's hook is there, and runs it.
+TEST_F(CommandPaletteTest, TemplatesStartAMessageAndOpenInNewWindowRunsTheAppsHook) {
+    std::vector<ComposeDraft> opened;
+    ComposeDraftOpener::set([&](const ComposeDraft& draft) { opened.push_back(draft); });
+    auto& hooks = MailStore::navigationHooks();
+    const auto savedOpen = hooks.openInNewWindow;
+    const MailTemplate thanks{Uuid::random(), "Quick thanks", "Thanks!", "Thank you so much."};
+    const MailTemplate decline{Uuid::random(), "Polite decline", "", "Not this time."};
+    store->saveTemplate(thanks);
+    store->saveTemplate(decline);
+    settle();
+
+    std::vector<std::string> ids;
+    for (const auto& entry : palette->entries()) ids.push_back(entry.item.id);
+    // The starting templates, then the two saved here, in the book's order, right after New Message.
+    Strings expected{"compose"};
+    for (const auto& saved : store->books().templates) expected.push_back("template-" + saved.id.string());
+    ASSERT_GE(expected.size(), 3u);
+    EXPECT_EQ(expected[expected.size() - 2], "template-" + thanks.id.string());
+    EXPECT_EQ(expected.back(), "template-" + decline.id.string());
+    const auto compose = std::ranges::find(ids, "compose");
+    ASSERT_LE(std::distance(compose, ids.end()), std::ptrdiff_t(ids.size()));
+    ASSERT_GE(std::distance(compose, ids.end()), std::ptrdiff_t(expected.size()));
+    EXPECT_EQ(Strings(compose, compose + std::ptrdiff_t(expected.size())), expected);
+    for (const auto& entry : palette->entries())
+        if (entry.item.id == "template-" + thanks.id.string()) {
+            EXPECT_EQ(entry.item.title, "New from Template: Quick thanks");
+            EXPECT_EQ(entry.item.section, "Write");
+            EXPECT_EQ(entry.item.keywords, (Strings{"template", "Quick thanks"}));
+            EXPECT_FALSE(entry.item.subtitle);
+        }
+
+    palette->setQuery("decline");
+    const auto rows = palette->rows();
+    int row = -1;
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i].toMap().value("id").toString().toStdString() == "template-" + decline.id.string()) row = i;
+    ASSERT_GE(row, 0);
+    palette->choose(row);
+    drainQt();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].templateID, decline.id);
+    EXPECT_TRUE(opened[0].body.starts_with("Not this time.")) << opened[0].body;
+    EXPECT_EQ(opened[0].accountID, account.id);
+
+    // A loaded message offers its own window only while the hook is installed.
+    std::dynamic_pointer_cast<FakeSession>(store->session(account.id))->bodies[2] = rawMessage("Second", "Body line");
+    store->setSelectedMessageID(idOf(2));
+    settle();
+    ASSERT_TRUE(store->openMessage() && store->openMessage()->parsed);
+    hooks.openInNewWindow = nullptr;
+    ids.clear();
+    for (const auto& entry : palette->entries()) ids.push_back(entry.item.id);
+    EXPECT_EQ(std::ranges::find(ids, "openWindow"), ids.end());
+    int windowsOpened = 0;
+    hooks.openInNewWindow = [&](MailStore& asked) {
+        EXPECT_EQ(&asked, store.get());
+        ++windowsOpened;
+    };
+    ids.clear();
+    for (const auto& entry : palette->entries()) ids.push_back(entry.item.id);
+    const auto collapseAll = std::ranges::find(ids, "reader-collapseAll");
+    ASSERT_NE(collapseAll, ids.end());
+    ASSERT_NE(collapseAll + 1, ids.end());
+    EXPECT_EQ(*(collapseAll + 1), "openWindow");
+    store->changeRequests([](StoreRequests& r) { r.showCommandBar = true; });
+    palette->setQuery("new window");
+    for (int i = 0; i < palette->rows().size(); ++i)
+        if (palette->rows()[i].toMap().value("id") == "openWindow") palette->choose(i);
+    drainQt();
+    EXPECT_EQ(windowsOpened, 1);
+
+    hooks.openInNewWindow = savedOpen;
+    ComposeDraftOpener::set({});
 }
 
 // The name each toast's undo goes by in the palette and the window's Undo item.

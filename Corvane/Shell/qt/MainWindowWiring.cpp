@@ -97,6 +97,10 @@ void MainWindowWiring::buildComposeWindows(AppStore& store, AppWindows& windows,
 void MainWindowWiring::buildKeysAndToolbar(QQmlEngine& engine, AppStore& store, AppWindows& windows,
                                            const std::shared_ptr<DefaultsDomain>& defaults) {
     const auto openDraft = [&windows](const QVariantMap& draft) { windows.openCompose(draft); };
+    // The selected message in its own window, for the palette's Open in New Window.
+    MailStore::navigationHooks().openInNewWindow = [this](MailStore&) {
+        if (commands) commands->openMessageWindow();
+    };
     keyboard = std::make_unique<KeyboardController>(
         store.object(), keymaps,
         KeyboardController::Services{.openCompose = openDraft,

@@ -213,5 +213,157 @@ TEST(MainWindowPalettes, TheToolbarAndColumnWidthsAreKeptAcrossLaunchesAndJunkRe
     EXPECT_FALSE(session.itemsNamed("toolbar_archive").empty());
 }
 
+const char* kCatalogueUser = "uwe";
+
+// The first visible item whose object name starts with `prefix`.
+std::optional<viewtest::ViewItem> itemNamedLike(ViewTestSession& session, const std::string& prefix) {
+    for (const auto& item : session.items())
+        if (item.objectName.starts_with(prefix)) return item;
+    return std::nullopt;
+}
+
+std::optional<viewtest::ViewItem> namedShowing(ViewTestSession& session, const std::string& objectName,
+                                               const std::string& text) {
+    for (const auto& item : session.itemsNamed(objectName))
+        if (item.text == text) return item;
+    return std::nullopt;
+}
+
+// The app signed in as the catalogue tests' user, with one message in the Inbox whose subject is
+// `subject` and a tag of this run; start() waits for its row.
+struct CatalogueApp : SignedInApp {
+    CatalogueApp(const std::string& name, const std::string& defaults, const std::string& subjectStart)
+        : SignedInApp(kCatalogueUser, name, defaults), subject(subjectStart + " " + tag) {}
+    void start() {
+        sendThroughPostfix(env, kCatalogueUser, session.home(), subject, "See you there at ten.");
+        const auto failed = session.start();
+        ASSERT_FALSE(failed) << *failed;
+        ASSERT_TRUE(session.waitUntil([&] { return shows(session, "rowSubject", subject); }, std::chrono::seconds(60)))
+            << session.logFile();
+        main = mainWindowIndex(session);
+        ASSERT_GE(main, 0);
+    }
+    const std::string tag = Uuid::random().string().substr(0, 6);
+    const std::string subject;
+    int main = -1;
+};
+
+// Opens the palette on the main window and types `text`.
+void paletteTyping(ViewTestSession& session, int main, const std::string& text) {
+    ASSERT_TRUE(session.key("Ctrl+K", main));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("commandPalette").empty(); })) << session.logFile();
+    ASSERT_TRUE(session.type(text, main));
+}
+
+// A template written in Settings › Templates is in the palette at once, and Return on it opens a
+// compose window with its subject; with a message open, "Open in New Window" gives the message
+// its own window.
+TEST(MainWindowPalettes, ATemplateFromSettingsStartsAMessageAndOpenInNewWindowOpensTheMessage) {
+    CatalogueApp app("palette-catalogue", R"({"corvane.onboardingShown": true})", "Lighthouse tour");
+    ASSERT_NO_FATAL_FAILURE(app.start());
+    auto& session = app.session;
+    const int main = app.main;
+    const std::string& subject = app.subject;
+    const std::string templateName = "Ferry timetable " + app.tag;
+    const std::string templateSubject = "Ferry times for the weekend " + app.tag;
+
+    // Settings › Writing › Templates: a new template, named and written as a person does.
+    const int settings = openSettingsWindow(session);
+    ASSERT_GE(settings, 0);
+    ASSERT_TRUE(session.click(session.itemsNamed("paneRow_writing").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("editTemplates").empty(); }));
+    ASSERT_TRUE(session.click(session.itemsNamed("editTemplates").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("templateEditor").empty(); })) << session.logFile();
+    const auto rowsBefore = session.itemsNamed("templateRow").size();
+    ASSERT_TRUE(session.click(session.itemsNamed("addTemplate").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("templateRow").size() == rowsBefore + 1; }));
+    for (const auto& [field, text] : {std::pair<std::string, std::string>{"templateName", templateName},
+                                      {"templateSubject", templateSubject},
+                                      {"templateBody", "The ferry leaves at nine."}}) {
+        ASSERT_TRUE(session.click(session.itemsNamed(field).at(0)));
+        ASSERT_TRUE(session.key("Ctrl+A", settings));
+        ASSERT_TRUE(session.type(text, settings));
+    }
+    ASSERT_TRUE(session.waitUntil([&] { return namedShowing(session, "templateRow", templateName).has_value(); }));
+    ASSERT_TRUE(session.click(session.itemsNamed("templatesDone").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("templateEditor").empty(); }));
+
+    // Ctrl+K, the template's name, Down past the search row, Return: a compose window with its subject.
+    ASSERT_NO_FATAL_FAILURE(paletteTyping(session, main, "ferry timetable"));
+    ASSERT_TRUE(session.waitUntil([&] { return itemNamedLike(session, "commandRow_template-").has_value(); }))
+        << session.logFile();
+    EXPECT_FALSE(session.grab("palette-template", main).empty());
+    ASSERT_TRUE(session.key("Down", main));
+    ASSERT_TRUE(session.key("Return", main));
+    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "subjectField", templateSubject); }))
+        << ::testing::PrintToString(texts(session, "subjectField")) << " " << session.logFile();
+    EXPECT_TRUE(session.itemsNamed("commandPalette").empty());
+
+    // The message selected and shown, then "Open in New Window" from the palette. The compose
+    // window is in front: the click goes to the main window's row itself.
+    const auto rows = texts(session, "rowSubject");
+    const auto at = std::ranges::find(rows, subject);
+    ASSERT_NE(at, rows.end());
+    ASSERT_TRUE(session.request({{"cmd", "click"}, {"objectName", "rowSubject"}, {"index", at - rows.begin()}})
+                    .value("ok", false));
+    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "readerSubject", subject); })) << session.logFile();
+    ASSERT_NO_FATAL_FAILURE(paletteTyping(session, main, "open in new window"));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("commandRow_openWindow").empty(); }))
+        << session.logFile();
+    ASSERT_TRUE(session.key("Down", main));
+    ASSERT_TRUE(session.key("Return", main));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("messageWindowToolbar").empty(); }))
+        << session.logFile();
+    EXPECT_GE(windowIndex(session, subject), 0);
+}
+
+// The search's operator menu, made while the app is light, turns dark with the window when the
+// appearance changes while the app runs: its entries read in the dark palette's text colour.
+TEST(MainWindowPalettes, TheSearchOperatorMenuTakesTheDarkPaletteAfterALiveSwitch) {
+    CatalogueApp app("palette-operator-menu", R"({"corvane.onboardingShown": true, "tandrel.appearance": "light"})",
+                     "Kite festival");
+    ASSERT_NO_FATAL_FAILURE(app.start());
+    auto& session = app.session;
+    const int main = app.main;
+    ASSERT_TRUE(session.click(session.itemsNamed("searchField").at(0)));
+    ASSERT_TRUE(session.type("kite " + app.tag, main));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("searchOperatorMenuButton").empty(); }))
+        << session.logFile();
+
+    // Every choice of the open menu reads in the application palette's text colour; the menu
+    // grabbed as `name`.
+    const auto expectMenuInPalette = [&](const std::string& name) {
+        const std::string text = session.request({{"cmd", "palette"}}).value("text", "");
+        std::size_t checked = 0;
+        for (const auto& entry : session.items()) {
+            if (!entry.objectName.starts_with("operatorKeyword_") && !entry.objectName.starts_with("operatorShowOnly_"))
+                continue;
+            EXPECT_EQ(labelColor(session, entry), text) << name << ": " << entry.objectName;
+            ++checked;
+        }
+        EXPECT_GT(checked, 4u) << name;
+        EXPECT_FALSE(session.grab("search-operator-menu-" + name, main).empty());
+    };
+    const auto openMenu = [&] {
+        ASSERT_TRUE(session.click(session.itemsNamed("searchOperatorMenuButton").at(0)));
+        ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("operatorKeyword_subject:").empty(); }));
+    };
+    ASSERT_NO_FATAL_FAILURE(openMenu());
+    ASSERT_NO_FATAL_FAILURE(expectMenuInPalette("light"));
+    const std::string lightText = session.request({{"cmd", "palette"}}).value("text", "");
+
+    // Switched while the menu is open: it turns dark where it is, and again when it opens anew.
+    const auto switched = session.request(
+        {{"cmd", "appearance"}, {"window", main}, {"theme", "Corvane.Kit/Theme"}, {"mode", "dark"}});
+    ASSERT_TRUE(switched.value("ok", false)) << switched.dump();
+    ASSERT_TRUE(session.waitUntil(
+        [&] { return session.request({{"cmd", "palette"}}).value("text", "") != lightText; }));
+    ASSERT_NO_FATAL_FAILURE(expectMenuInPalette("dark"));
+    ASSERT_TRUE(session.key("Escape", main));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("operatorKeyword_subject:").empty(); }));
+    ASSERT_NO_FATAL_FAILURE(openMenu());
+    ASSERT_NO_FATAL_FAILURE(expectMenuInPalette("dark-reopened"));
+}
+
 }  // namespace
 }  // namespace corvane::testing
