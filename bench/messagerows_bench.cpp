@@ -53,7 +53,7 @@ std::vector<MessageSummary> inbox(std::size_t count, std::uint32_t seed) {
             m.messageID = "<CA" + std::to_string(random()) + "." + std::to_string(uid) + "@mail.example.com>";
             if (k > 0) {
                 m.inReplyTo = ids[random() % ids.size()];
-                m.references = std::vector<std::string>{ids.front(), *m.inReplyTo};
+                m.references = TextList{ids.front(), *m.inReplyTo};
             }
             if (bulk) {
                 const std::string listID = "<list" + std::to_string(sender) + ".example.com>";
