@@ -1,8 +1,9 @@
 #include "MainWindow/qt/SidebarModel.h"
 
 #include <algorithm>
-
 #include <chrono>
+#include <map>
+#include <string>
 
 #include <unicode/calendar.h>
 
@@ -16,6 +17,7 @@
 #include "MainWindow/core/ProfileTileMenu.h"
 #include "MainWindow/core/SidebarContent.h"
 #include "MainWindow/qt/FolderRowActions.h"
+#include "MainWindow/qt/ProfileTilesModel.h"
 #include "Support/Clock.h"
 #include "Platform/DefaultsDomain.h"
 
@@ -87,7 +89,8 @@ constexpr StoreGroup sidebarGroups[] = {StoreGroup::accounts, StoreGroup::mailbo
 
 }  // namespace
 
-SidebarModel::SidebarModel(QObject* parent) : QAbstractListModel(parent), content_(std::make_unique<SidebarContent>()) {}
+SidebarModel::SidebarModel(QObject* parent)
+    : QAbstractListModel(parent), content_(std::make_unique<SidebarContent>()), tiles_(new ProfileTilesModel(this)) {}
 
 SidebarModel::~SidebarModel() { disconnectStore(); }
 
@@ -140,20 +143,65 @@ void SidebarModel::rebuild() {
         if (!calendar) return;
         next = SidebarContent::build(store, showsProfiles, store.environment().clock->now(), *calendar);
     }
-    // The same rows in the same order only change their texts and counts: the list keeps its
-    // delegates instead of building every row again on each change of the store.
-    const auto sameRow = [](const SidebarRow& a, const SidebarRow& b) {
-        return a.kind == b.kind && a.key == b.key;
-    };
-    if (std::ranges::equal(next.rows, content_->rows, sameRow)) {
-        *content_ = std::move(next);
-        if (rowCount() > 0) Q_EMIT dataChanged(index(0), index(rowCount() - 1));
-    } else {
+    applyRows(std::move(next));
+    tiles_->setTiles(tileMaps());
+    Q_EMIT contentChanged();
+}
+
+// Rows that stay keep their delegates: only the rows that came or went are inserted or removed,
+// so a row being dragged lives through the folder lists arriving and the sync's comings and
+// goings. Rows that changed their order rebuild the list.
+void SidebarModel::applyRows(SidebarContent next) {
+    const auto identity = [](const SidebarRow& row) { return std::to_string(int(row.kind)) + "\n" + row.key; };
+    std::map<std::string, std::size_t> before, after;
+    for (std::size_t i = 0; i < content_->rows.size(); ++i) before.emplace(identity(content_->rows[i]), i);
+    for (std::size_t i = 0; i < next.rows.size(); ++i) after.emplace(identity(next.rows[i]), i);
+    // The rows both lists hold must stand in the same order in each, and every key once.
+    bool inOrder = before.size() == content_->rows.size() && after.size() == next.rows.size();
+    std::optional<std::size_t> lastKept;
+    for (std::size_t i = 0; inOrder && i < next.rows.size(); ++i) {
+        const auto found = before.find(identity(next.rows[i]));
+        if (found == before.end()) continue;
+        inOrder = !lastKept || found->second > *lastKept;
+        lastKept = found->second;
+    }
+    if (!inOrder) {
         beginResetModel();
         *content_ = std::move(next);
         endResetModel();
+        return;
     }
-    Q_EMIT contentChanged();
+    auto& rows = content_->rows;
+    // Rows that went, from the end so that the earlier places stay put.
+    for (std::size_t end = rows.size(); end > 0;) {
+        if (after.contains(identity(rows[end - 1]))) {
+            --end;
+            continue;
+        }
+        std::size_t begin = end - 1;
+        while (begin > 0 && !after.contains(identity(rows[begin - 1]))) --begin;
+        beginRemoveRows({}, int(begin), int(end - 1));
+        rows.erase(rows.begin() + std::ptrdiff_t(begin), rows.begin() + std::ptrdiff_t(end));
+        endRemoveRows();
+        end = begin;
+    }
+    // Rows that came, each run at its new place.
+    for (std::size_t begin = 0; begin < next.rows.size();) {
+        if (before.contains(identity(next.rows[begin]))) {
+            ++begin;
+            continue;
+        }
+        std::size_t end = begin + 1;
+        while (end < next.rows.size() && !before.contains(identity(next.rows[end]))) ++end;
+        beginInsertRows({}, int(begin), int(end - 1));
+        rows.insert(rows.begin() + std::ptrdiff_t(begin), next.rows.begin() + std::ptrdiff_t(begin),
+                    next.rows.begin() + std::ptrdiff_t(end));
+        endInsertRows();
+        begin = end;
+    }
+    // Now the same rows in the same order: the rest are new texts and counts.
+    *content_ = std::move(next);
+    if (rowCount() > 0) Q_EMIT dataChanged(index(0), index(rowCount() - 1));
 }
 
 int SidebarModel::rowCount(const QModelIndex& parent) const {
@@ -248,8 +296,10 @@ int SidebarModel::selectedRow() const {
 
 bool SidebarModel::showsTiles() const { return content_->showsTiles; }
 
-QVariantList SidebarModel::tiles() const {
-    QVariantList list;
+QObject* SidebarModel::tiles() const { return tiles_; }
+
+QList<QVariantMap> SidebarModel::tileMaps() const {
+    QList<QVariantMap> list;
     for (const auto& tile : content_->tiles) {
         const char* mark = tile.mark == SidebarTile::Mark::needsAttention ? "attention"
                            : tile.mark == SidebarTile::Mark::quiet        ? "quiet"

@@ -17,6 +17,7 @@
 
 namespace corvane {
 
+class ProfileTilesModel;
 class StoreObject;
 struct SidebarContent;
 
@@ -24,7 +25,8 @@ class SidebarModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(bool showsTiles READ showsTiles NOTIFY contentChanged)
-    Q_PROPERTY(QVariantList tiles READ tiles NOTIFY contentChanged)
+    // The profile tiles (a ProfileTilesModel).
+    Q_PROPERTY(QObject* tiles READ tiles CONSTANT)
     Q_PROPERTY(QString attentionText READ attentionText NOTIFY contentChanged)
     Q_PROPERTY(QVariantList attentionEntries READ attentionEntries NOTIFY contentChanged)
     Q_PROPERTY(bool offline READ offline NOTIFY contentChanged)
@@ -71,7 +73,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     bool showsTiles() const;
-    QVariantList tiles() const;
+    QObject* tiles() const;
     QString attentionText() const;
     QVariantList attentionEntries() const;
     bool offline() const;
@@ -156,10 +158,13 @@ private:
     void connectStore();
     void disconnectStore();
     void rebuild();
+    void applyRows(SidebarContent next);
+    QList<QVariantMap> tileMaps() const;
     std::optional<Mailbox> rowMailbox(int row) const;
 
     QPointer<StoreObject> store_;
     std::unique_ptr<SidebarContent> content_;
+    ProfileTilesModel* tiles_;  // a child
     std::vector<std::pair<int, std::size_t>> connections_;
     std::size_t profileToken_ = 0;
     QMetaObject::Connection organizerConnection_;

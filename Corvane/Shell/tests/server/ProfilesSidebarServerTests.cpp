@@ -140,9 +140,7 @@ std::vector<std::string> profilesTileMenu(ViewTestSession& session, const std::s
     return profilesTexts(session, "tileMenuItem");
 }
 
-// Off until it holds on a two-core machine: there the tile's menu reads empty after Quiet for 1
-// Hour (it passes on a faster one).
-TEST(ProfilesSidebar, DISABLED_QuietForAnHourFromTheTileMenuEndsOnceTheClockPassesTheHour) {
+TEST(ProfilesSidebar, QuietForAnHourFromTheTileMenuEndsOnceTheClockPassesTheHour) {
     const auto env = MailServerEnv::load();
     const auto work = profilesAccount(env, "rudi", "Rudi Work");
     const auto home = profilesAccount(env, "rike", "Rike Home");
@@ -381,9 +379,7 @@ TEST(ProfilesSidebar, AnAccountSwitchedOffInTheNotificationRulesPostsNoNotices) 
     EXPECT_EQ(noticesAbout(silent), 0u);
 }
 
-// Off until it holds on a two-core machine: there the group's drag never takes over (it passes on
-// a faster one).
-TEST(ProfilesSidebar, DISABLED_AccountGroupsReorderByDragAndTheHeadersFoldThemAll) {
+TEST(ProfilesSidebar, AccountGroupsReorderByDragAndTheHeadersFoldThemAll) {
     const auto env = MailServerEnv::load();
     const auto work = profilesAccount(env, "rudi", "Rudi Work");
     const auto home = profilesAccount(env, "rike", "Rike Home");
@@ -399,6 +395,9 @@ TEST(ProfilesSidebar, DISABLED_AccountGroupsReorderByDragAndTheHeadersFoldThemAl
     }, 60s)) << profilesJoined(profilesTexts(session, "accountHeading")) << session.logFile();
     // The badge's short label stands beside the account's title.
     EXPECT_EQ(profilesTexts(session, "accountBadgeLabel"), std::vector<std::string>{"WRK"});
+    // A person drags once the groups hold their folders: until then the rows still move.
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("sidebarPlaceholder").empty(); }))
+        << session.grab("folders") << session.logFile();
 
     // Rike's group dragged onto Rudi's header comes first, in the saved order too.
     ASSERT_TRUE(session.press(*profilesItem(session, "accountHeading", "Rike Home")));
@@ -415,7 +414,7 @@ TEST(ProfilesSidebar, DISABLED_AccountGroupsReorderByDragAndTheHeadersFoldThemAl
         marked = session.waitUntil([&] { return !session.itemsNamed("favoriteDropMark").empty(); },
                                    std::chrono::seconds(3));
     }
-    EXPECT_TRUE(marked) << "the drop mark never showed";
+    EXPECT_TRUE(marked) << "the drop mark never showed" << session.grab("no-drop-mark");
     ASSERT_TRUE(session.release());
     ASSERT_TRUE(session.waitUntil([&] {
         return profilesTexts(session, "accountHeading") == std::vector<std::string>{"Rike Home", "Rudi Work"};
