@@ -19,6 +19,7 @@
 #include "Kit/qt/DesktopAppearance.h"
 #include "Kit/qt/KitBlocks.h"
 #include "Kit/qt/KitToolTipLook.h"
+#include "Kit/qt/NamedActionsItem.h"
 #include "Kit/qt/PeopleCardModel.h"
 #include "Kit/qt/SoftGlassCatalogState.h"
 #include "Kit/qt/UndoToastModel.h"
@@ -138,6 +139,7 @@ void KitTheme::install(QQmlEngine& engine, KitTheme& theme) {
     qmlRegisterType<SoftGlassCatalogState>("Corvane.Kit", 1, 0, "SoftGlassCatalogState");
     qmlRegisterType<UndoToastModel>("Corvane.Kit", 1, 0, "UndoToastModel");
     PeopleCardModel::registerType();
+    NamedActionsItem::registerType();
     engine.addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider);
     KitToolTipLook::installLater(engine);
 }

@@ -31,7 +31,6 @@
 #include "List/qt/EmptyTextFlags.h"
 #include "List/qt/JunkReaderModel.h"
 #include "List/qt/ListDesktop.h"
-#include "List/qt/ListRowItem.h"
 #include "List/qt/ListRowsModel.h"
 #include "List/qt/PageCorpus.h"
 #include "List/qt/PileStackModel.h"
@@ -102,7 +101,6 @@ void MessageListController::registerType() {
     qmlRegisterType<AttachmentsBrowserModel>("Corvane.List", 1, 0, "AttachmentsBrowserModel");
     qmlRegisterType<SubscriptionsPageModel>("Corvane.List", 1, 0, "SubscriptionsPageModel");
     qmlRegisterType<PileStackModel>("Corvane.List", 1, 0, "PileStackModel");
-    ListRowItem::registerType();
     qmlRegisterType<SearchScopeController>("Corvane.List", 1, 0, "SearchScopeController");
 }
 

@@ -71,8 +71,11 @@ Item {
 
         Repeater {
             model: row.model.tiles
-            delegate: Rectangle {
+            // Each tile is one element for a screen reader: its title, its press, and "Edit
+            // Profile" for a profile's tile.
+            delegate: NamedActionsItem {
                 id: tile
+                required accessibleActions
                 required property int index
                 required property string profileID
                 required property bool isNewProfile
@@ -90,16 +93,21 @@ Item {
                 objectName: "profileTile"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 50
-                radius: 8
-                color: tile.selected ? Theme.alpha(tint, Theme.dark ? 0.28 : 0.16)
-                                          : tileHover.hovered ? Theme.alpha(Theme.colors.ink, 0.06) : Theme.alpha(Theme.colors.ink, 0.03)
-                border.width: tile.selected || row.dropID === profileID && profileID.length > 0 ? 1.5 : 1
-                border.color: row.dropID === profileID && profileID.length > 0 ? Theme.colors.accent
-                              : tile.selected ? tint : Theme.alpha(Theme.colors.ink, 0.08)
                 opacity: row.dragID.length > 0 && row.dragID === profileID ? 0.55 : 1
                 Accessible.role: Accessible.Button
                 Accessible.name: tile.title
                 Accessible.onPressAction: tile.isNewProfile ? row.editor.edit("") : row.model.selectProfile(profileID)
+                onAccessibleActionChosen: (name) => row.model.tileAccessibleAction(tile.profileID, name)
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 8
+                    color: tile.selected ? Theme.alpha(tile.tint, Theme.dark ? 0.28 : 0.16)
+                                         : tileHover.hovered ? Theme.alpha(Theme.colors.ink, 0.06) : Theme.alpha(Theme.colors.ink, 0.03)
+                    border.width: tile.selected || row.dropID === tile.profileID && tile.profileID.length > 0 ? 1.5 : 1
+                    border.color: row.dropID === tile.profileID && tile.profileID.length > 0 ? Theme.colors.accent
+                                  : tile.selected ? tile.tint : Theme.alpha(Theme.colors.ink, 0.08)
+                }
 
                 ToolTip.visible: tileHover.hovered
                 ToolTip.delay: 600
@@ -123,11 +131,19 @@ Item {
                 }
                 // Profile tiles reorder by dragging one onto another.
                 DragHandler {
+                    id: tileDrag
                     enabled: tile.profileID.length > 0
                     target: null
+                    // The tile under the pointer becomes the drop target. Also when the drag takes
+                    // over: a quick drag (or a busy machine merging the moves) may bring no move after.
+                    function track() {
+                        const over = row.tileAt(centroid.scenePosition)
+                        row.dropID = over && over.profileID.length > 0 && over.profileID !== tile.profileID ? over.profileID : ""
+                    }
                     onActiveChanged: {
                         if (active) {
                             row.dragID = tile.profileID
+                            track()
                             return
                         }
                         const dragged = row.dragID
@@ -137,11 +153,7 @@ Item {
                         // Moving rebuilds the tiles, this one too: not from inside its own handler.
                         if (dragged.length > 0 && onto.length > 0) Qt.callLater(row.dropTile, dragged, onto)
                     }
-                    onCentroidChanged: {
-                        if (!active) return
-                        const over = row.tileAt(centroid.scenePosition)
-                        row.dropID = over && over.profileID.length > 0 && over.profileID !== tile.profileID ? over.profileID : ""
-                    }
+                    onCentroidChanged: if (active) track()
                 }
                 Item {
                     id: glyph

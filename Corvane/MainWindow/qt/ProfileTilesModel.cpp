@@ -5,8 +5,8 @@
 namespace corvane {
 
 const QList<QByteArray>& ProfileTilesModel::keys() {
-    static const QList<QByteArray> names{"profileID", "isNewProfile", "title", "symbol",     "monogram",
-                                         "countText", "selected",     "mark",  "colorIndex", "help"};
+    static const QList<QByteArray> names{"profileID", "isNewProfile", "title",      "symbol", "monogram",  "countText",
+                                         "selected",  "mark",         "colorIndex", "help",   "accessibleActions"};
     return names;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <set>
 #include <string>
 
 #include <unicode/calendar.h>
@@ -54,6 +55,8 @@ QString kindName(SidebarRow::Kind kind) {
     case SidebarRow::Kind::accountInbox: return QStringLiteral("accountInbox");
     case SidebarRow::Kind::account: return QStringLiteral("account");
     case SidebarRow::Kind::placeholder: return QStringLiteral("placeholder");
+    case SidebarRow::Kind::filter: return QStringLiteral("filter");
+    case SidebarRow::Kind::folderGroup: return QStringLiteral("folderGroup");
     }
     return {};
 }
@@ -141,7 +144,8 @@ void SidebarModel::rebuild() {
         const bool showsProfiles = store.environment().defaults->boolean("sidebarShowsProfiles").value_or(true);
         const auto calendar = sidebarCalendar();
         if (!calendar) return;
-        next = SidebarContent::build(store, showsProfiles, store.environment().clock->now(), *calendar);
+        next = SidebarContent::build(store, showsProfiles, store.environment().clock->now(), *calendar,
+                                     folderFilter_.toStdString());
     }
     applyRows(std::move(next));
     tiles_->setTiles(tileMaps());
@@ -149,37 +153,55 @@ void SidebarModel::rebuild() {
 }
 
 // Rows that stay keep their delegates: only the rows that came or went are inserted or removed,
-// so a row being dragged lives through the folder lists arriving and the sync's comings and
-// goings. Rows that changed their order rebuild the list.
+// so a row being dragged, or the folder filter being typed into, lives through the folder lists
+// arriving in a new order and the sync's comings and goings. Of the rows both lists hold, the
+// longest run that keeps its order stays; the others count as gone and come again.
 void SidebarModel::applyRows(SidebarContent next) {
     const auto identity = [](const SidebarRow& row) { return std::to_string(int(row.kind)) + "\n" + row.key; };
-    std::map<std::string, std::size_t> before, after;
+    std::map<std::string, std::size_t> before;
     for (std::size_t i = 0; i < content_->rows.size(); ++i) before.emplace(identity(content_->rows[i]), i);
-    for (std::size_t i = 0; i < next.rows.size(); ++i) after.emplace(identity(next.rows[i]), i);
-    // The rows both lists hold must stand in the same order in each, and every key once.
-    bool inOrder = before.size() == content_->rows.size() && after.size() == next.rows.size();
-    std::optional<std::size_t> lastKept;
-    for (std::size_t i = 0; inOrder && i < next.rows.size(); ++i) {
-        const auto found = before.find(identity(next.rows[i]));
-        if (found == before.end()) continue;
-        inOrder = !lastKept || found->second > *lastKept;
-        lastKept = found->second;
-    }
-    if (!inOrder) {
+    std::set<std::string> after;
+    for (const auto& row : next.rows) after.insert(identity(row));
+    if (before.size() != content_->rows.size() || after.size() != next.rows.size()) {
+        // Two rows of one key: no telling them apart.
         beginResetModel();
         *content_ = std::move(next);
         endResetModel();
         return;
     }
+    // The old places of the rows both hold, in the new order; their longest increasing run
+    // (patience sorting) is what stays.
+    std::vector<std::size_t> places;
+    for (const auto& row : next.rows)
+        if (const auto found = before.find(identity(row)); found != before.end()) places.push_back(found->second);
+    std::vector<std::size_t> tails, tailAt, previous(places.size(), places.size());
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const auto at = std::size_t(std::ranges::lower_bound(tails, places[i]) - tails.begin());
+        if (at > 0) previous[i] = tailAt[at - 1];
+        if (at == tails.size()) {
+            tails.push_back(places[i]);
+            tailAt.push_back(i);
+        } else {
+            tails[at] = places[i];
+            tailAt[at] = i;
+        }
+    }
+    std::vector<bool> stays(content_->rows.size(), false);
+    for (std::size_t i = tailAt.empty() ? places.size() : tailAt.back(); i < places.size(); i = previous[i])
+        stays[places[i]] = true;
+    std::set<std::string> kept;
+    for (std::size_t i = 0; i < stays.size(); ++i)
+        if (stays[i]) kept.insert(identity(content_->rows[i]));
+
     auto& rows = content_->rows;
     // Rows that went, from the end so that the earlier places stay put.
     for (std::size_t end = rows.size(); end > 0;) {
-        if (after.contains(identity(rows[end - 1]))) {
+        if (kept.contains(identity(rows[end - 1]))) {
             --end;
             continue;
         }
         std::size_t begin = end - 1;
-        while (begin > 0 && !after.contains(identity(rows[begin - 1]))) --begin;
+        while (begin > 0 && !kept.contains(identity(rows[begin - 1]))) --begin;
         beginRemoveRows({}, int(begin), int(end - 1));
         rows.erase(rows.begin() + std::ptrdiff_t(begin), rows.begin() + std::ptrdiff_t(end));
         endRemoveRows();
@@ -187,12 +209,12 @@ void SidebarModel::applyRows(SidebarContent next) {
     }
     // Rows that came, each run at its new place.
     for (std::size_t begin = 0; begin < next.rows.size();) {
-        if (before.contains(identity(next.rows[begin]))) {
+        if (kept.contains(identity(next.rows[begin]))) {
             ++begin;
             continue;
         }
         std::size_t end = begin + 1;
-        while (end < next.rows.size() && !before.contains(identity(next.rows[end]))) ++end;
+        while (end < next.rows.size() && !kept.contains(identity(next.rows[end]))) ++end;
         beginInsertRows({}, int(begin), int(end - 1));
         rows.insert(rows.begin() + std::ptrdiff_t(begin), next.rows.begin() + std::ptrdiff_t(begin),
                     next.rows.begin() + std::ptrdiff_t(end));
@@ -296,11 +318,20 @@ int SidebarModel::selectedRow() const {
 
 bool SidebarModel::showsTiles() const { return content_->showsTiles; }
 
+void SidebarModel::setFolderFilter(const QString& filter) {
+    if (filter == folderFilter_) return;
+    folderFilter_ = filter;
+    Q_EMIT folderFilterChanged();
+    rebuild();
+}
+
 QObject* SidebarModel::tiles() const { return tiles_; }
 
 QList<QVariantMap> SidebarModel::tileMaps() const {
     QList<QVariantMap> list;
     for (const auto& tile : content_->tiles) {
+        QStringList accessibleActions;
+        for (const auto& action : tile.accessibleActions) accessibleActions << qstr(action);
         const char* mark = tile.mark == SidebarTile::Mark::needsAttention ? "attention"
                            : tile.mark == SidebarTile::Mark::quiet        ? "quiet"
                                                                           : "";
@@ -313,7 +344,8 @@ QList<QVariantMap> SidebarModel::tileMaps() const {
                                    {QStringLiteral("selected"), tile.isSelected},
                                    {QStringLiteral("mark"), QString::fromLatin1(mark)},
                                    {QStringLiteral("colorIndex"), tile.colorIndex.value_or(-1)},
-                                   {QStringLiteral("help"), qstr(tile.help)}});
+                                   {QStringLiteral("help"), qstr(tile.help)},
+                                   {QStringLiteral("accessibleActions"), accessibleActions}});
     }
     return list;
 }
@@ -395,6 +427,10 @@ void SidebarModel::tileAction(const QString& profileID, const QString& action) {
     if (!store_ || !id || !calendar) return;
     MailStore& store = store_->store();
     ProfileTileMenu::run(store.profileCenter(), *id, action.toStdString(), store.environment().clock->now(), *calendar);
+}
+
+void SidebarModel::tileAccessibleAction(const QString& profileID, const QString& name) {
+    if (name == QLatin1String(SidebarTile::editAction)) tileAction(profileID, QStringLiteral("edit"));
 }
 
 void SidebarModel::dropTile(const QString& dragged, const QString& onto) {

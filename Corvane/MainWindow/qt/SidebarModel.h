@@ -32,6 +32,8 @@ class SidebarModel : public QAbstractListModel {
     Q_PROPERTY(bool offline READ offline NOTIFY contentChanged)
     Q_PROPERTY(bool syncing READ syncing NOTIFY contentChanged)
     Q_PROPERTY(int selectedRow READ selectedRow NOTIFY contentChanged)
+    // The Accounts section's folder filter as typed; it lives as long as the sidebar.
+    Q_PROPERTY(QString folderFilter READ folderFilter WRITE setFolderFilter NOTIFY folderFilterChanged)
 public:
     enum Role {
         kindRole = Qt::UserRole + 1,
@@ -79,6 +81,8 @@ public:
     bool offline() const;
     bool syncing() const;
     int selectedRow() const;
+    QString folderFilter() const { return folderFilter_; }
+    void setFolderFilter(const QString& filter);
 
     // Makes the type available to QML as Corvane.MainWindow/SidebarModel.
     static void registerType();
@@ -105,6 +109,8 @@ public:
     // A profile tile's context menu: action ("" for a divider), title, destructive.
     Q_INVOKABLE QVariantList tileMenu(const QString& profileID) const;
     Q_INVOKABLE void tileAction(const QString& profileID, const QString& action);
+    // A screen reader chose one of a tile's named actions ("Edit Profile" opens the editor).
+    Q_INVOKABLE void tileAccessibleAction(const QString& profileID, const QString& name);
     // A profile tile dropped onto another: the dragged profile takes the target's place. Text that
     // is no profile id, or a tile dropped on itself, changes nothing.
     Q_INVOKABLE void dropTile(const QString& dragged, const QString& onto);
@@ -153,6 +159,7 @@ public:
 Q_SIGNALS:
     void storeChanged();
     void contentChanged();
+    void folderFilterChanged();
 
 private:
     void connectStore();
@@ -168,6 +175,7 @@ private:
     std::vector<std::pair<int, std::size_t>> connections_;
     std::size_t profileToken_ = 0;
     QMetaObject::Connection organizerConnection_;
+    QString folderFilter_;
     std::optional<std::vector<Uuid>> accountIDs_;  // as last seen, to tell the store of changes
 };
 

@@ -102,8 +102,8 @@ TEST_F(SidebarModelTest, FoldersArePinnedToTheFavouritesAndUnpinned) {
 }
 
 // Rows that stay keep their place in the model (and so their delegates, a drag in progress
-// included) while folders arrive and go; only a change of order rebuilds the list. The tiles
-// change in place too, and only the tile whose count changed says so.
+// included) while folders arrive and go, and when groups change places. The tiles change in
+// place too, and only the tile whose count changed says so.
 TEST_F(SidebarModelTest, RowsAndTilesThatStayAreKeptWhileFoldersArriveAndGo) {
     auto first = makeAccount("one@example.test");
     auto second = makeAccount("two@example.test");
@@ -145,10 +145,15 @@ TEST_F(SidebarModelTest, RowsAndTilesThatStayAreKeptWhileFoldersArriveAndGo) {
     EXPECT_EQ(tileChanges, 1);
     EXPECT_EQ(tileResets, 0);
 
-    // The groups swapped: the list is built again in the new order.
+    // The groups swapped: one group's rows go and come again at their new place, the rest stay.
+    const QPersistentModelIndex inboxes = model.index(0);
     model.dropAccount(accountRow(model, second), accountRow(model, first));
-    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(resets, 0);
     EXPECT_LT(accountRow(model, second), accountRow(model, first));
+    EXPECT_EQ(model.data(model.index(accountRow(model, first) + 1), SidebarModel::titleRole), "Projects");
+    EXPECT_EQ(model.data(model.index(accountRow(model, second) + 1), SidebarModel::titleRole), "Sent");
+    EXPECT_TRUE(inboxes.isValid());
+    EXPECT_EQ(inboxes.row(), 0);
     model.setStore(nullptr);
 }
 

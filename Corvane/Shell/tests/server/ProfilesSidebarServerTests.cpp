@@ -18,6 +18,7 @@
 
 #include "../AppDesktop.h"
 #include "Accounts/AccountStore.h"
+#include "AtspiTree.h"
 #include "Accounts/LocalJSONStore.h"
 #include "Organize/AccountBadge.h"
 #include "Organize/ProfileBook.h"
@@ -72,7 +73,7 @@ int profilesMainWindow(ViewTestSession& session) {
 struct ProfilesApp {
     ProfilesApp(const std::string& name, std::vector<MailAccount> accountList, std::vector<std::string> passwords,
                 const ProfileBook& book, const std::string& defaults = R"({"corvane.onboardingShown": true})",
-                bool notices = false)
+                bool notices = false, const std::function<void(ViewTestSession::Options&)>& adjust = {})
         : env(MailServerEnv::load()), accounts(std::move(accountList)), options([&] {
               testing::AppDesktop::Launch launch;
               launch.password = {accounts.at(0).id.string(), passwords.at(0)};
@@ -95,6 +96,7 @@ struct ProfilesApp {
               std::filesystem::create_directories(o.outputDirectory);
               std::filesystem::remove(o.outputDirectory / "clock-ahead");
               o.environment.push_back({"CORVANE_TEST_CLOCK_FILE", (o.outputDirectory / "clock-ahead").string()});
+              if (adjust) adjust(o);
               return o;
           }()),
           session(options) {
@@ -181,6 +183,38 @@ TEST(ProfilesSidebar, QuietForAnHourFromTheTileMenuEndsOnceTheClockPassesTheHour
     })) << session.logFile();
     EXPECT_EQ(profilesTileMenu(session, "Work"), notQuiet);
     ASSERT_TRUE(session.key("Escape", profilesMainWindow(session)));
+}
+
+// A screen reader finds each tile as one button named by its title; a profile's tile offers
+// "Edit Profile" beside its press, which opens the profile's editor.
+TEST(ProfilesSidebar, AScreenReaderFindsTheTilesAndEditProfileOpensTheEditor) {
+    const auto env = MailServerEnv::load();
+    const auto work = profilesAccount(env, "rudi", "Rudi Work");
+    const auto home = profilesAccount(env, "rike", "Rike Home");
+    ProfileBook book;
+    book.save(testing::savedProfile("Work", {work.id}, 0, "briefcase"));
+    ProfilesApp app("profiles-atspi", {work, home}, {env.user("rudi").password, env.user("rike").password}, book,
+                    R"({"corvane.onboardingShown": true})", false, testing::AtspiTree::launchBeside);
+    auto& session = app.session;
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return profilesTilesRead(session, {"All", "Work"}); }, 60s))
+        << session.logFile();
+    const auto tree = testing::AtspiTree::of(session);
+    ASSERT_TRUE(tree) << "no accessibility bus";
+
+    std::vector<testing::AtspiTree::Row> tiles;
+    ASSERT_TRUE(session.waitUntil([&] { return (tiles = tree->buttonsNamed("Work")).size() == 1; }))
+        << tree->walked();
+    EXPECT_EQ(tiles.front().actions, (std::vector<std::string>{"Press", "Edit Profile"}));
+    const auto all = tree->buttonsNamed("All");
+    ASSERT_EQ(all.size(), 1u) << tree->walked();
+    EXPECT_EQ(all.front().actions, std::vector<std::string>{"Press"});
+
+    ASSERT_TRUE(tree->doAction(tiles.front(), "Edit Profile"));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("profileName").empty(); }))
+        << session.grab("no-editor") << session.logFile();
+    EXPECT_EQ(profilesTexts(session, "profileName"), std::vector<std::string>{"Work"});
 }
 
 TEST(ProfilesSidebar, ATileDraggedOntoAnotherTakesItsPlaceAndTheOrderIsKept) {
