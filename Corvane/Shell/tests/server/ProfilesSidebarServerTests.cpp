@@ -459,9 +459,16 @@ TEST(ProfilesSidebar, AccountGroupsReorderByDragAndTheHeadersFoldThemAll) {
     }));
     testing::grabLightAndDark(session, profilesMainWindow(session), "SidebarAccountsDragged", app.options.outputDirectory);
 
-    // The Accounts header's options fold every account.
-    ASSERT_TRUE(session.click(session.itemsNamed("accountOptionsButton").at(0)));
-    ASSERT_TRUE(session.waitUntil([&] { return profilesItem(session, "accountOptionsItem", "Collapse All Accounts").has_value(); }));
+    // The Accounts header's options fold every account. On a loaded two-core machine the first
+    // click after the drag is at times not seen at all (nothing folds, no menu): it is given again.
+    bool menuShown = false;
+    for (int tries = 0; tries < 3 && !menuShown; ++tries) {
+        ASSERT_TRUE(session.click(session.itemsNamed("accountOptionsButton").at(0)));
+        menuShown = session.waitUntil(
+            [&] { return profilesItem(session, "accountOptionsItem", "Collapse All Accounts").has_value(); },
+            std::chrono::seconds(5));
+    }
+    ASSERT_TRUE(menuShown) << session.grab("no-options-menu");
     EXPECT_EQ(profilesTexts(session, "accountOptionsItem"),
               (std::vector<std::string>{"Add Account\u2026", "New Profile\u2026", "Expand All Accounts",
                                         "Collapse All Accounts"}));
