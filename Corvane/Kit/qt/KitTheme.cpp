@@ -20,6 +20,7 @@
 #include "Kit/qt/KitBlocks.h"
 #include "Kit/qt/KitToolTipLook.h"
 #include "Kit/qt/ContactsDirectory.h"
+#include "Kit/qt/NamedActionsItem.h"
 #include "Kit/qt/PeopleCardModel.h"
 #include "Kit/qt/SoftGlassCatalogState.h"
 #include "Kit/qt/UndoToastModel.h"
@@ -139,6 +140,7 @@ void KitTheme::install(QQmlEngine& engine, KitTheme& theme) {
     qmlRegisterType<SoftGlassCatalogState>("Corvane.Kit", 1, 0, "SoftGlassCatalogState");
     qmlRegisterType<UndoToastModel>("Corvane.Kit", 1, 0, "UndoToastModel");
     PeopleCardModel::registerType();
+    NamedActionsItem::registerType();
     engine.addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider);
     ContactsDirectory::install(engine);
     KitToolTipLook::installLater(engine);

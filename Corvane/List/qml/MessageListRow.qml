@@ -7,7 +7,7 @@ import Corvane.List
 // One line of the message list: a section header, a sender group, a conversation, or the row
 // that says older mail is loading. Conversation rows show hover buttons and, on a horizontal
 // touchpad swipe, the swipe actions of that edge.
-ListRowItem {
+NamedActionsItem {
     id: row
     objectName: "messageRow"
     required property var controller

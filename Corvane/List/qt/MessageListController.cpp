@@ -28,7 +28,6 @@
 #include "List/qt/JunkReaderModel.h"
 #include "List/qt/ListHeaderController.h"
 #include "List/qt/ListDesktop.h"
-#include "List/qt/ListRowItem.h"
 #include "List/qt/ListRowsModel.h"
 #include "List/qt/ListStyleController.h"
 #include "List/qt/ListVariants.h"
@@ -81,7 +80,6 @@ void MessageListController::registerType() {
     qmlRegisterType<AttachmentsBrowserModel>("Corvane.List", 1, 0, "AttachmentsBrowserModel");
     qmlRegisterType<SubscriptionsPageModel>("Corvane.List", 1, 0, "SubscriptionsPageModel");
     qmlRegisterType<PileStackModel>("Corvane.List", 1, 0, "PileStackModel");
-    ListRowItem::registerType();
     qmlRegisterType<SearchScopeController>("Corvane.List", 1, 0, "SearchScopeController");
 }
 

@@ -1,6 +1,7 @@
 #include "MainWindow/core/SidebarContent.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "Accounts/ModifiedUTF7.h"
 #include "Kit/core/MailboxGlyph.h"
@@ -223,22 +224,73 @@ void addFavorites(std::vector<SidebarRow>& rows, MailStore& store, const Profile
     }
 }
 
-void addAccounts(std::vector<SidebarRow>& rows, MailStore& store, const ProfileBook& book, Date now) {
+// A row about one account: its title and colour, keyed by its id after `prefix`.
+SidebarRow sidebarAccountRow(MailStore& store, const MailAccount& account, SidebarRow::Kind kind, const std::string& prefix) {
+    SidebarRow row;
+    row.kind = kind;
+    row.key = prefix + account.id.string();
+    row.accountID = account.id;
+    row.title = store.accountTitle(account);
+    row.colorIndex = store.colorIndex(account.id);
+    return row;
+}
+
+// The folders of the shown accounts whose decoded path or name holds the query, in any case,
+// under a heading per account that has any; one line when no account has.
+void addFilteredFolders(std::vector<SidebarRow>& rows, MailStore& store, const std::vector<MailAccount>& shown,
+                        const std::string& query) {
+    const std::string folded = text::caseFolded(query);
+    const auto matches = [&](const std::string& name) { return text::caseFolded(name).find(folded) != std::string::npos; };
+    bool any = false;
+    for (const auto& account : shown) {
+        const auto found = store.mailboxes().find(account.id);
+        if (found == store.mailboxes().end()) continue;
+        std::vector<SidebarRow> kept;
+        for (const auto& mailbox : found->second)
+            if (matches(mailbox.decodedPath()) || matches(mailbox.displayName()))
+                kept.push_back(SidebarContent::mailboxRow(account.id, mailbox, true));
+        if (kept.empty()) continue;
+        any = true;
+        SidebarRow heading = sidebarAccountRow(store, account, SidebarRow::Kind::folderGroup, "folderGroup:");
+        heading.accessibleName = heading.title;
+        rows.push_back(std::move(heading));
+        std::ranges::move(kept, std::back_inserter(rows));
+    }
+    if (any) return;
+    SidebarRow none;
+    none.kind = SidebarRow::Kind::placeholder;
+    none.key = "placeholder:folderFilter";
+    none.title = "No folders match \u201C" + query + "\u201D.";
+    none.accessibleName = none.title;
+    rows.push_back(std::move(none));
+}
+
+void addAccounts(std::vector<SidebarRow>& rows, MailStore& store, const ProfileBook& book, Date now,
+                 std::string_view folderFilter) {
     rows.push_back(sectionHeader("accounts", "Accounts", book));
     if (!rows.back().expanded) return;
-    const auto counts = store.inboxUnreadCounts();
     const auto shown = store.visibleAccounts();
+    if (SidebarContent::showsFolderFilter(store)) {
+        SidebarRow field;
+        field.kind = SidebarRow::Kind::filter;
+        field.key = "folderFilter";
+        field.title = "Filter folders";
+        field.help = "Show only folders whose name contains this text, in every account";
+        field.accessibleName = field.title;
+        rows.push_back(std::move(field));
+    }
+    // The query counts even once the field is gone: what was typed still filters.
+    if (const std::string query(text::trimSpacesAndTabs(folderFilter)); !query.empty()) {
+        addFilteredFolders(rows, store, shown, query);
+        return;
+    }
+    const auto counts = store.inboxUnreadCounts();
     std::optional<Uuid> selectedAccount;
     if (store.selectedMailbox() && store.selectedMailbox()->accountID != MailboxRef::virtualAccountID())
         selectedAccount = store.selectedMailbox()->accountID;
     for (const auto& account : shown) {
         const SidebarAccountStatus status = store.sidebarStatus(account);
-        SidebarRow row;
-        row.kind = SidebarRow::Kind::account;
-        row.key = "account:" + account.id.string();
-        row.accountID = account.id;
-        row.title = store.accountTitle(account);
-        row.colorIndex = store.colorIndex(account.id);
+        SidebarRow row = sidebarAccountRow(store, account, SidebarRow::Kind::account, "account:");
         row.initials = SidebarContent::initialsOf(row.title);
         addBadge(row, book);
         row.count = countOf(counts, account.id);
@@ -266,6 +318,7 @@ void addAccounts(std::vector<SidebarRow>& rows, MailStore& store, const ProfileB
             placeholder.kind = SidebarRow::Kind::placeholder;
             placeholder.key = "placeholder:" + account.id.string();
             placeholder.title = status.needsCredentials() ? "Sign in to see folders" : "Loading folders\u2026";
+            placeholder.indent = 30;  // under the account's title
             placeholder.accessibleName = placeholder.title;
             rows.push_back(std::move(placeholder));
             continue;
@@ -291,6 +344,7 @@ std::vector<SidebarTile> profileTiles(const MailStore& store, Date now, const ic
     for (const auto& profile : book.profiles) {
         SidebarTile tile;
         tile.profileID = profile.id;
+        tile.accessibleActions = {SidebarTile::editAction};
         tile.title = profile.displayName();
         if (profile.symbol) tile.symbol = *profile.symbol;
         else tile.monogram = profile.initials();
@@ -372,7 +426,18 @@ SidebarRow SidebarContent::mailboxRow(const Uuid& account, const Mailbox& mailbo
     return row;
 }
 
-SidebarContent SidebarContent::build(MailStore& store, bool showsProfiles, Date now, const icu::Calendar& calendar) {
+bool SidebarContent::showsFolderFilter(const MailStore& store) {
+    const auto shown = store.visibleAccounts();
+    if (shown.size() > 5) return true;
+    std::size_t folders = 0;
+    for (const auto& account : shown)
+        if (const auto found = store.mailboxes().find(account.id); found != store.mailboxes().end())
+            folders += found->second.size();
+    return folders > 40;
+}
+
+SidebarContent SidebarContent::build(MailStore& store, bool showsProfiles, Date now, const icu::Calendar& calendar,
+                                     std::string_view folderFilter) {
     SidebarContent content;
     content.showsTiles = showsProfiles && store.accounts().size() >= 2;
     if (content.showsTiles) content.tiles = profileTiles(store, now, calendar);
@@ -385,7 +450,7 @@ SidebarContent SidebarContent::build(MailStore& store, bool showsProfiles, Date 
     const ProfileBook& book = store.profileCenter().book();
     addInboxes(content.rows, store, book);
     addFavorites(content.rows, store, book);
-    addAccounts(content.rows, store, book, now);
+    addAccounts(content.rows, store, book, now, folderFilter);
     return content;
 }
 

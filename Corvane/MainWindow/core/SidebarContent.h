@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Accounts/MailboxRef.h"
@@ -25,7 +26,9 @@ class MailStore;
 class Mailbox;
 
 struct SidebarRow {
-    enum class Kind { header, mailbox, accountInbox, account, placeholder };
+    // filter: the Accounts section's folder filter field; folderGroup: an account's heading above
+    // its folders that match the filter.
+    enum class Kind { header, mailbox, accountInbox, account, placeholder, filter, folderGroup };
     Kind kind = Kind::mailbox;
     std::string key;    // sections: "inboxes", "favorites", "accounts"; else unique within the list
     std::string title;
@@ -83,6 +86,10 @@ struct SidebarTile {
     Mark mark = Mark::none;
     std::optional<int> colorIndex;  // the profile's colour; none: the theme's
     std::string help;
+    // The commands a screen reader offers beside the tile's press: a profile's tile opens its
+    // editor with this one.
+    static constexpr const char* editAction = "Edit Profile";
+    std::vector<std::string> accessibleActions;
 };
 
 struct SidebarContent {
@@ -94,8 +101,12 @@ struct SidebarContent {
     // "1 account needs attention", "3 accounts need attention"; empty with none.
     std::string attentionText() const;
 
-    // `calendar` is the person's, for the profiles' quiet hours.
-    static SidebarContent build(MailStore& store, bool showsProfiles, Date now, const icu::Calendar& calendar);
+    // `calendar` is the person's, for the profiles' quiet hours. A folder filter that holds more
+    // than spaces and tabs lists the matching folders of every shown account instead of the groups.
+    static SidebarContent build(MailStore& store, bool showsProfiles, Date now, const icu::Calendar& calendar,
+                                std::string_view folderFilter = {});
+    // More than five shown accounts, or more than 40 folders between them, Inboxes counted.
+    static bool showsFolderFilter(const MailStore& store);
     // Every unified folder the shown accounts can have, hidden or not, in the favourites' order,
     // then To Reply.
     static std::vector<SidebarFavoriteToggle> favoriteToggles(MailStore& store);

@@ -243,12 +243,12 @@ Rectangle {
                                                : Theme.colors[tint] !== undefined ? Theme.colors[tint] : Theme.colors.inkSoft
             width: ListView.view.width
             height: kind === "header" ? 30 : kind === "account" ? (statusLabel.length > 0 ? 42 : 32)
-                    : kind === "placeholder" ? 24 : 28
+                    : kind === "filter" ? 32 : kind === "placeholder" || kind === "folderGroup" ? 24 : 28
             Accessible.name: accessibleName
             property bool accessoryHovered: false
 
             Rectangle {
-                visible: entry.kind !== "header" && entry.kind !== "placeholder"
+                visible: entry.kind === "mailbox" || entry.kind === "accountInbox" || entry.kind === "account"
                 anchors { fill: parent; leftMargin: 8; rightMargin: 8; topMargin: 1; bottomMargin: 1 }
                 radius: 6
                 color: entry.selected ? Theme.colors.selectedRow
@@ -292,9 +292,19 @@ Rectangle {
                 enabled: entry.favorite.length > 0 || entry.kind === "account"
                 target: null
                 xAxis.enabled: false
+                // The row under the pointer becomes the drop target. Also when the drag takes over:
+                // a quick drag (or a busy machine merging the moves) may bring no move after.
+                function track() {
+                    const point = list.contentItem.mapFromItem(null, centroid.scenePosition.x, centroid.scenePosition.y)
+                    const to = list.indexAt(point.x, point.y)
+                    const fits = entry.kind === "account" ? sidebarModel.canDropAccount(entry.index, to)
+                                                          : sidebarModel.canMoveFavorite(entry.index, to)
+                    sidebar.dropRow = fits ? to : -1
+                }
                 onActiveChanged: {
                     if (active) {
                         sidebar.dragRow = entry.index
+                        track()
                         return
                     }
                     const from = sidebar.dragRow
@@ -304,14 +314,7 @@ Rectangle {
                     // Moving rebuilds the rows, this one too: not from inside its own handler.
                     if (from >= 0 && to >= 0) Qt.callLater(entry.kind === "account" ? sidebar.dropAccount : sidebar.moveFavorite, from, to)
                 }
-                onCentroidChanged: {
-                    if (!active) return
-                    const point = list.contentItem.mapFromItem(null, centroid.scenePosition.x, centroid.scenePosition.y)
-                    const to = list.indexAt(point.x, point.y)
-                    const fits = entry.kind === "account" ? sidebarModel.canDropAccount(entry.index, to)
-                                                          : sidebarModel.canMoveFavorite(entry.index, to)
-                    sidebar.dropRow = fits ? to : -1
-                }
+                onCentroidChanged: if (active) track()
             }
             Rectangle {
                 objectName: "favoriteDropMark"
@@ -363,6 +366,8 @@ Rectangle {
                 }
             }
             TapHandler {
+                // The filter field takes its own clicks and keeps the focus.
+                enabled: entry.kind !== "filter"
                 acceptedModifiers: Qt.NoModifier
                 onTapped: {
                     list.forceActiveFocus()
@@ -520,9 +525,49 @@ Rectangle {
                 }
             }
 
+            // The Accounts section's folder filter: while it holds text the groups give way to
+            // the matching folders.
+            Loader {
+                active: entry.kind === "filter"
+                anchors { fill: parent; leftMargin: 12; rightMargin: 12; topMargin: 2; bottomMargin: 2 }
+                sourceComponent: PaperSearchField {
+                    objectName: "folderFilterField"
+                    prompt: entry.title
+                    text: sidebarModel.folderFilter
+                    onTextChanged: sidebarModel.folderFilter = text
+                }
+            }
+
+            // An account's heading above its matching folders.
+            Loader {
+                active: entry.kind === "folderGroup"
+                anchors { fill: parent; leftMargin: 18; rightMargin: 16 }
+                sourceComponent: RowLayout {
+                    spacing: 8
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: entry.accessibleName
+                    AccountRing {
+                        size: 9
+                        color: sidebarModel.accountColor(entry.colorIndex, Theme.dark)
+                    }
+                    Text {
+                        textFormat: Text.PlainText
+                        objectName: "folderMatchAccount"
+                        text: entry.title
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 11
+                        font.weight: Font.DemiBold
+                        color: Theme.colors.inkFaint
+                        Layout.fillWidth: true
+                    }
+                }
+            }
+
             Loader {
                 active: entry.kind === "placeholder"
-                anchors { fill: parent; leftMargin: 46; rightMargin: 16 }
+                anchors { fill: parent; leftMargin: 16 + entry.indent; rightMargin: 16 }
                 sourceComponent: Text {
                     textFormat: Text.PlainText
                     objectName: "sidebarPlaceholder"

@@ -1,8 +1,10 @@
 #include "MainWindow/qt/SidebarModel.h"
 
 #include <algorithm>
-
 #include <chrono>
+#include <map>
+#include <set>
+#include <string>
 
 #include <unicode/calendar.h>
 
@@ -16,6 +18,7 @@
 #include "MainWindow/core/ProfileTileMenu.h"
 #include "MainWindow/core/SidebarContent.h"
 #include "MainWindow/qt/FolderRowActions.h"
+#include "MainWindow/qt/ProfileTilesModel.h"
 #include "Support/Clock.h"
 #include "Platform/DefaultsDomain.h"
 
@@ -52,6 +55,8 @@ QString kindName(SidebarRow::Kind kind) {
     case SidebarRow::Kind::accountInbox: return QStringLiteral("accountInbox");
     case SidebarRow::Kind::account: return QStringLiteral("account");
     case SidebarRow::Kind::placeholder: return QStringLiteral("placeholder");
+    case SidebarRow::Kind::filter: return QStringLiteral("filter");
+    case SidebarRow::Kind::folderGroup: return QStringLiteral("folderGroup");
     }
     return {};
 }
@@ -87,7 +92,8 @@ constexpr StoreGroup sidebarGroups[] = {StoreGroup::accounts, StoreGroup::mailbo
 
 }  // namespace
 
-SidebarModel::SidebarModel(QObject* parent) : QAbstractListModel(parent), content_(std::make_unique<SidebarContent>()) {}
+SidebarModel::SidebarModel(QObject* parent)
+    : QAbstractListModel(parent), content_(std::make_unique<SidebarContent>()), tiles_(new ProfileTilesModel(this)) {}
 
 SidebarModel::~SidebarModel() { disconnectStore(); }
 
@@ -138,22 +144,86 @@ void SidebarModel::rebuild() {
         const bool showsProfiles = store.environment().defaults->boolean("sidebarShowsProfiles").value_or(true);
         const auto calendar = sidebarCalendar();
         if (!calendar) return;
-        next = SidebarContent::build(store, showsProfiles, store.environment().clock->now(), *calendar);
+        next = SidebarContent::build(store, showsProfiles, store.environment().clock->now(), *calendar,
+                                     folderFilter_.toStdString());
     }
-    // The same rows in the same order only change their texts and counts: the list keeps its
-    // delegates instead of building every row again on each change of the store.
-    const auto sameRow = [](const SidebarRow& a, const SidebarRow& b) {
-        return a.kind == b.kind && a.key == b.key;
-    };
-    if (std::ranges::equal(next.rows, content_->rows, sameRow)) {
-        *content_ = std::move(next);
-        if (rowCount() > 0) Q_EMIT dataChanged(index(0), index(rowCount() - 1));
-    } else {
+    applyRows(std::move(next));
+    tiles_->setTiles(tileMaps());
+    Q_EMIT contentChanged();
+}
+
+// Rows that stay keep their delegates: only the rows that came or went are inserted or removed,
+// so a row being dragged, or the folder filter being typed into, lives through the folder lists
+// arriving in a new order and the sync's comings and goings. Of the rows both lists hold, the
+// longest run that keeps its order stays; the others count as gone and come again.
+void SidebarModel::applyRows(SidebarContent next) {
+    const auto identity = [](const SidebarRow& row) { return std::to_string(int(row.kind)) + "\n" + row.key; };
+    std::map<std::string, std::size_t> before;
+    for (std::size_t i = 0; i < content_->rows.size(); ++i) before.emplace(identity(content_->rows[i]), i);
+    std::set<std::string> after;
+    for (const auto& row : next.rows) after.insert(identity(row));
+    if (before.size() != content_->rows.size() || after.size() != next.rows.size()) {
+        // Two rows of one key: no telling them apart.
         beginResetModel();
         *content_ = std::move(next);
         endResetModel();
+        return;
     }
-    Q_EMIT contentChanged();
+    // The old places of the rows both hold, in the new order; their longest increasing run
+    // (patience sorting) is what stays.
+    std::vector<std::size_t> places;
+    for (const auto& row : next.rows)
+        if (const auto found = before.find(identity(row)); found != before.end()) places.push_back(found->second);
+    std::vector<std::size_t> tails, tailAt, previous(places.size(), places.size());
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const auto at = std::size_t(std::ranges::lower_bound(tails, places[i]) - tails.begin());
+        if (at > 0) previous[i] = tailAt[at - 1];
+        if (at == tails.size()) {
+            tails.push_back(places[i]);
+            tailAt.push_back(i);
+        } else {
+            tails[at] = places[i];
+            tailAt[at] = i;
+        }
+    }
+    std::vector<bool> stays(content_->rows.size(), false);
+    for (std::size_t i = tailAt.empty() ? places.size() : tailAt.back(); i < places.size(); i = previous[i])
+        stays[places[i]] = true;
+    std::set<std::string> kept;
+    for (std::size_t i = 0; i < stays.size(); ++i)
+        if (stays[i]) kept.insert(identity(content_->rows[i]));
+
+    auto& rows = content_->rows;
+    // Rows that went, from the end so that the earlier places stay put.
+    for (std::size_t end = rows.size(); end > 0;) {
+        if (kept.contains(identity(rows[end - 1]))) {
+            --end;
+            continue;
+        }
+        std::size_t begin = end - 1;
+        while (begin > 0 && !kept.contains(identity(rows[begin - 1]))) --begin;
+        beginRemoveRows({}, int(begin), int(end - 1));
+        rows.erase(rows.begin() + std::ptrdiff_t(begin), rows.begin() + std::ptrdiff_t(end));
+        endRemoveRows();
+        end = begin;
+    }
+    // Rows that came, each run at its new place.
+    for (std::size_t begin = 0; begin < next.rows.size();) {
+        if (kept.contains(identity(next.rows[begin]))) {
+            ++begin;
+            continue;
+        }
+        std::size_t end = begin + 1;
+        while (end < next.rows.size() && !kept.contains(identity(next.rows[end]))) ++end;
+        beginInsertRows({}, int(begin), int(end - 1));
+        rows.insert(rows.begin() + std::ptrdiff_t(begin), next.rows.begin() + std::ptrdiff_t(begin),
+                    next.rows.begin() + std::ptrdiff_t(end));
+        endInsertRows();
+        begin = end;
+    }
+    // Now the same rows in the same order: the rest are new texts and counts.
+    *content_ = std::move(next);
+    if (rowCount() > 0) Q_EMIT dataChanged(index(0), index(rowCount() - 1));
 }
 
 int SidebarModel::rowCount(const QModelIndex& parent) const {
@@ -248,9 +318,20 @@ int SidebarModel::selectedRow() const {
 
 bool SidebarModel::showsTiles() const { return content_->showsTiles; }
 
-QVariantList SidebarModel::tiles() const {
-    QVariantList list;
+void SidebarModel::setFolderFilter(const QString& filter) {
+    if (filter == folderFilter_) return;
+    folderFilter_ = filter;
+    Q_EMIT folderFilterChanged();
+    rebuild();
+}
+
+QObject* SidebarModel::tiles() const { return tiles_; }
+
+QList<QVariantMap> SidebarModel::tileMaps() const {
+    QList<QVariantMap> list;
     for (const auto& tile : content_->tiles) {
+        QStringList accessibleActions;
+        for (const auto& action : tile.accessibleActions) accessibleActions << qstr(action);
         const char* mark = tile.mark == SidebarTile::Mark::needsAttention ? "attention"
                            : tile.mark == SidebarTile::Mark::quiet        ? "quiet"
                                                                           : "";
@@ -263,7 +344,8 @@ QVariantList SidebarModel::tiles() const {
                                    {QStringLiteral("selected"), tile.isSelected},
                                    {QStringLiteral("mark"), QString::fromLatin1(mark)},
                                    {QStringLiteral("colorIndex"), tile.colorIndex.value_or(-1)},
-                                   {QStringLiteral("help"), qstr(tile.help)}});
+                                   {QStringLiteral("help"), qstr(tile.help)},
+                                   {QStringLiteral("accessibleActions"), accessibleActions}});
     }
     return list;
 }
@@ -345,6 +427,10 @@ void SidebarModel::tileAction(const QString& profileID, const QString& action) {
     if (!store_ || !id || !calendar) return;
     MailStore& store = store_->store();
     ProfileTileMenu::run(store.profileCenter(), *id, action.toStdString(), store.environment().clock->now(), *calendar);
+}
+
+void SidebarModel::tileAccessibleAction(const QString& profileID, const QString& name) {
+    if (name == QLatin1String(SidebarTile::editAction)) tileAction(profileID, QStringLiteral("edit"));
 }
 
 void SidebarModel::dropTile(const QString& dragged, const QString& onto) {

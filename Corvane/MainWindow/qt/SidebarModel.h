@@ -17,6 +17,7 @@
 
 namespace corvane {
 
+class ProfileTilesModel;
 class StoreObject;
 struct SidebarContent;
 
@@ -24,12 +25,15 @@ class SidebarModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(bool showsTiles READ showsTiles NOTIFY contentChanged)
-    Q_PROPERTY(QVariantList tiles READ tiles NOTIFY contentChanged)
+    // The profile tiles (a ProfileTilesModel).
+    Q_PROPERTY(QObject* tiles READ tiles CONSTANT)
     Q_PROPERTY(QString attentionText READ attentionText NOTIFY contentChanged)
     Q_PROPERTY(QVariantList attentionEntries READ attentionEntries NOTIFY contentChanged)
     Q_PROPERTY(bool offline READ offline NOTIFY contentChanged)
     Q_PROPERTY(bool syncing READ syncing NOTIFY contentChanged)
     Q_PROPERTY(int selectedRow READ selectedRow NOTIFY contentChanged)
+    // The Accounts section's folder filter as typed; it lives as long as the sidebar.
+    Q_PROPERTY(QString folderFilter READ folderFilter WRITE setFolderFilter NOTIFY folderFilterChanged)
 public:
     enum Role {
         kindRole = Qt::UserRole + 1,
@@ -71,12 +75,14 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     bool showsTiles() const;
-    QVariantList tiles() const;
+    QObject* tiles() const;
     QString attentionText() const;
     QVariantList attentionEntries() const;
     bool offline() const;
     bool syncing() const;
     int selectedRow() const;
+    QString folderFilter() const { return folderFilter_; }
+    void setFolderFilter(const QString& filter);
 
     // Makes the type available to QML as Corvane.MainWindow/SidebarModel.
     static void registerType();
@@ -103,6 +109,8 @@ public:
     // A profile tile's context menu: action ("" for a divider), title, destructive.
     Q_INVOKABLE QVariantList tileMenu(const QString& profileID) const;
     Q_INVOKABLE void tileAction(const QString& profileID, const QString& action);
+    // A screen reader chose one of a tile's named actions ("Edit Profile" opens the editor).
+    Q_INVOKABLE void tileAccessibleAction(const QString& profileID, const QString& name);
     // A profile tile dropped onto another: the dragged profile takes the target's place. Text that
     // is no profile id, or a tile dropped on itself, changes nothing.
     Q_INVOKABLE void dropTile(const QString& dragged, const QString& onto);
@@ -151,18 +159,23 @@ public:
 Q_SIGNALS:
     void storeChanged();
     void contentChanged();
+    void folderFilterChanged();
 
 private:
     void connectStore();
     void disconnectStore();
     void rebuild();
+    void applyRows(SidebarContent next);
+    QList<QVariantMap> tileMaps() const;
     std::optional<Mailbox> rowMailbox(int row) const;
 
     QPointer<StoreObject> store_;
     std::unique_ptr<SidebarContent> content_;
+    ProfileTilesModel* tiles_;  // a child
     std::vector<std::pair<int, std::size_t>> connections_;
     std::size_t profileToken_ = 0;
     QMetaObject::Connection organizerConnection_;
+    QString folderFilter_;
     std::optional<std::vector<Uuid>> accountIDs_;  // as last seen, to tell the store of changes
 };
 

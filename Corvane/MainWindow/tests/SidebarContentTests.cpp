@@ -12,10 +12,29 @@ namespace {
 
 class SidebarContentTest : public StoreHarness {
 protected:
-    SidebarContent build(bool showsProfiles = true) {
+    SidebarContent build(bool showsProfiles = true, std::string_view folderFilter = {}) {
         UErrorCode status = U_ZERO_ERROR;
         const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(icu::TimeZone::getGMT()->clone(), status));
-        return SidebarContent::build(*store, showsProfiles, VirtualClock::defaultStart(), *calendar);
+        return SidebarContent::build(*store, showsProfiles, VirtualClock::defaultStart(), *calendar, folderFilter);
+    }
+    // The rows of the Accounts section after its header, as "kind title" lines.
+    static std::vector<std::string> accountsSection(const SidebarContent& content) {
+        std::vector<std::string> out;
+        bool inside = false;
+        for (const auto& row : content.rows) {
+            if (row.kind == SidebarRow::Kind::header) inside = row.key == "accounts";
+            else if (inside) out.push_back(kindLabel(row.kind) + " " + row.title);
+        }
+        return out;
+    }
+    static std::string kindLabel(SidebarRow::Kind kind) {
+        switch (kind) {
+        case SidebarRow::Kind::filter: return "field";
+        case SidebarRow::Kind::folderGroup: return "heading";
+        case SidebarRow::Kind::account: return "account";
+        case SidebarRow::Kind::placeholder: return "line";
+        default: return "folder";
+        }
     }
     static std::vector<std::string> titles(const SidebarContent& content) {
         std::vector<std::string> list;
@@ -108,6 +127,9 @@ TEST_F(SidebarContentTest, AProfileSwitchesTheInboxesAccountsAndTiles) {
     // The removed account's id is not counted; notifications off shows the quiet mark.
     EXPECT_EQ(content.tiles[2].help, "Work: 1 account, notifications off (Alt+2)");
     EXPECT_EQ(content.tiles[2].mark, SidebarTile::Mark::quiet);
+    // A screen reader may open a profile's editor from its tile; All has nothing to edit.
+    EXPECT_TRUE(content.tiles[0].accessibleActions.empty());
+    EXPECT_EQ(content.tiles[1].accessibleActions, std::vector<std::string>{"Edit Profile"});
 }
 
 TEST_F(SidebarContentTest, NewProfileTileOnlyWithoutProfilesAndAttentionEntries) {
@@ -248,6 +270,84 @@ TEST(SidebarMailboxRow, SymbolCountDimmingAndIndent) {
         EXPECT_EQ(row.ref.has_value(), !test.dimmed);  // a folder that can't be opened can't be chosen
         EXPECT_EQ(row.help, test.mailbox.decodedPath());
     }
+}
+
+
+// The folder filter shows once there are more than five shown accounts or more than 40 folders
+// between them (every folder counted, the Inbox too, an account without a list as none).
+TEST_F(SidebarContentTest, TheFolderFilterShowsForManyAccountsOrManyFolders) {
+    struct Case {
+        const char* what;
+        int accounts;
+        std::vector<int> folders;  // per account; -1: no list yet
+        bool shows;
+    };
+    const std::vector<Case> cases{
+        {"five accounts, forty folders", 5, {8, 8, 8, 8, 8}, false},
+        {"a sixth account", 6, {8, 8, 8, 8, 8, -1}, true},
+        {"a 41st folder", 5, {8, 8, 8, 8, 9}, true},
+        {"one account of 41 folders", 1, {41}, true},
+        {"one account without its list", 1, {-1}, false},
+    };
+    for (const auto& each : cases) {
+        std::vector<MailAccount> accounts;
+        for (int i = 0; i < each.accounts; ++i) {
+            accounts.push_back(makeAccount("a" + std::to_string(i) + "@example.test"));
+            std::vector<Mailbox> list;
+            for (int f = 0; f < each.folders[std::size_t(i)]; ++f)
+                list.push_back(f == 0 ? folder("INBOX", SpecialUse::inbox) : folder("F" + std::to_string(f), std::nullopt));
+            if (each.folders[std::size_t(i)] >= 0) writeCachedMailboxes(accounts.back().id, list);
+        }
+        startSignedIn(accounts);
+        const auto section = accountsSection(build());
+        EXPECT_EQ(!section.empty() && section.front() == "field Filter folders", each.shows) << each.what;
+        EXPECT_EQ(SidebarContent::showsFolderFilter(*store), each.shows) << each.what;
+    }
+}
+
+// A query lists, per shown account in order, the folders whose decoded path or name holds it in
+// any case, the Inbox and the unselectable ones included; an account without a match is left out.
+TEST_F(SidebarContentTest, AFolderFilterListsTheMatchingFoldersOfEachAccount) {
+    auto work = makeAccount("work@example.test");
+    work.name = "Work";
+    auto home = makeAccount("home@example.test");
+    home.name = "Home";
+    auto club = makeAccount("club@example.test");
+    club.name = "Club";
+    writeCachedMailboxes(work.id, {folder("INBOX", SpecialUse::inbox), folder("Receipts", std::nullopt),
+                                   folder("Projects", std::nullopt, 0, 0, {"\\Noselect"}),
+                                   folder("Projects/Recovery", std::nullopt)});
+    // "&AMQ-rger" is "Ärger" in IMAP's modified UTF-7.
+    writeCachedMailboxes(home.id, {folder("INBOX", SpecialUse::inbox), folder("&AMQ-rger", std::nullopt),
+                                   folder("Sent", SpecialUse::sent)});
+    writeCachedMailboxes(club.id, {folder("INBOX", SpecialUse::inbox), folder("Minutes", std::nullopt)});
+    startSignedIn({work, home, club});
+
+    const std::vector<std::string> recs{"heading Work", "folder Receipts", "folder Recovery"};
+    EXPECT_EQ(accountsSection(build(true, " \t rEc  ")), recs);
+    auto content = build(true, "rec");
+    const auto recovery = std::ranges::find(content.rows, std::string("Recovery"), &SidebarRow::title);
+    ASSERT_NE(recovery, content.rows.end());
+    // Flat, with its whole path as help; it selects the folder.
+    EXPECT_EQ(recovery->indent, 0);
+    EXPECT_EQ(recovery->help, "Projects/Recovery");
+    EXPECT_EQ(recovery->ref, (MailboxRef{work.id, "Projects/Recovery"}));
+    const auto heading = std::ranges::find(content.rows, SidebarRow::Kind::folderGroup, &SidebarRow::kind);
+    ASSERT_NE(heading, content.rows.end());
+    EXPECT_FALSE(heading->ref.has_value());  // a heading is not chosen
+
+    // The decoded name; the Inbox, which the groups never list; the folder no one can open.
+    EXPECT_EQ(accountsSection(build(true, "äRG")), (std::vector<std::string>{"heading Home", "folder \u00C4rger"}));
+    EXPECT_EQ(accountsSection(build(true, "inbox")),
+              (std::vector<std::string>{"heading Work", "folder Inbox", "heading Home", "folder Inbox", "heading Club",
+                                        "folder Inbox"}));
+    content = build(true, "projects");
+    EXPECT_EQ(accountsSection(content), (std::vector<std::string>{"heading Work", "folder Projects", "folder Recovery"}));
+    EXPECT_FALSE(content.rows[content.rows.size() - 2].ref.has_value());
+
+    // Nothing anywhere: one line quoting the trimmed query. Blanks alone bring the groups back.
+    EXPECT_EQ(accountsSection(build(true, "  zzz ")), std::vector<std::string>{"line No folders match \u201Czzz\u201D."});
+    EXPECT_EQ(accountsSection(build(true, " \t ")).front(), "account Work");
 }
 
 }  // namespace

@@ -101,6 +101,62 @@ TEST_F(SidebarModelTest, FoldersArePinnedToTheFavouritesAndUnpinned) {
     model.setStore(nullptr);
 }
 
+// Rows that stay keep their place in the model (and so their delegates, a drag in progress
+// included) while folders arrive and go, and when groups change places. The tiles change in
+// place too, and only the tile whose count changed says so.
+TEST_F(SidebarModelTest, RowsAndTilesThatStayAreKeptWhileFoldersArriveAndGo) {
+    auto first = makeAccount("one@example.test");
+    auto second = makeAccount("two@example.test");
+    writeAccounts({first, second});
+    givePassword(first);
+    givePassword(second);
+    writeCachedMailboxes(second.id, {folder("INBOX", SpecialUse::inbox), folder("Sent", SpecialUse::sent)});
+    start();
+    StoreObject object(store);
+    SidebarModel model;
+    model.setStore(&object);
+    const QPersistentModelIndex secondHeading = model.index(accountRow(model, second));
+    ASSERT_TRUE(secondHeading.isValid());
+    auto* tiles = qobject_cast<QAbstractItemModel*>(model.tiles());
+    ASSERT_TRUE(tiles);
+    ASSERT_EQ(tiles->rowCount(), 2);  // All, New Profile
+    int resets = 0, tileResets = 0, tileChanges = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(tiles, &QAbstractItemModel::modelReset, [&] { ++tileResets; });
+    QObject::connect(tiles, &QAbstractItemModel::dataChanged, [&](const QModelIndex& from, const QModelIndex& to) {
+        tileChanges += to.row() - from.row() + 1;
+    });
+
+    // The first account's folders arrive in place of its placeholder, above the second group.
+    store->setMailboxes(first.id, {folder("INBOX", SpecialUse::inbox, 2), folder("Archive", SpecialUse::archive),
+                                   folder("Projects", std::nullopt)});
+    EXPECT_EQ(resets, 0);
+    ASSERT_TRUE(secondHeading.isValid());
+    EXPECT_EQ(secondHeading.row(), accountRow(model, second));
+    EXPECT_EQ(model.data(model.index(accountRow(model, first) + 1), SidebarModel::titleRole), "Archive");
+    // Two unread in the first Inbox: the All tile's count changed.
+    EXPECT_EQ(tileChanges, 1);
+    EXPECT_EQ(tiles->data(tiles->index(0, 0), tiles->roleNames().key("countText")), "2");
+    // A folder going away leaves the rest.
+    store->setMailboxes(first.id, {folder("INBOX", SpecialUse::inbox, 2), folder("Projects", std::nullopt)});
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(model.data(model.index(accountRow(model, first) + 1), SidebarModel::titleRole), "Projects");
+    EXPECT_EQ(secondHeading.row(), accountRow(model, second));
+    EXPECT_EQ(tileChanges, 1);
+    EXPECT_EQ(tileResets, 0);
+
+    // The groups swapped: one group's rows go and come again at their new place, the rest stay.
+    const QPersistentModelIndex inboxes = model.index(0);
+    model.dropAccount(accountRow(model, second), accountRow(model, first));
+    EXPECT_EQ(resets, 0);
+    EXPECT_LT(accountRow(model, second), accountRow(model, first));
+    EXPECT_EQ(model.data(model.index(accountRow(model, first) + 1), SidebarModel::titleRole), "Projects");
+    EXPECT_EQ(model.data(model.index(accountRow(model, second) + 1), SidebarModel::titleRole), "Sent");
+    EXPECT_TRUE(inboxes.isValid());
+    EXPECT_EQ(inboxes.row(), 0);
+    model.setStore(nullptr);
+}
+
 }  // namespace
 }  // namespace corvane
 

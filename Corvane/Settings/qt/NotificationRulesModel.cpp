@@ -6,7 +6,6 @@
 #include <QtQml>
 
 #include "Kit/core/PreferenceAccessors.h"
-#include "Kit/qt/StoreObject.h"
 #include "MailStore/core/MailStore.h"
 #include "Settings/core/AccountNotificationRow.h"
 #include "Settings/qt/SoundPreview.h"
@@ -35,32 +34,17 @@ int soundIndexOf(const std::string& sound) {
 }  // namespace
 
 NotificationRulesModel::NotificationRulesModel(QObject* parent)
-    : QObject(parent), settings_(std::make_unique<NotificationSettings>()) {}
+    : StoreSettingsModel({StoreGroup::accounts}, false, parent), settings_(std::make_unique<NotificationSettings>()) {}
 
-NotificationRulesModel::~NotificationRulesModel() { disconnectStore(); }
+NotificationRulesModel::~NotificationRulesModel() = default;
 
 void NotificationRulesModel::registerType() {
     qmlRegisterType<NotificationRulesModel>("Corvane.Settings", 1, 0, "NotificationRulesModel");
 }
 
-QObject* NotificationRulesModel::store() const { return store_; }
-
-void NotificationRulesModel::setStore(QObject* store) {
-    auto* object = qobject_cast<StoreObject*>(store);
-    if (object == store_.data()) return;
-    disconnectStore();
-    store_ = object;
-    if (store_) {
-        MailStore& mail = store_->store();
-        // Read once: the section is the only writer while it shows.
-        *settings_ = PreferenceAccessors::loadNotificationSettings(*mail.environment().defaults);
-        accountsToken_ = mail.changed(StoreGroup::accounts).connect([this] { Q_EMIT changed(); });
-    }
-    Q_EMIT changed();
-}
-
-void NotificationRulesModel::disconnectStore() {
-    if (store_) store_->store().changed(StoreGroup::accounts).disconnect(accountsToken_);
+void NotificationRulesModel::storeAttached(MailStore& store) {
+    // Read once: the section is the only writer while it shows.
+    *settings_ = PreferenceAccessors::loadNotificationSettings(*store.environment().defaults);
 }
 
 QStringList NotificationRulesModel::scopeChoices() {
@@ -85,8 +69,8 @@ QStringList NotificationRulesModel::soundChoices() {
 
 QVariantList NotificationRulesModel::accounts() const {
     QVariantList list;
-    if (!store_) return list;
-    const MailStore& mail = store_->store();
+    if (!mailStore()) return list;
+    const MailStore& mail = *mailStore();
     for (const MailAccount& account : mail.accounts()) {
         const AccountNotificationSettings each = settings_->settings(account.id);
         list.push_back(QVariantMap{
@@ -105,7 +89,7 @@ QVariantList NotificationRulesModel::accounts() const {
 }
 
 void NotificationRulesModel::save() {
-    if (store_) PreferenceAccessors::saveNotificationSettings(*store_->store().environment().defaults, *settings_);
+    if (mailStore()) PreferenceAccessors::saveNotificationSettings(*mailStore()->environment().defaults, *settings_);
     Q_EMIT changed();
 }
 

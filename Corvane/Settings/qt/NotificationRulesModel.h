@@ -2,21 +2,19 @@
 // The notification rules of Settings › Notifications: which new mail notifies at all (the scope),
 // and for every account whether it notifies, with which sound and during which quiet hours. Read
 // from the defaults once when the pane opens; every change is saved at once.
-#include <QObject>
-#include <QPointer>
 #include <QStringList>
 #include <QVariantList>
 
 #include <memory>
 
+#include "Settings/qt/StoreSettingsModel.h"
+
 namespace corvane {
 
-class StoreObject;
 struct NotificationSettings;
 
-class NotificationRulesModel : public QObject {
+class NotificationRulesModel : public StoreSettingsModel {
     Q_OBJECT
-    Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY changed)
     Q_PROPERTY(QStringList scopeChoices READ scopeChoices CONSTANT)
     Q_PROPERTY(int scopeIndex READ scopeIndex NOTIFY changed)
     // "Default", "None", then the offered sound names.
@@ -28,9 +26,6 @@ public:
     explicit NotificationRulesModel(QObject* parent = nullptr);
     ~NotificationRulesModel() override;
     static void registerType();
-
-    QObject* store() const;
-    void setStore(QObject* store);
 
     static QStringList scopeChoices();
     int scopeIndex() const;
@@ -47,16 +42,11 @@ public:
     Q_INVOKABLE void setQuietEnd(const QString& accountID, int minutes);
     Q_INVOKABLE void setQuietAllWeekend(const QString& accountID, bool on);
 
-Q_SIGNALS:
-    void changed();
-
 private:
-    void disconnectStore();
+    void storeAttached(MailStore& store) override;
     void save();
 
-    QPointer<StoreObject> store_;
     std::unique_ptr<NotificationSettings> settings_;
-    std::size_t accountsToken_ = 0;
 };
 
 }  // namespace corvane

@@ -9,7 +9,6 @@
 #include <QLocale>
 #include <QtQml>
 
-#include "Kit/qt/StoreObject.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/ProfileCenter.h"
 #include "Organize/ProfileSuggestion.h"
@@ -46,40 +45,18 @@ QVariantMap glyphOf(const MailProfile& profile) {
 
 }  // namespace
 
-ProfilesPaneModel::ProfilesPaneModel(QObject* parent) : QObject(parent) {}
+ProfilesPaneModel::ProfilesPaneModel(QObject* parent) : StoreSettingsModel({StoreGroup::accounts}, true, parent) {}
 
-ProfilesPaneModel::~ProfilesPaneModel() { disconnectStore(); }
+ProfilesPaneModel::~ProfilesPaneModel() = default;
 
 void ProfilesPaneModel::registerType() {
     qmlRegisterType<ProfilesPaneModel>("Corvane.Settings", 1, 0, "ProfilesPaneModel");
 }
 
-QObject* ProfilesPaneModel::store() const { return store_; }
-
-void ProfilesPaneModel::setStore(QObject* store) {
-    auto* object = qobject_cast<StoreObject*>(store);
-    if (object == store_.data()) return;
-    disconnectStore();
-    store_ = object;
-    if (store_) {
-        MailStore& mail = store_->store();
-        profileToken_ = mail.profileCenter().changed().connect([this] { Q_EMIT changed(); });
-        accountsToken_ = mail.changed(StoreGroup::accounts).connect([this] { Q_EMIT changed(); });
-    }
-    Q_EMIT changed();
-}
-
-void ProfilesPaneModel::disconnectStore() {
-    if (!store_) return;
-    MailStore& mail = store_->store();
-    mail.profileCenter().changed().disconnect(profileToken_);
-    mail.changed(StoreGroup::accounts).disconnect(accountsToken_);
-}
-
 QVariantList ProfilesPaneModel::rows() const {
     QVariantList list;
-    if (!store_) return list;
-    const MailStore& mail = store_->store();
+    if (!mailStore()) return list;
+    const MailStore& mail = *mailStore();
     const auto& profiles = mail.profileCenter().book().profiles;
     for (std::size_t i = 0; i < profiles.size(); ++i) {
         const MailProfile& profile = profiles[i];
@@ -97,8 +74,8 @@ QVariantList ProfilesPaneModel::rows() const {
 QVariantList ProfilesPaneModel::notificationRows() const {
     QVariantList list;
     const auto calendar = paneCalendar();
-    if (!store_ || !calendar) return list;
-    const MailStore& mail = store_->store();
+    if (!mailStore() || !calendar) return list;
+    const MailStore& mail = *mailStore();
     const Date now = mail.environment().clock->now();
     for (const MailProfile& profile : mail.profileCenter().book().profiles) {
         QVariantMap row = glyphOf(profile);
@@ -122,14 +99,14 @@ QVariantList ProfilesPaneModel::notificationRows() const {
 }
 
 bool ProfilesPaneModel::hasProfiles() const {
-    return store_ && !store_->store().profileCenter().book().profiles.empty();
+    return mailStore() && !mailStore()->profileCenter().book().profiles.empty();
 }
 
-bool ProfilesPaneModel::showsSuggestion() const { return store_ && !starterSuggestions(store_->store()).empty(); }
+bool ProfilesPaneModel::showsSuggestion() const { return mailStore() && !starterSuggestions(*mailStore()).empty(); }
 
 QString ProfilesPaneModel::suggestionHelp() const {
-    if (!store_) return {};
-    const auto suggestions = starterSuggestions(store_->store());
+    if (!mailStore()) return {};
+    const auto suggestions = starterSuggestions(*mailStore());
     return suggestions.empty() ? QString() : paneText(ProfileSettingsRow::suggestionHelp(suggestions));
 }
 
@@ -141,44 +118,44 @@ std::optional<Uuid> profileIDOf(const QString& text) { return Uuid::parse(text.t
 
 QString ProfilesPaneModel::rename(const QString& profileID, const QString& name) {
     const auto id = profileIDOf(profileID);
-    if (!store_ || !id) return name;
-    ProfileCenter& center = store_->store().profileCenter();
+    if (!mailStore() || !id) return name;
+    ProfileCenter& center = mailStore()->profileCenter();
     center.rename(*id, name.toStdString());
     const MailProfile* profile = center.book().profile(*id);
     return profile ? paneText(profile->name) : name;
 }
 
 void ProfilesPaneModel::moveBy(const QString& profileID, int offset) {
-    if (const auto id = profileIDOf(profileID); store_ && id) store_->store().profileCenter().moveProfile(*id, offset);
+    if (const auto id = profileIDOf(profileID); mailStore() && id) mailStore()->profileCenter().moveProfile(*id, offset);
 }
 
 void ProfilesPaneModel::moveRow(int from, int to) {
-    if (!store_ || from < 0 || to < 0 || from == to) return;
+    if (!mailStore() || from < 0 || to < 0 || from == to) return;
     // The list's move counts the destination before the row is taken out.
     const auto destination = static_cast<std::size_t>(to > from ? to + 1 : to);
-    store_->store().profileCenter().moveProfiles({static_cast<std::size_t>(from)}, destination);
+    mailStore()->profileCenter().moveProfiles({static_cast<std::size_t>(from)}, destination);
 }
 
 void ProfilesPaneModel::deleteProfile(const QString& profileID) {
-    if (const auto id = profileIDOf(profileID); store_ && id) store_->store().profileCenter().deleteProfile(*id);
+    if (const auto id = profileIDOf(profileID); mailStore() && id) mailStore()->profileCenter().deleteProfile(*id);
 }
 
 void ProfilesPaneModel::edit(const QString& profileID) {
-    if (!store_) return;
-    ProfileCenter& center = store_->store().profileCenter();
+    if (!mailStore()) return;
+    ProfileCenter& center = mailStore()->profileCenter();
     if (profileID.isEmpty()) center.startNewProfile({});
     else if (const auto id = profileIDOf(profileID)) center.edit(*id);
 }
 
 void ProfilesPaneModel::createSuggestions() {
-    if (!store_) return;
-    const auto suggestions = starterSuggestions(store_->store());
-    if (!suggestions.empty()) store_->store().profileCenter().saveProfiles(suggestions);
+    if (!mailStore()) return;
+    const auto suggestions = starterSuggestions(*mailStore());
+    if (!suggestions.empty()) mailStore()->profileCenter().saveProfiles(suggestions);
 }
 
 void ProfilesPaneModel::setNotificationsEnabled(const QString& profileID, bool on) {
-    if (const auto id = profileIDOf(profileID); store_ && id)
-        store_->store().profileCenter().setNotificationsEnabled(on, *id);
+    if (const auto id = profileIDOf(profileID); mailStore() && id)
+        mailStore()->profileCenter().setNotificationsEnabled(on, *id);
 }
 
 namespace {
@@ -197,43 +174,43 @@ void changeQuietHours(ProfileCenter& center, const QString& profileID,
 }  // namespace
 
 void ProfilesPaneModel::setQuietHoursOn(const QString& profileID, bool on) {
-    if (!store_) return;
-    changeQuietHours(store_->store().profileCenter(), profileID, [on](std::optional<QuietHours>& hours) {
+    if (!mailStore()) return;
+    changeQuietHours(mailStore()->profileCenter(), profileID, [on](std::optional<QuietHours>& hours) {
         if (!on) hours.reset();
         else if (!hours) hours = QuietHours(1080, 540, false);
     });
 }
 
 void ProfilesPaneModel::setQuietStart(const QString& profileID, int minutes) {
-    if (!store_) return;
-    changeQuietHours(store_->store().profileCenter(), profileID, [minutes](std::optional<QuietHours>& hours) {
+    if (!mailStore()) return;
+    changeQuietHours(mailStore()->profileCenter(), profileID, [minutes](std::optional<QuietHours>& hours) {
         if (hours) hours = QuietHours(minutes, hours->end, hours->allWeekend);
     });
 }
 
 void ProfilesPaneModel::setQuietEnd(const QString& profileID, int minutes) {
-    if (!store_) return;
-    changeQuietHours(store_->store().profileCenter(), profileID, [minutes](std::optional<QuietHours>& hours) {
+    if (!mailStore()) return;
+    changeQuietHours(mailStore()->profileCenter(), profileID, [minutes](std::optional<QuietHours>& hours) {
         if (hours) hours = QuietHours(hours->start, minutes, hours->allWeekend);
     });
 }
 
 void ProfilesPaneModel::setQuietAllWeekend(const QString& profileID, bool on) {
-    if (!store_) return;
-    changeQuietHours(store_->store().profileCenter(), profileID, [on](std::optional<QuietHours>& hours) {
+    if (!mailStore()) return;
+    changeQuietHours(mailStore()->profileCenter(), profileID, [on](std::optional<QuietHours>& hours) {
         if (hours) hours = QuietHours(hours->start, hours->end, on);
     });
 }
 
 void ProfilesPaneModel::setIncludeInAll(const QString& profileID, bool on) {
-    if (const auto id = profileIDOf(profileID); store_ && id) store_->store().profileCenter().setIncludeInAll(on, *id);
+    if (const auto id = profileIDOf(profileID); mailStore() && id) mailStore()->profileCenter().setIncludeInAll(on, *id);
 }
 
 void ProfilesPaneModel::quiet(const QString& profileID, const QString& how) {
     const auto id = profileIDOf(profileID);
     const auto calendar = paneCalendar();
-    if (!store_ || !id || !calendar) return;
-    MailStore& mail = store_->store();
+    if (!mailStore() || !id || !calendar) return;
+    MailStore& mail = *mailStore();
     ProfileCenter& center = mail.profileCenter();
     if (how == QLatin1String("resume")) center.quiet(*id, std::nullopt);
     else if (how == QLatin1String("hour")) center.quiet(*id, 3600.0);

@@ -3,19 +3,14 @@
 // account summaries and shortcut captions; the starter suggestions while there are none; and one
 // notification row per profile (its switch, quiet hours, quiet-now and "Show in All"). Every
 // change is one call on the profile center, which saves the book and brings the sidebar along.
-#include <QObject>
-#include <QPointer>
 #include <QVariantList>
 
-#include <cstddef>
+#include "Settings/qt/StoreSettingsModel.h"
 
 namespace corvane {
 
-class StoreObject;
-
-class ProfilesPaneModel : public QObject {
+class ProfilesPaneModel : public StoreSettingsModel {
     Q_OBJECT
-    Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY changed)
     // id, name, symbol, monogram, colorIndex, summary, shortcut, canMoveUp, canMoveDown,
     // deleteQuestion.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
@@ -29,9 +24,6 @@ public:
     explicit ProfilesPaneModel(QObject* parent = nullptr);
     ~ProfilesPaneModel() override;
     static void registerType();
-
-    QObject* store() const;
-    void setStore(QObject* store);
 
     QVariantList rows() const;
     QVariantList notificationRows() const;
@@ -59,15 +51,6 @@ public:
     // "hour", "threeHours", "tomorrow"; "resume" ends the quiet time.
     Q_INVOKABLE void quiet(const QString& profileID, const QString& how);
 
-Q_SIGNALS:
-    void changed();
-
-private:
-    void disconnectStore();
-
-    QPointer<StoreObject> store_;
-    std::size_t profileToken_ = 0;
-    std::size_t accountsToken_ = 0;
 };
 
 }  // namespace corvane

@@ -25,14 +25,15 @@ const MailAccount* accountWithID(const MailStore& store, const Uuid& id) {
 
 StorageSettingsModel::StorageSettingsModel(std::shared_ptr<StorageController> controller,
                                            std::function<MailStore*()> store, QObject* parent)
-    : QObject(parent), controller_(std::move(controller)), store_(std::move(store)) {
+    : QObject(parent), controller_(std::move(controller)), store_(std::move(store)),
+      accounts_({StoreGroup::accounts}, false, [this] {
+          Q_EMIT changed();
+          if (shown_) controller_->measure();
+      }) {
     controllerToken_ = controller_->changed().connect([this] { Q_EMIT changed(); });
 }
 
-StorageSettingsModel::~StorageSettingsModel() {
-    controller_->changed().disconnect(controllerToken_);
-    if (const auto store = watchedStore_.lock()) store->changed(StoreGroup::accounts).disconnect(accountsToken_);
-}
+StorageSettingsModel::~StorageSettingsModel() { controller_->changed().disconnect(controllerToken_); }
 
 QStringList StorageSettingsModel::limitChoices() const {
     QStringList titles;
@@ -104,21 +105,11 @@ QString StorageSettingsModel::confirmTitle() const {
     return QStringLiteral("Clear cached mail for ") + who + QStringLiteral("?");
 }
 
-void StorageSettingsModel::watchAccounts(MailStore& store) {
-    if (watchedStore_.lock().get() == &store) return;
-    if (const auto old = watchedStore_.lock()) old->changed(StoreGroup::accounts).disconnect(accountsToken_);
-    watchedStore_ = store.weak_from_this();
-    accountsToken_ = store.changed(StoreGroup::accounts).connect([this] {
-        Q_EMIT changed();
-        if (shown_) controller_->measure();
-    });
-}
-
 void StorageSettingsModel::shown() {
     MailStore* store = store_ ? store_() : nullptr;
     if (!store) return;
     shown_ = true;
-    watchAccounts(*store);
+    accounts_.follow(store);
     controller_->attach(*store);
     controller_->measure();
     Q_EMIT changed();

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "Settings/qt/SettingsStoreWatch.h"
 #include "Support/Uuid.h"
 
 namespace corvane {
@@ -61,13 +62,11 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void watchAccounts(MailStore& store);
-
     std::shared_ptr<StorageController> controller_;
     std::function<MailStore*()> store_;
     std::size_t controllerToken_ = 0;
-    std::weak_ptr<MailStore> watchedStore_;
-    std::size_t accountsToken_ = 0;
+    // While shown, a changed account list measures again.
+    SettingsStoreWatch accounts_;
     bool shown_ = false;
     std::optional<Uuid> confirmAccount_;
 };

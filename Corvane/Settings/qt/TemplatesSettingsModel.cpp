@@ -5,45 +5,30 @@
 #include <QtQml>
 
 #include "Compose/TemplateEngine.h"
-#include "Kit/qt/StoreObject.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/StoreBooks.h"
 
 namespace corvane {
 
-TemplatesSettingsModel::TemplatesSettingsModel(QObject* parent) : QObject(parent) {}
+TemplatesSettingsModel::TemplatesSettingsModel(QObject* parent) : StoreSettingsModel({StoreGroup::books}, false, parent) {}
 
-TemplatesSettingsModel::~TemplatesSettingsModel() { setMailStore(nullptr); }
+TemplatesSettingsModel::~TemplatesSettingsModel() = default;
 
 void TemplatesSettingsModel::registerType() {
     qmlRegisterType<TemplatesSettingsModel>("Corvane.Settings", 1, 0, "TemplatesSettingsModel");
 }
 
-void TemplatesSettingsModel::setStore(QObject* store) {
-    if (store == storeObject_) return;
-    storeObject_ = store;
-    auto* object = qobject_cast<StoreObject*>(store);
-    setMailStore(object ? &object->store() : nullptr);
-}
-
-void TemplatesSettingsModel::setMailStore(MailStore* store) {
-    if (store_) store_->changed(StoreGroup::books).disconnect(token_);
-    store_ = store;
-    if (store_) token_ = store_->changed(StoreGroup::books).connect([this] { Q_EMIT changed(); });
-    Q_EMIT changed();
-}
-
 QStringList TemplatesSettingsModel::names() const {
     QStringList names;
-    if (!store_) return names;
-    for (const MailTemplate& t : store_->books().templates)
+    if (!mailStore()) return names;
+    for (const MailTemplate& t : mailStore()->books().templates)
         names << (t.name.empty() ? QStringLiteral("Untitled") : QString::fromStdString(t.name));
     return names;
 }
 
 int TemplatesSettingsModel::selectedIndex() const {
-    if (!store_ || !selection_) return -1;
-    const auto& templates = store_->books().templates;
+    if (!mailStore() || !selection_) return -1;
+    const auto& templates = mailStore()->books().templates;
     const auto found = std::ranges::find(templates, *selection_, &MailTemplate::id);
     return found == templates.end() ? -1 : static_cast<int>(found - templates.begin());
 }
@@ -63,13 +48,13 @@ void TemplatesSettingsModel::setBody(const QString& text) {
 }
 
 void TemplatesSettingsModel::edit(const std::function<void(MailTemplate&)>& change) {
-    if (!working_ || !store_) return;
+    if (!working_ || !mailStore()) return;
     MailTemplate next = *working_;
     change(next);
     if (next == *working_) return;
     working_ = std::move(next);
     // No Save button: each keystroke is stored.
-    store_->saveTemplate(*working_);
+    mailStore()->saveTemplate(*working_);
     Q_EMIT changed();
 }
 
@@ -87,35 +72,35 @@ QString TemplatesSettingsModel::blanksText(const std::string& subject, const std
 
 void TemplatesSettingsModel::appeared() {
     // Each opening starts on the first template, or on nothing when there is none.
-    const auto& templates = store_ ? store_->books().templates : std::vector<MailTemplate>{};
+    const auto& templates = mailStore() ? mailStore()->books().templates : std::vector<MailTemplate>{};
     open(templates.empty() ? std::nullopt : std::optional(templates.front().id));
 }
 
 void TemplatesSettingsModel::select(int row) {
-    if (!store_ || row < 0 || row >= static_cast<int>(store_->books().templates.size())) return;
-    const Uuid id = store_->books().templates[static_cast<std::size_t>(row)].id;
+    if (!mailStore() || row < 0 || row >= static_cast<int>(mailStore()->books().templates.size())) return;
+    const Uuid id = mailStore()->books().templates[static_cast<std::size_t>(row)].id;
     if (selection_ != id) open(id);
 }
 
 void TemplatesSettingsModel::add() {
-    if (!store_) return;
+    if (!mailStore()) return;
     const MailTemplate fresh{Uuid::random(), "New Template", "", "Hi {{first_name}},\n\n"};
-    store_->saveTemplate(fresh);
+    mailStore()->saveTemplate(fresh);
     open(fresh.id);
 }
 
 void TemplatesSettingsModel::removeSelected() {
-    if (!store_ || !selection_) return;
+    if (!mailStore() || !selection_) return;
     const Uuid id = *selection_;
     open(std::nullopt);
-    store_->deleteTemplate(id);
+    mailStore()->deleteTemplate(id);
 }
 
 void TemplatesSettingsModel::open(const std::optional<Uuid>& id) {
     selection_ = id;
     working_.reset();
-    if (store_ && id) {
-        const auto& templates = store_->books().templates;
+    if (mailStore() && id) {
+        const auto& templates = mailStore()->books().templates;
         if (const auto found = std::ranges::find(templates, *id, &MailTemplate::id); found != templates.end()) working_ = *found;
     }
     Q_EMIT editorChanged();

@@ -8,19 +8,15 @@
 #include <optional>
 #include <string>
 
-#include <QObject>
-#include <QPointer>
 #include <QStringList>
 
 #include "Compose/MailTemplate.h"
+#include "Settings/qt/StoreSettingsModel.h"
 
 namespace corvane {
 
-class MailStore;
-
-class TemplatesSettingsModel : public QObject {
+class TemplatesSettingsModel : public StoreSettingsModel {
     Q_OBJECT
-    Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY changed)
     // A row per template: its name, or "Untitled".
     Q_PROPERTY(QStringList names READ names NOTIFY changed)
     // The selected row, -1 with nothing selected.
@@ -36,11 +32,6 @@ public:
     explicit TemplatesSettingsModel(QObject* parent = nullptr);
     ~TemplatesSettingsModel() override;
     static void registerType();
-
-    QObject* store() const { return storeObject_; }
-    void setStore(QObject* store);
-    // For tests and C++ owners.
-    void setMailStore(MailStore* store);
 
     QStringList names() const;
     int selectedIndex() const;
@@ -62,16 +53,12 @@ public:
     Q_INVOKABLE void removeSelected();
 
 Q_SIGNALS:
-    void changed();
     void editorChanged();
 
 private:
     void open(const std::optional<Uuid>& id);
     void edit(const std::function<void(MailTemplate&)>& change);
 
-    QPointer<QObject> storeObject_;
-    MailStore* store_ = nullptr;
-    std::size_t token_ = 0;
     std::optional<Uuid> selection_;
     std::optional<MailTemplate> working_;
 };

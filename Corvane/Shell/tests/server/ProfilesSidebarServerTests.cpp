@@ -18,6 +18,7 @@
 
 #include "../AppDesktop.h"
 #include "Accounts/AccountStore.h"
+#include "AtspiTree.h"
 #include "Accounts/LocalJSONStore.h"
 #include "Organize/AccountBadge.h"
 #include "Organize/ProfileBook.h"
@@ -72,7 +73,7 @@ int profilesMainWindow(ViewTestSession& session) {
 struct ProfilesApp {
     ProfilesApp(const std::string& name, std::vector<MailAccount> accountList, std::vector<std::string> passwords,
                 const ProfileBook& book, const std::string& defaults = R"({"corvane.onboardingShown": true})",
-                bool notices = false)
+                bool notices = false, const std::function<void(ViewTestSession::Options&)>& adjust = {})
         : env(MailServerEnv::load()), accounts(std::move(accountList)), options([&] {
               testing::AppDesktop::Launch launch;
               launch.password = {accounts.at(0).id.string(), passwords.at(0)};
@@ -95,6 +96,7 @@ struct ProfilesApp {
               std::filesystem::create_directories(o.outputDirectory);
               std::filesystem::remove(o.outputDirectory / "clock-ahead");
               o.environment.push_back({"CORVANE_TEST_CLOCK_FILE", (o.outputDirectory / "clock-ahead").string()});
+              if (adjust) adjust(o);
               return o;
           }()),
           session(options) {
@@ -140,9 +142,7 @@ std::vector<std::string> profilesTileMenu(ViewTestSession& session, const std::s
     return profilesTexts(session, "tileMenuItem");
 }
 
-// Off until it holds on a two-core machine: there the tile's menu reads empty after Quiet for 1
-// Hour (it passes on a faster one).
-TEST(ProfilesSidebar, DISABLED_QuietForAnHourFromTheTileMenuEndsOnceTheClockPassesTheHour) {
+TEST(ProfilesSidebar, QuietForAnHourFromTheTileMenuEndsOnceTheClockPassesTheHour) {
     const auto env = MailServerEnv::load();
     const auto work = profilesAccount(env, "rudi", "Rudi Work");
     const auto home = profilesAccount(env, "rike", "Rike Home");
@@ -183,6 +183,38 @@ TEST(ProfilesSidebar, DISABLED_QuietForAnHourFromTheTileMenuEndsOnceTheClockPass
     })) << session.logFile();
     EXPECT_EQ(profilesTileMenu(session, "Work"), notQuiet);
     ASSERT_TRUE(session.key("Escape", profilesMainWindow(session)));
+}
+
+// A screen reader finds each tile as one button named by its title; a profile's tile offers
+// "Edit Profile" beside its press, which opens the profile's editor.
+TEST(ProfilesSidebar, AScreenReaderFindsTheTilesAndEditProfileOpensTheEditor) {
+    const auto env = MailServerEnv::load();
+    const auto work = profilesAccount(env, "rudi", "Rudi Work");
+    const auto home = profilesAccount(env, "rike", "Rike Home");
+    ProfileBook book;
+    book.save(testing::savedProfile("Work", {work.id}, 0, "briefcase"));
+    ProfilesApp app("profiles-atspi", {work, home}, {env.user("rudi").password, env.user("rike").password}, book,
+                    R"({"corvane.onboardingShown": true})", false, testing::AtspiTree::launchBeside);
+    auto& session = app.session;
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return profilesTilesRead(session, {"All", "Work"}); }, 60s))
+        << session.logFile();
+    const auto tree = testing::AtspiTree::of(session);
+    ASSERT_TRUE(tree) << "no accessibility bus";
+
+    std::vector<testing::AtspiTree::Row> tiles;
+    ASSERT_TRUE(session.waitUntil([&] { return (tiles = tree->buttonsNamed("Work")).size() == 1; }))
+        << tree->walked();
+    EXPECT_EQ(tiles.front().actions, (std::vector<std::string>{"Press", "Edit Profile"}));
+    const auto all = tree->buttonsNamed("All");
+    ASSERT_EQ(all.size(), 1u) << tree->walked();
+    EXPECT_EQ(all.front().actions, std::vector<std::string>{"Press"});
+
+    ASSERT_TRUE(tree->doAction(tiles.front(), "Edit Profile"));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("profileName").empty(); }))
+        << session.grab("no-editor") << session.logFile();
+    EXPECT_EQ(profilesTexts(session, "profileName"), std::vector<std::string>{"Work"});
 }
 
 TEST(ProfilesSidebar, ATileDraggedOntoAnotherTakesItsPlaceAndTheOrderIsKept) {
@@ -381,9 +413,7 @@ TEST(ProfilesSidebar, AnAccountSwitchedOffInTheNotificationRulesPostsNoNotices) 
     EXPECT_EQ(noticesAbout(silent), 0u);
 }
 
-// Off until it holds on a two-core machine: there the group's drag never takes over (it passes on
-// a faster one).
-TEST(ProfilesSidebar, DISABLED_AccountGroupsReorderByDragAndTheHeadersFoldThemAll) {
+TEST(ProfilesSidebar, AccountGroupsReorderByDragAndTheHeadersFoldThemAll) {
     const auto env = MailServerEnv::load();
     const auto work = profilesAccount(env, "rudi", "Rudi Work");
     const auto home = profilesAccount(env, "rike", "Rike Home");
@@ -399,6 +429,9 @@ TEST(ProfilesSidebar, DISABLED_AccountGroupsReorderByDragAndTheHeadersFoldThemAl
     }, 60s)) << profilesJoined(profilesTexts(session, "accountHeading")) << session.logFile();
     // The badge's short label stands beside the account's title.
     EXPECT_EQ(profilesTexts(session, "accountBadgeLabel"), std::vector<std::string>{"WRK"});
+    // A person drags once the groups hold their folders: until then the rows still move.
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("sidebarPlaceholder").empty(); }))
+        << session.grab("folders") << session.logFile();
 
     // Rike's group dragged onto Rudi's header comes first, in the saved order too.
     ASSERT_TRUE(session.press(*profilesItem(session, "accountHeading", "Rike Home")));
@@ -415,7 +448,7 @@ TEST(ProfilesSidebar, DISABLED_AccountGroupsReorderByDragAndTheHeadersFoldThemAl
         marked = session.waitUntil([&] { return !session.itemsNamed("favoriteDropMark").empty(); },
                                    std::chrono::seconds(3));
     }
-    EXPECT_TRUE(marked) << "the drop mark never showed";
+    EXPECT_TRUE(marked) << "the drop mark never showed" << session.grab("no-drop-mark");
     ASSERT_TRUE(session.release());
     ASSERT_TRUE(session.waitUntil([&] {
         return profilesTexts(session, "accountHeading") == std::vector<std::string>{"Rike Home", "Rudi Work"};
@@ -426,9 +459,16 @@ TEST(ProfilesSidebar, DISABLED_AccountGroupsReorderByDragAndTheHeadersFoldThemAl
     }));
     testing::grabLightAndDark(session, profilesMainWindow(session), "SidebarAccountsDragged", app.options.outputDirectory);
 
-    // The Accounts header's options fold every account.
-    ASSERT_TRUE(session.click(session.itemsNamed("accountOptionsButton").at(0)));
-    ASSERT_TRUE(session.waitUntil([&] { return profilesItem(session, "accountOptionsItem", "Collapse All Accounts").has_value(); }));
+    // The Accounts header's options fold every account. On a loaded two-core machine the first
+    // click after the drag is at times not seen at all (nothing folds, no menu): it is given again.
+    bool menuShown = false;
+    for (int tries = 0; tries < 3 && !menuShown; ++tries) {
+        ASSERT_TRUE(session.click(session.itemsNamed("accountOptionsButton").at(0)));
+        menuShown = session.waitUntil(
+            [&] { return profilesItem(session, "accountOptionsItem", "Collapse All Accounts").has_value(); },
+            std::chrono::seconds(5));
+    }
+    ASSERT_TRUE(menuShown) << session.grab("no-options-menu");
     EXPECT_EQ(profilesTexts(session, "accountOptionsItem"),
               (std::vector<std::string>{"Add Account\u2026", "New Profile\u2026", "Expand All Accounts",
                                         "Collapse All Accounts"}));

@@ -1,19 +1,19 @@
 #pragma once
-// The item each line of the message list is built on. For a screen reader a conversation or
-// sender-group row is one element whose own texts and icons are left out: it speaks the label the
-// view gives it and offers the row's commands as named actions (Archive, Move to Trash, Mark as
-// Read…; Expand, Mark All as Read, Archive All), which the view lists and answers.
+// An item a screen reader meets as one element whose own texts and icons are left out: it speaks
+// the label the view gives it (its `Accessible` settings) and offers commands as named actions
+// beside its press, which the view lists and answers. The message list's rows (Archive, Move to
+// Trash, Mark as Read…) and the sidebar's profile tiles (Edit Profile) are built on it.
 #include <QQuickItem>
 #include <QStringList>
 
 namespace corvane {
 
-class ListRowItem : public QQuickItem {
+class NamedActionsItem : public QQuickItem {
     Q_OBJECT
     Q_PROPERTY(QStringList accessibleActions READ accessibleActions WRITE setAccessibleActions NOTIFY
                    accessibleActionsChanged)
 public:
-    explicit ListRowItem(QQuickItem* parent = nullptr);
+    explicit NamedActionsItem(QQuickItem* parent = nullptr);
 
     QStringList accessibleActions() const { return actions_; }
     void setAccessibleActions(const QStringList& actions);

@@ -1,4 +1,4 @@
-#include "List/qt/ListRowItem.h"
+#include "Kit/qt/NamedActionsItem.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -10,18 +10,18 @@ namespace corvane {
 
 namespace {
 
-// The row as one accessible element. Role, label and selection come from the row's Accessible
-// settings in QML (its attached object); the named actions from the row item itself.
-class ListRowAccessible : public QAccessibleObject, public QAccessibleActionInterface {
+// The item as one accessible element. Role, label and selection come from its Accessible
+// settings in QML (its attached object); the named actions from the item itself.
+class NamedActionsAccessible : public QAccessibleObject, public QAccessibleActionInterface {
 public:
-    explicit ListRowAccessible(ListRowItem* row) : QAccessibleObject(row) {}
+    explicit NamedActionsAccessible(NamedActionsItem* item) : QAccessibleObject(item) {}
 
-    QWindow* window() const override { return row() ? row()->window() : nullptr; }
+    QWindow* window() const override { return target() ? target()->window() : nullptr; }
     QAccessibleInterface* parent() const override {
-        if (!row()) return nullptr;
-        QQuickWindow* window = row()->window();
+        if (!target()) return nullptr;
+        QQuickWindow* window = target()->window();
         QQuickItem* content = window ? window->contentItem() : nullptr;
-        for (QQuickItem* item = row()->parentItem(); item; item = item->parentItem()) {
+        for (QQuickItem* item = target()->parentItem(); item; item = item->parentItem()) {
             if (item == content) break;
             if (auto* face = QAccessible::queryAccessibleInterface(item)) return face;
         }
@@ -45,7 +45,7 @@ public:
     }
     QAccessible::State state() const override {
         QAccessible::State state;
-        const ListRowItem* item = row();
+        const NamedActionsItem* item = target();
         if (!item || !item->window() || !item->isVisible()) {
             state.invisible = true;
             return state;
@@ -58,7 +58,7 @@ public:
         return state;
     }
     QRect rect() const override {
-        const ListRowItem* item = row();
+        const NamedActionsItem* item = target();
         if (!item || !item->window()) return {};
         const QPointF topLeft = item->mapToScene(QPointF(0, 0));
         return {item->window()->mapToGlobal(topLeft.toPoint()), QSize(qRound(item->width()), qRound(item->height()))};
@@ -68,16 +68,17 @@ public:
         return QAccessibleObject::interface_cast(type);
     }
 
-    // The row's own press (it selects the row) first, then its named commands.
+    // The item's own press (a row selects itself, a tile chooses its profile) first, then its
+    // named commands.
     QStringList actionNames() const override {
         QStringList names{pressAction()};
-        if (row()) names += row()->accessibleActions();
+        if (target()) names += target()->accessibleActions();
         return names;
     }
     QString localizedActionName(const QString& name) const override { return name; }
     QString localizedActionDescription(const QString&) const override { return {}; }
     void doAction(const QString& name) override {
-        ListRowItem* item = row();
+        NamedActionsItem* item = target();
         if (!item) return;
         if (name == pressAction()) {
             if (QObject* settings = attached()) QMetaObject::invokeMethod(settings, "pressAction");
@@ -88,38 +89,38 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    ListRowItem* row() const { return static_cast<ListRowItem*>(object()); }
+    NamedActionsItem* target() const { return static_cast<NamedActionsItem*>(object()); }
     // The attached object QML's `Accessible.*` settings live in.
     QObject* attached() const {
-        if (!row()) return nullptr;
-        for (QObject* child : row()->children())
+        if (!target()) return nullptr;
+        for (QObject* child : target()->children())
             if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0) return child;
         return nullptr;
     }
 };
 
-QAccessibleInterface* rowAccessible(const QString&, QObject* object) {
-    if (auto* row = qobject_cast<ListRowItem*>(object)) return new ListRowAccessible(row);
+QAccessibleInterface* namedActionsAccessible(const QString&, QObject* object) {
+    if (auto* item = qobject_cast<NamedActionsItem*>(object)) return new NamedActionsAccessible(item);
     return nullptr;
 }
 
 }  // namespace
 
-ListRowItem::ListRowItem(QQuickItem* parent) : QQuickItem(parent) {
+NamedActionsItem::NamedActionsItem(QQuickItem* parent) : QQuickItem(parent) {
     // Installed after Qt Quick's own, so asked first.
     static const bool installed = [] {
-        QAccessible::installFactory(rowAccessible);
+        QAccessible::installFactory(namedActionsAccessible);
         return true;
     }();
     (void)installed;
 }
 
-void ListRowItem::setAccessibleActions(const QStringList& actions) {
+void NamedActionsItem::setAccessibleActions(const QStringList& actions) {
     if (actions == actions_) return;
     actions_ = actions;
     Q_EMIT accessibleActionsChanged();
 }
 
-void ListRowItem::registerType() { qmlRegisterType<ListRowItem>("Corvane.List", 1, 0, "ListRowItem"); }
+void NamedActionsItem::registerType() { qmlRegisterType<NamedActionsItem>("Corvane.Kit", 1, 0, "NamedActionsItem"); }
 
 }  // namespace corvane

@@ -1,0 +1,148 @@
+#pragma once
+// A screen reader's view of the running app for the server tests: its elements of one role found
+// by their spoken names, with their named actions, and an action chosen.
+#include <algorithm>
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "../AppDesktop.h"
+#include "ImapFolder.h"
+#include "viewtest/ViewTestSession.h"
+
+namespace corvane::testing {
+
+// The app's accessible objects as a screen reader reaches them: over the session's accessibility
+// bus, through the AT-SPI registry (busctl, as any client would call it).
+class AtspiTree {
+public:
+    struct Node {
+        std::string bus, path;
+    };
+    struct Row {
+        Node node;
+        std::string name;
+        std::vector<std::string> actions;
+    };
+
+    explicit AtspiTree(std::string address) : address_(std::move(address)) {}
+
+    // Launch options that start the desktop's accessibility bus on the test's own session bus
+    // before the app, and end it with the app; the app's accessibility is on from its start.
+    static void launchBeside(viewtest::ViewTestSession::Options& o) {
+        auto& script = o.arguments[1];
+        script.insert(script.find("\"$0\" \"$@\" &"),
+                      "/usr/libexec/at-spi-bus-launcher --launch-immediately & ATSPI=$!\n"
+                      "gdbus wait --session --timeout 20 org.a11y.Bus || exit 1\n");
+        script += "kill \"$ATSPI\" 2>/dev/null\n";
+        o.environment.push_back({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"});
+    }
+    // The tree of a session started with `launchBeside`; none when its bus can't be found.
+    static std::optional<AtspiTree> of(viewtest::ViewTestSession& session) {
+        const auto reply = AppDesktop(session).onSession(
+            "gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method org.a11y.Bus.GetAddress");
+        if (!reply) return std::nullopt;
+        const auto open = reply->find('\'');
+        const auto close = open == std::string::npos ? open : reply->find('\'', open + 1);
+        if (close == std::string::npos) return std::nullopt;
+        return AtspiTree(reply->substr(open + 1, close - open - 1));
+    }
+
+    // The list items of the running app whose spoken name holds `text`.
+    std::vector<Row> listItems(const std::string& text) const { return elements(kListItem, text); }
+    // The push buttons (a profile tile, say) whose spoken name is `name`.
+    std::vector<Row> buttonsNamed(const std::string& name) const {
+        std::vector<Row> found;
+        for (auto& row : elements(kPushButton, name))
+            if (row.name == name) found.push_back(std::move(row));
+        return found;
+    }
+    // The elements of that AT-SPI role whose spoken name holds `text`; their own parts are not
+    // looked into.
+    std::vector<Row> elements(int wantedRole, const std::string& text) const {
+        std::vector<Row> found;
+        std::deque<Node> queue;
+        for (auto& app : children({"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"})) queue.push_back(app);
+        std::set<std::string> seen;
+        seenItems_.clear();
+        apps_ = queue.size();
+        while (!queue.empty() && seen.size() < 4000) {
+            const Node node = queue.front();
+            queue.pop_front();
+            if (!seen.insert(node.bus + node.path).second) continue;
+            const auto role = data(call(node, "org.a11y.atspi.Accessible", "GetRole"));
+            if (role.size() == 1 && role[0] == wantedRole) {
+                const auto name = property(node, "org.a11y.atspi.Accessible", "Name");
+                seenItems_.push_back(name);
+                if (name.find(text) != std::string::npos) found.push_back({node, name, actions(node)});
+                continue;  // a row's own parts are not offered
+            }
+            for (auto& child : children(node)) queue.push_back(std::move(child));
+        }
+        visited_ = seen.size();
+        return found;
+    }
+    // What the last walk found, for a failure's message.
+    std::string walked() const {
+        std::string out = std::to_string(apps_) + " apps, " + std::to_string(visited_) + " objects; of the role asked for:";
+        for (const auto& name : seenItems_) out += "\n  " + name;
+        return out;
+    }
+    bool doAction(const Row& row, const std::string& name) const {
+        const auto at = std::ranges::find(row.actions, name);
+        if (at == row.actions.end()) return false;
+        const auto done = call(row.node, "org.a11y.atspi.Action", "DoAction",
+                               "i " + std::to_string(at - row.actions.begin()));
+        return data(done) == nlohmann::json::array({true});
+    }
+
+private:
+    static constexpr int kListItem = 32;    // ATSPI_ROLE_LIST_ITEM
+    static constexpr int kPushButton = 43;  // ATSPI_ROLE_PUSH_BUTTON
+    // The values of a busctl answer; none when the call failed.
+    static nlohmann::json data(const nlohmann::json& answer) {
+        if (!answer.is_object() || !answer.contains("data") || !answer["data"].is_array()) return nlohmann::json::array();
+        return answer["data"];
+    }
+    nlohmann::json call(const Node& node, const std::string& interface, const std::string& method,
+                        const std::string& arguments = {}) const {
+        const auto out = curlOutput("busctl --address='" + address_ + "' --json=short call " + node.bus + " " +
+                                    node.path + " " + interface + " " + method + " " + arguments + " 2>/dev/null");
+        return nlohmann::json::parse(out, nullptr, false);
+    }
+    std::string property(const Node& node, const std::string& interface, const std::string& name) const {
+        const auto out = curlOutput("busctl --address='" + address_ + "' --json=short get-property " + node.bus +
+                                    " " + node.path + " " + interface + " " + name + " 2>/dev/null");
+        const auto value = nlohmann::json::parse(out, nullptr, false);
+        return value.is_object() && value.contains("data") && value["data"].is_string() ? value["data"].get<std::string>()
+                                                                                        : std::string();
+    }
+    std::vector<Node> children(const Node& node) const {
+        std::vector<Node> out;
+        const auto listed = data(call(node, "org.a11y.atspi.Accessible", "GetChildren"));
+        if (listed.empty()) return out;
+        for (const auto& child : listed[0])
+            if (child.is_array() && child.size() == 2) out.push_back({child[0].get<std::string>(), child[1].get<std::string>()});
+        return out;
+    }
+    std::vector<std::string> actions(const Node& node) const {
+        std::vector<std::string> out;
+        const auto listed = data(call(node, "org.a11y.atspi.Action", "GetActions"));
+        if (listed.empty()) return out;
+        for (const auto& action : listed[0])
+            if (action.is_array() && !action.empty()) out.push_back(action[0].get<std::string>());
+        return out;
+    }
+
+    std::string address_;
+    mutable std::vector<std::string> seenItems_;
+    mutable std::size_t apps_ = 0, visited_ = 0;
+};
+
+}  // namespace corvane::testing
