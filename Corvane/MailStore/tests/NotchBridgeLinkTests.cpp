@@ -1,0 +1,227 @@
+// The link to the notch app over a real socket, with a real peer process at the other end: whom
+// it accepts, what the greeting must be, and what a peer that goes away or sends a broken frame
+// does to it.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "MailStore/core/NotchBridgeLink.h"
+
+namespace corvane {
+namespace {
+
+std::filesystem::path notchPeerProgram() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "corvane_notch_peer";
+}
+
+// The peer in its own process, listening on <temporary folder>/Pellory/bridge.sock.
+class NotchPeer {
+public:
+    NotchPeer(const std::string& mode, bool openFolder = false) {
+        char folder[] = "/tmp/notch-XXXXXX";
+        root_ = ::mkdtemp(folder);
+        socket_ = root_ / "Pellory" / "bridge.sock";
+        int out[2];
+        if (::pipe(out) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            // Gone with this program, even when a fault ends it mid-test.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            ::dup2(out[1], STDOUT_FILENO);
+            ::close(out[0]);
+            const std::string program = notchPeerProgram().string();
+            if (openFolder)
+                ::execl(program.c_str(), program.c_str(), socket_.c_str(), mode.c_str(), "--open-folder", nullptr);
+            else
+                ::execl(program.c_str(), program.c_str(), socket_.c_str(), mode.c_str(), nullptr);
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        // Its first line says the socket takes connections.
+        char line[16] = {};
+        std::size_t got = 0;
+        while (got < sizeof line - 1) {
+            const ssize_t n = ::read(out[0], line + got, sizeof line - 1 - got);
+            if (n <= 0 || std::string_view(line, got + static_cast<std::size_t>(n)).find('\n') != std::string_view::npos) break;
+            got += static_cast<std::size_t>(n);
+        }
+        ::close(out[0]);
+    }
+    ~NotchPeer() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+
+    const std::filesystem::path& socket() const { return socket_; }
+
+private:
+    std::filesystem::path root_;
+    std::filesystem::path socket_;
+    pid_t pid_ = -1;
+};
+
+// What the link reported, from its thread.
+struct LinkRecord {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::pair<std::string, BridgeEvent>> events;
+    std::vector<std::vector<std::string>> lost;
+    std::vector<std::optional<BridgeState>> states;
+
+    void wire(NotchBridgeLink& link) {
+        link.onEvent = [this](const std::string& id, BridgeEvent event) { note([&] { events.emplace_back(id, event); }); };
+        link.onLost = [this](const std::vector<std::string>& ids) { note([&] { lost.push_back(ids); }); };
+        link.onState = [this](std::optional<BridgeState> state) { note([&] { states.push_back(state); }); };
+    }
+    template <typename Change> void note(Change change) {
+        {
+            std::lock_guard lock(mutex);
+            change();
+        }
+        changed.notify_all();
+    }
+    template <typename Done> bool waitFor(Done done) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(10), done);
+    }
+};
+
+BridgeMessage notchCode(const std::string& id) {
+    return {BridgeCode{.id = id, .code = "482913", .display = "482 913", .sender = "Bank", .account = std::nullopt,
+                       .accountColor = std::nullopt, .expiresAt = 4102444800, .verified = true, .newSender = false,
+                       .clearAfter = std::nullopt}};
+}
+
+bool sendAndWait(NotchBridgeLink& link, BridgeMessage message) {
+    auto promise = std::make_shared<std::promise<bool>>();
+    auto answer = promise->get_future();
+    link.send(std::move(message), [promise](bool delivered) { promise->set_value(delivered); });
+    EXPECT_EQ(answer.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    return answer.get();
+}
+
+NotchBridgeLink::Setup setupFor(const NotchPeer& peer, std::filesystem::path pinned) {
+    return {.socket = peer.socket(), .peerExecutable = std::move(pinned), .appVersion = "1.0"};
+}
+
+TEST(NotchBridgeLinkTest, ACodeGoesOnlyToThePinnedProgramGreetingAsThePairedNotchApp) {
+    struct Case {
+        const char* what;
+        const char* mode;
+        bool openFolder;
+        bool pinThePeer;
+        bool delivered;
+        std::optional<BridgeState> state;  // the first state the link reported
+    };
+    const Case cases[] = {
+        {"the pinned program, paired", "paired", false, true, true, BridgeState::paired},
+        {"another program at the socket", "paired", false, false, false, std::nullopt},
+        {"a socket in a folder others can enter", "paired", true, true, false, std::nullopt},
+        {"a greeting from another app", "wrong-app", false, true, false, std::nullopt},
+        {"no greeting at all", "silent", false, true, false, std::nullopt},
+        {"a greeting without a state", "pending", false, true, false, BridgeState::pending},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NotchPeer peer(c.mode, c.openFolder);
+        NotchBridgeLink link(setupFor(peer, c.pinThePeer ? notchPeerProgram() : std::filesystem::path("/usr/bin/true")));
+        LinkRecord record;
+        record.wire(link);
+        EXPECT_EQ(sendAndWait(link, notchCode("0123456789abcdef")), c.delivered);
+        std::lock_guard lock(record.mutex);
+        if (c.state) {
+            ASSERT_FALSE(record.states.empty());
+            EXPECT_EQ(record.states.front(), c.state);
+        } else {
+            EXPECT_TRUE(record.states.empty());
+        }
+    }
+}
+
+TEST(NotchBridgeLinkTest, NoListenerAnswersFalse) {
+    char folder[] = "/tmp/notch-XXXXXX";
+    const std::filesystem::path root = ::mkdtemp(folder);
+    NotchBridgeLink link({.socket = root / "Pellory" / "bridge.sock", .peerExecutable = notchPeerProgram(),
+                          .appVersion = std::nullopt});
+    EXPECT_FALSE(sendAndWait(link, notchCode("0123456789abcdef")));
+    NotchBridgeLink noFolder({.socket = std::nullopt, .peerExecutable = notchPeerProgram(), .appVersion = std::nullopt});
+    EXPECT_FALSE(sendAndWait(noFolder, notchCode("0123456789abcdef")));
+    std::filesystem::remove_all(root);
+}
+
+// The peer stops reading after its greeting: the next write meets a socket nobody reads. Without
+// care that write raises SIGPIPE, which ends this test program as it would end the app.
+TEST(NotchBridgeLinkTest, APeerThatStopsReadingMidWriteLeavesTheAppRunningAndTheSendFalse) {
+    NotchPeer peer("stop-reading");
+    NotchBridgeLink link(setupFor(peer, notchPeerProgram()));
+    LinkRecord record;
+    record.wire(link);
+    EXPECT_FALSE(sendAndWait(link, notchCode("0123456789abcdef")));
+    ASSERT_TRUE(record.waitFor([&] { return record.states.size() >= 2; }));
+    EXPECT_EQ(record.states.front(), BridgeState::paired);
+    EXPECT_EQ(record.states.back(), std::nullopt) << "the dropped connection leaves no state";
+}
+
+TEST(NotchBridgeLinkTest, EventsEndLiveCodesAndABrokenFrameOrCodesTurnedOffLoseTheRest) {
+    {
+        SCOPED_TRACE("a copied code");
+        NotchPeer peer("paired");
+        NotchBridgeLink link(setupFor(peer, notchPeerProgram()));
+        LinkRecord record;
+        record.wire(link);
+        ASSERT_TRUE(sendAndWait(link, notchCode("00000000000000a1")));
+        ASSERT_TRUE(record.waitFor([&] { return !record.events.empty(); }));
+        EXPECT_EQ(record.events.front(), std::make_pair(std::string("00000000000000a1"), BridgeEvent::copied));
+        // Copied ends it: taking it back writes nothing, and a drop later would not report it lost.
+        link.revoke("00000000000000a1");
+        ASSERT_TRUE(sendAndWait(link, notchCode("00000000000000a2")));
+        ASSERT_TRUE(record.waitFor([&] { return record.events.size() == 2; }));
+        EXPECT_TRUE(record.lost.empty());
+    }
+    {
+        SCOPED_TRACE("a header announcing more than a frame may hold");
+        NotchPeer peer("bad-frame");
+        NotchBridgeLink link(setupFor(peer, notchPeerProgram()));
+        LinkRecord record;
+        record.wire(link);
+        ASSERT_TRUE(sendAndWait(link, notchCode("00000000000000b1")));
+        ASSERT_TRUE(record.waitFor([&] { return !record.lost.empty() && record.states.size() >= 2; }));
+        EXPECT_EQ(record.lost.front(), std::vector<std::string>{"00000000000000b1"});
+        EXPECT_EQ(record.states.back(), std::nullopt);
+        EXPECT_TRUE(record.events.empty());
+    }
+    {
+        SCOPED_TRACE("codes turned off in the notch app with two live");
+        NotchPeer peer("off-after-2");
+        NotchBridgeLink link(setupFor(peer, notchPeerProgram()));
+        LinkRecord record;
+        record.wire(link);
+        ASSERT_TRUE(sendAndWait(link, notchCode("00000000000000c1")));
+        ASSERT_TRUE(sendAndWait(link, notchCode("00000000000000c2")));
+        ASSERT_TRUE(record.waitFor([&] { return !record.lost.empty(); }));
+        EXPECT_EQ(record.lost.front(), (std::vector<std::string>{"00000000000000c1", "00000000000000c2"}));
+        EXPECT_EQ(record.states.back(), BridgeState::off);
+        // Nothing goes to a notch app that turned codes off.
+        EXPECT_FALSE(sendAndWait(link, notchCode("00000000000000c3")));
+    }
+}
+
+}  // namespace
+}  // namespace corvane
