@@ -60,6 +60,8 @@ void serve(int client, const std::string& mode) {
             if (!greeted) {
                 greeted = true;
                 if (mode == "silent") continue;
+                // Reading stops before the greeting goes, so the app's next write finds no reader.
+                if (mode == "stop-reading") ::shutdown(client, SHUT_RD);
                 if (mode == "wrong-app") {
                     sendMessage(client, greeting("other", corvane::BridgeState::paired));
                 } else if (mode == "pending") {
@@ -67,10 +69,8 @@ void serve(int client, const std::string& mode) {
                 } else {
                     sendMessage(client, greeting("pellory", corvane::BridgeState::paired));
                 }
-                if (mode == "stop-reading") {
-                    ::shutdown(client, SHUT_RD);
+                if (mode == "stop-reading")
                     for (;;) ::pause();
-                }
                 continue;
             }
             const auto* code = std::get_if<corvane::BridgeCode>(&message.value);
