@@ -174,7 +174,8 @@ TEST_F(CodeCenterTest, WithPelloryChosenTheNotchAppTakesTheCardAndItsAnswerFinis
         NotchBridge bridge(store->environment().main, defaults,
                            {.socket = peer ? std::optional(peer->socket()) : std::nullopt,
                             .peerExecutable = peer ? notchPeerProgram() : std::filesystem::path("/nonexistent/pellory"),
-                            .appVersion = std::nullopt});
+                            .appVersion = std::nullopt,
+                            .connectDeadline = std::chrono::seconds(3)});
         store->codeCenter().setSurfaces({.cardPlaceable = [] { return true; },
                                          .appLocked = [] { return false; },
                                          .showCard = [this](const CodeCenter::Card& card) { shown.push_back(card.id); },

@@ -63,9 +63,24 @@ bool sendAndWait(NotchBridgeLink& link, BridgeMessage message) {
     return answer.get();
 }
 
+// A slow machine gets more than the app's 0.3 s for the greeting; only "silent" waits it out.
 NotchBridgeLink::Setup setupFor(const NotchPeer& peer, std::filesystem::path pinned) {
-    return {.socket = peer.socket(), .peerExecutable = std::move(pinned), .appVersion = "1.0"};
+    return {.socket = peer.socket(),
+            .peerExecutable = std::move(pinned),
+            .appVersion = "1.0",
+            .connectDeadline = std::chrono::seconds(3)};
 }
+
+// A link to a peer answering in `mode`, pinned to the peer's program, its reports recorded. The
+// link goes first, before the record its callbacks write to.
+struct LinkedPeer {
+    explicit LinkedPeer(const std::string& mode) : peer(mode), link(setupFor(peer, notchPeerProgram())) {
+        record.wire(link);
+    }
+    NotchPeer peer;
+    LinkRecord record;
+    NotchBridgeLink link;
+};
 
 TEST(NotchBridgeLinkTest, ACodeGoesOnlyToThePinnedProgramGreetingAsThePairedNotchApp) {
     struct Case {
@@ -87,8 +102,8 @@ TEST(NotchBridgeLinkTest, ACodeGoesOnlyToThePinnedProgramGreetingAsThePairedNotc
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         NotchPeer peer(c.mode, c.openFolder);
-        NotchBridgeLink link(setupFor(peer, c.pinThePeer ? notchPeerProgram() : std::filesystem::path("/usr/bin/true")));
         LinkRecord record;
+        NotchBridgeLink link(setupFor(peer, c.pinThePeer ? notchPeerProgram() : std::filesystem::path("/usr/bin/true")));
         record.wire(link);
         EXPECT_EQ(sendAndWait(link, notchCode("0123456789abcdef")), c.delivered);
         std::lock_guard lock(record.mutex);
@@ -115,10 +130,9 @@ TEST(NotchBridgeLinkTest, NoListenerAnswersFalse) {
 // The peer stops reading after its greeting: the next write meets a socket nobody reads. Without
 // care that write raises SIGPIPE, which ends this test program as it would end the app.
 TEST(NotchBridgeLinkTest, APeerThatStopsReadingMidWriteLeavesTheAppRunningAndTheSendFalse) {
-    NotchPeer peer("stop-reading");
-    NotchBridgeLink link(setupFor(peer, notchPeerProgram()));
-    LinkRecord record;
-    record.wire(link);
+    LinkedPeer linked("stop-reading");
+    auto& link = linked.link;
+    auto& record = linked.record;
     EXPECT_FALSE(sendAndWait(link, notchCode("0123456789abcdef")));
     ASSERT_TRUE(record.waitFor([&] { return record.states.size() >= 2; }));
     EXPECT_EQ(record.states.front(), BridgeState::paired);
@@ -128,10 +142,9 @@ TEST(NotchBridgeLinkTest, APeerThatStopsReadingMidWriteLeavesTheAppRunningAndThe
 TEST(NotchBridgeLinkTest, EventsEndLiveCodesAndABrokenFrameOrCodesTurnedOffLoseTheRest) {
     {
         SCOPED_TRACE("a copied code");
-        NotchPeer peer("paired");
-        NotchBridgeLink link(setupFor(peer, notchPeerProgram()));
-        LinkRecord record;
-        record.wire(link);
+        LinkedPeer linked("paired");
+        auto& link = linked.link;
+        auto& record = linked.record;
         ASSERT_TRUE(sendAndWait(link, notchCode("00000000000000a1")));
         ASSERT_TRUE(record.waitFor([&] { return !record.events.empty(); }));
         EXPECT_EQ(record.events.front(), std::make_pair(std::string("00000000000000a1"), BridgeEvent::copied));
@@ -143,10 +156,9 @@ TEST(NotchBridgeLinkTest, EventsEndLiveCodesAndABrokenFrameOrCodesTurnedOffLoseT
     }
     {
         SCOPED_TRACE("a header announcing more than a frame may hold");
-        NotchPeer peer("bad-frame");
-        NotchBridgeLink link(setupFor(peer, notchPeerProgram()));
-        LinkRecord record;
-        record.wire(link);
+        LinkedPeer linked("bad-frame");
+        auto& link = linked.link;
+        auto& record = linked.record;
         ASSERT_TRUE(sendAndWait(link, notchCode("00000000000000b1")));
         ASSERT_TRUE(record.waitFor([&] { return !record.lost.empty() && record.states.size() >= 2; }));
         EXPECT_EQ(record.lost.front(), std::vector<std::string>{"00000000000000b1"});
@@ -155,10 +167,9 @@ TEST(NotchBridgeLinkTest, EventsEndLiveCodesAndABrokenFrameOrCodesTurnedOffLoseT
     }
     {
         SCOPED_TRACE("codes turned off in the notch app with two live");
-        NotchPeer peer("off-after-2");
-        NotchBridgeLink link(setupFor(peer, notchPeerProgram()));
-        LinkRecord record;
-        record.wire(link);
+        LinkedPeer linked("off-after-2");
+        auto& link = linked.link;
+        auto& record = linked.record;
         ASSERT_TRUE(sendAndWait(link, notchCode("00000000000000c1")));
         ASSERT_TRUE(sendAndWait(link, notchCode("00000000000000c2")));
         ASSERT_TRUE(record.waitFor([&] { return !record.lost.empty(); }));

@@ -86,7 +86,7 @@ ColumnLayout {
                 objectName: "notchStatusRow"
                 visible: codeSettings.notchShown
                 Layout.fillWidth: true
-                implicitHeight: Math.max(notchTitle.implicitHeight, notchStatus.implicitHeight)
+                implicitHeight: Math.max(24, notchTitle.implicitHeight, notchStatus.implicitHeight)
                 Text {
                     id: notchTitle
                     textFormat: Text.PlainText
