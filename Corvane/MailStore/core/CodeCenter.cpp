@@ -12,12 +12,14 @@
 #include "Codes/CodePrefilter.h"
 #include "MIME/ParsedMessage.h"
 #include "MailStore/core/MailStore.h"
+#include "MailStore/core/NotchBridge.h"
 #include "MailStore/core/StoreSession.h"
 #include "MailStore/core/StoreTask.h"
 #include "MailStore/core/SystemHookup.h"
 #include "Platform/DefaultsDomain.h"
 #include "Support/Clock.h"
 #include "Support/LocalCalendar.h"
+#include "Support/Text.h"
 #include "Triage/NotificationPolicy.h"
 #include "Triage/NotificationSettings.h"
 #include "Trust/AuthenticationResults.h"
@@ -295,17 +297,34 @@ void CodeCenter::place(const Scan& scan, std::optional<CodeFinding> finding) {
     scheduleExpiry();
 
     const bool locked = surfaces_.appLocked && surfaces_.appLocked();
-    const bool placeable = !surfaces_.cardPlaceable || surfaces_.cardPlaceable();
+    if (locked && settings.surface != CodeSettings::Surface::off) {
+        setPlace(id, Place::notification);
+        return announce();
+    }
     switch (settings.surface) {
         case CodeSettings::Surface::off:
-            return dismiss(id);
+            return dismiss(id, false);
         case CodeSettings::Surface::notification:
             setPlace(id, Place::notification);
             break;
         case CodeSettings::Surface::card:
-        case CodeSettings::Surface::pellory:  // no notch app answers here: the card stands in
-            setPlace(id, locked || !placeable ? Place::notification : Place::card);
+            setPlace(id, cardPlace());
             break;
+        case CodeSettings::Surface::pellory: {
+            // The card waits, pending, for the notch app's answer.
+            const auto message = bridgeMessage(cards_.back(), settings.clearClipboardAfter);
+            if (!message) {
+                setPlace(id, cardPlace());
+            } else if (surfaces_.notch && surfaces_.notch->notchAppRunning()) {
+                std::weak_ptr<bool> alive = alive_;
+                surfaces_.notch->send(*message, [this, alive, id](bool delivered) {
+                    if (!alive.expired()) notchDidDeliver(delivered, id);
+                });
+            } else {
+                notchDidDeliver(false, id);
+            }
+            break;
+        }
     }
     announce();
 }
@@ -319,15 +338,103 @@ void CodeCenter::setPlace(const std::string& id, Place place) {
         store_.environment().system->notifyCode(*found, loadSettings(store_).digitsInNotifications);
 }
 
+CodeCenter::Place CodeCenter::cardPlace() const {
+    const bool placeable = !surfaces_.cardPlaceable || surfaces_.cardPlaceable();
+    return placeable ? Place::card : Place::notification;
+}
+
+void CodeCenter::notchDidDeliver(bool delivered, const std::string& id) {
+    if (!card(id)) return;
+    setPlace(id, delivered ? Place::notch : cardPlace());
+    announce();
+}
+
+void CodeCenter::setSurfaces(Surfaces surfaces) {
+    surfaces_ = std::move(surfaces);
+    if (!surfaces_.notch) return;
+    std::weak_ptr<bool> alive = alive_;
+    surfaces_.notch->onEvent = [this, alive](const std::string& id, BridgeEvent event) {
+        if (!alive.expired()) handleNotchEvent(id, event);
+    };
+    surfaces_.notch->onLost = [this, alive](const std::vector<std::string>& ids) {
+        if (!alive.expired()) handleNotchLost(ids);
+    };
+}
+
+void CodeCenter::handleNotchEvent(const std::string& id, BridgeEvent event) {
+    const Card* found = card(id);
+    if (!found) return;
+    switch (event) {
+        case BridgeEvent::shown:
+            return;
+        case BridgeEvent::copied:
+        case BridgeEvent::pasted:
+            // The notch app copied the code itself.
+            return finishCopy(Card(*found));
+        case BridgeEvent::open:
+            return open(id);
+        case BridgeEvent::dismissed:
+        case BridgeEvent::expired:
+            return dismiss(id, false);
+    }
+}
+
+void CodeCenter::handleNotchLost(const std::vector<std::string>& ids) {
+    const Date now = store_.environment().clock->now();
+    bool moved = false;
+    for (const auto& id : ids) {
+        const Card* found = card(id);
+        // Those past their time are left to the sweep.
+        if (!found || found->place != Place::notch || found->finding.expiresAt <= now) continue;
+        setPlace(id, cardPlace());
+        moved = true;
+    }
+    if (moved) announce();
+}
+
+std::optional<BridgeMessage> CodeCenter::bridgeMessage(const Card& card, std::int64_t clearAfter) {
+    static constexpr std::string_view colors[] = {"#3361AD", "#BF613D", "#5C875C", "#805C9E",
+                                                  "#C79433", "#338C8F", "#C25C7A", "#6B7585"};
+    const auto expiresAt = static_cast<std::int64_t>(secondsSince1970(card.finding.expiresAt));
+    const std::string color(colors[card.colorIndex & 7]);
+    const std::string sender = text::characterPrefix(card.sender, 80);
+    const std::string account = text::characterPrefix(card.accountName, 40);
+    if (const auto code = card.finding.code()) {
+        return BridgeMessage{BridgeCode{.id = card.id,
+                                        .code = *code,
+                                        .display = card.finding.displayCode(),
+                                        .sender = sender,
+                                        .account = account,
+                                        .accountColor = color,
+                                        .expiresAt = expiresAt,
+                                        .verified = card.finding.verified,
+                                        .newSender = card.newSender,
+                                        .clearAfter = clearAfter >= 1 ? std::optional<std::int64_t>(clearAfter)
+                                                                      : std::nullopt}};
+    }
+    const auto* link = std::get_if<CodeFinding::Link>(&card.finding.kind);
+    if (!link) return std::nullopt;
+    const auto host = link->link.url.host();
+    if (!host || host->empty()) return std::nullopt;
+    return BridgeMessage{BridgeLink{.id = card.id,
+                                    .sender = sender,
+                                    .host = text::asciiLowercased(*host),
+                                    .account = account,
+                                    .accountColor = color,
+                                    .verified = link->trusted,
+                                    .expiresAt = expiresAt}};
+}
+
 void CodeCenter::announce() {
     if (surfaces_.cardsChanged) surfaces_.cardsChanged();
 }
 
-void CodeCenter::dismiss(const std::string& id) {
+void CodeCenter::dismiss(const std::string& id, bool revoke) {
     queue_.remove(id);
     const auto found = std::ranges::find(cards_, id, &Card::id);
     if (found != cards_.end()) {
         claimed_.erase(found->summaryID);
+        if (revoke && found->place == Place::notch && surfaces_.notch) surfaces_.notch->link().revoke(id);
         cards_.erase(found);
     }
     store_.environment().system->removeCodeNotice(id);

@@ -2,8 +2,9 @@
 // The verification-code centre: watches the new mail the store hands over for one-time codes and
 // sign-in links, holds back the ordinary notice of each message while it looks, and keeps a card
 // for every code worth showing until it is copied, opened, dismissed, replaced or expired. The
-// card goes to the floating code card (and a code notice), or to a notice alone where the desktop
-// can't place the card or the app is locked. A plain object the store owns, on the main executor.
+// card goes to the notch app where the person chose it and it takes the card, else to the floating
+// code card (and a code notice), or to a notice alone where the desktop can't place the card or
+// the app is locked. A plain object the store owns, on the main executor.
 #include <asio/awaitable.hpp>
 
 #include <cstddef>
@@ -20,6 +21,7 @@
 
 #include "Accounts/MailboxRef.h"
 #include "Accounts/MessageSummary.h"
+#include "Codes/BridgeMessage.h"
 #include "Codes/CodeCardQueue.h"
 #include "Codes/CodeFinding.h"
 #include "Support/Date.h"
@@ -30,11 +32,13 @@
 namespace corvane {
 
 class MailStore;
+class NotchBridge;
 class StoreTask;
 
 class CodeCenter {
 public:
-    enum class Place : std::uint8_t { pending, card, notification };
+    // pending: shown nowhere yet, while the notch app is asked to take it.
+    enum class Place : std::uint8_t { pending, notch, card, notification };
 
     struct Card {
         std::string id;  // 32 lower-case hexadecimal digits
@@ -59,6 +63,8 @@ public:
         std::function<void()> cardsChanged;
         // Brings the app forward (before Open shows the message).
         std::function<void()> activate;
+        // The link to the notch app; none: cards meant for it go to the card.
+        NotchBridge* notch = nullptr;
     };
 
     // Above this size only the subject and the list snippet are read; below, the message is
@@ -73,7 +79,8 @@ public:
     CodeCenter(const CodeCenter&) = delete;
     CodeCenter& operator=(const CodeCenter&) = delete;
 
-    void setSurfaces(Surfaces surfaces) { surfaces_ = std::move(surfaces); }
+    // Also takes the notch bridge's events and losses, while this centre lives.
+    void setSurfaces(Surfaces surfaces);
 
     // New messages of one mailbox, after the rules ran and before the notices are offered.
     void ingest(const std::vector<MessageSummary>& messages, const MailboxRef& ref);
@@ -90,7 +97,9 @@ public:
     void copy(const std::string& id);
     // A trusted link in the browser; anything else shows the message in the app. The card goes.
     void open(const std::string& id);
-    void dismiss(const std::string& id);
+    // Removes the card everywhere; one the notch app shows is taken back there unless `revoke` is
+    // false (the notch app itself ended it).
+    void dismiss(const std::string& id, bool revoke = true);
     // The notice's Copy Code: the live card of the routed message, copied as from the card;
     // false when there is none (the code expired, or an earlier run of the app showed it).
     bool copyFromNotice(const MessageRoute& route);
@@ -99,6 +108,13 @@ public:
     static asio::awaitable<bool> copyFromMessage(std::weak_ptr<MailStore> store, MessageRoute route);
     // Removes the cards whose time is up; after a wake too.
     void sweepExpired();
+    // What the notch app did with a card it shows, and the cards it stopped showing because the
+    // link to it broke (those still good come back as cards).
+    void handleNotchEvent(const std::string& id, BridgeEvent event);
+    void handleNotchLost(const std::vector<std::string>& ids);
+
+    // The message for the notch app: a code, or a link with a host; none for a link without one.
+    static std::optional<BridgeMessage> bridgeMessage(const Card& card, std::int64_t clearAfter);
 
     // The code settings as stored (the defaults when missing or unreadable).
     static CodeSettings loadSettings(const MailStore& store);
@@ -123,6 +139,9 @@ private:
     void startScans(const Uuid& account);
     void place(const Scan& scan, std::optional<CodeFinding> finding);
     void setPlace(const std::string& id, Place place);
+    // The floating card, or a notice alone where it can't show.
+    Place cardPlace() const;
+    void notchDidDeliver(bool delivered, const std::string& id);
     void release(const Scan& scan);
     void finishCopy(const Card& card);
     void scheduleExpiry();

@@ -11,23 +11,6 @@ namespace corvane::SignInAdvice {
 
 namespace {
 
-// What the failure's class means for the person, where the error's own text is the server's
-// reply rather than a sentence written for them.
-std::string signInClassWords(const IMAPClientError& error, const std::string& base) {
-    const MailError* mail = mailErrorOf(error);
-    switch (syncFailureKind(error)) {
-    case SyncFailureKind::credentials:
-        return "The server didn't accept the username or password. Check both, then choose Test Connection again.";
-    case SyncFailureKind::server:
-        if (mail != nullptr && (mail->is<MailError::CommandFailed>() || mail->is<MailError::ProtocolError>()))
-            return "The server answered in a way Corvane didn't expect. Check the server names, ports and "
-                   "security, then choose Test Connection again.";
-        return base;
-    default:
-        return base;
-    }
-}
-
 std::optional<std::string_view> signInKnownPreset(std::optional<std::string_view> presetID) {
     if (presetID && *presetID == "custom") return std::nullopt;
     return presetID;
@@ -37,7 +20,16 @@ std::optional<std::string_view> signInKnownPreset(std::optional<std::string_view
 
 bool appPasswordWarning(std::string_view password, std::optional<std::string_view> presetID) {
     if (presetID == "gmail") return GmailAppPassword::check(password).kind == GmailAppPassword::Check::Kind::valid;
-    return !AppPassword::cleaned(password, signInKnownPreset(presetID)).empty();
+    return !cleanedPassword(password, presetID).empty();
+}
+
+std::string cleanedPassword(std::string_view password, std::optional<std::string_view> presetID) {
+    return AppPassword::cleaned(password, signInKnownPreset(presetID));
+}
+
+std::optional<std::string> gmailPasswordHelp(std::string_view password, std::optional<std::string_view> presetID) {
+    if (presetID != "gmail") return std::nullopt;
+    return GmailAppPassword::check(password).message();
 }
 
 bool isConnectionFailure(const IMAPClientError& error) {
@@ -74,7 +66,7 @@ std::string connectionTestAdvice(const IMAPClientError& error, std::optional<std
         if (auto advice = GmailAppPassword::loginAdvice(*mail, text::trimSpacesAndTabs(email))) return *advice;
     }
     const auto kind = refusal(error);
-    if (!kind) return signInClassWords(error, base);
+    if (!kind) return base;
     const auto preset = AccountPreset::withID(signInKnownPreset(presetID));
     switch (*kind) {
     case LoginRefusal::temporary:
@@ -100,7 +92,7 @@ std::string connectionTestAdvice(const IMAPClientError& error, std::optional<std
         if (preset && preset->appPasswordURL)
             return preset->name + " didn't accept the username or password. Check the address and use an app "
                                   "password from " + preset->name + ", not your account password. (" + base + ")";
-        return signInClassWords(error, base);
+        return base;
     }
     return base;
 }

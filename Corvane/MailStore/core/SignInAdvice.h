@@ -17,10 +17,18 @@ namespace corvane::SignInAdvice {
 bool appPasswordWarning(std::string_view password, std::optional<std::string_view> presetID);
 
 // One advice text for a failed connection test: what the refusal means for this provider, with
-// the error's own words in brackets where the advice adds any. Where no provider advice fits, the
-// failure's class gives the words, so a server's raw reply never stands alone.
+// the error's own words in brackets where the advice adds any. Where no provider advice fits
+// (a refused password without a preset that has an app-password page, or no login refusal at
+// all), the error's own words are the advice.
 std::string connectionTestAdvice(const IMAPClientError& error, std::optional<std::string_view> presetID,
                                  std::string_view email, bool usesMicrosoftSignIn);
+
+// The password as it is stored and sent: for "gmail" every space goes (its app passwords come in
+// groups of four), otherwise only those at either end; "custom" counts as no preset.
+std::string cleanedPassword(std::string_view password, std::optional<std::string_view> presetID);
+
+// For the "gmail" preset, what is wrong with a typed app password (none once it is right).
+std::optional<std::string> gmailPasswordHelp(std::string_view password, std::optional<std::string_view> presetID);
 
 // What to show for a stored secret the server rejected: for Gmail the advice that the server's
 // words call for (an app password, IMAP turned off …) in place of those words.

@@ -1,11 +1,13 @@
 // The code centre over new mail: which messages it looks at (and whose notices it holds back),
 // the card a found code becomes and where it shows, Copy through the store's clipboard with the
-// message marked read, and the card gone once its code has run out.
+// message marked read, the card gone once its code has run out, and the notch app taking it.
 #include "MailStore/core/CodeCenter.h"
 
 #include <asio/co_spawn.hpp>
 
 #include "MailStore/core/ClipboardPort.h"
+#include "MailStore/core/NotchBridge.h"
+#include "MailStore/tests/NotchPeer.h"
 #include "MailStore/tests/StoreHarness.h"
 #include "Platform/DefaultsDomain.h"
 #include "Support/Clock.h"
@@ -151,6 +153,51 @@ TEST_F(CodeCenterTest, TheCardGoesToANoticeWhereTheDesktopCantPlaceItOrTheAppIsL
         ASSERT_EQ(cards.size(), 1u) << test.name;
         EXPECT_EQ(cards.front().place, *test.place) << test.name;
         EXPECT_EQ(shown.size(), *test.place == CodeCenter::Place::card ? 1u : 0u) << test.name;
+    }
+}
+
+// With Pellory chosen and running, the card goes there and not to the floating card; its "copied"
+// finishes the card as a copy does, and a link that breaks brings the card back as a card.
+TEST_F(CodeCenterTest, WithPelloryChosenTheNotchAppTakesTheCardAndItsAnswerFinishesOrReturnsIt) {
+    setSurface(CodeSettings::Surface::pellory);
+    struct Case {
+        const char* mode;     // the notch app's way of answering, none: it isn't running
+        bool cardLeft;        // the card is gone at the end, else it shows as a card
+    };
+    const Case cases[] = {{"paired", true}, {"bad-frame", false}, {nullptr, false}};
+    std::uint32_t uid = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode ? c.mode : "not running");
+        shown.clear();
+        std::optional<NotchPeer> peer;
+        if (c.mode) peer.emplace(c.mode);
+        NotchBridge bridge(store->environment().main, defaults,
+                           {.socket = peer ? std::optional(peer->socket()) : std::nullopt,
+                            .peerExecutable = peer ? notchPeerProgram() : std::filesystem::path("/nonexistent/pellory"),
+                            .appVersion = std::nullopt,
+                            .connectDeadline = std::chrono::seconds(3)});
+        store->codeCenter().setSurfaces({.cardPlaceable = [] { return true; },
+                                         .appLocked = [] { return false; },
+                                         .showCard = [this](const CodeCenter::Card& card) { shown.push_back(card.id); },
+                                         .cardsChanged = {},
+                                         .activate = {},
+                                         .notch = &bridge});
+        const auto mail = codeMail(uid++, std::chrono::minutes(1));
+        ingest({mail});
+        const auto& cards = store->codeCenter().cards();
+        if (c.cardLeft) {
+            ASSERT_TRUE(runUntil([&] { return cards.empty(); }));
+            EXPECT_TRUE(shown.empty()) << "the floating card never showed it";
+            EXPECT_EQ(defaults->boolean(NotchBridge::pairedOnceKey), std::optional<bool>(true));
+            auto session = sessionOf(account.id);
+            ASSERT_TRUE(session);
+            EXPECT_EQ(callsStarting(*session, "store INBOX +\\Seen " + std::to_string(mail.uid)).size(), 1u);
+        } else {
+            ASSERT_TRUE(runUntil([&] { return cards.size() == 1 && cards.front().place == CodeCenter::Place::card; }));
+            EXPECT_EQ(shown, std::vector<std::string>{cards.front().id});
+            store->codeCenter().dismiss(cards.front().id);
+        }
+        store->codeCenter().setSurfaces({});
     }
 }
 

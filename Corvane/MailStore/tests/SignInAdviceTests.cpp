@@ -32,8 +32,6 @@ TEST(SignInAdviceTest, AdviceByRefusalAndPreset) {
     const TransportError browser{MailError::authenticationFailed("[ALERT] Please log in via your web browser")};
     const TransportError network{std::make_error_code(std::errc::connection_refused)};
     const auto m = [](const TransportError& error) { return MailErrorText::message(error); };
-    const std::string credentialWords =
-        "The server didn't accept the username or password. Check both, then choose Test Connection again.";
     struct Case {
         const TransportError* error;
         std::optional<std::string> preset;
@@ -41,9 +39,9 @@ TEST(SignInAdviceTest, AdviceByRefusalAndPreset) {
         std::string advice;
     };
     const std::vector<Case> cases{
-        // Without a provider's advice the failure's class speaks, never the server's raw reply.
-        {&refused, std::nullopt, false, credentialWords},
-        {&refused, "custom", false, credentialWords},
+        // Without a provider's advice the error's own words are the advice.
+        {&refused, std::nullopt, false, m(refused)},
+        {&refused, "custom", false, m(refused)},
         {&refused, std::nullopt, true,
          "Microsoft accepted your sign-in, but the mailbox refused IMAP or SMTP. Your organisation may have turned "
          "them off for your account."},
@@ -83,21 +81,40 @@ TEST(SignInAdviceTest, NamesTheProviderAndSeparatesWaitingFromFixing) {
          "Outlook.com, Hotmail and Live accounts no longer accept passwords", "exclamationmark.triangle"},
         {refused(MailError::temporarilyRefused("[UNAVAILABLE] try later")), "fastmail",
          "The server is limiting or refusing sign-ins for a moment.", "clock.arrow.circlepath"},
-        // Without a provider's advice the failure's class speaks, never the server's raw reply.
+        // Without a provider's advice the server's own reply is what the person reads.
         {refused(MailError::authenticationFailed("NO [AUTHENTICATIONFAILED] Authentication failed.")), "custom",
-         "The server didn't accept the username or password. Check both, then choose Test Connection again.",
-         "exclamationmark.triangle"},
+         "Sign-in failed: NO [AUTHENTICATIONFAILED] Authentication failed.", "exclamationmark.triangle"},
         {refused(MailError::commandFailed("LIST", "BAD [SERVERBUG] Internal error")), "custom",
-         "The server answered in a way Corvane didn't expect.", "exclamationmark.triangle"},
+         "LIST failed: BAD [SERVERBUG] Internal error", "exclamationmark.triangle"},
         {refused(MailError::connectionClosed()), "custom", "The connection to the mail server was lost.",
          "exclamationmark.triangle"},
     };
     for (const auto& c : cases) {
         const auto text = SignInAdvice::connectionTestAdvice(c.error, c.preset, "ann@example.org", false);
         EXPECT_EQ(text.rfind(c.opening, 0), 0U) << text;
-        EXPECT_EQ(text.find("[AUTHENTICATIONFAILED]"), std::string::npos) << text;
-        EXPECT_EQ(text.find("[SERVERBUG]"), std::string::npos) << text;
         EXPECT_EQ(SignInAdvice::symbol(c.error), c.symbol);
+    }
+}
+
+// The wizard and the account form clean and check a typed password by these rules alone.
+TEST(SignInAdviceTest, PasswordCleaningAndGmailHelpByPreset) {
+    struct Case {
+        std::string password;
+        std::optional<std::string> preset;
+        std::string cleaned;
+        bool gmailHelp;
+    };
+    const std::vector<Case> cases{
+        {" abcd efgh ijkl mnop ", "gmail", "abcdefghijklmnop", false},
+        {"abcd efgh", "gmail", "abcdefgh", true},
+        {" pass word ", "custom", "pass word", false},
+        {" pass word ", "yahoo", "pass word", false},
+        {" pass word ", std::nullopt, "pass word", false},
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(SignInAdvice::cleanedPassword(test.password, test.preset), test.cleaned) << test.password;
+        EXPECT_EQ(SignInAdvice::gmailPasswordHelp(test.password, test.preset).has_value(), test.gmailHelp)
+            << test.password;
     }
 }
 

@@ -6,7 +6,6 @@
 #include "MailStore/core/SignInAdvice.h"
 #include "Settings/core/MicrosoftSignIn.h"
 #include "SignIn/AppPassword.h"
-#include "SignIn/GmailAppPassword.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -158,8 +157,7 @@ std::optional<std::string> AccountForm::storedProblem() const {
 bool AccountForm::addressValid() const { return MailAddress::looksValid(formTrimmed(email)); }
 
 std::string AccountForm::cleanedPassword() const {
-    return AppPassword::cleaned(password,
-                                presetID == formCustomID ? std::nullopt : std::optional<std::string_view>(presetID));
+    return SignInAdvice::cleanedPassword(password, presetID);
 }
 
 bool AccountForm::passwordAcceptable() const {
@@ -222,8 +220,7 @@ std::string AccountForm::appPasswordLinkLabel() const {
 }
 
 std::optional<std::string> AccountForm::gmailPasswordHelp() const {
-    if (presetID != "gmail") return std::nullopt;
-    return GmailAppPassword::check(password).message();
+    return SignInAdvice::gmailPasswordHelp(password, presetID);
 }
 
 std::string AccountForm::signInTitle() const {
@@ -316,8 +313,7 @@ std::string AccountForm::secretForTest() const {
     std::string typed = cleanedPassword();
     if (!typed.empty() || !editing) return typed;
     const auto stored = ports_.storedSecret(editing->id);
-    return AppPassword::cleaned(stored.value_or(std::string()),
-                                presetID == formCustomID ? std::nullopt : std::optional<std::string_view>(presetID));
+    return SignInAdvice::cleanedPassword(stored.value_or(std::string()), presetID);
 }
 
 void AccountForm::testConnection() {

@@ -9,7 +9,6 @@
 #include "MailStore/core/SignInAdvice.h"
 #include "Settings/core/MicrosoftSignIn.h"
 #include "SignIn/AppPassword.h"
-#include "SignIn/GmailAppPassword.h"
 #include "SignIn/ProviderDetector.h"
 #include "Support/LinuxWording.h"
 #include "Support/Text.h"
@@ -93,7 +92,7 @@ std::vector<std::string> SetupWizard::stepTitles() const {
 std::string SetupWizard::trimmedEmail() const { return trimmedCopy(email); }
 
 std::string SetupWizard::cleanedPassword() const {
-    return AppPassword::cleaned(password, presetID == customID ? std::nullopt : std::optional<std::string_view>(presetID));
+    return SignInAdvice::cleanedPassword(password, presetID);
 }
 
 bool SetupWizard::credentialsReady() const {
@@ -458,8 +457,7 @@ std::string SetupWizard::passwordPrompt() const {
 }
 
 std::optional<std::string> SetupWizard::gmailPasswordHelp() const {
-    if (presetID != "gmail") return std::nullopt;
-    return GmailAppPassword::check(password).message();
+    return SignInAdvice::gmailPasswordHelp(password, presetID);
 }
 
 std::optional<std::string> SetupWizard::signedInLine() const {

@@ -67,6 +67,7 @@ ColumnLayout {
         setting: "verificationCodes"
         Layout.fillWidth: true
         implicitHeight: codesSection.implicitHeight
+        Component.onCompleted: codeSettings.sectionShown()
         PrefSection {
             id: codesSection
             readonly property bool on: codeSettings.detailsShown
@@ -78,7 +79,39 @@ ColumnLayout {
                 label: "Show codes"
                 choices: codeSettings.surfaceChoices
                 currentIndex: codeSettings.surfaceIndex
+                pickerWidth: 250
                 onActivated: (index) => codeSettings.chooseSurface(index)
+            }
+            Item {
+                objectName: "notchStatusRow"
+                visible: codeSettings.notchShown
+                Layout.fillWidth: true
+                implicitHeight: Math.max(24, notchTitle.implicitHeight, notchStatus.implicitHeight)
+                Text {
+                    id: notchTitle
+                    textFormat: Text.PlainText
+                    anchors.left: parent.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Pellory"
+                    font: Theme.font("body"); color: Theme.colors.ink
+                }
+                Text {
+                    id: notchStatus
+                    objectName: "notchStatus"
+                    textFormat: Text.PlainText
+                    anchors.right: parent.right
+                    anchors.left: notchTitle.right
+                    anchors.leftMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    horizontalAlignment: Text.AlignRight
+                    text: codeSettings.notchStatus
+                    font: Theme.font("body"); color: Theme.colors.inkSoft
+                    elide: Text.ElideRight
+                }
+                HoverHandler { id: notchHover }
+                ToolTip.visible: notchHover.hovered
+                ToolTip.delay: 600
+                ToolTip.text: codeSettings.notchHelp
             }
             PrefSwitch {
                 visible: codesSection.on

@@ -1,7 +1,11 @@
 #include "Settings/qt/CodeSettingsSection.h"
 
 #include <algorithm>
+#include <chrono>
 
+#include <QTimer>
+
+#include "MailStore/core/NotchBridge.h"
 #include "Platform/DefaultsDomain.h"
 #include "Platform/Logger.h"
 #include "Support/LinuxWording.h"
@@ -11,8 +15,12 @@ namespace corvane {
 namespace {
 
 // The surfaces offered here, in order.
-constexpr CodeSettings::Surface::Value offeredSurfaces[] = {
-    CodeSettings::Surface::card, CodeSettings::Surface::notification, CodeSettings::Surface::off};
+constexpr CodeSettings::Surface::Value offeredSurfaces[] = {CodeSettings::Surface::pellory, CodeSettings::Surface::card,
+                                                            CodeSettings::Surface::notification,
+                                                            CodeSettings::Surface::off};
+
+// How long the link gets to connect before its state is read.
+constexpr std::chrono::milliseconds notchStateWait{500};
 
 bool* codeFlag(CodeSettings& settings, const QString& key) {
     if (key == QLatin1String("fromScreenedSenders")) return &settings.fromScreenedSenders;
@@ -26,8 +34,9 @@ bool* codeFlag(CodeSettings& settings, const QString& key) {
 
 }  // namespace
 
-CodeSettingsSection::CodeSettingsSection(std::shared_ptr<DefaultsDomain> defaults, QObject* parent)
-    : QObject(parent), defaults_(std::move(defaults)) {}
+CodeSettingsSection::CodeSettingsSection(std::shared_ptr<DefaultsDomain> defaults, NotchBridge* notch,
+                                         QObject* parent)
+    : QObject(parent), defaults_(std::move(defaults)), notch_(notch) {}
 
 CodeSettings CodeSettingsSection::read() const { return CodeSettings::stored(*defaults_); }
 
@@ -50,9 +59,8 @@ QStringList CodeSettingsSection::surfaceChoices() const {
 
 int CodeSettingsSection::surfaceIndex() const {
     const auto surface = read().surface;
-    if (surface == CodeSettings::Surface::notification) return 1;
-    if (surface == CodeSettings::Surface::off) return 2;
-    return 0;
+    const auto found = std::ranges::find_if(offeredSurfaces, [&](auto offered) { return surface == offered; });
+    return found == std::end(offeredSurfaces) ? 0 : static_cast<int>(found - std::begin(offeredSurfaces));
 }
 
 bool CodeSettingsSection::detailsShown() const { return read().surface != CodeSettings::Surface::off; }
@@ -88,6 +96,46 @@ QString CodeSettingsSection::footer() const {
         LinuxWording::localized("Codes are found on this Mac and kept in memory until they expire. While "
                                 "Corvane is locked, the code card "
                                 "is hidden and notifications show no code."));
+}
+
+bool CodeSettingsSection::notchShown() const { return read().surface == CodeSettings::Surface::pellory; }
+
+bool CodeSettingsSection::notchRunning() const { return notch_ && notch_->notchAppRunning(); }
+
+QString CodeSettingsSection::notchStatus() const {
+    const bool pairedOnce = defaults_->boolean(NotchBridge::pairedOnceKey).value_or(false);
+    if (!notchRunning())
+        return pairedOnce ? QStringLiteral("Not running \u00B7 Corvane's card is used") : QStringLiteral("Not running");
+    if (!notchState_)
+        return pairedOnce ? QStringLiteral("Connected when a code arrives") : QStringLiteral("Not connected yet");
+    switch (*notchState_) {
+        case BridgeState::paired:
+            return QStringLiteral("Connected");
+        case BridgeState::pending:
+            return QStringLiteral("Waiting for you to allow it in Pellory");
+        case BridgeState::off:
+            return QStringLiteral("Turned off in Pellory");
+    }
+    return QStringLiteral("Not connected yet");
+}
+
+QString CodeSettingsSection::notchHelp() const {
+    // Here the link is checked by the user and the program at its other end, not by a signature.
+    return QString::fromStdString(LinuxWording::localized(
+        "Codes go to Pellory over a private connection on this Mac, open only to Pellory's own program "
+        "running as you. Turn them off in either app."));
+}
+
+void CodeSettingsSection::sectionShown() {
+    if (!notch_) return;
+    if (notch_->notchAppRunning())
+        notch_->link().connectNow();
+    else
+        notch_->setState(std::nullopt);
+    QTimer::singleShot(notchStateWait, this, [this] {
+        notchState_ = notch_->state();
+        Q_EMIT changed();
+    });
 }
 
 void CodeSettingsSection::chooseSurface(int index) {

@@ -1,19 +1,22 @@
 #pragma once
 // The Privacy pane's "Verification Codes" section: where codes go, when they may show, how long a
 // copied code stays on the clipboard, sign-in links and the read mark on copy. Each control
-// writes the whole record at once; a value never stored reads as its default. No notch app
-// answers on this system, so its choice is not offered (a stored one reads as the card).
+// writes the whole record at once; a value never stored reads as its default. While codes go to
+// the notch app, a row shows the state of the link to it.
 #include <memory>
+#include <optional>
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include "Codes/BridgeMessage.h"
 #include "Triage/CodeSettings.h"
 
 namespace corvane {
 
 class DefaultsDomain;
+class NotchBridge;
 
 class CodeSettingsSection : public QObject {
     Q_OBJECT
@@ -27,8 +30,14 @@ class CodeSettingsSection : public QObject {
     Q_PROPERTY(QStringList linksChoices READ linksChoices CONSTANT)
     Q_PROPERTY(int linksIndex READ linksIndex NOTIFY changed)
     Q_PROPERTY(QString footer READ footer CONSTANT)
+    // The "Pellory" row, while codes go to the notch app: the link's state, and what the link is.
+    Q_PROPERTY(bool notchShown READ notchShown NOTIFY changed)
+    Q_PROPERTY(QString notchStatus READ notchStatus NOTIFY changed)
+    Q_PROPERTY(QString notchHelp READ notchHelp CONSTANT)
 public:
-    explicit CodeSettingsSection(std::shared_ptr<DefaultsDomain> defaults, QObject* parent = nullptr);
+    // Without a notch bridge the notch app counts as not running.
+    explicit CodeSettingsSection(std::shared_ptr<DefaultsDomain> defaults, NotchBridge* notch = nullptr,
+                                 QObject* parent = nullptr);
 
     QStringList surfaceChoices() const;
     int surfaceIndex() const;
@@ -38,6 +47,9 @@ public:
     QStringList linksChoices() const;
     int linksIndex() const;
     QString footer() const;
+    bool notchShown() const;
+    QString notchStatus() const;
+    QString notchHelp() const;
 
     Q_INVOKABLE void chooseSurface(int index);
     Q_INVOKABLE void chooseClear(int index);
@@ -46,6 +58,9 @@ public:
     // digitsInNotifications, markReadOnCopy.
     Q_INVOKABLE bool flag(const QString& key) const;
     Q_INVOKABLE void setFlag(const QString& key, bool on);
+    // The section came into view: the link is asked to connect while the notch app runs, and its
+    // state is read half a second later (forgotten when the notch app doesn't run).
+    Q_INVOKABLE void sectionShown();
 
 Q_SIGNALS:
     void changed();
@@ -54,7 +69,11 @@ private:
     CodeSettings read() const;
     void write(const CodeSettings& settings);
 
+    bool notchRunning() const;
+
     std::shared_ptr<DefaultsDomain> defaults_;
+    NotchBridge* notch_;
+    std::optional<BridgeState> notchState_;
 };
 
 }  // namespace corvane

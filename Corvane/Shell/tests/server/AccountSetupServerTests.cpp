@@ -159,8 +159,8 @@ TEST_F(AccountSetup, GuessedServersAndEachFailureToldByItsKind) {
     const std::vector<Case> cases = {
         {"a server that can't be reached", closedPort(),
          "The mail server refused the connection. Check the server name and port.", {"Try mail.example.test instead"}},
-        {"a wrong password", env.imapsPort(),
-         "The server didn't accept the username or password. Check both, then choose Test Connection again.", {}},
+        // No provider advice fits guessed servers: the server's own refusal is the advice.
+        {"a wrong password", env.imapsPort(), "Sign-in failed: ", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -168,7 +168,6 @@ TEST_F(AccountSetup, GuessedServersAndEachFailureToldByItsKind) {
         const auto advice = corvane::testing::texts(session, "testFailure");
         ASSERT_EQ(advice.size(), 1U);
         EXPECT_EQ(advice[0].rfind(c.advice, 0), 0U) << advice[0];
-        EXPECT_EQ(advice[0].find("AUTHENTICATIONFAILED"), std::string::npos) << advice[0];
         EXPECT_EQ(corvane::testing::texts(session, "tryHosts"), c.tryHosts);
         EXPECT_TRUE(session.itemsNamed("lookupLine").empty()) << "the servers are typed now, not guessed";
     }

@@ -386,7 +386,7 @@ TEST_P(CodeCard, AVerificationMailShowsTheCardWhoseCopyHoldsTheCodeUntilTheDelay
                                   std::chrono::seconds(30)))
         << organiserClipboard(session).dump();
 
-    // Settings › Privacy shows where codes go: the card, the one surface offered here.
+    // Settings › Privacy shows where codes go: the card, as chosen.
     const int settings = organiserSettings(session, "privacy", "Privacy");
     ASSERT_GE(settings, 0);
     ASSERT_TRUE(session.waitUntil([&] { return organiserItem(session, "codeSurfacePicker").has_value(); }))
@@ -394,6 +394,13 @@ TEST_P(CodeCard, AVerificationMailShowsTheCardWhoseCopyHoldsTheCodeUntilTheDelay
     EXPECT_FALSE(session.itemsShowing("Corvane Code Card").empty());
     EXPECT_TRUE(session.itemsShowing("In Pellory When It's Running").empty());
     EXPECT_FALSE(session.grab("code-settings", settings).empty());
+    // With Pellory chosen its row tells that nothing answers the link on this machine.
+    ASSERT_TRUE(organiserChoose(session, organiserItem(session, "codeSurfacePicker"), "In Pellory When It's Running"));
+    ASSERT_TRUE(session.waitUntil([&] {
+        const auto status = organiserItem(session, "notchStatus");
+        return status && status->text == "Not running";
+    })) << session.logFile();
+    EXPECT_FALSE(session.grab("code-settings-pellory", settings).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, CodeCard, ::testing::Values("light", "dark"));
