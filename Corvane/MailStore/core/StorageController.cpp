@@ -40,7 +40,7 @@ void stampEviction(DefaultsDomain& defaults, Date now) {
     (void)defaults.set(StorageController::lastEvictionKey, secondsSince1970(now));
 }
 
-std::set<Uuid> accountIDs(const MailStore& store) {
+std::set<Uuid> accountIDSet(const MailStore& store) {
     std::set<Uuid> ids;
     for (const MailAccount& account : store.accounts()) ids.insert(account.id);
     return ids;
@@ -72,7 +72,7 @@ void StorageController::attach(MailStore& store) {
     if (liveStore()) return;
     store_ = store.weak_from_this();
     storage_ = store.cache().shared_from_this();
-    knownAccounts_ = accountIDs(store);
+    knownAccounts_ = accountIDSet(store);
     const auto& env = store.environment();
     if (env.defaults)
         if (const auto stored = storedLimit(*env.defaults)) limit_ = *stored;
@@ -120,7 +120,7 @@ void StorageController::attach(MailStore& store) {
         const auto self = weak.lock();
         const auto live = weakStore.lock();
         if (!self || !live) return;
-        auto ids = accountIDs(*live);
+        auto ids = accountIDSet(*live);
         if (ids != self->knownAccounts_) self->accountsChanged(ids);
     });
 }

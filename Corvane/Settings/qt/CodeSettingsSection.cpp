@@ -14,9 +14,9 @@ namespace corvane {
 
 namespace {
 
-// The surfaces offered here, in order.
-constexpr CodeSettings::Surface::Value offeredSurfaces[] = {CodeSettings::Surface::pellory, CodeSettings::Surface::card,
-                                                            CodeSettings::Surface::notification,
+// The surfaces offered here, in order. No notch app runs on this desktop, so it is not offered; a
+// choice of it stored elsewhere shows as the card, which stands in for it.
+constexpr CodeSettings::Surface::Value offeredSurfaces[] = {CodeSettings::Surface::card, CodeSettings::Surface::notification,
                                                             CodeSettings::Surface::off};
 
 // How long the link gets to connect before its state is read.
@@ -98,7 +98,8 @@ QString CodeSettingsSection::footer() const {
                                 "is hidden and notifications show no code."));
 }
 
-bool CodeSettingsSection::notchShown() const { return read().surface == CodeSettings::Surface::pellory; }
+// The notch app's row tells, while codes are shown at all, whether anything answers its link here.
+bool CodeSettingsSection::notchShown() const { return detailsShown(); }
 
 bool CodeSettingsSection::notchRunning() const { return notch_ && notch_->notchAppRunning(); }
 

@@ -28,10 +28,9 @@ struct CodeSettingsSectionTest : ::testing::Test {
 };
 
 TEST_F(CodeSettingsSectionTest, AFreshInstallShowsTheCardAndEachChangeWritesTheWholeRecord) {
-    EXPECT_EQ(section.surfaceChoices(), (QStringList{"In Pellory When It's Running", "Corvane Code Card",
-                                                     "Notification Only", "Off"}));
-    EXPECT_EQ(section.surfaceIndex(), 1);
-    EXPECT_FALSE(section.notchShown());
+    EXPECT_EQ(section.surfaceChoices(), (QStringList{"Corvane Code Card", "Notification Only", "Off"}));
+    EXPECT_EQ(section.surfaceIndex(), 0);
+    EXPECT_TRUE(section.notchShown());
     EXPECT_TRUE(section.detailsShown());
     EXPECT_EQ(section.clearChoices(), (QStringList{"30 Seconds", "90 Seconds", "5 Minutes", "Never"}));
     EXPECT_EQ(section.clearIndex(), 1);
@@ -49,9 +48,10 @@ TEST_F(CodeSettingsSectionTest, AFreshInstallShowsTheCardAndEachChangeWritesTheW
     EXPECT_EQ(CodeSettings::stored(*defaults), expected);
 
     // Off folds the rest away; the values come back unchanged with another surface.
-    section.chooseSurface(3);
-    EXPECT_FALSE(section.detailsShown());
     section.chooseSurface(2);
+    EXPECT_FALSE(section.detailsShown());
+    EXPECT_FALSE(section.notchShown());
+    section.chooseSurface(1);
     EXPECT_TRUE(section.detailsShown());
     EXPECT_EQ(section.clearIndex(), 2);
     EXPECT_TRUE(section.flag("digitsInNotifications"));

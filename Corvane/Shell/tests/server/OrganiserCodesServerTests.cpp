@@ -394,8 +394,7 @@ TEST_P(CodeCard, AVerificationMailShowsTheCardWhoseCopyHoldsTheCodeUntilTheDelay
     EXPECT_FALSE(session.itemsShowing("Corvane Code Card").empty());
     EXPECT_TRUE(session.itemsShowing("In Pellory When It's Running").empty());
     EXPECT_FALSE(session.grab("code-settings", settings).empty());
-    // With Pellory chosen its row tells that nothing answers the link on this machine.
-    ASSERT_TRUE(organiserChoose(session, organiserItem(session, "codeSurfacePicker"), "In Pellory When It's Running"));
+    // The notch app's row tells that nothing answers its link on this machine.
     ASSERT_TRUE(session.waitUntil([&] {
         const auto status = organiserItem(session, "notchStatus");
         return status && status->text == "Not running";
