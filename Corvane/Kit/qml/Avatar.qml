@@ -4,7 +4,6 @@
 // the name.
 // Usage: Avatar { name: "Jane Doe"; size: 28; ring: Theme.colors.accent }
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Corvane.Kit
 
 Item {
@@ -36,29 +35,16 @@ Item {
         font.weight: Font.DemiBold
         color: Theme.colors.inkSoft
     }
+    // The provider hands the photo already cut round, so a list full of avatars needs no mask.
     Image {
-        id: photo
+        objectName: "avatarPhoto"
         anchors.fill: parent
-        visible: false
         // The revision makes the binding ask again when a photo arrives or the contacts change.
         source: avatar.email.length > 0 ? (Contacts.photoRevision, Contacts.photoSource(avatar.email)) : ""
         sourceSize: Qt.size(Math.ceil(avatar.size * 2), Math.ceil(avatar.size * 2))
-        fillMode: Image.PreserveAspectCrop
         cache: false
         smooth: true
-    }
-    Rectangle {
-        id: photoMask
-        anchors.fill: parent
-        radius: width / 2
-        visible: false
-    }
-    OpacityMask {
-        objectName: "avatarPhoto"
-        anchors.fill: parent
-        source: photo
-        maskSource: photoMask
-        opacity: photo.status === Image.Ready ? 1 : 0
+        opacity: status === Image.Ready ? 1 : 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 160 } }
     }

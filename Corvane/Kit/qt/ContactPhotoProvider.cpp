@@ -1,5 +1,7 @@
 #include "Kit/qt/ContactPhotoProvider.h"
 
+#include <QPainter>
+#include <QPainterPath>
 #include <QUrl>
 
 #include "Kit/qt/ContactsDirectory.h"
@@ -13,10 +15,24 @@ QImage ContactPhotoProvider::requestImage(const QString& id, QSize* size, const 
     const QString key = QUrl::fromPercentEncoding(id.section(QLatin1Char('/'), 0, 0).toUtf8());
     const auto* directory = ContactsDirectory::sharedIfMade();
     QImage image = directory ? directory->photo(key) : QImage();
-    if (size) *size = image.size();
-    if (!image.isNull() && requestedSize.isValid())
-        image = image.scaled(requestedSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    return image;
+    if (image.isNull()) {
+        if (size) *size = image.size();
+        return image;
+    }
+    // The middle square, cut round: avatars show photos as discs.
+    const QSize side = requestedSize.isValid() ? requestedSize : QSize(image.width(), image.height());
+    const QImage scaled = image.scaled(side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    QImage round(side, QImage::Format_ARGB32_Premultiplied);
+    round.fill(Qt::transparent);
+    QPainter painter(&round);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath disc;
+    disc.addEllipse(QRectF(QPointF(0, 0), side));
+    painter.setClipPath(disc);
+    painter.drawImage(QPoint((side.width() - scaled.width()) / 2, (side.height() - scaled.height()) / 2), scaled);
+    painter.end();
+    if (size) *size = round.size();
+    return round;
 }
 
 }  // namespace corvane

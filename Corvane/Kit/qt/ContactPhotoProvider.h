@@ -1,6 +1,7 @@
 #pragma once
 // Hands the contacts directory's loaded photos to QML as "image://contactphoto/<address>/<revision>"
-// (the address percent-encoded, normalised): the shared directory's photoSource makes these names.
+// (the address percent-encoded, normalised), cut round: the shared directory's photoSource makes
+// these names.
 #include <QQuickImageProvider>
 
 namespace corvane {

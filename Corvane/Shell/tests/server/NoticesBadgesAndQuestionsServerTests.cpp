@@ -262,7 +262,10 @@ TEST(NoticesBadgesAndQuestions, AnArabicSubjectLeavesTheDeleteQuestionLeftToRigh
         if (const auto row = shownItem(session, "rowSubject", subject)) session.click(*row);
         return shownItem(session, "senderCheckBadge").has_value();
     }, 60s)) << session.logFile();
-    const auto badge = *shownItem(session, "senderCheckBadge");
+    // The reader stays open: a view that closes it under the person reads as a missing mark here.
+    const auto shownBadge = shownItem(session, "senderCheckBadge");
+    ASSERT_TRUE(shownBadge) << session.logFile();
+    const auto badge = *shownBadge;
     // The list and the reader give the time of day in one style (the row shows its time once the
     // pointer has left it).
     ASSERT_TRUE(session.hover(nullptr));
