@@ -5,6 +5,7 @@
 #include <asio/post.hpp>
 
 #include <cmath>
+#include <utility>
 #include <unordered_set>
 
 #include "Accounts/CacheEviction.h"
@@ -220,7 +221,11 @@ void StorageController::evictIfDue() {
 void StorageController::evict(bool remeasure) {
     const auto store = liveStore();
     const auto limitBytes = limit_.bytes();
-    if (!storage_ || !store || !logLoaded_ || isWorking() || !limitBytes) {
+    if (storage_ && store && logLoaded_ && limitBytes && isWorking()) {
+        runAfterWork_ = runAfterWork_.value_or(false) || remeasure;
+        return;
+    }
+    if (!storage_ || !store || !logLoaded_ || !limitBytes) {
         if (!limitBytes && store && store->environment().defaults)
             stampEviction(*store->environment().defaults, store->environment().clock->now());
         return;
@@ -273,6 +278,13 @@ void StorageController::finishEviction(EvictionResult result, bool remeasure) {
     scheduleLogSave();
     changed_.emit();
     if (remeasure || usage_) measure();
+    runWaitingEviction();
+}
+
+void StorageController::runWaitingEviction() {
+    if (isWorking() || !runAfterWork_) return;
+    const bool remeasure = *std::exchange(runAfterWork_, std::nullopt);
+    evict(remeasure);
 }
 
 void StorageController::measure() {
@@ -322,6 +334,7 @@ void StorageController::clearCachedBodies(const Uuid& account) {
             --self->working_;
             self->changed_.emit();
             self->measure();
+            self->runWaitingEviction();
         });
     });
 }

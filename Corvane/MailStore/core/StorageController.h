@@ -80,6 +80,7 @@ private:
     void scheduleLogSave();
     void saveLogNow();
     void finishEviction(EvictionResult result, bool remeasure);
+    void runWaitingEviction();
     std::shared_ptr<MailStore> liveStore() const { return store_.lock(); }
 
     StorageLimit limit_ = StorageLimit::defaultLimit();
@@ -96,6 +97,9 @@ private:
     std::vector<std::pair<BodyKey, Date>> opensDuringRun_;
     std::vector<Uuid> accountsRemovedDuringRun_;
     bool runActive_ = false;
+    // A run asked for while another worked (a new limit, say): made once that one ends, so the new
+    // limit is never dropped; true when it should measure afterwards.
+    std::optional<bool> runAfterWork_;
     std::set<Uuid> knownAccounts_;
     std::string lastOpenedID_;
     bool wasSyncing_ = false;

@@ -93,6 +93,23 @@ TEST_F(StorageControllerTest, ANewLimitEvictsTheLeastRecentlyUsedToNinetyPercent
     EXPECT_FALSE(fs::exists(bodyFile("INBOX", 7)));
 }
 
+// A limit lowered again while the run for the last one still works is kept for when it ends:
+// dropping it left the cache over the limit and the pane without its figures.
+TEST_F(StorageControllerTest, ALimitSetWhileARunWorksRunsOnceThatOneEnds) {
+    for (std::uint32_t uid = 1; uid <= 6; ++uid) plantBody("INBOX", uid, 100 * kMiB, 10 - static_cast<int>(uid));
+    controller->attach(*store);
+    settle();
+    controller->setLimit(StorageLimit::gb1);  // 600 MiB is under it: nothing goes
+    ASSERT_TRUE(controller->isWorking());
+    controller->setLimit(StorageLimit::mb512);
+    settle();
+    EXPECT_FALSE(controller->isWorking());
+    for (std::uint32_t uid : {1u, 2u}) EXPECT_FALSE(fs::exists(bodyFile("INBOX", uid))) << uid;
+    for (std::uint32_t uid : {3u, 4u, 5u, 6u}) EXPECT_TRUE(fs::exists(bodyFile("INBOX", uid))) << uid;
+    ASSERT_TRUE(controller->usage().has_value());
+    EXPECT_EQ(controller->usage()->at(account.id).bodies, 400 * kMiB);
+}
+
 TEST_F(StorageControllerTest, WithoutALimitNothingGoesButEachAskIsStampedAndAClearTakesEveryBody) {
     plantBody("INBOX", 1, 600 * kMiB, 5);
     plantBody("Drafts", 2, 1 * kMiB, 5);
