@@ -378,7 +378,9 @@ std::optional<ListBase> appended(const ListBase& before, std::size_t beforeCount
     const Stages stages(input);
     const bool unified = input.unified;
     if (input.searching || input.messages.size() < beforeCount) return std::nullopt;
-    if (unified && (input.messages.size() != beforeCount + unifiedPage.size() ||
+    // Without conversations the unified inbox keeps the merged list's order, which the
+    // conversations alone don't tell.
+    if (unified && (!input.conversations || input.messages.size() != beforeCount + unifiedPage.size() ||
                     !std::is_sorted(unifiedPage.begin(), unifiedPage.end()) ||
                     (!unifiedPage.empty() && unifiedPage.back() >= input.messages.size())))
         return std::nullopt;
@@ -596,6 +598,9 @@ std::optional<ListBase> appended(const ListBase& before, std::size_t beforeCount
             const auto found = std::partition_point(from, before.threads.end(), [&](const SharedThread& listed) {
                 return UnifiedInbox::isNewer(*listed, thread);
             });
+            // As new as a listed one or another new one: their order is the threader's, for base().
+            if (found != before.threads.end() && !UnifiedInbox::isNewer(thread, **found)) return std::nullopt;
+            if (n > 0 && !UnifiedInbox::isNewer(threads[added[n - 1]], thread)) return std::nullopt;
             slots[n] = static_cast<std::size_t>(found - before.threads.begin());
         }
     }

@@ -57,7 +57,8 @@ struct AppendedPlaces {
 // (built here when it is not) and describes the result afterwards; `places`, when given, takes
 // where the page's conversations went. nullopt (nothing changed) where only base() can tell: a
 // search, a page that lets the Screener (which learns from every listed message) through mail it
-// kept out, a page not older than every listed message (of
+// kept out, the unified inbox without conversations, a new conversation as new as another in
+// the unified inbox, a page not older than every listed message (of
 // its account), a snooze ended since `then` or on the page, or a page that joins or splits listed
 // conversations.
 std::optional<ListBase> appended(const ListBase& before, std::size_t beforeCount, Date then, const ListBaseInput& input,

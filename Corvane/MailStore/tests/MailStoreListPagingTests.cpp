@@ -471,7 +471,10 @@ TEST(ListPipelinePaging, AUnifiedPageGivesTheBaseAndRowsAFullRecomputeGives) {
              replyTo(at(lists.page[first], 8), at(lists.listed[first], 1));
          },
          false},
-        {"each message alone", [](auto&, ListBaseInput& input) { input.conversations = false; }, true},
+        {"each message alone, in the merged order", [](auto&, ListBaseInput& input) { input.conversations = false; },
+         false},
+        {"a new conversation as new as a listed one of the other account, with the same UID",
+         [&](Lists& lists, auto&) { at(lists.page[second], 5).date = at(lists.listed[first], 5).date; }, true},
         {"a listed conversation back from a snooze stays first",
          [&](Lists& lists, ListBaseInput& input) {
              const MessageSummary& back = at(lists.listed[second], 2);
