@@ -34,6 +34,14 @@ bool newerOrder(const ThreadOrder& a, const ThreadOrder& b) {
     return a.key > b.key;
 }
 
+// The merged list's order: later date first, then the earlier account, then the larger UID.
+bool precedes(Date date, std::size_t account, std::uint32_t uid, Date otherDate, std::size_t otherAccount,
+              std::uint32_t otherUID) {
+    if (date != otherDate) return date > otherDate;
+    if (account != otherAccount) return account < otherAccount;
+    return uid > otherUID;
+}
+
 // The merge, copying each summary once into its place or, for lists handed over, moving it.
 std::vector<MessageSummary> merge(const AccountLists& lists, const std::vector<Uuid>& accountOrder, bool move) {
     std::unordered_map<Uuid, std::size_t> positions;
@@ -51,9 +59,7 @@ std::vector<MessageSummary> merge(const AccountLists& lists, const std::vector<U
                 placed.push_back(Placed{message.date, position->second, message.uid, &message, account});
     }
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
-        if (a.date != b.date) return a.date > b.date;
-        if (a.account != b.account) return a.account < b.account;
-        return a.uid > b.uid;
+        return precedes(a.date, a.account, a.uid, b.date, b.account, b.uid);
     });
 
     std::vector<MessageSummary> merged;
@@ -76,6 +82,37 @@ std::vector<MessageSummary> mergedMessages(const AccountLists& lists, const std:
 
 std::vector<MessageSummary> mergedMessages(AccountLists&& lists, const std::vector<Uuid>& accountOrder) {
     return merge(lists, accountOrder, true);
+}
+
+std::vector<std::uint32_t> mergeInto(std::vector<MessageSummary>& merged, const AccountLists& lists,
+                                     const std::vector<Uuid>& accountOrder) {
+    std::vector<MessageSummary> added = merge(lists, accountOrder, false);
+    std::vector<std::uint32_t> positions;
+    if (added.empty()) return positions;
+    std::unordered_map<Uuid, std::size_t> order;
+    for (std::size_t p = 0; p < accountOrder.size(); ++p) order.try_emplace(accountOrder[p], p);
+    const auto accountOf = [&](const MessageSummary& message) {
+        const auto found = message.accountID ? order.find(*message.accountID) : order.end();
+        return found == order.end() ? accountOrder.size() : found->second;
+    };
+    // Both runs are in merged order already: one linear merge, the listed first among equals.
+    std::vector<MessageSummary> out;
+    out.reserve(merged.size() + added.size());
+    positions.reserve(added.size());
+    auto listed = merged.begin();
+    auto next = added.begin();
+    while (listed != merged.end() || next != added.end()) {
+        if (next != added.end() &&
+            (listed == merged.end() ||
+             precedes(next->date, accountOf(*next), next->uid, listed->date, accountOf(*listed), listed->uid))) {
+            positions.push_back(static_cast<std::uint32_t>(out.size()));
+            out.push_back(std::move(*next++));
+        } else {
+            out.push_back(std::move(*listed++));
+        }
+    }
+    merged = std::move(out);
+    return positions;
 }
 
 bool isNewer(const MessageThread& a, const MessageThread& b) {

@@ -22,6 +22,12 @@ std::vector<MessageSummary> mergedMessages(const AccountLists& lists, const std:
 // The same for lists handed over: their summaries are moved, not copied.
 std::vector<MessageSummary> mergedMessages(AccountLists&& lists, const std::vector<Uuid>& accountOrder);
 
+// The messages of `lists` merged into `merged`, which mergedMessages made of other lists in the
+// same order, as mergedMessages of all of them together gives it (each added with `accountID`
+// set); returns their positions in it, ascending. Only the new messages are sorted.
+std::vector<std::uint32_t> mergeInto(std::vector<MessageSummary>& merged, const AccountLists& lists,
+                                      const std::vector<Uuid>& accountOrder);
+
 // Conversations off: one conversation per message, in input order. On: each account's messages
 // (no account is a group of its own) threaded on their own, all conversations ordered by isNewer.
 std::vector<MessageThread> threads(std::vector<MessageSummary> messages, bool conversations);

@@ -48,6 +48,14 @@ void ListDigest::Builder::replace(std::size_t at, const SharedThread& shared) {
     digest_.threads.pop_back();
 }
 
+void ListDigest::Builder::arrange(std::span<const std::uint32_t> order) {
+    // The entries point into `messages` by position, so only the entries move.
+    std::vector<Thread> arranged;
+    arranged.reserve(order.size());
+    for (const std::uint32_t from : order) arranged.push_back(std::move(digest_.threads[from]));
+    digest_.threads = std::move(arranged);
+}
+
 void ListDigest::Builder::add(const SharedThread& shared) {
     const MessageThread& thread = threadOf(shared);
     Thread facts;

@@ -6,6 +6,7 @@
 // messages themselves.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -64,6 +65,9 @@ public:
     void add(const SharedThread& thread);
     // Describes `thread` in place of the conversation at `at` (the old one's entries stay unread).
     void replace(std::size_t at, const SharedThread& thread);
+    // Puts the conversations described in a new order: entry i becomes the one at order[i]. Each
+    // entry must be named once.
+    void arrange(std::span<const std::uint32_t> order);
     // Once, after the last add().
     ListDigest finish();
 

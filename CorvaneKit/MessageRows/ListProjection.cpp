@@ -339,32 +339,51 @@ using Stamp = std::pair<Date, std::uint32_t>;
 
 Stamp stampOf(const MessageSummary& message) { return {message.date, message.uid}; }
 
-// Calls `each` with every identifier key of the message, as the threader compares them.
-template <class Each>
-void forEachKey(const MessageSummary& message, Each&& each) {
-    if (message.messageID && !message.messageID->empty()) each(MessageThreader::identifierKey(*message.messageID));
-    if (message.references)
-        for (const std::string_view reference : *message.references)
-            if (!reference.empty()) each(MessageThreader::identifierKey(reference));
-    if (message.inReplyTo && !message.inReplyTo->empty()) each(MessageThreader::identifierKey(*message.inReplyTo));
+// What a message's keys and subject are prefixed with in the index: in the unified inbox its
+// account's, since accounts never share a conversation; elsewhere nothing.
+std::string scopeOf(const MessageSummary& message, bool unified) {
+    if (!unified) return {};
+    std::string scope = message.accountID ? message.accountID->string() : std::string();
+    scope += '\x1f';
+    return scope;
 }
 
-// Enters a message of conversation `thread` into the index.
-void indexMessage(ThreadIndex& index, const MessageSummary& message, std::uint32_t thread) {
-    forEachKey(message, [&](std::string key) { index.byKey.insert_or_assign(std::move(key), thread); });
+// Calls `each` with every identifier key of the message, as the threader compares them, scoped.
+template <class Each>
+void forEachKey(const MessageSummary& message, const std::string& scope, Each&& each) {
+    if (message.messageID && !message.messageID->empty())
+        each(scope + MessageThreader::identifierKey(*message.messageID));
+    if (message.references)
+        for (const std::string_view reference : *message.references)
+            if (!reference.empty()) each(scope + MessageThreader::identifierKey(reference));
+    if (message.inReplyTo && !message.inReplyTo->empty())
+        each(scope + MessageThreader::identifierKey(*message.inReplyTo));
+}
+
+// Enters a message of the conversation in `slot` into the index.
+void indexMessage(ThreadIndex& index, const MessageSummary& message, const std::string& scope, std::uint32_t slot) {
+    forEachKey(message, scope, [&](std::string key) { index.byKey.insert_or_assign(std::move(key), slot); });
     if (std::string subject = MessageThreader::normalizedSubject(message.subject); !subject.empty()) {
-        auto& threads = index.bySubject[std::move(subject)];
-        if (threads.empty() || threads.back() != thread) threads.push_back(thread);
+        auto& slots = index.bySubject[scope + subject];
+        if (slots.empty() || slots.back() != slot) slots.push_back(slot);
     }
-    if (!index.oldest || stampOf(message) < *index.oldest) index.oldest = stampOf(message);
+    const auto [oldest, fresh] = index.oldest.try_emplace(scope, stampOf(message));
+    if (!fresh && stampOf(message) < oldest->second) oldest->second = stampOf(message);
 }
 
 }  // namespace
 
 std::optional<ListBase> appended(const ListBase& before, std::size_t beforeCount, Date then, const ListBaseInput& input,
-                                 ThreadIndex& index) {
+                                 ThreadIndex& index, AppendedPlaces* places, std::span<const std::uint32_t> unifiedPage) {
     const Stages stages(input);
-    if (input.searching || input.unified || input.messages.size() < beforeCount) return std::nullopt;
+    const bool unified = input.unified;
+    if (input.searching || input.messages.size() < beforeCount) return std::nullopt;
+    // Without conversations the unified inbox keeps the merged list's order, which the
+    // conversations alone don't tell.
+    if (unified && (!input.conversations || input.messages.size() != beforeCount + unifiedPage.size() ||
+                    !std::is_sorted(unifiedPage.begin(), unifiedPage.end()) ||
+                    (!unifiedPage.empty() && unifiedPage.back() >= input.messages.size())))
+        return std::nullopt;
     // The Screener learns from every listed message: what it kept out before must stay out.
     if (stages.screening && !before.screened) return std::nullopt;
     if (before.tabs.size() != before.threads.size() || stages.targets != !before.targets.empty())
@@ -375,7 +394,12 @@ std::optional<ListBase> appended(const ListBase& before, std::size_t beforeCount
             if (entry.until > then && entry.until <= input.now) return std::nullopt;
 
     const std::span<const MessageSummary> all(input.messages);
-    const std::span<const MessageSummary> page = all.subspan(beforeCount);
+    // Where the page's messages are in the list: at its end, or in the unified inbox among the
+    // listed ones, which move on by the page messages ahead of them.
+    const std::size_t pageSize = all.size() - beforeCount;
+    const auto pageAt = [&](std::size_t i) {
+        return unified ? unifiedPage[i] : static_cast<std::uint32_t>(beforeCount + i);
+    };
     const Screener screener(input.screenerBook, input.myAddresses, {}, input.vips);
     const auto promotionSenders =
         input.inboxView ? input.screenerBook.promotionSenders() : std::unordered_set<std::string>{};
@@ -389,157 +413,251 @@ std::optional<ListBase> appended(const ListBase& before, std::size_t beforeCount
     TriageBatch triage(screener, input.tabOverrides, input.vips, promotionSenders, std::move(corpus));
     std::vector<std::uint32_t> screened;
     if (stages.screening) {
-        for (const std::uint32_t position : *before.screened) {
+        screened.reserve(before.screened->size());
+        for (std::size_t ahead = 0; const std::uint32_t listed : *before.screened) {
+            if (unified)
+                while (ahead < pageSize && unifiedPage[ahead] <= listed + ahead) ++ahead;
+            const auto position = static_cast<std::uint32_t>(listed + ahead);
+            if (position >= all.size()) return std::nullopt;
             const ScreenerVerdict verdict = triage.verdict(all[position]);
             if (verdict == ScreenerVerdict::inbox || verdict == ScreenerVerdict::promotions) return std::nullopt;
+            screened.push_back(position);
         }
-        screened = *before.screened;
     }
+    const auto screenedListed = static_cast<std::ptrdiff_t>(screened.size());
     SnoozeLookup snoozes(input.snoozes);
     std::optional<MuteLookup> mutes;
     if (stages.muting) mutes.emplace(input.mutes);
-    std::vector<const MessageSummary*> shown;
-    for (std::uint32_t position = static_cast<std::uint32_t>(beforeCount); const MessageSummary& message : page) {
+    // The page's shown messages by scope (one for a single mailbox, one per account in the
+    // unified inbox), in the order met.
+    std::vector<std::pair<std::string, std::vector<const MessageSummary*>>> groups;
+    for (std::size_t i = 0; i < pageSize; ++i) {
+        const std::uint32_t position = pageAt(i);
+        const MessageSummary& message = all[position];
         const auto [shows, entry, screenedOut] = judged(message, input, stages, snoozes, mutes, triage);
         if (screenedOut) screened.push_back(position);
-        ++position;
         if (!shows) continue;
         // Back from a snooze: its conversation would come first.
         if (entry && !entry->isPending(input.now)) return std::nullopt;
-        shown.push_back(&message);
+        std::string scope = scopeOf(message, unified);
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& each) { return each.first == scope; });
+        if (group == groups.end()) group = groups.insert(groups.end(), {std::move(scope), {}});
+        group->second.push_back(&message);
     }
 
     if (!index.built) {
         index = ThreadIndex{};
-        for (std::size_t t = 0; t < before.threads.size(); ++t)
+        for (std::size_t t = 0; t < before.threads.size(); ++t) {
+            const auto slot = static_cast<std::uint32_t>(t);
             for (const MessageSummary& message : before.threads[t]->messages)
-                indexMessage(index, message, static_cast<std::uint32_t>(t));
+                indexMessage(index, message, scopeOf(message, unified), slot);
+            index.slotAt.push_back(slot);
+            index.positionOf.push_back(slot);
+        }
         index.built = true;
     }
-    // Older than everything listed, so no listed conversation moves and the page's own come last.
-    for (const MessageSummary* message : shown)
-        if (index.oldest && !(stampOf(*message) < *index.oldest)) return std::nullopt;
+    if (index.slotAt.size() != before.threads.size()) return std::nullopt;
 
-    // The listed conversations the page may thread with: those sharing an identifier or a
-    // subject with it, and with those in turn. The threader joins nothing else.
-    std::vector<std::uint32_t> touched;
-    std::unordered_set<std::uint32_t> isTouched;
-    std::vector<const MessageSummary*> threading;
-    const auto reach = [&](const MessageSummary& message) {
-        const auto touch = [&](std::uint32_t thread) {
-            if (isTouched.insert(thread).second) touched.push_back(thread);
-        };
-        forEachKey(message, [&](const std::string& key) {
-            if (const auto found = index.byKey.find(key); found != index.byKey.end()) touch(found->second);
-        });
-        if (const std::string subject = MessageThreader::normalizedSubject(message.subject); !subject.empty())
-            if (const auto found = index.bySubject.find(subject); found != index.bySubject.end())
-                for (const std::uint32_t thread : found->second) touch(thread);
-    };
-    if (input.conversations) {
-        for (const MessageSummary* message : shown) reach(*message);
-        for (std::size_t next = 0; next < touched.size(); ++next)
-            for (const MessageSummary& message : before.threads[touched[next]]->messages) {
-                threading.push_back(&message);
-                reach(message);
-            }
-    }
-    const std::size_t listedCount = threading.size();
-    threading.insert(threading.end(), shown.begin(), shown.end());
-    // Ties in (date, uid) are broken by list order, which the page doesn't keep here.
-    {
-        std::vector<Stamp> stamps;
-        stamps.reserve(threading.size());
-        for (const MessageSummary* message : threading) stamps.push_back(stampOf(*message));
-        std::sort(stamps.begin(), stamps.end());
-        if (std::adjacent_find(stamps.begin(), stamps.end()) != stamps.end()) return std::nullopt;
-    }
-    const MessageThreader::Conversations found =
-        input.conversations ? MessageThreader::conversations(threading) : eachAlone(threading.size());
-
-    // Each conversation found holds all of one listed conversation and page messages, or page
-    // messages alone; anything else (a page joining two, a subject anchor moving) is for base().
-    std::unordered_map<const MessageSummary*, std::uint32_t> listedThread;
-    for (std::size_t next = 0, k = 0; next < touched.size(); ++next)
-        for (std::size_t m = 0; m < before.threads[touched[next]]->messages.size(); ++m, ++k)
-            listedThread.emplace(threading[k], touched[next]);
     struct Change {
         std::optional<std::uint32_t> replaces;  // the listed conversation it takes the place of
-        std::uint32_t conversation = 0;         // in `found`
+        std::vector<const MessageSummary*> messages;
+        std::vector<const MessageSummary*> fromPage;  // those of `messages` the page brought
+        std::string scope;
     };
     std::vector<Change> changes;
-    std::unordered_set<std::uint32_t> replaced;
-    for (std::uint32_t c = 0, k = 0; c < found.ends.size(); ++c) {
-        Change change{std::nullopt, c};
-        std::size_t listed = 0;
-        bool grows = false;
-        for (; k < found.ends[c]; ++k) {
-            const std::uint32_t position = found.order[k];
-            if (position >= listedCount) {
-                grows = true;
-                continue;
-            }
-            const std::uint32_t thread = listedThread.at(threading[position]);
-            if (change.replaces && *change.replaces != thread) return std::nullopt;
-            change.replaces = thread;
-            ++listed;
-        }
-        if (change.replaces) {
-            if (listed != before.threads[*change.replaces]->messages.size()) return std::nullopt;
-            replaced.insert(*change.replaces);
-            if (!grows) continue;  // as it was
-        }
-        changes.push_back(change);
-    }
-    if (replaced.size() != touched.size()) return std::nullopt;
+    for (const auto& [scope, shown] : groups) {
+        // Older than everything listed of its scope, so no listed conversation's newest message
+        // changes.
+        if (const auto oldest = index.oldest.find(scope); oldest != index.oldest.end())
+            for (const MessageSummary* message : shown)
+                if (!(stampOf(*message) < oldest->second)) return std::nullopt;
 
-    // The new and grown conversations, in one block; replacements keep their places, the page's
-    // own conversations follow the listed ones in the threader's order.
+        // The listed conversations the page may thread with: those sharing an identifier or a
+        // subject with it, and with those in turn. The threader joins nothing else.
+        std::vector<std::uint32_t> touched;
+        std::unordered_set<std::uint32_t> isTouched;
+        std::vector<const MessageSummary*> threading;
+        const auto reach = [&](const MessageSummary& message) {
+            const auto touch = [&](std::uint32_t slot) {
+                const std::uint32_t thread = index.positionOf[slot];
+                if (isTouched.insert(thread).second) touched.push_back(thread);
+            };
+            forEachKey(message, scope, [&](const std::string& key) {
+                if (const auto found = index.byKey.find(key); found != index.byKey.end()) touch(found->second);
+            });
+            if (const std::string subject = MessageThreader::normalizedSubject(message.subject); !subject.empty())
+                if (const auto found = index.bySubject.find(scope + subject); found != index.bySubject.end())
+                    for (const std::uint32_t slot : found->second) touch(slot);
+        };
+        if (input.conversations) {
+            for (const MessageSummary* message : shown) reach(*message);
+            for (std::size_t next = 0; next < touched.size(); ++next)
+                for (const MessageSummary& message : before.threads[touched[next]]->messages) {
+                    threading.push_back(&message);
+                    reach(message);
+                }
+        }
+        const std::size_t listedCount = threading.size();
+        threading.insert(threading.end(), shown.begin(), shown.end());
+        // Ties in (date, uid) are broken by list order, which the page doesn't keep here.
+        {
+            std::vector<Stamp> stamps;
+            stamps.reserve(threading.size());
+            for (const MessageSummary* message : threading) stamps.push_back(stampOf(*message));
+            std::sort(stamps.begin(), stamps.end());
+            if (std::adjacent_find(stamps.begin(), stamps.end()) != stamps.end()) return std::nullopt;
+        }
+        const MessageThreader::Conversations found =
+            input.conversations ? MessageThreader::conversations(threading) : eachAlone(threading.size());
+
+        // Each conversation found holds all of one listed conversation and page messages, or page
+        // messages alone; anything else (a page joining two, a subject anchor moving) is for base().
+        std::unordered_map<const MessageSummary*, std::uint32_t> listedThread;
+        for (std::size_t next = 0, k = 0; next < touched.size(); ++next)
+            for (std::size_t m = 0; m < before.threads[touched[next]]->messages.size(); ++m, ++k)
+                listedThread.emplace(threading[k], touched[next]);
+        std::unordered_set<std::uint32_t> replaced;
+        for (std::uint32_t c = 0, k = 0; c < found.ends.size(); ++c) {
+            Change change;
+            change.scope = scope;
+            std::size_t listed = 0;
+            for (; k < found.ends[c]; ++k) {
+                const std::uint32_t position = found.order[k];
+                change.messages.push_back(threading[position]);
+                if (position >= listedCount) {
+                    change.fromPage.push_back(threading[position]);
+                    continue;
+                }
+                const std::uint32_t thread = listedThread.at(threading[position]);
+                if (change.replaces && *change.replaces != thread) return std::nullopt;
+                change.replaces = thread;
+                ++listed;
+            }
+            if (change.replaces) {
+                if (listed != before.threads[*change.replaces]->messages.size()) return std::nullopt;
+                replaced.insert(*change.replaces);
+                if (change.fromPage.empty()) continue;  // as it was
+            }
+            changes.push_back(std::move(change));
+        }
+        if (replaced.size() != touched.size()) return std::nullopt;
+    }
+
+    // The new and grown conversations, in one block.
     auto storage = std::make_shared<std::vector<MessageThread>>(changes.size());
     std::vector<MessageThread>& threads = *storage;
     std::vector<InboxTab> tabs;
     tabs.reserve(changes.size());
     for (std::size_t i = 0; i < changes.size(); ++i) {
-        const std::uint32_t c = changes[i].conversation;
-        const std::uint32_t begin = c == 0 ? 0 : found.ends[c - 1];
         std::vector<MessageSummary>& messages = threads[i].messages;
-        messages.reserve(found.ends[c] - begin);
-        for (std::uint32_t k = begin; k < found.ends[c]; ++k) messages.push_back(*threading[found.order[k]]);
+        messages.reserve(changes[i].messages.size());
+        for (const MessageSummary* message : changes[i].messages) messages.push_back(*message);
         tabs.push_back(input.inboxView ? triage.tabForMessages(messages) : InboxTab(InboxTab::primary));
     }
     std::vector<TabTarget> targets;
     if (stages.targets) targets = targetsOf(threads, tabs, input);
 
-    ListBase out;
-    out.threads = before.threads;
-    out.tabs = before.tabs;
-    out.targets = before.targets;
+    // Grown conversations keep their places. A page's own conversations follow the listed ones
+    // in the threader's order; in the unified inbox, whose conversations go newest first (those
+    // back from a snooze ahead of all), each is slotted among the listed ones by its newest message.
     const bool described = before.digest && before.digest->describes(before.threads);
     std::optional<ListDigest::Builder> digest;
     if (described) digest.emplace(*before.digest);
+    std::vector<SharedThread> grownThreads(before.threads.begin(), before.threads.end());
+    std::vector<InboxTab> grownTabs = before.tabs;
+    std::vector<TabTarget> grownTargets = before.targets;
+    std::vector<std::size_t> added;  // into `changes`, in list order
+    AppendedPlaces placed;
+    std::vector<std::uint32_t> changeSlot(changes.size());
     for (std::size_t i = 0; i < changes.size(); ++i) {
-        SharedThread shared(storage, &threads[i]);
-        std::uint32_t at = 0;
-        if (const auto place = changes[i].replaces) {
-            at = *place;
-            out.threads[at] = shared;
-            out.tabs[at] = tabs[i];
-            if (stages.targets) out.targets[at] = targets[i];
-            if (digest) digest->replace(at, shared);
+        if (const auto at = changes[i].replaces) {
+            changeSlot[i] = index.slotAt[*at];
+            SharedThread shared(storage, &threads[i]);
+            grownThreads[*at] = shared;
+            grownTabs[*at] = tabs[i];
+            if (stages.targets) grownTargets[*at] = targets[i];
+            if (digest) digest->replace(*at, shared);
+            placed.replaced.push_back(*at);
         } else {
-            at = static_cast<std::uint32_t>(out.threads.size());
+            added.push_back(i);
+        }
+    }
+    std::sort(placed.replaced.begin(), placed.replaced.end());
+    // Where each new conversation goes: before the listed conversation at that position.
+    std::vector<std::size_t> slots(added.size(), before.threads.size());
+    if (unified) {
+        std::size_t lifted = 0;
+        if (input.snoozes.hasEntries())
+            while (lifted < before.threads.size() && snoozes.returnDate(before.threads[lifted]->messages, input.now))
+                ++lifted;
+        std::stable_sort(added.begin(), added.end(),
+                         [&](std::size_t a, std::size_t b) { return UnifiedInbox::isNewer(threads[a], threads[b]); });
+        for (std::size_t n = 0; n < added.size(); ++n) {
+            const MessageThread& thread = threads[added[n]];
+            const auto from = before.threads.begin() + static_cast<std::ptrdiff_t>(lifted);
+            const auto found = std::partition_point(from, before.threads.end(), [&](const SharedThread& listed) {
+                return UnifiedInbox::isNewer(*listed, thread);
+            });
+            // As new as a listed one or another new one: their order is the threader's, for base().
+            if (found != before.threads.end() && !UnifiedInbox::isNewer(thread, **found)) return std::nullopt;
+            if (n > 0 && !UnifiedInbox::isNewer(threads[added[n - 1]], thread)) return std::nullopt;
+            slots[n] = static_cast<std::size_t>(found - before.threads.begin());
+        }
+    }
+
+    ListBase out;
+    const std::size_t total = before.threads.size() + added.size();
+    out.threads.reserve(total);
+    out.tabs.reserve(total);
+    if (stages.targets) out.targets.reserve(total);
+    std::vector<std::uint32_t> order;  // the digest's entries in list order
+    order.reserve(total);
+    std::vector<std::uint32_t> slotAt;
+    slotAt.reserve(total);
+    std::vector<std::pair<std::uint32_t, std::size_t>> fresh;  // (slot, change) of the new conversations
+    for (std::size_t at = 0, n = 0; at <= before.threads.size(); ++at) {
+        for (; n < added.size() && slots[n] == at; ++n) {
+            const std::size_t i = added[n];
+            placed.added.push_back(out.threads.size());
+            SharedThread shared(storage, &threads[i]);
             out.threads.push_back(shared);
             out.tabs.push_back(tabs[i]);
             if (stages.targets) out.targets.push_back(targets[i]);
-            if (digest) digest->add(shared);
+            if (digest) {
+                order.push_back(static_cast<std::uint32_t>(before.threads.size() + n));
+                digest->add(shared);
+            }
+            const auto slot = static_cast<std::uint32_t>(index.positionOf.size() + fresh.size());
+            slotAt.push_back(slot);
+            fresh.emplace_back(slot, i);
         }
-        // The page's messages join the index under the conversation's place.
-        const std::uint32_t c = changes[i].conversation;
-        for (std::uint32_t k = c == 0 ? 0 : found.ends[c - 1]; k < found.ends[c]; ++k)
-            if (found.order[k] >= listedCount) indexMessage(index, *threading[found.order[k]], at);
+        if (at == before.threads.size()) break;
+        out.threads.push_back(std::move(grownThreads[at]));
+        out.tabs.push_back(grownTabs[at]);
+        if (stages.targets) out.targets.push_back(grownTargets[at]);
+        order.push_back(static_cast<std::uint32_t>(at));
+        slotAt.push_back(index.slotAt[at]);
     }
-    if (digest) out.digest = std::make_shared<const ListDigest>(digest->finish());
-    if (stages.screening) out.screened = std::move(screened);
+    if (digest) {
+        // The digest took the new conversations in the order they were placed.
+        digest->arrange(order);
+        out.digest = std::make_shared<const ListDigest>(digest->finish());
+    }
+
+    // The page's messages join the index under their conversation's slot.
+    index.positionOf.resize(index.positionOf.size() + fresh.size());
+    for (const auto& [slot, i] : fresh) changeSlot[i] = slot;
+    index.slotAt = std::move(slotAt);
+    for (std::uint32_t p = 0; p < index.slotAt.size(); ++p) index.positionOf[index.slotAt[p]] = p;
+    for (std::size_t i = 0; i < changes.size(); ++i)
+        for (const MessageSummary* message : changes[i].fromPage)
+            indexMessage(index, *message, changes[i].scope, changeSlot[i]);
+    if (stages.screening) {
+        // The listed ones and the page's, each ascending: in the unified inbox they interleave.
+        std::inplace_merge(screened.begin(), screened.begin() + screenedListed, screened.end());
+        out.screened = std::move(screened);
+    }
+    if (places) *places = std::move(placed);
     return out;
 }
 
@@ -968,32 +1086,40 @@ std::optional<std::size_t> withoutThreads(ListRows& rows, const ListBase& before
 }
 
 std::optional<std::size_t> withAppended(ListRows& rows, const ListBase& before, const ListBase& after,
-                                        std::span<const std::size_t> replaced, const ListRowsOptions& options) {
-    if (options.groupBySender || after.threads.size() < before.threads.size()) return std::nullopt;
+                                        std::span<const std::size_t> replaced, std::span<const std::size_t> added,
+                                        const ListRowsOptions& options) {
+    if (options.groupBySender || after.threads.size() != before.threads.size() + added.size()) return std::nullopt;
     const ListDigest* was = digestOf(before);
     const ListDigest* is = digestOf(after);
     if (!was || !is) return std::nullopt;
     Placer old(before, *was, options);
     Placer now(after, *is, options);
     struct Grown {
-        std::size_t at;
+        std::size_t at;  // in `before`
+        std::size_t to;  // in `after`
         Placement was, is;
     };
     std::vector<Grown> grown;
     grown.reserve(replaced.size());
-    for (const std::size_t i : replaced) {
-        if (i >= before.threads.size()) return std::nullopt;
-        Grown entry{i, old.place(i), now.place(i)};
+    for (std::size_t i = 0, ahead = 0; i < replaced.size(); ++i) {
+        const std::size_t at = replaced[i];
+        if (at >= before.threads.size()) return std::nullopt;
+        // The new conversations placed ahead of it.
+        while (ahead < added.size() && added[ahead] <= at + ahead) ++ahead;
+        Grown entry{at, at + ahead, old.place(at), now.place(at + ahead)};
         if (entry.was.section != entry.is.section) return std::nullopt;
         grown.push_back(std::move(entry));
     }
-    std::vector<std::pair<std::size_t, Placement>> added;
-    for (std::size_t i = before.threads.size(); i < after.threads.size(); ++i) {
+    std::vector<std::pair<std::size_t, Placement>> brought;
+    bool atEnd = true;
+    for (const std::size_t i : added) {
+        if (i >= after.threads.size()) return std::nullopt;
         Placement placed = now.place(i);
-        // Older than every listed conversation, it would stand inside a section, not after it.
+        // A new conversation would stand inside a section, not after it.
         if (placed.section == Placement::Section::pinned || placed.section == Placement::Section::vips)
             return std::nullopt;
-        added.emplace_back(i, std::move(placed));
+        if (placed.section == Placement::Section::main && i < before.threads.size()) atEnd = false;
+        brought.emplace_back(i, std::move(placed));
     }
     for (const Grown& entry : grown)
         if (!rows.targetCounts.contains(entry.was.target)) return std::nullopt;  // not made by rows()
@@ -1001,7 +1127,7 @@ std::optional<std::size_t> withAppended(ListRows& rows, const ListBase& before, 
     // The pinned section holds the grown conversations in their places; it must open or fold as
     // it did.
     std::unordered_map<const MessageThread*, SharedThread> swaps;
-    for (const Grown& entry : grown) swaps.emplace(before.threads[entry.at].get(), after.threads[entry.at]);
+    for (const Grown& entry : grown) swaps.emplace(before.threads[entry.at].get(), after.threads[entry.to]);
     const auto swapped = [&](std::vector<SharedThread>& list) {
         for (SharedThread& thread : list)
             if (const auto found = swaps.find(thread.get()); found != swaps.end()) thread = found->second;
@@ -1010,25 +1136,60 @@ std::optional<std::size_t> withAppended(ListRows& rows, const ListBase& before, 
     swapped(pinned);
     if (now.pinnedOpen(pinned) != rows.pinnedOpen) return std::nullopt;
 
+    // New conversations among the listed ones: the main list, which keeps the base's order, is
+    // walked once beside the base and takes them in their places.
+    std::optional<std::vector<SharedThread>> main;
+    if (!atEnd) {
+        main.emplace();
+        main->reserve(rows.rows.size() + brought.size());
+        std::size_t r = 0;
+        for (std::size_t j = 0, n = 0; j < after.threads.size(); ++j) {
+            if (n < brought.size() && brought[n].first == j) {
+                if (brought[n++].second.section == Placement::Section::main) main->push_back(after.threads[j]);
+                continue;
+            }
+            if (r == rows.rows.size()) continue;
+            const MessageThread* thread = rows.rows[r].threadValue();
+            if (!thread) return std::nullopt;
+            if (const auto found = swaps.find(thread); found != swaps.end()) thread = found->second.get();
+            if (thread != after.threads[j].get()) continue;
+            main->push_back(after.threads[j]);
+            ++r;
+        }
+        if (r != rows.rows.size() || rows.visible.size() < r || rows.all.size() < r) return std::nullopt;
+    }
+
     rows.pinned = std::move(pinned);
     swapped(rows.vips);
     swapped(rows.visible);
     swapped(rows.all);
-    for (ListRow& row : rows.rows)
-        if (const MessageThread* thread = row.threadValue())
-            if (const auto found = swaps.find(thread); found != swaps.end()) row = ListRow::thread(found->second);
     for (const Grown& entry : grown) {
         tallyPlacement(rows, entry.was, -1);
         tallyPlacement(rows, entry.is, +1);
     }
-    for (const auto& [i, placed] : added) {
-        tallyPlacement(rows, placed, +1);
+    for (const auto& [i, placed] : brought) tallyPlacement(rows, placed, +1);
+    if (main) {
+        // The sections ahead of the main list stay; the main list is the one just walked.
+        const std::size_t listed = rows.rows.size();
+        rows.visible.resize(rows.visible.size() - listed);
+        rows.all.resize(rows.all.size() - listed);
+        rows.rows.clear();
+        rows.rows.reserve(main->size());
+        for (const SharedThread& thread : *main) rows.rows.push_back(ListRow::thread(thread));
+        rows.visible.insert(rows.visible.end(), main->begin(), main->end());
+        rows.all.insert(rows.all.end(), main->begin(), main->end());
+        return grown.size() * 2 + brought.size();
+    }
+    for (ListRow& row : rows.rows)
+        if (const MessageThread* thread = row.threadValue())
+            if (const auto found = swaps.find(thread); found != swaps.end()) row = ListRow::thread(found->second);
+    for (const auto& [i, placed] : brought) {
         if (placed.section != Placement::Section::main) continue;
         rows.rows.push_back(ListRow::thread(after.threads[i]));
         rows.visible.push_back(after.threads[i]);
         rows.all.push_back(after.threads[i]);
     }
-    return grown.size() * 2 + added.size();
+    return grown.size() * 2 + brought.size();
 }
 
 std::optional<std::size_t> rekept(const ListRows& rows, const ListBase& base, const ListRowsOptions& previous,

@@ -6,6 +6,7 @@
 // cheap enough to rerun on every option change. Neither keeps state or reads a clock.
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,25 +28,42 @@ ListBase base(const ListBaseInput& input);
 // What appended() needs to know of a base's conversations, kept from one page to the next: by
 // which conversation each identifier key (MessageThreader::identifierKey) of their messages
 // threads, which conversations hold a message of each normalised subject, and the oldest message.
+// In the unified inbox keys, subjects and the oldest message are each account's, as accounts
+// never share a conversation. A conversation is known by its slot, which stays while new ones
+// are slotted in ahead of it.
 struct ThreadIndex {
-    std::unordered_map<std::string, std::uint32_t> byKey;
-    std::unordered_map<std::string, std::vector<std::uint32_t>> bySubject;
-    std::optional<std::pair<Date, std::uint32_t>> oldest;  // (date, uid)
+    std::unordered_map<std::string, std::uint32_t> byKey;                    // to a slot
+    std::unordered_map<std::string, std::vector<std::uint32_t>> bySubject;  // to slots
+    std::map<std::string, std::pair<Date, std::uint32_t>> oldest;            // (date, uid), by account
+    std::vector<std::uint32_t> positionOf;                                   // by slot
+    std::vector<std::uint32_t> slotAt;                                       // by position
     bool built = false;
+};
+
+// Where appended() put the page's conversations.
+struct AppendedPlaces {
+    std::vector<std::size_t> replaced;  // in the base before, of those the page grew; ascending
+    std::vector<std::size_t> added;     // in the result, of those the page brought; ascending
 };
 
 // base() of `input` when `before`, the base of its first `beforeCount` messages computed with
 // the clock at `then`, is known and the rest is an older page: only the page's messages are
 // judged, threaded and classified, with the listed conversations they may thread with (by an
 // identifier or a subject, as far as that reaches). Those take the page's messages in their
-// place; the others stay as they are, and conversations of the page alone follow them. `index`
-// describes `before` (built here when it is not) and describes the result afterwards. nullopt
-// (nothing changed) where only base() can tell: a search, the unified inbox, a page that lets
-// the Screener (which learns from every listed message) through mail it kept out, a page not
-// older than every listed message, a snooze ended since `then` or on the page, or a page that
-// joins or splits listed conversations.
+// place; the others stay as they are, and conversations of the page alone follow them. In the
+// unified inbox `input.messages` is the merged list and `unifiedPage` the positions in it of the
+// page's messages (ascending), each older than every listed message of its account; conversations
+// of the page alone are slotted among the listed ones by their newest message. `index` describes `before`
+// (built here when it is not) and describes the result afterwards; `places`, when given, takes
+// where the page's conversations went. nullopt (nothing changed) where only base() can tell: a
+// search, a page that lets the Screener (which learns from every listed message) through mail it
+// kept out, the unified inbox without conversations, a new conversation as new as another in
+// the unified inbox, a page not older than every listed message (of
+// its account), a snooze ended since `then` or on the page, or a page that joins or splits listed
+// conversations.
 std::optional<ListBase> appended(const ListBase& before, std::size_t beforeCount, Date then, const ListBaseInput& input,
-                                 ThreadIndex& index);
+                                 ThreadIndex& index, AppendedPlaces* places = nullptr,
+                                 std::span<const std::uint32_t> unifiedPage = {});
 
 // Every count covers all of `base`'s conversations (targets) or the selected tab's (filters),
 // before the quick filter; the lists keep the base's order.
@@ -61,13 +79,14 @@ std::optional<std::size_t> withoutThreads(ListRows& rows, const ListBase& before
                                           const ListRowsOptions& options);
 
 // The rows of a base that took an older page (appended() above): `rows` is rows(before, options),
-// and `after` is `before` with the conversations at `replaced` (ascending) grown in place and new
-// ones added at its end. Only those are placed: the grown ones must show in the section they
-// showed in, the new ones in the main list (or nowhere). Returns how many conversations were
-// placed, or nullopt, leaving `rows` as it was, where that doesn't hold or sender groups are
-// shown: then call rows().
+// and `after` is `before` with the conversations at `replaced` (ascending, positions in `before`)
+// grown in place and new ones at `added` (ascending, positions in `after`). Only those are placed:
+// the grown ones must show in the section they showed in, the new ones in the main list (or
+// nowhere). Returns how many conversations were placed, or nullopt, leaving `rows` as it was,
+// where that doesn't hold or sender groups are shown: then call rows().
 std::optional<std::size_t> withAppended(ListRows& rows, const ListBase& before, const ListBase& after,
-                                        std::span<const std::size_t> replaced, const ListRowsOptions& options);
+                                        std::span<const std::size_t> replaced, std::span<const std::size_t> added,
+                                        const ListRowsOptions& options);
 
 // Whether `rows`, which is rows(base, previous), is also rows(base, options): the options are the
 // same but for the kept messages, and every conversation whose keeping changes shows where it

@@ -40,7 +40,8 @@ const ListBase& ListPipeline::base(const BaseKey& key, const std::function<ListB
     return base_;
 }
 
-bool ListPipeline::appended(std::uint64_t from, BaseKey key, const std::function<ListBaseInput()>& makeInput) {
+bool ListPipeline::appended(std::uint64_t from, BaseKey key, const std::function<ListBaseInput()>& makeInput,
+                            std::span<const std::uint32_t> unifiedPage) {
     if (!key_ || computing_ || key_->messagesRevision != from || key.messageCount < key_->messageCount) return false;
     const std::uint64_t revision = key.messagesRevision;
     const std::size_t messageCount = key.messageCount;
@@ -50,18 +51,16 @@ bool ListPipeline::appended(std::uint64_t from, BaseKey key, const std::function
     const ListBaseInput input = makeInput();
     if (input.messages.size() != messageCount) return false;
     if (indexGeneration_ != generation_) index_ = {};
-    auto grown = ListProjection::appended(base_, key_->messageCount, baseNow_, input, index_);
+    ListProjection::AppendedPlaces places;
+    auto grown = ListProjection::appended(base_, key_->messageCount, baseNow_, input, index_, &places, unifiedPage);
     indexGeneration_ = generation_;
     if (!grown) return false;
     // The rows shown move on with the base: only the conversations the page grew or brought are
     // placed, not every one listed.
     std::optional<std::size_t> patched;
-    if (rowsKey_ && rowsKey_->generation == generation_) {
-        std::vector<std::size_t> replaced;
-        for (std::size_t i = 0; i < base_.threads.size(); ++i)
-            if (grown->threads[i] != base_.threads[i]) replaced.push_back(i);
-        patched = ListProjection::withAppended(editRows(), base_, *grown, replaced, rowsKey_->options);
-    }
+    if (rowsKey_ && rowsKey_->generation == generation_)
+        patched = ListProjection::withAppended(editRows(), base_, *grown, places.replaced, places.added,
+                                               rowsKey_->options);
     key.messagesRevision = revision;
     key.messageCount = messageCount;
     baseNow_ = input.now;

@@ -110,8 +110,10 @@ public:
     // base() would compute. Otherwise (also when the page lets the Screener, which learns from
     // every listed message, through mail it kept out) nothing changes and the next base()
     // recomputes. Returns whether the base was kept. The rows shown for the old base take the
-    // page the same way, where that gives what rows() would.
-    bool appended(std::uint64_t from, BaseKey key, const std::function<ListBaseInput()>& makeInput);
+    // page the same way, where that gives what rows() would. In the unified inbox the list is the
+    // merge of the accounts' lists and `unifiedPage` the positions in it of the page's messages.
+    bool appended(std::uint64_t from, BaseKey key, const std::function<ListBaseInput()>& makeInput,
+                  std::span<const std::uint32_t> unifiedPage = {});
     // The cached rows when the generation and the options are unchanged (or only the kept
     // messages changed, and none of them moves a conversation), else computed now.
     const ListRows& rows(const ListBase& base, const ListRowsOptions& options);

@@ -241,6 +241,7 @@ bool MailStore::storeInboxList(const Uuid& account, std::vector<MessageSummary> 
 
 void MailStore::setUnifiedSource(const Uuid& account, std::vector<MessageSummary> list) {
     unifiedSources_[account] = std::move(list);
+    unifiedMergeRevision_.reset();
 }
 
 // --- Unread total and badge ----------------------------------------------------------------------

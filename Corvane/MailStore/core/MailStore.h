@@ -66,6 +66,7 @@
 #include "MessageList/QuickFilter.h"
 #include "MessageList/SnoozeIndex.h"
 #include "MessageList/SwipeAction.h"
+#include "MessageList/UnifiedInbox.h"
 #include "MessageList/VIPList.h"
 #include "Organize/InboxTab.h"
 #include "Organize/MailRule.h"
@@ -326,6 +327,10 @@ public:
     void loadUnifiedInbox();
     // Publishes the unified inbox: the unified sources merged in the order of the visible accounts.
     void showUnifiedSources();
+    // Older pages of the accounts' inboxes, already in their unified sources, into the unified
+    // inbox shown: merged into the list and its base when the list is the merge of the sources
+    // before them, else the sources shown afresh.
+    void showUnifiedPages(const UnifiedInbox::AccountLists& pages);
     void updateMailboxCounts(const MailboxRef& ref, std::int64_t total, const std::vector<MessageSummary>& messages);
     void applyMailboxStatuses(const std::map<std::string, MailboxStatusInfo>& statuses, const Uuid& account);
     void handleNewMessages(const MailboxRef& ref, const std::optional<CachedMailbox>& snapshot,
@@ -1109,6 +1114,9 @@ private:
     std::unordered_set<MailboxRef> idlingRefs_;
     std::set<Uuid> markedDeletedNoteShown_;
     std::map<Uuid, std::vector<MessageSummary>> unifiedSources_;
+    // The revision of `messages_` when showUnifiedSources() last merged the sources into it;
+    // cleared when a source changes without that.
+    std::optional<std::uint64_t> unifiedMergeRevision_;
     SyncState sync_;
 
     // Tasks kept so they can be cancelled.

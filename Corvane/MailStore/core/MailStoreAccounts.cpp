@@ -175,6 +175,7 @@ void MailStore::removeAccount(const MailAccount& account) {
     forgetTriageEntries(id);
 
     unifiedSources_.erase(id);
+    unifiedMergeRevision_.reset();
     if (isUnifiedInboxSelected()) {
         if (!accounts_.empty()) {
             showUnifiedSources();

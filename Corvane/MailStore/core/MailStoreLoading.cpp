@@ -43,6 +43,7 @@ void MailStore::startFirstPage(const MailboxRef& ref) {
 
 void MailStore::loadUnifiedInbox() {
     unifiedSources_.clear();
+    unifiedMergeRevision_.reset();
     setMessages({});
     setIsSyncing(true);
     startWatchers();
@@ -76,6 +77,7 @@ void MailStore::showUnifiedSources() {
     std::vector<Uuid> order;
     for (const auto& account : visibleAccounts()) order.push_back(account.id);
     setMessages(UnifiedInbox::mergedMessages(unifiedSources_, order));
+    unifiedMergeRevision_ = messagesRevision_;
 }
 
 void MailStore::startSelectedSync(const MailboxRef& ref, std::shared_ptr<StoreSession> session) {

@@ -75,6 +75,7 @@ void MailStore::hideMutedReplies() {
         if (kept.size() != list.size()) setInboxLists(account, std::move(kept));
     }
     for (auto& [account, list] : unifiedSources_) list = hidingPendingRemovals(std::move(list), account);
+    unifiedMergeRevision_.reset();
 }
 
 void MailStore::showMutedRepliesAgain(const std::vector<MessageSummary>& replies, const MailboxRef& ref) {

@@ -291,6 +291,7 @@ asio::awaitable<void> MailStore::loadOlderMessages(MailboxRef ref, std::optional
 
 asio::awaitable<void> MailStore::loadOlderInboxes(std::vector<MailboxRef> pending, TaskHandle task) {
     std::weak_ptr<MailStore> weak = weak_from_this();
+    UnifiedInbox::AccountLists pages;  // what each account's source took
     for (const auto& ref : pending) {
         auto self = weak.lock();
         if (!self) co_return;
@@ -307,12 +308,37 @@ asio::awaitable<void> MailStore::loadOlderInboxes(std::vector<MailboxRef> pendin
         }
         auto& list = self->unifiedSources_[ref.accountID];
         auto added = self->hidingPendingRemovals(unlisted(list, std::move(*fetched)), ref.accountID);
-        list.insert(list.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+        list.insert(list.end(), added.begin(), added.end());
+        auto& page = pages[ref.accountID];
+        page.insert(page.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
     }
     auto self = weak.lock();
     if (!self) co_return;
-    self->showUnifiedSources();
+    self->showUnifiedPages(pages);
     self->setLoadingOlder(false);
+}
+
+void MailStore::showUnifiedPages(const UnifiedInbox::AccountLists& pages) {
+    if (unifiedMergeRevision_ != messagesRevision_) {
+        showUnifiedSources();
+        return;
+    }
+    std::vector<Uuid> order;
+    for (const auto& account : visibleAccounts()) order.push_back(account.id);
+    const std::uint64_t revision = messagesRevision_;
+    auto& loaded = messages_.edit();
+    const auto page = UnifiedInbox::mergeInto(loaded, pages, order);
+    if (page.empty()) {
+        unifiedMergeRevision_ = messagesRevision_;
+        return;
+    }
+    // The page joins the cached list base, each account's conversations threaded on their own,
+    // instead of every account's list being threaded again. notify() moves the revision on by one.
+    auto key = listBaseKey();
+    key.messagesRevision = revision + 1;
+    listPipeline_->appended(revision, std::move(key), [this] { return listBaseInput(); }, page);
+    notify(StoreGroup::messages);
+    unifiedMergeRevision_ = messagesRevision_;
 }
 
 asio::awaitable<std::optional<std::vector<MessageSummary>>> MailStore::fetchOlderPage(MailboxRef ref,

@@ -2,6 +2,7 @@
 // classified again: whatever the page holds, the base is the one a full recompute gives, and
 // the page is merged only where that is sure.
 #include "MailStore/tests/StoreHarness.h"
+#include "MessageList/UnifiedInbox.h"
 #include "MessageRows/ListDigest.h"
 #include "MessageRows/ListProjection.h"
 
@@ -402,6 +403,177 @@ TEST(ListPipelinePaging, AnOlderPageMovesTheShownRowsOnAsAFullRowsStageDoes) {
     }
 }
 
+// The unified inbox takes a page of each account's inbox: each account's conversations are
+// threaded on their own, and the page's new conversations are slotted by date among the listed
+// ones, however unevenly the accounts reach back. Base and rows are those a full recompute gives.
+TEST(ListPipelinePaging, AUnifiedPageGivesTheBaseAndRowsAFullRecomputeGives) {
+    const Uuid first = Uuid::random();
+    const Uuid second = Uuid::random();
+    const std::vector<Uuid> order = {first, second};
+    const Date now = VirtualClock::defaultStart();
+    // One account's mail at the given hours ago, its UIDs counting up from the newest.
+    const auto mail = [&](const Uuid& account, std::uint32_t uid, int hoursAgo) {
+        auto summary = message(uid, "INBOX", std::nullopt, {}, "Subject " + std::to_string(uid));
+        summary.messageID = "<" + account.string().substr(0, 4) + "-" + std::to_string(uid) + "@example.test>";
+        summary.date = now - std::chrono::minutes(30 * hoursAgo);
+        return summary;
+    };
+    const auto replyTo = [](MessageSummary& reply, const MessageSummary& original) {
+        reply.inReplyTo = original.messageID;
+        reply.references = std::vector<std::string>{*original.messageID};
+    };
+    struct Lists {
+        UnifiedInbox::AccountLists listed, page;
+    };
+    // The conversations in order, each message by account and UID: both accounts use the same UIDs.
+    const auto spelledOut = [](const std::vector<SharedThread>& threads) {
+        std::vector<std::string> out;
+        for (const SharedThread& thread : threads) {
+            std::string line;
+            for (const MessageSummary& message : thread->messages)
+                line += message.accountID->string().substr(0, 4) + ":" + std::to_string(message.uid) + " ";
+            out.push_back(std::move(line));
+        }
+        return out;
+    };
+    struct UnifiedCase {
+        std::string name;
+        std::function<void(Lists&, ListBaseInput&)> shape;
+        bool merged;
+    };
+    const auto from = [](MessageSummary& message, std::string email) {
+        message.from = {MailAddress(std::string_view("Someone"), std::move(email))};
+    };
+    const auto at = [](std::vector<MessageSummary>& list, std::uint32_t uid) -> MessageSummary& {
+        return *std::find_if(list.begin(), list.end(), [&](const MessageSummary& m) { return m.uid == uid; });
+    };
+    const std::vector<UnifiedCase> cases = {
+        {"uneven accounts: the second's page falls among the first's listed mail", [](auto&, auto&) {}, true},
+        {"a page only one account fills", [&](Lists& lists, auto&) { lists.page[second].clear(); }, true},
+        {"a page only the other account fills", [&](Lists& lists, auto&) { lists.page[first].clear(); }, true},
+        {"conversations spanning both pages, in each account",
+         [&](Lists& lists, auto&) {
+             replyTo(at(lists.listed[first], 2), at(lists.page[first], 7));
+             replyTo(at(lists.listed[second], 1), at(lists.page[second], 4));
+             replyTo(at(lists.page[second], 4), at(lists.page[second], 6));
+         },
+         true},
+        {"the same message in both accounts stays in each account's conversation",
+         [&](Lists& lists, auto&) {
+             at(lists.page[second], 3).messageID = at(lists.listed[first], 2).messageID;
+             at(lists.page[second], 3).subject = at(lists.listed[first], 2).subject;
+             replyTo(at(lists.listed[first], 2), at(lists.page[first], 8));
+         },
+         true},
+        {"a page message joining two listed conversations",
+         [&](Lists& lists, auto&) {
+             replyTo(at(lists.listed[first], 3), at(lists.page[first], 8));
+             replyTo(at(lists.page[first], 8), at(lists.listed[first], 1));
+         },
+         false},
+        {"each message alone, in the merged order", [](auto&, ListBaseInput& input) { input.conversations = false; },
+         false},
+        {"a new conversation as new as a listed one of the other account, with the same UID",
+         [&](Lists& lists, auto&) { at(lists.page[second], 5).date = at(lists.listed[first], 5).date; }, true},
+        {"a listed conversation back from a snooze stays first",
+         [&](Lists& lists, ListBaseInput& input) {
+             const MessageSummary& back = at(lists.listed[second], 2);
+             const std::string key = *SnoozeBook::keyFor(back.messageID);
+             SnoozeEntry entry;
+             entry.messageID = key;
+             entry.until = now - std::chrono::hours(1);
+             entry.snoozedAt = now - std::chrono::hours(48);
+             input.snoozes.books[second].entries[key] = entry;
+         },
+         true},
+        // Screening began before all this mail, or between the first account's listed mail and
+        // its page; the usual sender is known.
+        {"the Screener keeps out unknown senders, listed and on the page, in both accounts",
+         [&](Lists& lists, ListBaseInput& input) {
+             input.screenerBook.enabledSince = now - std::chrono::hours(200);
+             input.screenerBook.known = {"sender@example.test"};
+             from(at(lists.listed[first], 6), "stranger@example.test");
+             from(at(lists.page[second], 4), "other@example.test");
+             from(at(lists.page[first], 9), "other@example.test");
+         },
+         true},
+        {"a page grandfathers a sender the Screener kept out",
+         [&](Lists& lists, ListBaseInput& input) {
+             input.screenerBook.enabledSince = now - std::chrono::minutes(30 * 13);
+             input.screenerBook.known = {"sender@example.test"};
+             from(at(lists.listed[first], 6), "new@example.test");
+             from(at(lists.page[first], 8), "new@example.test");
+         },
+         false},
+    };
+    for (const UnifiedCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        asio::io_context io;
+        // In half-hours ago: the first account lists mail down to 12 and pages to 24; the second,
+        // with less mail, lists down to 5 and pages to 23, among the first's listed mail and past it.
+        Lists lists;
+        for (std::uint32_t uid = 1; uid <= 12; ++uid)
+            lists.listed[first].push_back(mail(first, uid, static_cast<int>(uid * 2)));
+        lists.page[first].assign(lists.listed[first].begin() + 6, lists.listed[first].end());
+        lists.listed[first].resize(6);
+        for (std::uint32_t uid = 1; uid <= 8; ++uid) {
+            auto summary = mail(second, uid, static_cast<int>(uid * 3) - 1);
+            (uid <= 2 ? lists.listed[second] : lists.page[second]).push_back(std::move(summary));
+        }
+        ListBaseInput input;
+        input.unified = true;
+        input.conversations = true;
+        input.inboxView = true;
+        input.now = now;
+        each.shape(lists, input);
+
+        ListBaseInput before = input;
+        std::vector<MessageSummary> grown = UnifiedInbox::mergedMessages(lists.listed, order);
+        before.messages = grown;
+        const std::size_t listedCount = grown.size();
+        const std::vector<std::uint32_t> page = UnifiedInbox::mergeInto(grown, lists.page, order);
+        // The page merged into the list is the merge of the accounts' grown lists.
+        UnifiedInbox::AccountLists whole = lists.listed;
+        for (auto& [account, list] : lists.page) whole[account].insert(whole[account].end(), list.begin(), list.end());
+        std::vector<std::string> want, got;
+        for (const auto& message : UnifiedInbox::mergedMessages(whole, order)) want.push_back(message.id() + message.accountID->string());
+        for (const auto& message : grown) got.push_back(message.id() + message.accountID->string());
+        EXPECT_EQ(got, want);
+        ListBaseInput after = input;
+        after.messages = grown;
+
+        ListRowsOptions options;
+        options.showsTabs = true;
+        options.keeping = {at(lists.listed[first], 2).id()};
+        auto pipeline = std::make_shared<ListPipeline>(io.get_executor(), io.get_executor());
+        ListPipeline::BaseKey key;
+        key.messagesRevision = 1;
+        key.messageCount = listedCount;
+        key.unified = true;
+        (void)pipeline->rows(pipeline->base(key, [&] { return before; }), options);
+        const std::size_t placedBefore = pipeline->placements();
+        auto next = key;
+        next.messagesRevision = 2;
+        next.messageCount = grown.size();
+        EXPECT_EQ(pipeline->appended(1, next, [&] { return after; }, page), each.merged);
+        const ListBase full = ListProjection::base(after);
+        const ListBase& base = pipeline->base(next, [&] { return after; });
+        EXPECT_EQ(described(base), described(full));
+        EXPECT_EQ(spelledOut(base.threads), spelledOut(full.threads));
+        const ListRows& rows = pipeline->rows(base, options);
+        const ListRows expected = ListProjection::rows(full, options);
+        EXPECT_EQ(spelled(rows), spelled(expected));
+        EXPECT_EQ(spelledOut(rows.all), spelledOut(expected.all));
+        EXPECT_EQ(spelledOut(rows.visible), spelledOut(expected.visible));
+        if (each.merged) {
+            EXPECT_EQ(pipeline->computations(), 1u);
+            EXPECT_LT(pipeline->placements() - placedBefore, full.threads.size());
+            ASSERT_TRUE(base.digest);
+            EXPECT_TRUE(base.digest->describes(base.threads));
+        }
+    }
+}
+
 // A book changed since the last base, or another revision than the base's: the page is not
 // merged, and the next base is recomputed.
 TEST(ListPipelinePaging, RecomputesWhenAnythingButThePageChanged) {
@@ -479,6 +651,70 @@ TEST_F(MailStoreListPaging, PagingBackMergesEachPageIntoTheListsBase) {
         for (const auto& thread : rows.all) got.push_back(thread->messages.back().id());
         for (const auto& thread : expected.all) want.push_back(thread->messages.back().id());
         EXPECT_EQ(got, want);
+    }
+}
+
+// Paging back in the unified inbox merges each account's page into the list's base, however
+// unevenly the accounts reach back: the base stage doesn't run again, and the list is the one
+// a full merge and recompute give.
+TEST_F(MailStoreListPaging, PagingBackTheUnifiedInboxMergesEachPageIntoTheListsBase) {
+    const auto first = makeAccount("one@example.test");
+    const auto second = makeAccount("two@example.test");
+    // The first account has mail every hour, the second every two hours and half as much; every
+    // fourth message answers one a page older.
+    const auto stored = [](std::uint32_t count, int hoursApart) {
+        std::vector<MessageSummary> list;
+        for (std::uint32_t n = 1; n <= count; ++n) {
+            auto summary = message(count + 1 - n, "INBOX", std::nullopt, {}, "Subject " + std::to_string(n % 50));
+            summary.date = VirtualClock::defaultStart() - std::chrono::hours(n * hoursApart);
+            if (n % 4 == 0 && n + 290 <= count) {
+                const std::string id = "<m" + std::to_string(count + 1 - n - 290) + "@example.test>";
+                summary.inReplyTo = id;
+                summary.references = std::vector<std::string>{id};
+            }
+            list.push_back(std::move(summary));
+        }
+        return list;
+    };
+    const auto firstMail = stored(900, 1);
+    const auto secondMail = stored(450, 2);
+    writeLibrary(first.id, "INBOX", firstMail);
+    writeLibrary(second.id, "INBOX", secondMail);
+    prepareSession = [&](FakeSession& session) {
+        const bool isFirst = session.account.id == first.id;
+        const auto& mail = isFirst ? firstMail : secondMail;
+        std::vector<MessageSummary> newest(mail.begin(), mail.begin() + 300);
+        session.syncResults["INBOX"] = MailboxSyncResult{7, newest, static_cast<std::int64_t>(mail.size())};
+    };
+    writeAccounts({first, second});
+    givePassword(first);
+    givePassword(second);
+    start();
+    store->setConversationView(true);
+    settle();
+    ASSERT_EQ(store->selectedMailbox(), MailboxRef::allInboxes());
+    ASSERT_EQ(store->messages().size(), 600u);
+    (void)store->computedRows();
+    const std::size_t computations = store->listPipeline().computations();
+    const auto spelledOut = [](const std::vector<SharedThread>& threads) {
+        std::vector<std::string> out;
+        for (const auto& thread : threads) out.push_back(thread->messages.back().id() + thread->messages.back().accountID->string());
+        return out;
+    };
+    for (const std::size_t loaded : {1050u, 1350u}) {
+        SCOPED_TRACE(loaded);
+        store->loadOlder();
+        settle();
+        ASSERT_EQ(store->messages().size(), loaded);
+        std::vector<Uuid> order = {first.id, second.id};
+        const auto merged = UnifiedInbox::mergedMessages(store->unifiedSources(), order);
+        ASSERT_EQ(store->messages(), merged);
+        const ListBase full = ListProjection::base(store->listBaseInput());
+        const ListRows& rows = store->computedRows();
+        EXPECT_EQ(store->listPipeline().computations(), computations);
+        const ListRows expected = ListProjection::rows(full, store->listRowsOptions());
+        EXPECT_EQ(spelledOut(rows.all), spelledOut(expected.all));
+        EXPECT_EQ(spelledOut(rows.visible), spelledOut(expected.visible));
     }
 }
 
