@@ -54,7 +54,7 @@ struct ContactsApp : SignedInApp {
             if (photo.window == avatar.window && avatar.contains(photo)) return true;
         return false;
     }
-    // Whether a contact photo of this size shows (the card's avatar is the only one of 44 points).
+    // Whether a contact photo of this size shows (the card's avatar is the only one of 48 points).
     bool photoSized(double side) {
         for (const auto& photo : session.itemsNamed("avatarPhoto"))
             if (photo.width == side) return true;
@@ -86,7 +86,20 @@ TEST(ContactsServer, TheSendersPhotoShowsInTheHeaderAndTheirCardWhichBlocksAndUn
     ASSERT_TRUE(app.session.click(app.item("peopleCardButton")));
     ASSERT_TRUE(app.session.waitUntil([&] { return app.item("peopleCardTitle", "Dana Reyes").has_value(); }))
         << app.session.logFile();
-    EXPECT_TRUE(app.session.waitUntil([&] { return app.photoSized(44); })) << app.session.logFile();
+    EXPECT_TRUE(app.session.waitUntil([&] { return app.photoSized(48); })) << app.session.logFile();
+    // Their one message: one received, none sent, first mail in December 2026, and its subject
+    // under Recent; nothing is open with them.
+    const auto texts = [&](const char* name) {
+        std::vector<std::string> found;
+        for (const auto& item : app.session.itemsNamed(name)) found.push_back(item.text.value_or(""));
+        return found;
+    };
+    EXPECT_EQ(texts("peopleCardStatValue"), (std::vector<std::string>{"1", "0", "Dec 2026"}));
+    EXPECT_EQ(texts("peopleCardStatCaption"), (std::vector<std::string>{"from them", "from you", "first mail"}));
+    EXPECT_EQ(texts("peopleCardSubject"), std::vector<std::string>{subject});
+    EXPECT_TRUE(texts("peopleCardOpen").empty());
+    EXPECT_TRUE(app.item("peopleCardNewMessage", "New Message").has_value());
+    EXPECT_TRUE(app.item("peopleCardAddress", dana.address).has_value());
     const int main = mainWindowIndex(app.session);
     snapshotLightAndDark(app.session, main, "contacts-people-card", app.grabs());
     // The change of appearance may have closed the card.
