@@ -82,13 +82,17 @@ TEST(ContactsServer, TheSendersPhotoShowsInTheHeaderAndTheirCardWhichBlocksAndUn
     EXPECT_TRUE(app.session.waitUntil([&] { return app.photoOver(*app.item("headerAvatar")); }))
         << app.session.logFile();
 
+    // L puts their message in Reply Later, which the card lists as still open.
+    ASSERT_TRUE(app.session.type("l"));
+    ASSERT_TRUE(app.session.waitUntil([&] { return app.item("pileBar").has_value(); })) << app.session.logFile();
+
     // The card shows the same photo over its larger avatar.
     ASSERT_TRUE(app.session.click(app.item("peopleCardButton")));
     ASSERT_TRUE(app.session.waitUntil([&] { return app.item("peopleCardTitle", "Dana Reyes").has_value(); }))
         << app.session.logFile();
     EXPECT_TRUE(app.session.waitUntil([&] { return app.photoSized(48); })) << app.session.logFile();
     // Their one message: one received, none sent, first mail in December 2026, and its subject
-    // under Recent; nothing is open with them.
+    // under Recent and, as open, in Reply Later.
     const auto texts = [&](const char* name) {
         std::vector<std::string> found;
         for (const auto& item : app.session.itemsNamed(name)) found.push_back(item.text.value_or(""));
@@ -97,7 +101,7 @@ TEST(ContactsServer, TheSendersPhotoShowsInTheHeaderAndTheirCardWhichBlocksAndUn
     EXPECT_EQ(texts("peopleCardStatValue"), (std::vector<std::string>{"1", "0", "Dec 2026"}));
     EXPECT_EQ(texts("peopleCardStatCaption"), (std::vector<std::string>{"from them", "from you", "first mail"}));
     EXPECT_EQ(texts("peopleCardSubject"), std::vector<std::string>{subject});
-    EXPECT_TRUE(texts("peopleCardOpen").empty());
+    EXPECT_EQ(texts("peopleCardOpen"), std::vector<std::string>{subject});
     EXPECT_TRUE(app.item("peopleCardNewMessage", "New Message").has_value());
     EXPECT_TRUE(app.item("peopleCardAddress", dana.address).has_value());
     const int main = mainWindowIndex(app.session);
