@@ -1,5 +1,5 @@
 // A text button in ink: `prominent` is a solid accent capsule with white semibold text, otherwise
-// accent-coloured text with no background. Pressing dims the whole button to 0.6.
+// accent-coloured text with no background; `symbol` puts a symbol before the title. Pressing dims the whole button to 0.6.
 // Usage: InkButton { text: "Retry"; prominent: true; onClicked: retry() }
 import QtQuick
 import QtQuick.Controls
@@ -8,6 +8,8 @@ import Corvane.Kit
 AbstractButton {
     id: control
     property bool prominent: false
+    // A symbol before the title; none by default.
+    property string symbol: ""
 
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
@@ -21,16 +23,32 @@ AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: text
 
-    contentItem: Text {
-        textFormat: Text.PlainText
-        objectName: "inkButtonText"
-        text: control.text
-        font.family: Theme.fontFamily
-        font.pixelSize: 12
-        font.weight: control.prominent ? Font.DemiBold : Font.Medium
-        color: control.prominent ? "white" : Theme.colors.accent
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
+    contentItem: Item {
+        implicitWidth: inkRow.implicitWidth
+        implicitHeight: inkRow.implicitHeight
+        Row {
+            id: inkRow
+            anchors.centerIn: parent
+            spacing: 4
+            KitSymbol {
+                visible: control.symbol.length > 0
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: control.symbol
+                size: 12
+                color: inkText.color
+            }
+            Text {
+                id: inkText
+                textFormat: Text.PlainText
+                objectName: "inkButtonText"
+                text: control.text
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+                font.weight: control.prominent ? Font.DemiBold : Font.Medium
+                color: control.prominent ? "white" : Theme.colors.accent
+                verticalAlignment: Text.AlignVCenter
+            }
+        }
     }
     background: Rectangle {
         visible: control.prominent

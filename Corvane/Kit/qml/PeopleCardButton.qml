@@ -53,129 +53,139 @@ Item {
 
         Column {
             width: card.availableWidth
-            spacing: 10
+            spacing: 12
             Accessible.role: Accessible.Dialog
             Accessible.name: people.accessibleSummary
 
             Row {
                 width: parent.width
                 spacing: 12
-                Avatar { id: bigAvatar; size: 44; name: people.title; email: people.email }
+                Avatar { id: bigAvatar; size: 48; name: people.title; email: people.email }
                 Column {
                     width: parent.width - bigAvatar.width - parent.spacing
                     anchors.verticalCenter: bigAvatar.verticalCenter
                     spacing: 2
-                    Row {
+                    Label {
+                        textFormat: Text.PlainText
+                        id: cardTitle
+                        objectName: "peopleCardTitle"
                         width: parent.width
-                        spacing: 6
+                        text: people.title
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        color: Theme.colors.ink
+                        font: Theme.stationery(17, Font.DemiBold)
+                        ToolTip.visible: titleHover.hovered
+                        ToolTip.delay: 600
+                        ToolTip.text: people.title
+                        HoverHandler { id: titleHover }
+                    }
+                    TextEdit {
+                        textFormat: Text.PlainText
+                        objectName: "peopleCardAddress"
+                        width: parent.width
+                        text: people.email
+                        readOnly: true
+                        selectByMouse: true
+                        wrapMode: TextEdit.NoWrap
+                        clip: true
+                        color: Theme.colors.inkSoft
+                        selectionColor: Theme.colors.selection
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 11
+                    }
+                }
+            }
+
+            Row {
+                visible: people.statistics.length > 0
+                spacing: 16
+                Repeater {
+                    model: people.statistics
+                    Column {
+                        required property var modelData
+                        spacing: 1
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: modelData.accessibleName
                         Label {
                             textFormat: Text.PlainText
-                            id: cardTitle
-                            objectName: "peopleCardTitle"
-                            width: Math.min(implicitWidth, parent.width - (vipPill.visible ? vipPill.width + 6 : 0))
-                            text: people.title
-                            elide: Text.ElideRight
+                            objectName: "peopleCardStatValue"
+                            text: modelData.value
                             color: Theme.colors.ink
                             font.family: Theme.fontFamily
                             font.pixelSize: 15
                             font.weight: Font.DemiBold
+                            Accessible.ignored: true
                         }
-                        LabelPill {
-                            id: vipPill
-                            objectName: "peopleCardVIP"
-                            visible: people.isVIP
-                            anchors.verticalCenter: cardTitle.verticalCenter
-                            text: "VIP"
+                        Label {
+                            textFormat: Text.PlainText
+                            objectName: "peopleCardStatCaption"
+                            text: modelData.caption
+                            color: Theme.colors.inkFaint
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 10
+                            Accessible.ignored: true
                         }
-                    }
-                    Label {
-                        textFormat: Text.PlainText
-                        objectName: "peopleCardAddress"
-                        visible: people.email !== people.title
-                        width: parent.width
-                        text: people.email
-                        elide: Text.ElideMiddle
-                        color: Theme.colors.inkSoft
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 12
                     }
                 }
             }
-
-            Column {
+            Label {
+                textFormat: Text.PlainText
+                objectName: "peopleCardNoMail"
+                visible: text.length > 0
                 width: parent.width
-                spacing: 2
-                Label {
-                    textFormat: Text.PlainText
-                    objectName: "peopleCardCounts"
-                    width: parent.width
-                    text: people.countsText
-                    wrapMode: Text.Wrap
-                    color: Theme.colors.ink
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 12
-                }
-                Label {
-                    textFormat: Text.PlainText
-                    objectName: "peopleCardDates"
-                    visible: text.length > 0
-                    width: parent.width
-                    text: people.datesText
-                    wrapMode: Text.Wrap
-                    color: Theme.colors.inkFaint
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 11
-                }
+                text: people.noMailText
+                wrapMode: Text.Wrap
+                color: Theme.colors.inkFaint
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
             }
 
             PeopleCardSection {
-                title: "Recent Subjects"
+                title: "Recent"
                 visible: people.recentSubjects.length > 0
-                rows: people.recentSubjects.map(subject => ({ subject: subject, detail: "" }))
+                rows: people.recentSubjects.map(subject => ({ text: subject, help: subject, symbol: "" }))
                 rowName: "peopleCardSubject"
             }
             PeopleCardSection {
-                title: "Reply Later"
-                visible: people.replyLater.length > 0
-                rows: people.replyLater
-                rowName: "peopleCardReplyLater"
-            }
-            PeopleCardSection {
-                title: "Follow-Ups"
-                visible: people.followUps.length > 0
-                rows: people.followUps
-                rowName: "peopleCardFollowUp"
+                title: "Open"
+                visible: people.openItems.length > 0
+                rows: people.openItems
+                rowName: "peopleCardOpen"
             }
 
             HairlineRule { width: parent.width }
 
             Row {
-                spacing: 4
+                width: parent.width
+                spacing: 8
                 InkButton {
+                    id: newMessageButton
                     objectName: "peopleCardNewMessage"
-                    prominent: true
                     text: "New Message"
+                    symbol: "square.and.pencil"
                     onClicked: people.newMessage()
                 }
                 InkButton {
-                    objectName: "peopleCardCopy"
-                    text: "Copy Address"
-                    onClicked: { people.copyAddress(); card.close() }
-                }
-                InkButton {
+                    id: vipButton
                     objectName: "peopleCardVIPToggle"
                     text: people.vipTitle
                     onClicked: people.toggleVIP()
                 }
-            }
-            InkButton {
-                objectName: "peopleCardScreener"
-                anchors.right: parent.right
-                text: people.screenerTitle
-                ToolTip.visible: hovered
-                ToolTip.delay: 600
-                ToolTip.text: people.screenerHelp
-                onClicked: { people.toggleBlocked(); card.close() }
+                Item {
+                    width: Math.max(4, parent.width - newMessageButton.width - vipButton.width
+                                    - screenerButton.width - 3 * parent.spacing)
+                    height: 1
+                }
+                InkButton {
+                    id: screenerButton
+                    objectName: "peopleCardScreener"
+                    text: people.screenerTitle
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 600
+                    ToolTip.text: people.screenerHelp
+                    onClicked: { people.toggleBlocked(); card.close() }
+                }
             }
         }
     }

@@ -1,5 +1,5 @@
-// One titled group of the people card: a caption and a line per row ({subject, detail}), the
-// detail in the faint colour after the subject.
+// One titled group of the people card: a caption and a line per row ({text, help, symbol, ember}),
+// each cut at the end with its help as tooltip; a row with a symbol shows it before the text.
 import QtQuick
 import QtQuick.Controls
 import Corvane.Kit
@@ -11,43 +11,47 @@ Column {
     property string rowName
 
     width: parent ? parent.width : 0
-    spacing: 3
+    spacing: 4
 
     Label {
         textFormat: Text.PlainText
         text: section.title
-        color: Theme.colors.inkSoft
-        font.family: Theme.fontFamily
-        font.pixelSize: 11
-        font.weight: Font.DemiBold
+        color: Theme.colors.inkFaint
+        font: Theme.tokenFont("sectionLabel")
         Accessible.role: Accessible.Heading
     }
     Repeater {
         model: section.rows
         Row {
+            id: rowItem
             required property var modelData
+            readonly property bool marked: modelData.symbol.length > 0
+            readonly property color tint: !marked ? Theme.colors.ink
+                                                  : modelData.ember ? Theme.colors.replyLater : Theme.colors.inkSoft
             width: section.width
-            spacing: 6
-            Label {
-                textFormat: Text.PlainText
-                id: subjectLabel
-                objectName: section.rowName
-                width: Math.min(implicitWidth, parent.width - (detailLabel.visible ? detailLabel.implicitWidth + 6 : 0))
-                text: modelData.subject
-                elide: Text.ElideRight
-                color: Theme.colors.ink
-                font.family: Theme.fontFamily
-                font.pixelSize: 12
+            spacing: 5
+            KitSymbol {
+                id: rowSymbol
+                visible: rowItem.marked
+                anchors.verticalCenter: rowText.verticalCenter
+                symbol: rowItem.modelData.symbol
+                size: 12
+                color: rowItem.tint
             }
             Label {
+                id: rowText
                 textFormat: Text.PlainText
-                id: detailLabel
-                visible: text.length > 0
-                anchors.baseline: subjectLabel.baseline
-                text: modelData.detail
-                color: Theme.colors.inkFaint
-                font.family: Theme.fontFamily
-                font.pixelSize: 11
+                objectName: section.rowName
+                width: parent.width - (rowSymbol.visible ? rowSymbol.width + parent.spacing : 0)
+                text: rowItem.modelData.text
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: rowItem.tint
+                font: rowItem.marked ? Qt.font({ family: Theme.fontFamily, pixelSize: 12 }) : Theme.stationery(13)
+                ToolTip.visible: rowHover.hovered
+                ToolTip.delay: 600
+                ToolTip.text: rowItem.modelData.help
+                HoverHandler { id: rowHover }
             }
         }
     }

@@ -1,8 +1,6 @@
 #include "Kit/qt/PeopleCardModel.h"
 
 #include <QtQml/qqml.h>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <unicode/calendar.h>
 #include <unicode/locid.h>
 
@@ -12,6 +10,7 @@
 #include "Kit/qt/MessageListModel.h"
 #include "Kit/qt/StoreObject.h"
 #include "MailStore/core/MailStore.h"
+#include "MIME/MailAddress.h"
 #include "MIME/NormalizedAddress.h"
 #include "MessageList/PersonSummary.h"
 #include "Triage/ScreenerDecision.h"
@@ -20,15 +19,19 @@ namespace corvane {
 
 namespace {
 
-// The day in the locale's medium form ("Dec 17, 2026" in English).
-QString cardDate(Date date) {
+// The moment in the locale's best pattern for an ICU skeleton, in the user's time zone.
+QString cardDate(Date date, const char* skeleton) {
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
     if (U_FAILURE(status) || !calendar) return {};
-    return QString::fromStdString(formattedMoment(date, "yMMMd", *calendar, icu::Locale::getDefault()));
+    return QString::fromStdString(formattedMoment(date, skeleton, *calendar, icu::Locale::getDefault()));
 }
 
 QString cardText(const std::string& text) { return QString::fromStdString(text); }
+
+QVariantMap statisticsCell(const QString& value, const QString& caption) {
+    return {{"value", value}, {"caption", caption}, {"accessibleName", value + QLatin1Char(' ') + caption}};
+}
 
 }  // namespace
 
@@ -53,6 +56,10 @@ void PeopleCardModel::setAddress(const QString& address) {
     Q_EMIT inputChanged();
 }
 
+QString PeopleCardModel::noMailText() const {
+    return statistics_.isEmpty() ? QStringLiteral("No mail with this person on this computer yet.") : QString();
+}
+
 QString PeopleCardModel::vipTitle() const {
     return isVIP_ ? QStringLiteral("Remove from VIPs") : QStringLiteral("Add to VIPs");
 }
@@ -70,49 +77,52 @@ QString PeopleCardModel::accessibleSummary() const {
     QStringList parts{title_};
     if (email_ != title_) parts << email_;
     if (isVIP_) parts << QStringLiteral("VIP");
-    parts << countsText_;
-    if (!datesText_.isEmpty()) parts << datesText_;
+    if (statistics_.isEmpty()) parts << noMailText();
+    for (const auto& cell : statistics_) parts << cell.toMap().value("accessibleName").toString();
     return parts.join(QStringLiteral(", "));
 }
 
 void PeopleCardModel::refresh() {
     const std::string address = address_.trimmed().toStdString();
     PersonSummary summary;
-    std::pair<std::vector<PileEntry>, std::vector<FollowUp>> triage;
+    std::pair<std::vector<PileEntry>, std::vector<FollowUp>> open;
     bool vip = false;
     bool blocked = false;
     if (store_ && !address.empty()) {
         const MailStore& store = store_->store();
         summary = store.personSummary(address);
-        triage = store.triageItems(address);
+        open = store.triageItems(address);
         vip = store.vips().contains(address);
         if (const auto key = normalizedAddress(address))
             blocked = store.books().screenerBook.decision(*key) == ScreenerDecision(ScreenerDecision::blocked);
     }
     email_ = cardText(address);
     title_ = summary.name && !summary.name->empty() ? cardText(*summary.name) : email_;
-    if (summary.received == 0 && summary.sent == 0)
-        countsText_ = QStringLiteral("No mail with this person on this computer yet.");
-    else
-        countsText_ = QStringLiteral("%1 received \u00B7 %2 sent").arg(summary.received).arg(summary.sent);
-    // One day's mail needs no range.
-    const QString first = summary.firstDate ? cardDate(*summary.firstDate) : QString();
-    const QString last = summary.lastDate ? cardDate(*summary.lastDate) : QString();
-    QStringList dates;
-    if (!first.isEmpty() && first != last) dates << QStringLiteral("First message %1").arg(first);
-    if (!last.isEmpty()) dates << QStringLiteral("Latest %1").arg(last);
-    datesText_ = dates.join(QStringLiteral(" \u00B7 "));
+    recipient_ = cardText(MailAddress(summary.name, address).recipientText());
+    statistics_.clear();
+    if (summary.received + summary.sent >= 1) {
+        statistics_.append(statisticsCell(QString::number(summary.received), QStringLiteral("from them")));
+        statistics_.append(statisticsCell(QString::number(summary.sent), QStringLiteral("from you")));
+        if (summary.firstDate)
+            statistics_.append(statisticsCell(cardDate(*summary.firstDate, "MMMy"), QStringLiteral("first mail")));
+    }
     recentSubjects_.clear();
     for (const auto& subject : summary.recentSubjects)
-        recentSubjects_ << (subject.empty() ? QStringLiteral("(no subject)") : cardText(subject));
-    replyLater_.clear();
-    for (const auto& entry : triage.first)
-        replyLater_.append(QVariantMap{{"subject", MessageListModel::subjectText(entry.subject)},
-                                       {"detail", QStringLiteral("Added %1").arg(cardDate(entry.added))}});
-    followUps_.clear();
-    for (const auto& item : triage.second)
-        followUps_.append(QVariantMap{{"subject", MessageListModel::subjectText(item.subject)},
-                                      {"detail", QStringLiteral("Due %1").arg(cardDate(item.due))}});
+        recentSubjects_ << MessageListModel::subjectText(subject);
+    openItems_.clear();
+    for (const auto& entry : open.first) {
+        const QString subject = MessageListModel::subjectText(entry.subject);
+        openItems_.append(QVariantMap{{"text", subject},
+                                      {"symbol", QStringLiteral("arrowshape.turn.up.left.circle")},
+                                      {"ember", true},
+                                      {"help", QStringLiteral("Reply Later: ") + subject}});
+    }
+    for (const auto& item : open.second)
+        openItems_.append(QVariantMap{
+            {"text", MessageListModel::subjectText(item.subject) + QStringLiteral(" \u00B7 ") + cardDate(item.due, "EEEdMMM")},
+            {"symbol", QStringLiteral("bell")},
+            {"ember", false},
+            {"help", QStringLiteral("Follow-up due ") + cardDate(item.due, "yMMMdjmm")}});
     isVIP_ = vip;
     isBlocked_ = blocked;
     Q_EMIT changed();
@@ -134,13 +144,8 @@ void PeopleCardModel::toggleVIP() {
     refresh();
 }
 
-void PeopleCardModel::copyAddress() {
-    if (auto* clipboard = QGuiApplication::clipboard(); clipboard && !email_.isEmpty())
-        clipboard->setText(email_);
-}
-
 void PeopleCardModel::newMessage() {
-    if (!email_.isEmpty()) Q_EMIT composeRequested(QVariantMap{{"to", email_}});
+    if (!email_.isEmpty()) Q_EMIT composeRequested(QVariantMap{{"to", recipient_}});
 }
 
 }  // namespace corvane

@@ -1,7 +1,7 @@
 #pragma once
 // The people card as QML sees it: what the store knows of one address (the mail exchanged, the
-// dates, recent subjects, Reply Later messages and follow-ups) and the card's actions. The card
-// asks for it each time it opens, so it shows the mail loaded then.
+// first mail's month, recent subjects, Reply Later messages and follow-ups) and the card's actions.
+// The card asks for it each time it opens, so it shows the mail loaded then.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -20,14 +20,16 @@ class PeopleCardModel : public QObject {
     // The best display name, or the address when no message names the person.
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString email READ email NOTIFY changed)
-    // "12 received · 3 sent", or that no loaded mail involves the person.
-    Q_PROPERTY(QString countsText READ countsText NOTIFY changed)
-    // "First message Mar 4, 2024 · Latest Dec 18, 2026" ("Latest" alone for one day); empty without dates.
-    Q_PROPERTY(QString datesText READ datesText NOTIFY changed)
+    // {value, caption, accessibleName} per cell: received "from them", sent "from you" and, with a
+    // date, the first mail's month "first mail". Empty when no loaded mail involves the person.
+    Q_PROPERTY(QVariantList statistics READ statistics NOTIFY changed)
+    // The line standing in for the statistics when there are none; empty otherwise.
+    Q_PROPERTY(QString noMailText READ noMailText NOTIFY changed)
+    // Newest first, "(no subject)" for an empty one.
     Q_PROPERTY(QStringList recentSubjects READ recentSubjects NOTIFY changed)
-    // {subject, detail} per message waiting in Reply Later, and per follow-up.
-    Q_PROPERTY(QVariantList replyLater READ replyLater NOTIFY changed)
-    Q_PROPERTY(QVariantList followUps READ followUps NOTIFY changed)
+    // {text, symbol, ember, help} per Reply Later message (oldest added first), then per follow-up
+    // waiting on the person (soonest due first).
+    Q_PROPERTY(QVariantList openItems READ openItems NOTIFY changed)
     Q_PROPERTY(bool isVIP READ isVIP NOTIFY changed)
     Q_PROPERTY(QString vipTitle READ vipTitle NOTIFY changed)
     // Whether the Screener blocks the person ("Unblock" then), and the button's title and help.
@@ -46,22 +48,22 @@ public:
 
     QString title() const { return title_; }
     QString email() const { return email_; }
-    QString countsText() const { return countsText_; }
-    QString datesText() const { return datesText_; }
+    QVariantList statistics() const { return statistics_; }
+    QString noMailText() const;
     QStringList recentSubjects() const { return recentSubjects_; }
-    QVariantList replyLater() const { return replyLater_; }
-    QVariantList followUps() const { return followUps_; }
+    QVariantList openItems() const { return openItems_; }
     bool isVIP() const { return isVIP_; }
     QString vipTitle() const;
     bool isBlocked() const { return isBlocked_; }
     QString screenerTitle() const;
     QString screenerHelp() const;
     QString accessibleSummary() const;
+    // What New Message puts in the To field: the name (quoted when it needs it) and the address.
+    QString recipientText() const { return recipient_; }
 
     // Works the card out again from the store's loaded mail.
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void toggleVIP();
-    Q_INVOKABLE void copyAddress();
     // Blocks the person, or forgets the decision when they are blocked (the store's toast offers
     // undo either way).
     Q_INVOKABLE void toggleBlocked();
@@ -78,11 +80,10 @@ private:
     QString address_;
     QString title_;
     QString email_;
-    QString countsText_;
-    QString datesText_;
+    QString recipient_;
+    QVariantList statistics_;
     QStringList recentSubjects_;
-    QVariantList replyLater_;
-    QVariantList followUps_;
+    QVariantList openItems_;
     bool isVIP_ = false;
     bool isBlocked_ = false;
 };

@@ -4,6 +4,8 @@
 // message's To field, and the privacy settings' contacts row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -54,7 +56,7 @@ struct ContactsApp : SignedInApp {
             if (photo.window == avatar.window && avatar.contains(photo)) return true;
         return false;
     }
-    // Whether a contact photo of this size shows (the card's avatar is the only one of 44 points).
+    // Whether a contact photo of this size shows (the card's avatar is the only one of 48 points).
     bool photoSized(double side) {
         for (const auto& photo : session.itemsNamed("avatarPhoto"))
             if (photo.width == side) return true;
@@ -82,11 +84,33 @@ TEST(ContactsServer, TheSendersPhotoShowsInTheHeaderAndTheirCardWhichBlocksAndUn
     EXPECT_TRUE(app.session.waitUntil([&] { return app.photoOver(*app.item("headerAvatar")); }))
         << app.session.logFile();
 
+    // L puts their message in Reply Later, which the card lists as still open.
+    ASSERT_TRUE(app.session.type("l"));
+    ASSERT_TRUE(app.session.waitUntil([&] { return app.item("pileBar").has_value(); })) << app.session.logFile();
+
     // The card shows the same photo over its larger avatar.
     ASSERT_TRUE(app.session.click(app.item("peopleCardButton")));
     ASSERT_TRUE(app.session.waitUntil([&] { return app.item("peopleCardTitle", "Dana Reyes").has_value(); }))
         << app.session.logFile();
-    EXPECT_TRUE(app.session.waitUntil([&] { return app.photoSized(44); })) << app.session.logFile();
+    EXPECT_TRUE(app.session.waitUntil([&] { return app.photoSized(48); })) << app.session.logFile();
+    // Their mail (one message, more when the test repeats on the same server): received, none
+    // sent, first mail in December 2026, the subject under Recent and, as open, in Reply Later.
+    const auto texts = [&](const char* name) {
+        std::vector<std::string> found;
+        for (const auto& item : app.session.itemsNamed(name)) found.push_back(item.text.value_or(""));
+        return found;
+    };
+    const auto values = texts("peopleCardStatValue");
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_GE(std::atoi(values[0].c_str()), 1) << values[0];
+    EXPECT_EQ(values[1], "0");
+    EXPECT_EQ(values[2], "Dec 2026");
+    EXPECT_EQ(texts("peopleCardStatCaption"), (std::vector<std::string>{"from them", "from you", "first mail"}));
+    const auto recent = texts("peopleCardSubject");
+    EXPECT_NE(std::ranges::find(recent, subject), recent.end());
+    EXPECT_EQ(texts("peopleCardOpen"), std::vector<std::string>{subject});
+    EXPECT_TRUE(app.item("peopleCardNewMessage", "New Message").has_value());
+    EXPECT_TRUE(app.item("peopleCardAddress", dana.address).has_value());
     const int main = mainWindowIndex(app.session);
     snapshotLightAndDark(app.session, main, "contacts-people-card", app.grabs());
     // The change of appearance may have closed the card.

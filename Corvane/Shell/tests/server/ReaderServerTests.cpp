@@ -1037,8 +1037,8 @@ TEST(ReaderWeb, TheMessageHeaderShowsItsDetailsAndItsActionsReachTheirTargets) {
     EXPECT_EQ(messageWindows(), 1) << app.session.logFile();
 }
 
-// The sender's avatar in the header opens their card: what the mail on screen says of them, a
-// VIP mark, and a new message addressed to them.
+// The sender's avatar in the header opens their card: what the mail on screen says of them, the
+// VIP button, and a new message addressed to them.
 TEST(ReaderWeb, TheSendersAvatarOpensTheirCardWhichMarksAVIPAndStartsAMessage) {
     const auto env = MailServerEnv::load();
     ReaderApp app(env, "reader-people-card");
@@ -1063,12 +1063,18 @@ TEST(ReaderWeb, TheSendersAvatarOpensTheirCardWhichMarksAVIPAndStartsAMessage) {
         return readerItem(app.session, "peopleCardTitle", "Mallory Mayer").has_value();
     })) << app.session.logFile();
     EXPECT_TRUE(readerItem(app.session, "peopleCardAddress", "mallory@example.test"));
-    EXPECT_TRUE(readerItem(app.session, "peopleCardCounts", "2 received \u00B7 0 sent"));
+    std::vector<std::string> cells;
+    for (const auto& cell : app.session.itemsNamed("peopleCardStatCaption")) cells.push_back(cell.text.value_or(""));
+    EXPECT_EQ(cells, (std::vector<std::string>{"from them", "from you", "first mail"}));
+    cells.clear();
+    for (const auto& cell : app.session.itemsNamed("peopleCardStatValue")) cells.push_back(cell.text.value_or(""));
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(cells[0], "2");
+    EXPECT_EQ(cells[1], "0");
     std::vector<std::string> subjects;
     for (const auto& line : app.session.itemsNamed("peopleCardSubject"))
         subjects.push_back(line.text.value_or(""));
     EXPECT_EQ(subjects, (std::vector<std::string>{subject, "Offsite dates"}));
-    EXPECT_FALSE(readerItem(app.session, "peopleCardVIP"));
     snapshotLightAndDark(app.session, "reader-people-card");
 
     // The change of appearance may have closed the card.
@@ -1079,8 +1085,7 @@ TEST(ReaderWeb, TheSendersAvatarOpensTheirCardWhichMarksAVIPAndStartsAMessage) {
         [&] { return readerItem(app.session, "peopleCardVIPToggle", "Add to VIPs").has_value(); }));
     ASSERT_TRUE(app.session.click(readerItem(app.session, "peopleCardVIPToggle", "Add to VIPs")));
     EXPECT_TRUE(app.session.waitUntil([&] {
-        return readerItem(app.session, "peopleCardVIP").has_value() &&
-               readerItem(app.session, "peopleCardVIPToggle", "Remove from VIPs").has_value();
+        return readerItem(app.session, "peopleCardVIPToggle", "Remove from VIPs").has_value();
     }));
 
     ASSERT_TRUE(app.session.click(readerItem(app.session, "peopleCardNewMessage")));
