@@ -221,13 +221,13 @@ void StorageController::evictIfDue() {
 void StorageController::evict(bool remeasure) {
     const auto store = liveStore();
     const auto limitBytes = limit_.bytes();
-    if (storage_ && store && logLoaded_ && limitBytes && isWorking()) {
-        runAfterWork_ = runAfterWork_.value_or(false) || remeasure;
-        return;
-    }
     if (!storage_ || !store || !logLoaded_ || !limitBytes) {
         if (!limitBytes && store && store->environment().defaults)
             stampEviction(*store->environment().defaults, store->environment().clock->now());
+        return;
+    }
+    if (isWorking()) {
+        runAfterWork_ = runAfterWork_.value_or(false) || remeasure;
         return;
     }
     ++working_;

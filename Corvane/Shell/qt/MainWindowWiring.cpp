@@ -33,7 +33,8 @@ namespace corvane {
 MainWindowWiring::MainWindowWiring(const std::shared_ptr<DefaultsDomain>& defaults)
     : keymaps(defaults), shortcutSheet(keymaps), shortcutRecorder(keymaps), toolbarLayout(defaults) {}
 
-MainWindowWiring::~MainWindowWiring() = default;
+// The palette's hook reaches these commands: it goes with them.
+MainWindowWiring::~MainWindowWiring() { MailStore::navigationHooks().openInNewWindow = nullptr; }
 
 void MainWindowWiring::build(QQmlEngine& engine, AppStore& store, AppWindows& windows, OnboardingWindowHost& onboarding,
                              const std::shared_ptr<DefaultsDomain>& defaults,
@@ -97,14 +98,15 @@ void MainWindowWiring::buildComposeWindows(AppStore& store, AppWindows& windows,
 void MainWindowWiring::buildKeysAndToolbar(QQmlEngine& engine, AppStore& store, AppWindows& windows,
                                            const std::shared_ptr<DefaultsDomain>& defaults) {
     const auto openDraft = [&windows](const QVariantMap& draft) { windows.openCompose(draft); };
-    // The selected message in its own window, for the palette's Open in New Window.
-    MailStore::navigationHooks().openInNewWindow = [this](MailStore&) {
+    // The selected message in its own window, for the key and the palette's Open in New Window.
+    const auto openMessageWindow = [this] {
         if (commands) commands->openMessageWindow();
     };
+    MailStore::navigationHooks().openInNewWindow = [openMessageWindow](MailStore&) { openMessageWindow(); };
     keyboard = std::make_unique<KeyboardController>(
         store.object(), keymaps,
         KeyboardController::Services{.openCompose = openDraft,
-                                     .openInNewWindow = [this] { commands->openMessageWindow(); },
+                                     .openInNewWindow = openMessageWindow,
                                      .beep = [] { QApplication::beep(); },
                                      .now = {}});
     toolbar = std::make_unique<MainToolbar>(store.object(), keymaps, openDraft);
