@@ -1,15 +1,23 @@
 #include "Accounts/MailCache.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <asio/post.hpp>
 #include <asio/strand.hpp>
+#include <asio/thread_pool.hpp>
+#include <dirent.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <system_error>
+#include <utility>
+#include <functional>
+#include <map>
+#include <optional>
 
 #include "Accounts/AtRestProtection.h"
 #include "Platform/SecureFileSystem.h"
@@ -22,6 +30,66 @@ namespace corvane {
 namespace fs = std::filesystem;
 
 namespace {
+
+// File work over many cache files, spread over a few threads: stating and removing files is
+// mostly the kernel's work, which goes on in parallel (and waits for the disk), so tens of
+// thousands of files go several times faster over eight threads than over one, on any number of
+// cores. `work(first, step)` takes every step-th item from first; a few items stay on this thread.
+void inLanes(std::size_t count, const std::function<void(std::size_t, std::size_t)>& work) {
+    constexpr std::size_t itemsPerLane = 500;
+    constexpr std::size_t mostLanes = 8;
+    const std::size_t lanes = std::min(mostLanes, count / itemsPerLane);
+    if (lanes < 2) {
+        work(0, 1);
+        return;
+    }
+    asio::thread_pool pool(lanes);
+    for (std::size_t lane = 0; lane < lanes; ++lane)
+        asio::post(pool, [&work, lane, lanes] {
+            // Below the window's thread: the lanes outnumber the cores, and a frame must not wait.
+            (void)::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
+            work(lane, lanes);
+        });
+    pool.join();
+}
+
+// An open folder, closed with the handle; its entries are listed by name.
+class DirectoryHandle {
+public:
+    DirectoryHandle() = default;
+    explicit DirectoryHandle(int fd) : fd_(fd) {}
+    DirectoryHandle(DirectoryHandle&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    DirectoryHandle& operator=(DirectoryHandle&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    ~DirectoryHandle() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    explicit operator bool() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+
+    // Every name but "." and "..", in the folder's own order; empty when it can't be read.
+    std::vector<std::string> entryNames() const {
+        std::vector<std::string> names;
+        const int listed = ::dup(fd_);
+        if (listed < 0) return names;
+        DIR* dir = ::fdopendir(listed);
+        if (!dir) {
+            ::close(listed);
+            return names;
+        }
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string_view name(entry->d_name);
+            if (name != "." && name != "..") names.emplace_back(name);
+        }
+        ::closedir(dir);
+        return names;
+    }
+
+private:
+    int fd_ = -1;
+};
 
 std::optional<std::string> readWhole(const fs::path& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -292,21 +360,23 @@ CacheUsage MailCache::usage(const Uuid& account) const {
 }
 
 std::vector<CachedBody> MailCache::cachedBodies(const Uuid& account) const {
-    std::vector<CachedBody> bodies;
-    std::error_code ec;
-    fs::directory_iterator folders(accountFolder(account) / "bodies", ec);
-    if (ec) return bodies;
-    for (const fs::directory_iterator end; folders != end; folders.increment(ec)) {
-        if (ec) break;
-        std::error_code statusError;
-        if (!fs::is_directory(folders->symlink_status(statusError)) || statusError) continue;
-        const std::string mailbox = unescapedName(folders->path().filename().string());
-        std::error_code listError;
-        fs::directory_iterator files(folders->path(), listError);
-        if (listError) continue;
-        for (const fs::directory_iterator done; files != done; files.increment(listError)) {
-            if (listError) break;
-            const std::string name = files->path().filename().string();
+    // Each file is stated by name within its open folder, over a few threads: a cache holds a
+    // hundred thousand of them, and walking each whole path on one thread took half a second.
+    struct Listed {
+        std::size_t folder;
+        std::string name;
+        std::uint32_t uidValidity;
+        std::uint32_t uid;
+    };
+    std::vector<DirectoryHandle> folders;
+    std::vector<std::string> mailboxes;
+    std::vector<Listed> listed;
+    const DirectoryHandle top(::open((accountFolder(account) / "bodies").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!top) return {};
+    for (const std::string& folderName : top.entryNames()) {
+        DirectoryHandle folder(::openat(top.fd(), folderName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!folder) continue;
+        for (std::string& name : folder.entryNames()) {
             if (!name.ends_with(".eml")) continue;
             std::string_view stem(name);
             stem.remove_suffix(4);
@@ -320,13 +390,28 @@ std::vector<CachedBody> MailCache::cachedBodies(const Uuid& account) const {
             const auto uidValidity = parseUInt32(pieces[0]);
             const auto uid = parseUInt32(pieces[1]);
             if (!uidValidity || !uid) continue;
-            struct stat st {};
-            const bool known = ::lstat(files->path().c_str(), &st) == 0;
-            if (known && !S_ISREG(st.st_mode)) continue;
-            bodies.push_back(CachedBody{account, mailbox, *uidValidity, *uid, known ? allocatedSize(st) : 0,
-                                        known ? modificationTime(st) : CachedBody::distantPast()});
+            listed.push_back(Listed{folders.size(), std::move(name), *uidValidity, *uid});
         }
+        folders.push_back(std::move(folder));
+        mailboxes.push_back(unescapedName(folderName));
     }
+
+    std::vector<std::optional<CachedBody>> stated(listed.size());
+    inLanes(listed.size(), [&](std::size_t first, std::size_t step) {
+        for (std::size_t i = first; i < listed.size(); i += step) {
+            const Listed& file = listed[i];
+            struct stat st {};
+            const bool known = ::fstatat(folders[file.folder].fd(), file.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+            if (known && !S_ISREG(st.st_mode)) continue;
+            stated[i] = CachedBody{account, mailboxes[file.folder], file.uidValidity, file.uid,
+                                   known ? allocatedSize(st) : 0,
+                                   known ? modificationTime(st) : CachedBody::distantPast()};
+        }
+    });
+    std::vector<CachedBody> bodies;
+    bodies.reserve(stated.size());
+    for (auto& body : stated)
+        if (body) bodies.push_back(std::move(*body));
     return bodies;
 }
 
@@ -338,8 +423,25 @@ std::vector<MessageSummary> MailCache::cachedSummaries(const Uuid& account, cons
 }
 
 void MailCache::removeBodies(const std::vector<CachedBody>& bodies) const {
-    for (const CachedBody& body : bodies)
-        ::unlink(bodyFile(body.account, body.mailbox, body.uidValidity, body.uid).c_str());
+    // Each mailbox folder is opened once and its files removed by name within it.
+    std::map<std::pair<Uuid, std::string>, DirectoryHandle> folders;
+    std::vector<int> folderOf(bodies.size(), -1);
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        auto [at, added] = folders.try_emplace({bodies[i].account, bodies[i].mailbox});
+        if (added)
+            at->second = DirectoryHandle(::open((accountFolder(bodies[i].account) / "bodies" / escapedName(bodies[i].mailbox)).c_str(),
+                                                O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        folderOf[i] = at->second.fd();
+    }
+    // An unlink is mostly the kernel freeing the file's blocks (and waiting for the disk to take
+    // the discard), which goes on in parallel.
+    inLanes(bodies.size(), [&](std::size_t first, std::size_t step) {
+        for (std::size_t i = first; i < bodies.size(); i += step) {
+            if (folderOf[i] < 0) continue;
+            const std::string name = std::to_string(bodies[i].uidValidity) + "-" + std::to_string(bodies[i].uid) + ".eml";
+            ::unlinkat(folderOf[i], name.c_str(), 0);
+        }
+    });
 }
 
 void MailCache::removeAllBodies(const Uuid& account) const {

@@ -73,6 +73,14 @@ std::size_t sweepTemporaries(int fd, Date now, std::chrono::seconds olderThan, i
     while (const dirent* entry = ::readdir(folder)) {
         const std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
+        // The entry's type and name pass over the many ordinary files (a body cache holds a
+        // hundred thousand) without stating each; only a possible temporary is stated.
+        if (entry->d_type == DT_DIR) {
+            below.emplace_back(name);
+            continue;
+        }
+        if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_REG) continue;
+        if (entry->d_type == DT_REG && !AtomicFile::isTemporaryName(name)) continue;
         struct stat info {};
         if (::fstatat(::dirfd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (S_ISDIR(info.st_mode)) {

@@ -209,6 +209,36 @@ TEST_F(MailCacheTest, StorageListsMeasuresAndRemovesBodies) {
     EXPECT_TRUE(cache_->cachedSummaries(kAccount, "INBOX").empty());
 }
 
+// A cache of thousands of bodies is stated and removed over several threads: every file is listed
+// once with its own size, a linked folder or file is passed over, and exactly the named bodies go.
+TEST_F(MailCacheTest, ThousandsOfBodiesAreListedAndRemovedExactly) {
+    constexpr std::uint32_t count = 2400;
+    for (std::uint32_t uid = 1; uid <= count; ++uid)
+        cache_->saveBody(std::string(uid, 'b'), kAccount, uid % 2 ? "INBOX" : "Archive", 3, uid);
+    const fs::path bodies = accountFolder() / "bodies";
+    fs::create_symlink(bodies / "INBOX", bodies / "Linked");
+    fs::create_symlink(bodies / "INBOX" / "3-1.eml", bodies / "Archive" / "3-9999.eml");
+
+    std::vector<CachedBody> listed = cache_->cachedBodies(kAccount);
+    ASSERT_EQ(listed.size(), count);
+    std::sort(listed.begin(), listed.end(), [](const CachedBody& a, const CachedBody& b) { return a.uid < b.uid; });
+    for (std::uint32_t uid = 1; uid <= count; ++uid) {
+        const CachedBody& body = listed[uid - 1];
+        ASSERT_EQ(body.uid, uid);
+        EXPECT_EQ(body.mailbox, uid % 2 ? "INBOX" : "Archive");
+        EXPECT_GE(body.bytes, static_cast<std::int64_t>(uid));
+    }
+
+    std::vector<CachedBody> doomed;
+    for (const CachedBody& body : listed)
+        if (body.uid % 3 != 0) doomed.push_back(body);
+    cache_->removeBodies(doomed);
+    const std::vector<CachedBody> left = cache_->cachedBodies(kAccount);
+    EXPECT_EQ(left.size(), count / 3);
+    EXPECT_TRUE(std::all_of(left.begin(), left.end(), [](const CachedBody& body) { return body.uid % 3 == 0; }));
+    EXPECT_TRUE(fs::is_symlink(bodies / "Archive" / "3-9999.eml"));
+}
+
 // A body save killed before its rename leaves ".<name>.tmp-<hex>" beside the bodies. Such files
 // hold no cached message and eviction never removes them, so they must not count against the
 // limit; the sweep before an eviction (one account) and at start (the whole root) removes them
