@@ -593,15 +593,25 @@ std::optional<ListBase> appended(const ListBase& before, std::size_t beforeCount
             // Each message alone keeps the merged list's order, which the listed ones are in too:
             // a page message goes after those of a later date and, of its own date, after those the
             // merged list puts ahead of it.
+            // The page's messages come in list order, so both walks only move on, however many
+            // messages share a date.
             std::ranges::sort(added, {}, [&](std::size_t i) { return changes[i].fromPage.front(); });
+            std::optional<Date> tied;
+            std::unordered_set<std::string> ahead;  // the messages of that date up to `scanned`
+            const MessageSummary* scanned = all.data();
+            auto found = from;
             for (std::size_t n = 0; n < added.size(); ++n) {
                 const MessageSummary* message = changes[added[n]].fromPage.front();
                 const Date date = message->date;
-                auto found = std::partition_point(
-                    from, before.threads.end(), [&](const SharedThread& listed) { return listed->latest().date > date; });
-                std::unordered_set<std::string> ahead;
-                for (const MessageSummary* earlier = message; earlier != all.data() && (earlier - 1)->date == date;)
-                    ahead.insert((--earlier)->id());
+                if (tied != date) {
+                    tied = date;
+                    ahead.clear();
+                    found = std::partition_point(found, before.threads.end(),
+                                                 [&](const SharedThread& listed) { return listed->latest().date > date; });
+                    scanned = message;
+                    while (scanned != all.data() && (scanned - 1)->date == date) --scanned;
+                }
+                for (; scanned != message; ++scanned) ahead.insert(scanned->id());
                 while (found != before.threads.end() && (*found)->latest().date == date &&
                        ahead.contains((*found)->latest().id()))
                     ++found;
