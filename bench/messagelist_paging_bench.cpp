@@ -6,7 +6,8 @@
 // median page around 300, 15,000 and 30,000 messages loaded, which should be the same (a page
 // costs the same however much is loaded; target 500 ms). The median of the rounds counts. The
 // unified case pages the unified inbox of two accounts holding the same 100,000 messages, two
-// thirds in the first and a third in the second, so the two accounts' pages reach back unevenly.
+// thirds in the first and a third in the second, so the two accounts' pages reach back unevenly;
+// once with conversations and once with each message alone.
 //
 //   bench_messagelist_paging [--benchmark_repetitions=n]
 #include <benchmark/benchmark.h>
@@ -61,7 +62,7 @@ struct Bench {
     std::shared_ptr<MailStore> store;
     std::unique_ptr<MessageListController> list;
 
-    explicit Bench(bool unified) {
+    explicit Bench(bool unified, bool conversations = true) {
         qtApp();
         root = std::filesystem::temp_directory_path() / ("corvane-paging-bench-" + Uuid::random().string());
         std::filesystem::create_directories(root);
@@ -79,7 +80,7 @@ struct Bench {
         store = MailStore::create(bench::offlineEnvironment(root, context.get_executor(), background.get_executor(),
                                                             std::make_shared<SystemClock>()));
         run(std::chrono::milliseconds(300));
-        store->setConversationView(true);
+        store->setConversationView(conversations);
         store->setSelectedMailbox(shownRef);
         list = std::make_unique<MessageListController>();
         list->setStore(store.get());
@@ -172,6 +173,10 @@ Bench& unifiedBench() {
     static Bench instance(true);
     return instance;
 }
+Bench& unifiedAloneBench() {
+    static Bench instance(true, false);
+    return instance;
+}
 
 // Pages back from the newest 300 to 30,000 messages, timing every page; the figures are the
 // medians of the pages around 300, 15,000 and 30,000 loaded.
@@ -202,7 +207,10 @@ void pageBack(benchmark::State& state, Bench& b) {
 }
 void BM_PagingBack(benchmark::State& state) { pageBack(state, bench()); }
 void BM_PagingBackUnified(benchmark::State& state) { pageBack(state, unifiedBench()); }
+void BM_PagingBackUnifiedAlone(benchmark::State& state) { pageBack(state, unifiedAloneBench()); }
 BENCHMARK(BM_PagingBackUnified)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PagingBackUnifiedAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_PagingBack)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
     ->ReportAggregatesOnly(true);

@@ -378,9 +378,7 @@ std::optional<ListBase> appended(const ListBase& before, std::size_t beforeCount
     const Stages stages(input);
     const bool unified = input.unified;
     if (input.searching || input.messages.size() < beforeCount) return std::nullopt;
-    // Without conversations the unified inbox keeps the merged list's order, which the
-    // conversations alone don't tell.
-    if (unified && (!input.conversations || input.messages.size() != beforeCount + unifiedPage.size() ||
+    if (unified && (input.messages.size() != beforeCount + unifiedPage.size() ||
                     !std::is_sorted(unifiedPage.begin(), unifiedPage.end()) ||
                     (!unifiedPage.empty() && unifiedPage.back() >= input.messages.size())))
         return std::nullopt;
@@ -590,18 +588,48 @@ std::optional<ListBase> appended(const ListBase& before, std::size_t beforeCount
         if (input.snoozes.hasEntries())
             while (lifted < before.threads.size() && snoozes.returnDate(before.threads[lifted]->messages, input.now))
                 ++lifted;
-        std::stable_sort(added.begin(), added.end(),
-                         [&](std::size_t a, std::size_t b) { return UnifiedInbox::isNewer(threads[a], threads[b]); });
-        for (std::size_t n = 0; n < added.size(); ++n) {
-            const MessageThread& thread = threads[added[n]];
-            const auto from = before.threads.begin() + static_cast<std::ptrdiff_t>(lifted);
-            const auto found = std::partition_point(from, before.threads.end(), [&](const SharedThread& listed) {
-                return UnifiedInbox::isNewer(*listed, thread);
-            });
-            // As new as a listed one or another new one: their order is the threader's, for base().
-            if (found != before.threads.end() && !UnifiedInbox::isNewer(thread, **found)) return std::nullopt;
-            if (n > 0 && !UnifiedInbox::isNewer(threads[added[n - 1]], thread)) return std::nullopt;
-            slots[n] = static_cast<std::size_t>(found - before.threads.begin());
+        const auto from = before.threads.begin() + static_cast<std::ptrdiff_t>(lifted);
+        if (!input.conversations) {
+            // Each message alone keeps the merged list's order, which the listed ones are in too:
+            // a page message goes after those of a later date and, of its own date, after those the
+            // merged list puts ahead of it.
+            // The page's messages come in list order, so both walks only move on, however many
+            // messages share a date.
+            std::ranges::sort(added, {}, [&](std::size_t i) { return changes[i].fromPage.front(); });
+            std::optional<Date> tied;
+            std::unordered_set<std::string> ahead;  // the messages of that date up to `scanned`
+            const MessageSummary* scanned = all.data();
+            auto found = from;
+            for (std::size_t n = 0; n < added.size(); ++n) {
+                const MessageSummary* message = changes[added[n]].fromPage.front();
+                const Date date = message->date;
+                if (tied != date) {
+                    tied = date;
+                    ahead.clear();
+                    found = std::partition_point(found, before.threads.end(),
+                                                 [&](const SharedThread& listed) { return listed->latest().date > date; });
+                    scanned = message;
+                    while (scanned != all.data() && (scanned - 1)->date == date) --scanned;
+                }
+                for (; scanned != message; ++scanned) ahead.insert(scanned->id());
+                while (found != before.threads.end() && (*found)->latest().date == date &&
+                       ahead.contains((*found)->latest().id()))
+                    ++found;
+                slots[n] = static_cast<std::size_t>(found - before.threads.begin());
+            }
+        } else {
+            std::stable_sort(added.begin(), added.end(),
+                             [&](std::size_t a, std::size_t b) { return UnifiedInbox::isNewer(threads[a], threads[b]); });
+            for (std::size_t n = 0; n < added.size(); ++n) {
+                const MessageThread& thread = threads[added[n]];
+                const auto found = std::partition_point(from, before.threads.end(), [&](const SharedThread& listed) {
+                    return UnifiedInbox::isNewer(*listed, thread);
+                });
+                // As new as a listed one or another new one: their order is the threader's, for base().
+                if (found != before.threads.end() && !UnifiedInbox::isNewer(thread, **found)) return std::nullopt;
+                if (n > 0 && !UnifiedInbox::isNewer(threads[added[n - 1]], thread)) return std::nullopt;
+                slots[n] = static_cast<std::size_t>(found - before.threads.begin());
+            }
         }
     }
 

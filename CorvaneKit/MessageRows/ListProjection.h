@@ -53,12 +53,12 @@ struct AppendedPlaces {
 // place; the others stay as they are, and conversations of the page alone follow them. In the
 // unified inbox `input.messages` is the merged list and `unifiedPage` the positions in it of the
 // page's messages (ascending), each older than every listed message of its account; conversations
-// of the page alone are slotted among the listed ones by their newest message. `index` describes `before`
+// of the page alone are slotted among the listed ones by their newest message or, each message
+// alone, where the merged list puts them. `index` describes `before`
 // (built here when it is not) and describes the result afterwards; `places`, when given, takes
 // where the page's conversations went. nullopt (nothing changed) where only base() can tell: a
 // search, a page that lets the Screener (which learns from every listed message) through mail it
-// kept out, the unified inbox without conversations, a new conversation as new as another in
-// the unified inbox, a page not older than every listed message (of
+// kept out, a new conversation as new as another in the unified inbox, a page not older than every listed message (of
 // its account), a snooze ended since `then` or on the page, or a page that joins or splits listed
 // conversations.
 std::optional<ListBase> appended(const ListBase& before, std::size_t beforeCount, Date then, const ListBaseInput& input,

@@ -405,7 +405,9 @@ TEST(ListPipelinePaging, AnOlderPageMovesTheShownRowsOnAsAFullRowsStageDoes) {
 
 // The unified inbox takes a page of each account's inbox: each account's conversations are
 // threaded on their own, and the page's new conversations are slotted by date among the listed
-// ones, however unevenly the accounts reach back. Base and rows are those a full recompute gives.
+// ones, however unevenly the accounts reach back; with each message alone, the page's messages
+// go where the merged list puts them, dates tied across accounts too. Base and rows (the kept
+// selection's included) are those a full recompute gives.
 TEST(ListPipelinePaging, AUnifiedPageGivesTheBaseAndRowsAFullRecomputeGives) {
     const Uuid first = Uuid::random();
     const Uuid second = Uuid::random();
@@ -439,7 +441,8 @@ TEST(ListPipelinePaging, AUnifiedPageGivesTheBaseAndRowsAFullRecomputeGives) {
     struct UnifiedCase {
         std::string name;
         std::function<void(Lists&, ListBaseInput&)> shape;
-        bool merged;
+        bool merged;       // with conversations
+        bool mergedAlone;  // each message alone
     };
     const auto from = [](MessageSummary& message, std::string email) {
         message.from = {MailAddress(std::string_view("Someone"), std::move(email))};
@@ -448,33 +451,51 @@ TEST(ListPipelinePaging, AUnifiedPageGivesTheBaseAndRowsAFullRecomputeGives) {
         return *std::find_if(list.begin(), list.end(), [&](const MessageSummary& m) { return m.uid == uid; });
     };
     const std::vector<UnifiedCase> cases = {
-        {"uneven accounts: the second's page falls among the first's listed mail", [](auto&, auto&) {}, true},
-        {"a page only one account fills", [&](Lists& lists, auto&) { lists.page[second].clear(); }, true},
-        {"a page only the other account fills", [&](Lists& lists, auto&) { lists.page[first].clear(); }, true},
+        // Both pages hold mail of the same date in each account: 14 and 20 half-hours ago.
+        {"uneven accounts: the second's page falls among the first's listed mail", [](auto&, auto&) {}, true, true},
+        {"a page only one account fills", [&](Lists& lists, auto&) { lists.page[second].clear(); }, true, true},
+        {"a page only the other account fills", [&](Lists& lists, auto&) { lists.page[first].clear(); }, true, true},
+        {"the second's listed mail reaching back as far as the first's page, its oldest as old as the first's newest",
+         [&](Lists& lists, auto&) {
+             auto& page = lists.page[second];
+             lists.listed[second].insert(lists.listed[second].end(), page.begin(), page.begin() + 3);
+             page.erase(page.begin(), page.begin() + 3);
+         },
+         true, true},
         {"conversations spanning both pages, in each account",
          [&](Lists& lists, auto&) {
              replyTo(at(lists.listed[first], 2), at(lists.page[first], 7));
              replyTo(at(lists.listed[second], 1), at(lists.page[second], 4));
              replyTo(at(lists.page[second], 4), at(lists.page[second], 6));
          },
-         true},
+         true, true},
         {"the same message in both accounts stays in each account's conversation",
          [&](Lists& lists, auto&) {
              at(lists.page[second], 3).messageID = at(lists.listed[first], 2).messageID;
              at(lists.page[second], 3).subject = at(lists.listed[first], 2).subject;
              replyTo(at(lists.listed[first], 2), at(lists.page[first], 8));
          },
-         true},
+         true, true},
         {"a page message joining two listed conversations",
          [&](Lists& lists, auto&) {
              replyTo(at(lists.listed[first], 3), at(lists.page[first], 8));
              replyTo(at(lists.page[first], 8), at(lists.listed[first], 1));
          },
-         false},
-        {"each message alone, in the merged order", [](auto&, ListBaseInput& input) { input.conversations = false; },
-         false},
+         false, true},
         {"a new conversation as new as a listed one of the other account, with the same UID",
-         [&](Lists& lists, auto&) { at(lists.page[second], 5).date = at(lists.listed[first], 5).date; }, true},
+         [&](Lists& lists, auto&) { at(lists.page[second], 5).date = at(lists.listed[first], 5).date; }, true, true},
+        {"a page message as new as a listed one of the other account and a snoozed one between them",
+         [&](Lists& lists, ListBaseInput& input) {
+             at(lists.page[second], 5).date = at(lists.listed[first], 5).date;
+             at(lists.listed[first], 4).date = at(lists.listed[first], 5).date;
+             const std::string key = *SnoozeBook::keyFor(at(lists.listed[first], 4).messageID);
+             SnoozeEntry entry;
+             entry.messageID = key;
+             entry.until = now + std::chrono::hours(1);
+             entry.snoozedAt = now - std::chrono::hours(48);
+             input.snoozes.books[first].entries[key] = entry;
+         },
+         true, true},
         {"a listed conversation back from a snooze stays first",
          [&](Lists& lists, ListBaseInput& input) {
              const MessageSummary& back = at(lists.listed[second], 2);
@@ -485,7 +506,7 @@ TEST(ListPipelinePaging, AUnifiedPageGivesTheBaseAndRowsAFullRecomputeGives) {
              entry.snoozedAt = now - std::chrono::hours(48);
              input.snoozes.books[second].entries[key] = entry;
          },
-         true},
+         true, true},
         // Screening began before all this mail, or between the first account's listed mail and
         // its page; the usual sender is known.
         {"the Screener keeps out unknown senders, listed and on the page, in both accounts",
@@ -496,7 +517,7 @@ TEST(ListPipelinePaging, AUnifiedPageGivesTheBaseAndRowsAFullRecomputeGives) {
              from(at(lists.page[second], 4), "other@example.test");
              from(at(lists.page[first], 9), "other@example.test");
          },
-         true},
+         true, true},
         {"a page grandfathers a sender the Screener kept out",
          [&](Lists& lists, ListBaseInput& input) {
              input.screenerBook.enabledSince = now - std::chrono::minutes(30 * 13);
@@ -504,72 +525,75 @@ TEST(ListPipelinePaging, AUnifiedPageGivesTheBaseAndRowsAFullRecomputeGives) {
              from(at(lists.listed[first], 6), "new@example.test");
              from(at(lists.page[first], 8), "new@example.test");
          },
-         false},
+         false, false},
     };
-    for (const UnifiedCase& each : cases) {
-        SCOPED_TRACE(each.name);
-        asio::io_context io;
-        // In half-hours ago: the first account lists mail down to 12 and pages to 24; the second,
-        // with less mail, lists down to 5 and pages to 23, among the first's listed mail and past it.
-        Lists lists;
-        for (std::uint32_t uid = 1; uid <= 12; ++uid)
-            lists.listed[first].push_back(mail(first, uid, static_cast<int>(uid * 2)));
-        lists.page[first].assign(lists.listed[first].begin() + 6, lists.listed[first].end());
-        lists.listed[first].resize(6);
-        for (std::uint32_t uid = 1; uid <= 8; ++uid) {
-            auto summary = mail(second, uid, static_cast<int>(uid * 3) - 1);
-            (uid <= 2 ? lists.listed[second] : lists.page[second]).push_back(std::move(summary));
-        }
-        ListBaseInput input;
-        input.unified = true;
-        input.conversations = true;
-        input.inboxView = true;
-        input.now = now;
-        each.shape(lists, input);
+    for (const bool conversations : {true, false}) {
+        for (const UnifiedCase& each : cases) {
+            SCOPED_TRACE(each.name + (conversations ? ", with conversations" : ", each message alone"));
+            const bool merged = conversations ? each.merged : each.mergedAlone;
+            asio::io_context io;
+            // In half-hours ago: the first account lists mail down to 12 and pages to 24; the second,
+            // with less mail, lists down to 5 and pages to 23, among the first's listed mail and past it.
+            Lists lists;
+            for (std::uint32_t uid = 1; uid <= 12; ++uid)
+                lists.listed[first].push_back(mail(first, uid, static_cast<int>(uid * 2)));
+            lists.page[first].assign(lists.listed[first].begin() + 6, lists.listed[first].end());
+            lists.listed[first].resize(6);
+            for (std::uint32_t uid = 1; uid <= 8; ++uid) {
+                auto summary = mail(second, uid, static_cast<int>(uid * 3) - 1);
+                (uid <= 2 ? lists.listed[second] : lists.page[second]).push_back(std::move(summary));
+            }
+            ListBaseInput input;
+            input.unified = true;
+            input.conversations = conversations;
+            input.inboxView = true;
+            input.now = now;
+            each.shape(lists, input);
 
-        ListBaseInput before = input;
-        std::vector<MessageSummary> grown = UnifiedInbox::mergedMessages(lists.listed, order);
-        before.messages = grown;
-        const std::size_t listedCount = grown.size();
-        const std::vector<std::uint32_t> page = UnifiedInbox::mergeInto(grown, lists.page, order);
-        // The page merged into the list is the merge of the accounts' grown lists.
-        UnifiedInbox::AccountLists whole = lists.listed;
-        for (auto& [account, list] : lists.page) whole[account].insert(whole[account].end(), list.begin(), list.end());
-        std::vector<std::string> want, got;
-        for (const auto& message : UnifiedInbox::mergedMessages(whole, order)) want.push_back(message.id() + message.accountID->string());
-        for (const auto& message : grown) got.push_back(message.id() + message.accountID->string());
-        EXPECT_EQ(got, want);
-        ListBaseInput after = input;
-        after.messages = grown;
+            ListBaseInput before = input;
+            std::vector<MessageSummary> grown = UnifiedInbox::mergedMessages(lists.listed, order);
+            before.messages = grown;
+            const std::size_t listedCount = grown.size();
+            const std::vector<std::uint32_t> page = UnifiedInbox::mergeInto(grown, lists.page, order);
+            // The page merged into the list is the merge of the accounts' grown lists.
+            UnifiedInbox::AccountLists whole = lists.listed;
+            for (auto& [account, list] : lists.page) whole[account].insert(whole[account].end(), list.begin(), list.end());
+            std::vector<std::string> want, got;
+            for (const auto& message : UnifiedInbox::mergedMessages(whole, order)) want.push_back(message.id() + message.accountID->string());
+            for (const auto& message : grown) got.push_back(message.id() + message.accountID->string());
+            EXPECT_EQ(got, want);
+            ListBaseInput after = input;
+            after.messages = grown;
 
-        ListRowsOptions options;
-        options.showsTabs = true;
-        options.keeping = {at(lists.listed[first], 2).id()};
-        auto pipeline = std::make_shared<ListPipeline>(io.get_executor(), io.get_executor());
-        ListPipeline::BaseKey key;
-        key.messagesRevision = 1;
-        key.messageCount = listedCount;
-        key.unified = true;
-        (void)pipeline->rows(pipeline->base(key, [&] { return before; }), options);
-        const std::size_t placedBefore = pipeline->placements();
-        auto next = key;
-        next.messagesRevision = 2;
-        next.messageCount = grown.size();
-        EXPECT_EQ(pipeline->appended(1, next, [&] { return after; }, page), each.merged);
-        const ListBase full = ListProjection::base(after);
-        const ListBase& base = pipeline->base(next, [&] { return after; });
-        EXPECT_EQ(described(base), described(full));
-        EXPECT_EQ(spelledOut(base.threads), spelledOut(full.threads));
-        const ListRows& rows = pipeline->rows(base, options);
-        const ListRows expected = ListProjection::rows(full, options);
-        EXPECT_EQ(spelled(rows), spelled(expected));
-        EXPECT_EQ(spelledOut(rows.all), spelledOut(expected.all));
-        EXPECT_EQ(spelledOut(rows.visible), spelledOut(expected.visible));
-        if (each.merged) {
-            EXPECT_EQ(pipeline->computations(), 1u);
-            EXPECT_LT(pipeline->placements() - placedBefore, full.threads.size());
-            ASSERT_TRUE(base.digest);
-            EXPECT_TRUE(base.digest->describes(base.threads));
+            ListRowsOptions options;
+            options.showsTabs = true;
+            options.keeping = {at(lists.listed[first], 2).id()};
+            auto pipeline = std::make_shared<ListPipeline>(io.get_executor(), io.get_executor());
+            ListPipeline::BaseKey key;
+            key.messagesRevision = 1;
+            key.messageCount = listedCount;
+            key.unified = true;
+            (void)pipeline->rows(pipeline->base(key, [&] { return before; }), options);
+            const std::size_t placedBefore = pipeline->placements();
+            auto next = key;
+            next.messagesRevision = 2;
+            next.messageCount = grown.size();
+            EXPECT_EQ(pipeline->appended(1, next, [&] { return after; }, page), merged);
+            const ListBase full = ListProjection::base(after);
+            const ListBase& base = pipeline->base(next, [&] { return after; });
+            EXPECT_EQ(described(base), described(full));
+            EXPECT_EQ(spelledOut(base.threads), spelledOut(full.threads));
+            const ListRows& rows = pipeline->rows(base, options);
+            const ListRows expected = ListProjection::rows(full, options);
+            EXPECT_EQ(spelled(rows), spelled(expected));
+            EXPECT_EQ(spelledOut(rows.all), spelledOut(expected.all));
+            EXPECT_EQ(spelledOut(rows.visible), spelledOut(expected.visible));
+            if (merged) {
+                EXPECT_EQ(pipeline->computations(), 1u);
+                EXPECT_LT(pipeline->placements() - placedBefore, full.threads.size());
+                ASSERT_TRUE(base.digest);
+                EXPECT_TRUE(base.digest->describes(base.threads));
+            }
         }
     }
 }
@@ -655,9 +679,12 @@ TEST_F(MailStoreListPaging, PagingBackMergesEachPageIntoTheListsBase) {
 }
 
 // Paging back in the unified inbox merges each account's page into the list's base, however
-// unevenly the accounts reach back: the base stage doesn't run again, and the list is the one
-// a full merge and recompute give.
-TEST_F(MailStoreListPaging, PagingBackTheUnifiedInboxMergesEachPageIntoTheListsBase) {
+// unevenly the accounts reach back, with conversations or each message alone: the base stage
+// doesn't run again, and the list is the one a full merge and recompute give.
+class MailStoreUnifiedListPaging : public StoreHarness, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MailStoreUnifiedListPaging, PagingBackTheUnifiedInboxMergesEachPageIntoTheListsBase) {
+    const bool conversations = GetParam();
     const auto first = makeAccount("one@example.test");
     const auto second = makeAccount("two@example.test");
     // The first account has mail every hour, the second every two hours and half as much; every
@@ -690,7 +717,7 @@ TEST_F(MailStoreListPaging, PagingBackTheUnifiedInboxMergesEachPageIntoTheListsB
     givePassword(first);
     givePassword(second);
     start();
-    store->setConversationView(true);
+    store->setConversationView(conversations);
     settle();
     ASSERT_EQ(store->selectedMailbox(), MailboxRef::allInboxes());
     ASSERT_EQ(store->messages().size(), 600u);
@@ -717,6 +744,10 @@ TEST_F(MailStoreListPaging, PagingBackTheUnifiedInboxMergesEachPageIntoTheListsB
         EXPECT_EQ(spelledOut(rows.visible), spelledOut(expected.visible));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Views, MailStoreUnifiedListPaging, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "Conversations" : "EachMessageAlone");
+});
 
 }  // namespace
 }  // namespace corvane::testing
