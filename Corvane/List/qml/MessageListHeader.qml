@@ -215,8 +215,12 @@ Rectangle {
                     }
                     onChosenChanged: if (chosen >= 0) Qt.callLater(reveal, true)
                     // The tabs are handed over afresh with every change, which puts the strip back at
-                    // its start: the chosen tab is brought back at once.
-                    onModelChanged: Qt.callLater(reveal, false)
+                    // its start: the chosen tab is brought back within the same change, before a frame
+                    // or a click finds the strip at its start, and again once the layout has settled.
+                    onModelChanged: {
+                        reveal(false)
+                        Qt.callLater(reveal, false)
+                    }
                     function reveal(eased) {
                         if (chosen < 0 || count === 0) return
                         const from = contentX

@@ -103,9 +103,28 @@ std::string plainLetter(const MailServerEnv& env, const std::string& user, const
            "@example.test>\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nAbout " + subject + ".\r\n";
 }
 
-// Right-clicks the sidebar folder titled `folder` and picks `entry` from its menu.
+// Right-clicks the sidebar folder titled `folder` until its own menu is open, as a person tries
+// again: while the sidebar still fills in, a row may move between being read and the pointer
+// arriving, and the menu then belongs to the row that took its place. Every folder's menu names
+// it in "New Folder Inside".
+void openFolderMenu(ViewTestSession& session, const std::string& folder) {
+    const std::string inside = "New Folder Inside \u201C" + folder + "\u201D\u2026";
+    const auto open = [&] { return folderItem(session, "folderMenuItem", inside).has_value(); };
+    ASSERT_TRUE(session.waitUntil([&] {
+        if (open()) return true;
+        if (folderItem(session, "folderMenuItem")) {
+            session.key("Escape", testing::mainWindowIndex(session));
+            return false;
+        }
+        session.rightClick(accountFolder(session, folder));
+        return session.waitUntil([&] { return open() || folderItem(session, "folderMenuItem").has_value(); }, 5s) &&
+               open();
+    })) << folder << " in " << ::testing::PrintToString(texts(session, "folderMenuItem"));
+}
+
+// Opens the menu of the sidebar folder titled `folder` and picks `entry` from it.
 void chooseFromFolderMenu(ViewTestSession& session, const std::string& folder, const std::string& entry) {
-    ASSERT_TRUE(session.rightClick(accountFolder(session, folder))) << folder;
+    ASSERT_NO_FATAL_FAILURE(openFolderMenu(session, folder));
     ASSERT_TRUE(session.waitUntil([&] { return folderItem(session, "folderMenuItem", entry).has_value(); }))
         << entry << " in " << ::testing::PrintToString(texts(session, "folderMenuItem"));
     ASSERT_TRUE(session.click(folderItem(session, "folderMenuItem", entry)));
@@ -136,8 +155,7 @@ TEST(FolderPreviewServer, FoldersAreMadeNestedRenamedAndDeletedFromTheSidebarAnd
     const int window = testing::mainWindowIndex(session);
 
     // A special folder offers a new folder beside or inside it, never Rename or Delete.
-    ASSERT_TRUE(session.rightClick(accountFolder(session, "Sent")));
-    ASSERT_TRUE(session.waitUntil([&] { return folderItem(session, "folderMenuItem", "New Folder\u2026").has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(openFolderMenu(session, "Sent"));
     EXPECT_EQ(texts(session, "folderMenuItem"),
               (std::vector<std::string>{"Pin to Sidebar", "New Folder\u2026", "New Folder Inside \u201CSent\u201D\u2026"}));
     testing::snapshotLightAndDark(session, window, "folder-menu-sent", app.options.outputDirectory);
@@ -158,7 +176,7 @@ TEST(FolderPreviewServer, FoldersAreMadeNestedRenamedAndDeletedFromTheSidebarAnd
     EXPECT_TRUE(serverLists(app.env, "fiona", "Projects/2026")) << ::testing::PrintToString(foldersOnServer(app.env, "fiona"));
 
     // Renamed, the folder takes its child along.
-    ASSERT_TRUE(session.rightClick(accountFolder(session, "Projects")));
+    ASSERT_NO_FATAL_FAILURE(openFolderMenu(session, "Projects"));
     ASSERT_TRUE(session.waitUntil([&] { return folderItem(session, "folderMenuItem", "Rename\u2026").has_value(); }));
     EXPECT_EQ(texts(session, "folderMenuItem"),
               (std::vector<std::string>{"Pin to Sidebar", "New Folder\u2026", "New Folder Inside \u201CProjects\u201D\u2026",
