@@ -305,15 +305,21 @@ TEST(NoticesBadgesAndQuestions, AnArabicSubjectLeavesTheDeleteQuestionLeftToRigh
     // The mark is the kit's symbol inside the badge. The reader stays open: a view that closes it
     // under the person reads as a missing mark here.
     const auto shown = grabWithItems(session, "not-verified-mark", [&] {
-        std::optional<ViewItem> badge, mark;
+        std::optional<ViewItem> badge, mark, meta, header;
         for (const auto& item : session.items()) {
             if (item.objectName == "senderCheckBadge") badge = item;
             else if (badge && item.type == "KitSymbol" && badge->window == item.window && badge->contains(item))
                 mark = item;
+            else if (item.objectName == "readerMeta") meta = item;
+            else if (item.objectName == "readerMessageHeader") header = item;
         }
-        return badge && mark ? std::optional(std::vector{*badge, *mark}) : std::nullopt;
+        return badge && mark && meta && header ? std::optional(std::vector{*badge, *mark, *meta, *header})
+                                               : std::nullopt;
     });
     ASSERT_TRUE(shown) << "the badge's mark is the kit's symbol " << session.logFile();
+    // The subject's one line leaves the folder's line above the header, not under its avatar.
+    const auto& meta = shown->items[2];
+    EXPECT_LE(meta.y + meta.height, shown->items[3].y) << "the meta line ends at " << meta.y + meta.height;
     const InkMap markInk(shown->image, shown->items[1]);
     // The symbol's 16-unit square scaled to the item: inside the ring on the four diagonals.
     const auto at = [&](double units, int size) { return int(units * size / 16.0); };
