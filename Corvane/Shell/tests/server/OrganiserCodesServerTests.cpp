@@ -80,18 +80,6 @@ bool organiserChoose(ViewTestSession& session, const std::optional<ViewItem>& pi
     return session.click(entry);
 }
 
-// A rule row's menu entry, the menu opened by a right click on the row. The click is made again
-// while the menu hasn't opened: a loaded two-core machine may lose one made just as the rows were
-// remade for the rule book's last change.
-std::optional<ViewItem> organiserRowMenu(ViewTestSession& session, std::size_t row, const std::string& entry) {
-    std::optional<ViewItem> found;
-    for (int attempt = 0; attempt < 3 && !found; ++attempt) {
-        if (!session.rightClick(organiserItem(session, "ruleRow", row))) return std::nullopt;
-        session.waitUntil([&] { return (found = organiserItem(session, entry)).has_value(); }, std::chrono::seconds(20));
-    }
-    return found;
-}
-
 int organiserSettings(ViewTestSession& session, const std::string& pane, const std::string& title) {
     const int main = testing::mainWindowIndex(session);
     session.key("Ctrl+,", main);
@@ -107,9 +95,13 @@ int organiserSettings(ViewTestSession& session, const std::string& pane, const s
 class RulesSettings : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RulesSettings, ARuleFromTheEditorIsFoundInSettingsSwitchedMovedDeletedAndAppliedThere) {
-    testing::SignedInApp app(
-        "ida", "organiser-rules-" + GetParam(),
-        nlohmann::json{{"corvane.onboardingShown", true}, {"tandrel.appearance", GetParam()}}.dump());
+    // No code card: the code notice's test mails codes to the same Inbox at the same time, and a
+    // card floating over the settings window takes the clicks meant for the rule rows.
+    testing::SignedInApp app("ida", "organiser-rules-" + GetParam(),
+                             nlohmann::json{{"corvane.onboardingShown", true},
+                                            {"tandrel.appearance", GetParam()},
+                                            {"verificationCodes", R"({"surface":"off"})"}}
+                                 .dump());
     auto& session = app.session;
     const auto tag = Uuid::random().string().substr(0, 8);
     const auto sender = "bea-" + tag + "@example.test";
@@ -183,12 +175,16 @@ TEST_P(RulesSettings, ARuleFromTheEditorIsFoundInSettingsSwitchedMovedDeletedAnd
     })) << session.logFile();
 
     // Move Up on the second row puts it first; Delete Rule takes it away.
-    ASSERT_TRUE(session.click(organiserRowMenu(session, 1, "ruleMenuMoveUp"))) << session.logFile();
+    ASSERT_TRUE(session.rightClick(organiserItem(session, "ruleRow", 1)));
+    ASSERT_TRUE(session.waitUntil([&] { return organiserItem(session, "ruleMenuMoveUp").has_value(); }));
+    ASSERT_TRUE(session.click(organiserItem(session, "ruleMenuMoveUp")));
     ASSERT_TRUE(session.waitUntil([&] {
         return organiserRuleNames(session) == std::vector<std::string>{"Quiet " + tag, ruleName} &&
                texts(session, "ruleRowName") == std::vector<std::string>{"Quiet " + tag, ruleName};
     })) << session.logFile();
-    ASSERT_TRUE(session.click(organiserRowMenu(session, 0, "ruleMenuDelete"))) << session.logFile();
+    ASSERT_TRUE(session.rightClick(organiserItem(session, "ruleRow", 0)));
+    ASSERT_TRUE(session.waitUntil([&] { return organiserItem(session, "ruleMenuDelete").has_value(); }));
+    ASSERT_TRUE(session.click(organiserItem(session, "ruleMenuDelete")));
     ASSERT_TRUE(session.waitUntil([&] {
         return organiserRuleNames(session) == std::vector<std::string>{ruleName} &&
                texts(session, "ruleRowName") == std::vector<std::string>{ruleName};
