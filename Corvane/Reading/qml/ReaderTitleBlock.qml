@@ -1,11 +1,13 @@
 // The head of the reader: the subject with the status pills beside it, and the meta line with
-// the reader's chips at its end. Everything shown comes from the ReaderModel.
+// the reader's chips at its end. Everything shown comes from the ReaderModel. The rows are placed
+// rather than laid out: a row layout holding the wrapping subject kept the height the subject had
+// at a narrower width (three lines over a one-line subject), pushing the meta line under the
+// message header.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Corvane.Kit
 
-ColumnLayout {
+Column {
     id: block
     required property var reader
     property string role: "reader"
@@ -13,13 +15,14 @@ ColumnLayout {
     default property alias chips: chipRow.data
     spacing: 4
 
-    RowLayout {
-        Layout.fillWidth: true
-        spacing: 10
+    Item {
+        width: parent.width
+        implicitHeight: Math.max(subject.implicitHeight, pills.visible ? pills.y + pills.height : 0)
         Label {
+            id: subject
             textFormat: Text.PlainText
             objectName: block.role + "Subject"
-            Layout.fillWidth: true
+            anchors { left: parent.left; right: pills.visible ? pills.left : parent.right; rightMargin: pills.visible ? 10 : 0 }
             text: block.reader.titleSubject
             color: Theme.colors.ink
             font.family: Theme.fontFamily
@@ -34,10 +37,11 @@ ColumnLayout {
             HoverHandler { id: subjectHover }
         }
         Row {
+            id: pills
             objectName: "readerPills"
             visible: block.reader.pills.length > 0
-            Layout.alignment: Qt.AlignTop
-            Layout.topMargin: 4
+            anchors.right: parent.right
+            y: 4
             spacing: 4
             Repeater {
                 model: block.reader.pills
@@ -55,13 +59,14 @@ ColumnLayout {
             }
         }
     }
-    RowLayout {
-        Layout.fillWidth: true
-        spacing: 8
+    Item {
+        width: parent.width
+        implicitHeight: Math.max(meta.implicitHeight, chipRow.height)
         Label {
+            id: meta
             textFormat: Text.PlainText
             objectName: block.role + "Meta"
-            Layout.fillWidth: true
+            anchors { left: parent.left; right: chipRow.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
             text: block.reader.titleMeta
             color: Theme.colors.inkSoft
             font.family: Theme.fontFamily
@@ -71,6 +76,6 @@ ColumnLayout {
             ToolTip.text: block.reader.titleMetaHelp
             HoverHandler { id: metaHover }
         }
-        Row { id: chipRow; spacing: 8; Layout.alignment: Qt.AlignVCenter }
+        Row { id: chipRow; spacing: 8; anchors { right: parent.right; verticalCenter: parent.verticalCenter } }
     }
 }

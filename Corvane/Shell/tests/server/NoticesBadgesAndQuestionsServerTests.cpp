@@ -18,6 +18,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -239,6 +240,34 @@ struct InkMap {
     int strongest = 0;
 };
 
+// A grab of the window of the items `read` finds (nullopt: not all there yet), with those items. A view still laying itself out answers with places no frame shows (a wrapped subject not
+// yet pushing the header down, the sender line not yet placed); a grab lays the window out first,
+// so a reading taken before it that agrees with one taken after it is what the grab shows.
+struct GrabbedItems {
+    QImage image;
+    std::vector<ViewItem> items;
+};
+
+std::optional<GrabbedItems> grabWithItems(ViewTestSession& session, const std::string& name,
+                                         const std::function<std::optional<std::vector<ViewItem>>()>& read) {
+    const auto same = [](const std::vector<ViewItem>& a, const std::vector<ViewItem>& b) {
+        return std::ranges::equal(a, b, [](const ViewItem& x, const ViewItem& y) {
+            return x.x == y.x && x.y == y.y && x.width == y.width && x.height == y.height && x.text == y.text;
+        });
+    };
+    std::optional<GrabbedItems> grabbed;
+    session.waitUntil([&] {
+        const auto before = read();
+        if (!before || before->empty()) return false;
+        const QImage image(QString::fromStdString(session.grab(name, before->front().window).string()));
+        const auto after = read();
+        if (image.isNull() || !after || !same(*before, *after)) return false;
+        grabbed = GrabbedItems{image, *after};
+        return true;
+    });
+    return grabbed;
+}
+
 TEST(NoticesBadgesAndQuestions, AnArabicSubjectLeavesTheDeleteQuestionLeftToRightAndTheMarkIsARing) {
     SignedInApp app(kDeleter, "delete-question", R"({"corvane.onboardingShown": true})");
     auto& session = app.session;
@@ -262,26 +291,36 @@ TEST(NoticesBadgesAndQuestions, AnArabicSubjectLeavesTheDeleteQuestionLeftToRigh
         if (const auto row = shownItem(session, "rowSubject", subject)) session.click(*row);
         return shownItem(session, "senderCheckBadge").has_value();
     }, 60s)) << session.logFile();
-    // The reader stays open: a view that closes it under the person reads as a missing mark here.
-    const auto shownBadge = shownItem(session, "senderCheckBadge");
-    ASSERT_TRUE(shownBadge) << session.logFile();
-    const auto badge = *shownBadge;
     // The list and the reader give the time of day in one style (the row shows its time once the
     // pointer has left it).
     ASSERT_TRUE(session.hover(nullptr));
-    ASSERT_TRUE(session.waitUntil([&] { return shownItem(session, "rowDate").has_value(); }));
-    const auto listTime = shownItem(session, "rowDate");
-    auto readerTime = shownItem(session, "headerDate");
-    if (!readerTime) readerTime = shownItem(session, "readerDate");
-    ASSERT_TRUE(listTime && readerTime);
+    std::optional<ViewItem> listTime, readerTime;
+    ASSERT_TRUE(session.waitUntil([&] {
+        listTime = shownItem(session, "rowDate");
+        readerTime = shownItem(session, "headerDate");
+        if (!readerTime) readerTime = shownItem(session, "readerDate");
+        return listTime && readerTime;
+    })) << session.logFile();
     EXPECT_EQ(readerTime->text, listTime->text);
-    std::optional<ViewItem> mark;
-    for (const auto& item : session.items())
-        if (item.type == "KitSymbol" && badge.contains(item)) mark = item;
-    ASSERT_TRUE(mark) << "the mark is the kit's symbol";
-    const QImage reader(QString::fromStdString(session.grab("not-verified-mark", badge.window).string()));
-    ASSERT_FALSE(reader.isNull());
-    const InkMap markInk(reader, *mark);
+    // The mark is the kit's symbol inside the badge. The reader stays open: a view that closes it
+    // under the person reads as a missing mark here.
+    const auto shown = grabWithItems(session, "not-verified-mark", [&] {
+        std::optional<ViewItem> badge, mark, meta, header;
+        for (const auto& item : session.items()) {
+            if (item.objectName == "senderCheckBadge") badge = item;
+            else if (badge && item.type == "KitSymbol" && badge->window == item.window && badge->contains(item))
+                mark = item;
+            else if (item.objectName == "readerMeta") meta = item;
+            else if (item.objectName == "readerMessageHeader") header = item;
+        }
+        return badge && mark && meta && header ? std::optional(std::vector{*badge, *mark, *meta, *header})
+                                               : std::nullopt;
+    });
+    ASSERT_TRUE(shown) << "the badge's mark is the kit's symbol " << session.logFile();
+    // The subject's one line leaves the folder's line above the header, not under its avatar.
+    const auto& meta = shown->items[2];
+    EXPECT_LE(meta.y + meta.height, shown->items[3].y) << "the meta line ends at " << meta.y + meta.height;
+    const InkMap markInk(shown->image, shown->items[1]);
     // The symbol's 16-unit square scaled to the item: inside the ring on the four diagonals.
     const auto at = [&](double units, int size) { return int(units * size / 16.0); };
     int hollow = 0;
@@ -292,14 +331,16 @@ TEST(NoticesBadgesAndQuestions, AnArabicSubjectLeavesTheDeleteQuestionLeftToRigh
     // The delete key asks first; the quoted subject is isolated, and the sentence runs left to
     // right: every line starts at the left edge, the short last one too.
     ASSERT_TRUE(session.type("#"));
-    ASSERT_TRUE(session.waitUntil([&] { return shownItem(session, "trashAlertMessage").has_value(); }));
-    const auto message = *shownItem(session, "trashAlertMessage");
+    const auto asked = grabWithItems(session, "delete-question-arabic", [&] {
+        const auto message = shownItem(session, "trashAlertMessage");
+        return message ? std::optional(std::vector{*message}) : std::nullopt;
+    });
+    ASSERT_TRUE(asked) << session.logFile();
+    const auto& message = asked->items[0];
     EXPECT_EQ(message.text.value_or(""),
               "\u201C\u2068" + subject + "\u2069\u201D will move to Trash. You can undo for a few seconds.");
     EXPECT_EQ(message.textFormat.value_or(-1), 0);
-    const QImage alert(QString::fromStdString(session.grab("delete-question-arabic", message.window).string()));
-    ASSERT_FALSE(alert.isNull());
-    const InkMap text(alert, message);
+    const InkMap text(asked->image, message);
     std::vector<std::pair<int, int>> lines;  // first ink column and last, per line
     bool inLine = false;
     for (int y = 0; y < text.height; ++y) {

@@ -95,9 +95,13 @@ int organiserSettings(ViewTestSession& session, const std::string& pane, const s
 class RulesSettings : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RulesSettings, ARuleFromTheEditorIsFoundInSettingsSwitchedMovedDeletedAndAppliedThere) {
-    testing::SignedInApp app(
-        "ida", "organiser-rules-" + GetParam(),
-        nlohmann::json{{"corvane.onboardingShown", true}, {"tandrel.appearance", GetParam()}}.dump());
+    // No code card: the code notice's test mails codes to the same Inbox at the same time, and a
+    // card floating over the settings window takes the clicks meant for the rule rows.
+    testing::SignedInApp app("ida", "organiser-rules-" + GetParam(),
+                             nlohmann::json{{"corvane.onboardingShown", true},
+                                            {"tandrel.appearance", GetParam()},
+                                            {"verificationCodes", R"({"surface":"off"})"}}
+                                 .dump());
     auto& session = app.session;
     const auto tag = Uuid::random().string().substr(0, 8);
     const auto sender = "bea-" + tag + "@example.test";
