@@ -1108,7 +1108,8 @@ private:
     // Working state.
     std::map<Uuid, std::shared_ptr<StoreSession>> sessions_;
     std::unordered_map<MailboxRef, std::uint32_t> uidValidity_;
-    std::set<Uuid> inboxChecks_;  // accounts whose inbox refresh runs
+    std::set<Uuid> inboxChecks_;    // accounts whose inbox refresh runs
+    std::set<Uuid> inboxRechecks_;  // of those, the ones asked to refresh again meanwhile
     std::unordered_map<MailboxRef, std::shared_ptr<StoreWatcher>> watchers_;
     std::set<Uuid> idleUnsupported_;
     std::unordered_set<MailboxRef> idlingRefs_;

@@ -187,8 +187,13 @@ asio::awaitable<JobResult> MailStore::checkInbox(Uuid account) {
     auto current = session(account);
     if (!current) co_return JobResult{};
     // One refresh of an inbox at a time: a second one would fetch the same new mail and hand it
-    // to the rules and the notices again. It ends at once while the first runs.
-    if (!inboxChecks_.insert(account).second) co_return JobResult{};
+    // to the rules and the notices again. It ends at once while the first runs, and the first runs
+    // once more when it ends: what it fetched may be older than the change that asked (a rule's
+    // move, say), and would otherwise stay listed until the next pass.
+    if (!inboxChecks_.insert(account).second) {
+        inboxRechecks_.insert(account);
+        co_return JobResult{};
+    }
     auto library = library_;
     auto snapshotRead = library->mailboxSnapshot(account, inbox.path, 300);
     std::optional<CachedMailbox> window = co_await std::move(snapshotRead);
@@ -205,6 +210,8 @@ asio::awaitable<JobResult> MailStore::checkInbox(Uuid account) {
     auto self = weak.lock();
     if (!self) co_return JobResult{};
     self->inboxChecks_.erase(account);
+    // A failed pass is retried by the scheduler anyway.
+    const bool again = self->inboxRechecks_.erase(account) > 0 && result;
     if (!result) co_return std::unexpected(result.error());
     // A pass that read only part of the window still hands on what it read; its failure then
     // backs the job off, and the retry fetches the rest.
@@ -235,6 +242,11 @@ asio::awaitable<JobResult> MailStore::checkInbox(Uuid account) {
     self->updateMailboxCounts(inbox, result->totalCount, result->messages);
     self->handleNewMessages(inbox, snapshot, result->uidValidity, result->messages, result->totalCount);
     if (result->incomplete) co_return std::unexpected(*result->incomplete);
+    if (again) {
+        auto next = self->checkInbox(account);
+        self.reset();
+        co_return co_await std::move(next);
+    }
     co_return JobResult{};
 }
 

@@ -103,20 +103,25 @@ TEST_F(MailStoreScheduler, OneInboxRefreshRunsAtATimeAndRemembersTheInboxUIDVali
     advance(std::chrono::seconds(5));
     sessionOf(id)->calls.clear();
 
-    // A rule's refresh and a route's refresh in quick succession: the second ends at once.
+    // A rule's refresh and a route's refresh in quick succession: the second ends at once, and
+    // the first syncs once more when it ends (what it fetched may predate the rule's move), never
+    // two at a time.
     int ended = 0;
     std::vector<bool> succeeded;
-    for (int refresh = 0; refresh < 2; ++refresh)
+    for (int refresh = 0; refresh < 3; ++refresh)
         asio::co_spawn(context, store->checkInbox(id), [&](std::exception_ptr, auto result) {
             ++ended;
             succeeded.push_back(result.has_value());
         });
     settle();
-    EXPECT_EQ(ended, 1) << "the second refresh does not wait for the first";
+    EXPECT_EQ(ended, 2) << "the later refreshes do not wait for the first";
     advance(std::chrono::seconds(3));
-    EXPECT_EQ(ended, 2);
-    EXPECT_EQ(succeeded, (std::vector<bool>{true, true}));
-    EXPECT_EQ(callsStarting(*sessionOf(id), "sync INBOX").size(), 1u);
+    EXPECT_EQ(ended, 2) << "the first is syncing again";
+    EXPECT_EQ(callsStarting(*sessionOf(id), "sync INBOX").size(), 2u);
+    advance(std::chrono::seconds(2));
+    EXPECT_EQ(ended, 3);
+    EXPECT_EQ(succeeded, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(callsStarting(*sessionOf(id), "sync INBOX").size(), 2u);
     EXPECT_EQ(store->uidValidity().at(MailboxRef{id, "INBOX"}), 42u);
 
     // Once it ended, the next refresh runs again, also after a failure.
@@ -125,7 +130,7 @@ TEST_F(MailStoreScheduler, OneInboxRefreshRunsAtATimeAndRemembersTheInboxUIDVali
         asio::co_spawn(context, store->checkInbox(id), asio::detached);
         advance(std::chrono::seconds(3));
     }
-    EXPECT_EQ(callsStarting(*sessionOf(id), "sync INBOX").size(), 3u);
+    EXPECT_EQ(callsStarting(*sessionOf(id), "sync INBOX").size(), 4u);
 }
 
 TEST_F(MailStoreScheduler, AFolderListWithoutTheSelectedFolderSelectsTheInboxAndTheWatchersFollowTheList) {

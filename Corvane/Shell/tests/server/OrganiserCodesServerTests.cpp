@@ -95,13 +95,9 @@ int organiserSettings(ViewTestSession& session, const std::string& pane, const s
 class RulesSettings : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RulesSettings, ARuleFromTheEditorIsFoundInSettingsSwitchedMovedDeletedAndAppliedThere) {
-    // No code card: the code notice's test mails codes to the same Inbox at the same time, and a
-    // card floating over the settings window takes the clicks meant for the rule rows.
-    testing::SignedInApp app("ida", "organiser-rules-" + GetParam(),
-                             nlohmann::json{{"corvane.onboardingShown", true},
-                                            {"tandrel.appearance", GetParam()},
-                                            {"verificationCodes", R"({"surface":"off"})"}}
-                                 .dump());
+    testing::SignedInApp app(
+        "ida", "organiser-rules-" + GetParam(),
+        nlohmann::json{{"corvane.onboardingShown", true}, {"tandrel.appearance", GetParam()}}.dump());
     auto& session = app.session;
     const auto tag = Uuid::random().string().substr(0, 8);
     const auto sender = "bea-" + tag + "@example.test";
@@ -445,7 +441,7 @@ TEST(ReaderCodeCopy, TheReadersCopyCodeHoldsTheCodeForPasswordManagersAndTheMess
 // Codes set to go to notifications: the code notice reads neutrally without digits, no card
 // shows, and the message's ordinary new-mail notice is held back.
 TEST(CodeNotice, ACodeSetToGoToNotificationsPostsTheCodeNoticeInsteadOfTheMailNotice) {
-    testing::SignedInApp app("ida", "code-notice",
+    testing::SignedInApp app("dirk", "code-notice",
                              nlohmann::json{{"corvane.onboardingShown", true},
                                             {"verificationCodes", R"({"surface":"notification"})"}}
                                  .dump(),
@@ -453,14 +449,14 @@ TEST(CodeNotice, ACodeSetToGoToNotificationsPostsTheCodeNoticeInsteadOfTheMailNo
     auto& session = app.session;
     const auto tag = Uuid::random().string().substr(0, 8);
     const auto earlier = "Before the notice " + tag;
-    organiserSend(app, "ida", "Bea <bea-" + tag + "@example.test>", earlier);
+    organiserSend(app, "dirk", "Bea <bea-" + tag + "@example.test>", earlier);
     const auto failed = session.start();
     ASSERT_FALSE(failed) << *failed;
     ASSERT_TRUE(
         session.waitUntil([&] { return organiserListShows(session, earlier); }, std::chrono::seconds(60)))
         << session.logFile();
-    testing::submitThroughPostfix(app.env, "ida", session.home(),
-                                  organiserCodeMail(app, "ida", tag, "Your Acme code", "615290"));
+    testing::submitThroughPostfix(app.env, "dirk", session.home(),
+                                  organiserCodeMail(app, "dirk", tag, "Your Acme code", "615290"));
     const testing::AppDesktop desktop(session);
     std::optional<nlohmann::json> notice;
     ASSERT_TRUE(session.waitUntil(
