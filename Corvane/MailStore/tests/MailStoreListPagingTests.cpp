@@ -721,25 +721,22 @@ protected:
         ASSERT_EQ(store->messages().size(), 600u);
     }
 
-    // Pages back twice; each time the list is the merge of the sources, the base stage doesn't
-    // run again, and the rows are the ones a full recompute gives.
-    void pageBackMergingIntoTheBase() {
-        const std::size_t computations = store->listPipeline().computations();
-        for (const std::size_t loaded : {1050u, 1350u}) {
-            SCOPED_TRACE(loaded);
-            store->loadOlder();
-            settle();
-            ASSERT_EQ(store->messages().size(), loaded);
-            std::vector<Uuid> order = {first.id, second.id};
-            const auto merged = UnifiedInbox::mergedMessages(store->unifiedSources(), order);
-            ASSERT_EQ(store->messages(), merged);
-            const ListBase full = ListProjection::base(store->listBaseInput());
-            const ListRows& rows = store->computedRows();
-            EXPECT_EQ(store->listPipeline().computations(), computations);
-            const ListRows expected = ListProjection::rows(full, store->listRowsOptions());
-            EXPECT_EQ(spelledOut(rows.all), spelledOut(expected.all));
-            EXPECT_EQ(spelledOut(rows.visible), spelledOut(expected.visible));
-        }
+    // Pages back once, to `loaded` messages: the list is the merge of the sources, the base stage
+    // ran no more than `computations` times, and the rows are the ones a full recompute gives.
+    void pageBackMergingIntoTheBase(std::size_t loaded, std::size_t computations) {
+        SCOPED_TRACE(loaded);
+        store->loadOlder();
+        settle();
+        ASSERT_EQ(store->messages().size(), loaded);
+        std::vector<Uuid> order = {first.id, second.id};
+        const auto merged = UnifiedInbox::mergedMessages(store->unifiedSources(), order);
+        ASSERT_EQ(store->messages(), merged);
+        const ListBase full = ListProjection::base(store->listBaseInput());
+        const ListRows& rows = store->computedRows();
+        EXPECT_EQ(store->listPipeline().computations(), computations);
+        const ListRows expected = ListProjection::rows(full, store->listRowsOptions());
+        EXPECT_EQ(spelledOut(rows.all), spelledOut(expected.all));
+        EXPECT_EQ(spelledOut(rows.visible), spelledOut(expected.visible));
     }
 
     static std::vector<std::string> spelledOut(const std::vector<SharedThread>& threads) {
@@ -760,16 +757,17 @@ class MailStoreUnifiedListPaging : public UnifiedInboxPagingHarness, public ::te
 TEST_P(MailStoreUnifiedListPaging, PagingBackTheUnifiedInboxMergesEachPageIntoTheListsBase) {
     ASSERT_NO_FATAL_FAILURE(startTwoInboxes(GetParam()));
     (void)store->computedRows();
-    pageBackMergingIntoTheBase();
+    const std::size_t computations = store->listPipeline().computations();
+    for (const std::size_t loaded : {1050u, 1350u}) pageBackMergingIntoTheBase(loaded, computations);
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, MailStoreUnifiedListPaging, ::testing::Bool(), [](const auto& info) {
     return std::string(info.param ? "Conversations" : "EachMessageAlone");
 });
 
-// A message opened, starred or marked unread in the unified inbox is written back to its
-// account's source; the list still is the merge of the sources, so the next older pages join the
-// list's base as well, and the changed message keeps its flags through them.
+// A message opened, starred or marked unread in the unified inbox between two pages is written
+// back to its account's source; the list still is the merge of the sources, so the next older
+// page joins the list's base as well, and the changed message keeps its flags through it.
 struct WriteBack {
     std::string name;
     std::function<void(MailStore&)> change;  // with the second account's newest message selected
@@ -794,6 +792,8 @@ TEST_P(MailStoreUnifiedWriteBackPaging, PagingBackAfterAMessageChangedStillMerge
             if (message.accountID == second.id && message.uid == uid) return message;
         return std::nullopt;
     };
+    (void)store->computedRows();
+    pageBackMergingIntoTheBase(1050, store->listPipeline().computations());
     ASSERT_TRUE(changedRow());
     ASSERT_FALSE(changedRow()->isSeen());
     store->setSelectedMessageID(changedRow()->id());
@@ -802,7 +802,7 @@ TEST_P(MailStoreUnifiedWriteBackPaging, PagingBackAfterAMessageChangedStillMerge
     writeBack.change(*store);
     settle();
     (void)store->computedRows();
-    pageBackMergingIntoTheBase();
+    pageBackMergingIntoTheBase(1350, store->listPipeline().computations());
     const auto row = changedRow();
     ASSERT_TRUE(row);
     EXPECT_EQ(row->isSeen(), writeBack.seen);
