@@ -7,7 +7,8 @@
 // costs the same however much is loaded; target 500 ms). The median of the rounds counts. The
 // unified case pages the unified inbox of two accounts holding the same 100,000 messages, two
 // thirds in the first and a third in the second, so the two accounts' pages reach back unevenly;
-// once with conversations and once with each message alone.
+// once with conversations and once with each message alone, and once with conversations and a
+// message read before every page (the read is not timed, only the page after it).
 //
 //   bench_messagelist_paging [--benchmark_repetitions=n]
 #include <benchmark/benchmark.h>
@@ -163,6 +164,17 @@ struct Bench {
         });
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     }
+    // The newest unread message listed marked read, as opening it does; until its lines are built.
+    void readOne() {
+        for (const auto& message : store->messages())
+            if (!message.isSeen()) {
+                store->setFlag("\\Seen", true, {message.id()});
+                break;
+            }
+        // The offline session's answer to the flag comes back at once.
+        run(std::chrono::milliseconds(20));
+        runUntil([&] { return !store->listPipeline().computing() && upToDate(); });
+    }
 };
 
 Bench& bench() {
@@ -180,12 +192,13 @@ Bench& unifiedAloneBench() {
 
 // Pages back from the newest 300 to 30,000 messages, timing every page; the figures are the
 // medians of the pages around 300, 15,000 and 30,000 loaded.
-void pageBack(benchmark::State& state, Bench& b) {
+void pageBack(benchmark::State& state, Bench& b, bool readingBetween = false) {
     std::vector<std::pair<std::size_t, double>> pages;
     for (auto _ : state) {
         b.show(300);
         double total = 0;
         while (b.store->messages().size() < 30'000) {
+            if (readingBetween) b.readOne();
             const std::size_t loaded = b.store->messages().size();
             const double took = b.page();
             pages.emplace_back(loaded, took);
@@ -208,9 +221,12 @@ void pageBack(benchmark::State& state, Bench& b) {
 void BM_PagingBack(benchmark::State& state) { pageBack(state, bench()); }
 void BM_PagingBackUnified(benchmark::State& state) { pageBack(state, unifiedBench()); }
 void BM_PagingBackUnifiedAlone(benchmark::State& state) { pageBack(state, unifiedAloneBench()); }
+void BM_PagingBackUnifiedReading(benchmark::State& state) { pageBack(state, unifiedBench(), true); }
 BENCHMARK(BM_PagingBackUnified)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_PagingBackUnifiedAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PagingBackUnifiedReading)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_PagingBack)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
     ->ReportAggregatesOnly(true);

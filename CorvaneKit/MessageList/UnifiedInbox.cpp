@@ -115,6 +115,26 @@ std::vector<std::uint32_t> mergeInto(std::vector<MessageSummary>& merged, const 
     return positions;
 }
 
+bool isMerged(const std::vector<MessageSummary>& messages, const AccountLists& lists,
+              const std::vector<Uuid>& accountOrder) {
+    std::unordered_map<Uuid, std::size_t> positions;
+    for (std::size_t p = 0; p < accountOrder.size(); ++p)
+        if (lists.contains(accountOrder[p])) positions.try_emplace(accountOrder[p], p);
+    const MessageSummary* previous = nullptr;
+    std::size_t previousAccount = 0;
+    for (const MessageSummary& message : messages) {
+        if (!message.accountID || message.isDeleted()) return false;
+        const auto position = positions.find(*message.accountID);
+        if (position == positions.end()) return false;
+        if (previous && precedes(message.date, position->second, message.uid, previous->date, previousAccount,
+                                 previous->uid))
+            return false;
+        previous = &message;
+        previousAccount = position->second;
+    }
+    return true;
+}
+
 bool isNewer(const MessageThread& a, const MessageThread& b) {
     const MessageSummary& x = a.latest();
     const MessageSummary& y = b.latest();

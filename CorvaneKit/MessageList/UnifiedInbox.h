@@ -28,6 +28,12 @@ std::vector<MessageSummary> mergedMessages(AccountLists&& lists, const std::vect
 std::vector<std::uint32_t> mergeInto(std::vector<MessageSummary>& merged, const AccountLists& lists,
                                       const std::vector<Uuid>& accountOrder);
 
+// `messages` is what mergedMessages gives of them split into the accounts of `lists` (only its
+// keys matter) in `accountOrder`: each message of one of those accounts, none flagged \Deleted,
+// in the merged list's order.
+bool isMerged(const std::vector<MessageSummary>& messages, const AccountLists& lists,
+              const std::vector<Uuid>& accountOrder);
+
 // Conversations off: one conversation per message, in input order. On: each account's messages
 // (no account is a group of its own) threaded on their own, all conversations ordered by isNewer.
 std::vector<MessageThread> threads(std::vector<MessageSummary> messages, bool conversations);

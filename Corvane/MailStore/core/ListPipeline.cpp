@@ -16,10 +16,40 @@ namespace corvane {
 ListPipeline::ListPipeline(asio::any_io_executor main, asio::any_io_executor background)
     : main_(std::move(main)), background_(std::move(background)) {}
 
+namespace {
+
+// The same conversations in the same order, their messages alike in all that appended()'s index
+// reads of them (account, mailbox, UID, date, identifiers, subject): a base recomputed after a
+// message was read or starred, say.
+bool sameConversations(const ListBase& a, const ListBase& b) {
+    if (a.threads.size() != b.threads.size()) return false;
+    for (std::size_t t = 0; t < a.threads.size(); ++t) {
+        const MessageThread& x = *a.threads[t];
+        const MessageThread& y = *b.threads[t];
+        if (&x == &y) continue;
+        if (x.messages.size() != y.messages.size()) return false;
+        for (std::size_t m = 0; m < x.messages.size(); ++m) {
+            const MessageSummary& one = x.messages[m];
+            const MessageSummary& other = y.messages[m];
+            if (one.uid != other.uid || one.date != other.date || one.accountID != other.accountID ||
+                one.mailbox != other.mailbox || one.messageID != other.messageID ||
+                one.inReplyTo != other.inReplyTo || one.references != other.references || one.subject != other.subject)
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void ListPipeline::store(BaseKey key, ListBase base) {
+    // What appended() knows of the conversations still holds for a base of the same ones, so the
+    // next page doesn't index every listed message again.
+    const bool indexHolds = indexGeneration_ == generation_ && sameConversations(base_, base);
     key_ = std::move(key);
     auto old = std::exchange(base_, std::move(base));
     ++generation_;
+    if (indexHolds) indexGeneration_ = generation_;
     if (old.threads.size() >= releaseThreshold) release(std::move(old));
 }
 

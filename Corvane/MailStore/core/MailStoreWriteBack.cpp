@@ -43,9 +43,13 @@ void MailStore::storeVisibleMessages() {
         // Back into each visible account's source, inbox list and stored inbox.
         std::vector<Uuid> visible;
         for (const auto& account : visibleAccounts()) visible.push_back(account.id);
+        auto lists = UnifiedInbox::split(messages_, unifiedSources_, visible);
+        // The sources become the listed messages split up: listed in merged order, those still are
+        // their merge, and an older page can join them as they are.
+        const bool merged = UnifiedInbox::isMerged(messages_, lists, visible);
         bool changed = false;
-        for (auto& [account, list] : UnifiedInbox::split(messages_, unifiedSources_, visible))
-            changed = storeInboxList(account, std::move(list)) || changed;
+        for (auto& [account, list] : lists) changed = storeInboxList(account, std::move(list)) || changed;
+        if (merged) unifiedMergeRevision_ = messagesRevision_;
         // One publication for all the accounts' lists.
         if (changed) publishMessages();
         return;

@@ -678,57 +678,52 @@ TEST_F(MailStoreListPaging, PagingBackMergesEachPageIntoTheListsBase) {
     }
 }
 
-// Paging back in the unified inbox merges each account's page into the list's base, however
-// unevenly the accounts reach back, with conversations or each message alone: the base stage
-// doesn't run again, and the list is the one a full merge and recompute give.
-class MailStoreUnifiedListPaging : public StoreHarness, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(MailStoreUnifiedListPaging, PagingBackTheUnifiedInboxMergesEachPageIntoTheListsBase) {
-    const bool conversations = GetParam();
-    const auto first = makeAccount("one@example.test");
-    const auto second = makeAccount("two@example.test");
-    // The first account has mail every hour, the second every two hours and half as much; every
-    // fourth message answers one a page older.
-    const auto stored = [](std::uint32_t count, int hoursApart) {
-        std::vector<MessageSummary> list;
-        for (std::uint32_t n = 1; n <= count; ++n) {
-            auto summary = message(count + 1 - n, "INBOX", std::nullopt, {}, "Subject " + std::to_string(n % 50));
-            summary.date = VirtualClock::defaultStart() - std::chrono::hours(n * hoursApart);
-            if (n % 4 == 0 && n + 290 <= count) {
-                const std::string id = "<m" + std::to_string(count + 1 - n - 290) + "@example.test>";
-                summary.inReplyTo = id;
-                summary.references = std::vector<std::string>{id};
+// Two accounts' inboxes in the unified inbox, 300 messages of each listed and more stored: the
+// first account has mail every hour, the second every two hours and half as much; every fourth
+// message answers one a page older.
+class UnifiedInboxPagingHarness : public StoreHarness {
+protected:
+    void startTwoInboxes(bool conversations, const std::function<void(FakeSession&)>& prepareMore = {}) {
+        first = makeAccount("one@example.test");
+        second = makeAccount("two@example.test");
+        const auto stored = [](std::uint32_t count, int hoursApart) {
+            std::vector<MessageSummary> list;
+            for (std::uint32_t n = 1; n <= count; ++n) {
+                auto summary = message(count + 1 - n, "INBOX", std::nullopt, {}, "Subject " + std::to_string(n % 50));
+                summary.date = VirtualClock::defaultStart() - std::chrono::hours(n * hoursApart);
+                if (n % 4 == 0 && n + 290 <= count) {
+                    const std::string id = "<m" + std::to_string(count + 1 - n - 290) + "@example.test>";
+                    summary.inReplyTo = id;
+                    summary.references = std::vector<std::string>{id};
+                }
+                list.push_back(std::move(summary));
             }
-            list.push_back(std::move(summary));
-        }
-        return list;
-    };
-    const auto firstMail = stored(900, 1);
-    const auto secondMail = stored(450, 2);
-    writeLibrary(first.id, "INBOX", firstMail);
-    writeLibrary(second.id, "INBOX", secondMail);
-    prepareSession = [&](FakeSession& session) {
-        const bool isFirst = session.account.id == first.id;
-        const auto& mail = isFirst ? firstMail : secondMail;
-        std::vector<MessageSummary> newest(mail.begin(), mail.begin() + 300);
-        session.syncResults["INBOX"] = MailboxSyncResult{7, newest, static_cast<std::int64_t>(mail.size())};
-    };
-    writeAccounts({first, second});
-    givePassword(first);
-    givePassword(second);
-    start();
-    store->setConversationView(conversations);
-    settle();
-    ASSERT_EQ(store->selectedMailbox(), MailboxRef::allInboxes());
-    ASSERT_EQ(store->messages().size(), 600u);
-    (void)store->computedRows();
-    const std::size_t computations = store->listPipeline().computations();
-    const auto spelledOut = [](const std::vector<SharedThread>& threads) {
-        std::vector<std::string> out;
-        for (const auto& thread : threads) out.push_back(thread->messages.back().id() + thread->messages.back().accountID->string());
-        return out;
-    };
-    for (const std::size_t loaded : {1050u, 1350u}) {
+            return list;
+        };
+        firstMail = stored(900, 1);
+        secondMail = stored(450, 2);
+        writeLibrary(first.id, "INBOX", firstMail);
+        writeLibrary(second.id, "INBOX", secondMail);
+        prepareSession = [this, prepareMore](FakeSession& session) {
+            const bool isFirst = session.account.id == first.id;
+            const auto& mail = isFirst ? firstMail : secondMail;
+            std::vector<MessageSummary> newest(mail.begin(), mail.begin() + 300);
+            session.syncResults["INBOX"] = MailboxSyncResult{7, newest, static_cast<std::int64_t>(mail.size())};
+            if (prepareMore) prepareMore(session);
+        };
+        writeAccounts({first, second});
+        givePassword(first);
+        givePassword(second);
+        start();
+        store->setConversationView(conversations);
+        settle();
+        ASSERT_EQ(store->selectedMailbox(), MailboxRef::allInboxes());
+        ASSERT_EQ(store->messages().size(), 600u);
+    }
+
+    // Pages back once, to `loaded` messages: the list is the merge of the sources, the base stage
+    // ran no more than `computations` times, and the rows are the ones a full recompute gives.
+    void pageBackMergingIntoTheBase(std::size_t loaded, std::size_t computations) {
         SCOPED_TRACE(loaded);
         store->loadOlder();
         settle();
@@ -743,11 +738,94 @@ TEST_P(MailStoreUnifiedListPaging, PagingBackTheUnifiedInboxMergesEachPageIntoTh
         EXPECT_EQ(spelledOut(rows.all), spelledOut(expected.all));
         EXPECT_EQ(spelledOut(rows.visible), spelledOut(expected.visible));
     }
+
+    static std::vector<std::string> spelledOut(const std::vector<SharedThread>& threads) {
+        std::vector<std::string> out;
+        for (const auto& thread : threads) out.push_back(thread->messages.back().id() + thread->messages.back().accountID->string());
+        return out;
+    }
+
+    MailAccount first, second;
+    std::vector<MessageSummary> firstMail, secondMail;
+};
+
+// Paging back in the unified inbox merges each account's page into the list's base, however
+// unevenly the accounts reach back, with conversations or each message alone: the base stage
+// doesn't run again, and the list is the one a full merge and recompute give.
+class MailStoreUnifiedListPaging : public UnifiedInboxPagingHarness, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MailStoreUnifiedListPaging, PagingBackTheUnifiedInboxMergesEachPageIntoTheListsBase) {
+    ASSERT_NO_FATAL_FAILURE(startTwoInboxes(GetParam()));
+    (void)store->computedRows();
+    const std::size_t computations = store->listPipeline().computations();
+    for (const std::size_t loaded : {1050u, 1350u}) pageBackMergingIntoTheBase(loaded, computations);
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, MailStoreUnifiedListPaging, ::testing::Bool(), [](const auto& info) {
     return std::string(info.param ? "Conversations" : "EachMessageAlone");
 });
+
+// A message opened, starred or marked unread in the unified inbox between two pages is written
+// back to its account's source; the list still is the merge of the sources, so the next older
+// page joins the list's base as well, and the changed message keeps its flags through it.
+struct WriteBack {
+    std::string name;
+    std::function<void(MailStore&)> change;  // with the second account's newest message selected
+    bool seen;
+    bool starred;
+};
+
+void PrintTo(const WriteBack& writeBack, std::ostream* out) { *out << writeBack.name; }
+
+class MailStoreUnifiedWriteBackPaging : public UnifiedInboxPagingHarness,
+                                        public ::testing::WithParamInterface<std::tuple<bool, WriteBack>> {};
+
+TEST_P(MailStoreUnifiedWriteBackPaging, PagingBackAfterAMessageChangedStillMergesEachPageIntoTheListsBase) {
+    const auto& [conversations, writeBack] = GetParam();
+    // The second account's newest message: no conversation holds another.
+    const std::uint32_t uid = 450;
+    ASSERT_NO_FATAL_FAILURE(startTwoInboxes(conversations, [this, uid](FakeSession& session) {
+        if (session.account.id == second.id) session.bodies[uid] = rawMessage("Newest", "the newest body");
+    }));
+    const auto changedRow = [&]() -> std::optional<MessageSummary> {
+        for (const auto& message : store->messages())
+            if (message.accountID == second.id && message.uid == uid) return message;
+        return std::nullopt;
+    };
+    (void)store->computedRows();
+    pageBackMergingIntoTheBase(1050, store->listPipeline().computations());
+    ASSERT_TRUE(changedRow());
+    ASSERT_FALSE(changedRow()->isSeen());
+    store->setSelectedMessageID(changedRow()->id());
+    settle();
+    ASSERT_TRUE(changedRow()->isSeen());
+    writeBack.change(*store);
+    settle();
+    (void)store->computedRows();
+    pageBackMergingIntoTheBase(1350, store->listPipeline().computations());
+    const auto row = changedRow();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->isSeen(), writeBack.seen);
+    EXPECT_EQ(row->hasFlag("\\Flagged"), writeBack.starred);
+    const auto& source = store->unifiedSources().at(second.id);
+    EXPECT_EQ(std::ranges::count_if(source, [&](const MessageSummary& message) {
+                  return message.uid == uid && message.isSeen() == writeBack.seen &&
+                         message.hasFlag("\\Flagged") == writeBack.starred;
+              }),
+              1);
+}
+
+const WriteBack writeBacks[] = {
+    {"Opened", [](MailStore&) {}, true, false},
+    {"Starred", [](MailStore& store) { store.toggleStar(); }, true, true},
+    {"MarkedUnread", [](MailStore& store) { store.toggleReadSelected(); }, false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Views, MailStoreUnifiedWriteBackPaging,
+                         ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(writeBacks)), [](const auto& info) {
+                             return std::get<1>(info.param).name +
+                                    (std::get<0>(info.param) ? "Conversations" : "EachMessageAlone");
+                         });
 
 }  // namespace
 }  // namespace corvane::testing

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,44 @@ TEST(UnifiedInbox, SplitUndoesTheMerge) {
     const auto bySource = UnifiedInbox::split(merged, sources, {kHome, kWork});
     ASSERT_EQ(bySource.size(), 1u);
     EXPECT_EQ(bySource.at(kWork), lists.at(kWork));
+}
+
+// A list written back into the sources it was split into still is their merge only as merged:
+// every case agrees with merging the split again.
+TEST(UnifiedInbox, AListIsMergedOnlyWhereMergingItsSplitGivesItBack) {
+    const UnifiedInbox::AccountLists lists{{kHome, {mail(2, at(5)), mail(1, at(0))}},
+                                           {kWork, {mail(8, at(10)), mail(9, at(5)), mail(7, at(5))}}};
+    const std::vector<Uuid> order{kWork, kHome};
+    const std::vector<MessageSummary> merged = UnifiedInbox::mergedMessages(lists, order);  // W8 W9 W7 H2 H1
+    struct Case {
+        std::string name;
+        std::function<void(std::vector<MessageSummary>&)> change;
+        std::vector<Uuid> sources;  // the accounts the list is split into
+        bool isMerged;
+    };
+    const std::vector<Case> cases{
+        {"the merge", [](auto&) {}, order, true},
+        {"a message read and starred", [](auto& list) { list[3].flags = {"\\Seen", "\\Flagged"}; }, order, true},
+        {"a message gone", [](auto& list) { list.erase(list.begin() + 1); }, order, true},
+        {"nothing listed", [](auto& list) { list.clear(); }, order, true},
+        {"a message marked deleted", [](auto& list) { list[4].flags = {"\\Deleted"}; }, order, false},
+        {"one account's tie by UID swapped", [](auto& list) { std::swap(list[1], list[2]); }, order, false},
+        {"accounts tied by date swapped", [](auto& list) { std::swap(list[2], list[3]); }, order, false},
+        {"a later message below an earlier one", [](auto& list) { list[4].date = at(20); }, order, false},
+        {"a message without account", [](auto& list) { list[0].accountID.reset(); }, order, false},
+        {"a message of an account not split into", [](auto&) {}, {kWork}, false},
+        {"a message of an account not in the order", [](auto& list) { list[4].accountID = kOld; }, {kWork, kHome, kOld},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<MessageSummary> list = merged;
+        c.change(list);
+        UnifiedInbox::AccountLists split;
+        for (const Uuid& account : c.sources) split[account];
+        EXPECT_EQ(UnifiedInbox::isMerged(list, split, order), c.isMerged);
+        EXPECT_EQ(UnifiedInbox::mergedMessages(UnifiedInbox::split(list, c.sources), order) == list, c.isMerged);
+    }
 }
 
 TEST(UnifiedInbox, ConversationsOffGiveOneRowPerMessage) {
