@@ -1115,8 +1115,8 @@ private:
     std::unordered_set<MailboxRef> idlingRefs_;
     std::set<Uuid> markedDeletedNoteShown_;
     std::map<Uuid, std::vector<MessageSummary>> unifiedSources_;
-    // The revision of `messages_` when showUnifiedSources() last merged the sources into it;
-    // cleared when a source changes without that.
+    // The revision of `messages_` when it last was the merge of the sources (showUnifiedSources(),
+    // a page merged in, or a write-back that left it so); cleared when a source changes without that.
     std::optional<std::uint64_t> unifiedMergeRevision_;
     SyncState sync_;
 
