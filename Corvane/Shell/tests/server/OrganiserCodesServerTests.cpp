@@ -294,9 +294,13 @@ TEST_P(OrganizerListsSettings, ATabAndAFilterFromTheInboxPaneShowTheirConversati
     ASSERT_TRUE(session.click(inboxRow));
     ASSERT_TRUE(session.waitUntil([&] { return organiserPill(session, "Garden").has_value(); }))
         << session.logFile();
-    ASSERT_TRUE(session.click(organiserPill(session, "Garden")));
+    // The strip is handed its tabs afresh as the counts come in: a pill found just before the strip
+    // was remade is gone by the click, and the click is made again on the new one.
     ASSERT_TRUE(session.waitUntil([&] {
-        return texts(session, "rowSubject") == std::vector<std::string>{receipt};
+        if (!session.click(organiserPill(session, "Garden"))) return false;
+        return session.waitUntil(
+            [&] { return texts(session, "rowSubject") == std::vector<std::string>{receipt}; },
+            std::chrono::seconds(5));
     })) << session.logFile();
     (void)main;
 }
