@@ -53,6 +53,11 @@ void inLanes(std::size_t count, const std::function<void(std::size_t, std::size_
     pool.join();
 }
 
+// A body's file name within its mailbox folder.
+std::string bodyFileName(std::uint32_t uidValidity, std::uint32_t uid) {
+    return std::to_string(uidValidity) + "-" + std::to_string(uid) + ".eml";
+}
+
 // An open folder, closed with the handle; its entries are listed by name.
 class DirectoryHandle {
 public:
@@ -197,8 +202,7 @@ fs::path MailCache::mailboxFile(const Uuid& account, const std::string& mailbox)
 
 fs::path MailCache::bodyFile(const Uuid& account, const std::string& mailbox, std::uint32_t uidValidity,
                              std::uint32_t uid) const {
-    return accountFolder(account) / "bodies" / escapedName(mailbox) /
-           (std::to_string(uidValidity) + "-" + std::to_string(uid) + ".eml");
+    return accountFolder(account) / "bodies" / escapedName(mailbox) / bodyFileName(uidValidity, uid);
 }
 
 bool MailCache::ensureDirectory(const fs::path& folder) const {
@@ -438,8 +442,7 @@ void MailCache::removeBodies(const std::vector<CachedBody>& bodies) const {
     inLanes(bodies.size(), [&](std::size_t first, std::size_t step) {
         for (std::size_t i = first; i < bodies.size(); i += step) {
             if (folderOf[i] < 0) continue;
-            const std::string name = std::to_string(bodies[i].uidValidity) + "-" + std::to_string(bodies[i].uid) + ".eml";
-            ::unlinkat(folderOf[i], name.c_str(), 0);
+            ::unlinkat(folderOf[i], bodyFileName(bodies[i].uidValidity, bodies[i].uid).c_str(), 0);
         }
     });
 }
