@@ -97,6 +97,13 @@ TEST(SettingsPaneList, TheSearchFindsTheNewRowsAndLandsOnThem) {
         {"Show sender address on hover", "senderAddressHover", "Reading"},
         {"Swipe actions", "swipes", "Reading"},
         {"Muted conversations", "mutedConversations", "Inbox"},
+        // Rows of the organiser's, notification, privacy and storage sections.
+        {"Mail rules", "rules", "Rules"},
+        {"Keep downloaded", "storageLimit", "Storage"},
+        {"Verification codes", "verificationCodes", "Privacy"},
+        {"Notify for", "notifyScope", "Notifications"},
+        {"Your inbox tabs", "customTabs", "Inbox"},
+        {"Show To Reply", "toReply", "Inbox"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(session->click(session->itemsNamed("settingsSearch").at(0)));
