@@ -45,6 +45,7 @@ public:
         co_return offline();
     }
     Task<std::vector<MessageSummary>> search(SearchQuery, std::string, int) override { co_return offline(); }
+    Task<std::vector<MessageSummary>> searchText(std::string, std::string, int) override { co_return offline(); }
     Task<void> copy(std::vector<std::uint32_t>, std::string, std::string) override { co_return offline(); }
     Task<std::vector<TransferredMessage>> fetchRawMessages(std::vector<std::uint32_t>, std::string) override {
         co_return offline();

@@ -177,9 +177,8 @@ std::expected<std::vector<std::string>, LLMError> modelIDs(std::string_view body
     // Models that cannot chat.
     static constexpr std::array<std::string_view, 9> unwanted{
         "embed", "whisper", "tts", "dall-e", "moderation", "image", "audio", "transcribe", "realtime"};
-    // In the server's order; a name listed twice is kept once, where it first appears.
-    std::vector<std::string> names;
-    std::set<std::string> seen;
+    // Byte order of UTF-8 text is code-point order, so the set sorts the names as they are shown.
+    std::set<std::string> names;
     if (list) {
         for (const json& element : *list) {
             const std::string* name = stringMember(element, "id");
@@ -189,10 +188,10 @@ std::expected<std::vector<std::string>, LLMError> modelIDs(std::string_view body
             bool skip = false;
             for (const std::string_view word : unwanted)
                 skip = skip || lowered.find(word) != std::string::npos;
-            if (!skip && seen.insert(*name).second) names.push_back(*name);
+            if (!skip) names.insert(*name);
         }
     }
-    return names;
+    return std::vector<std::string>(names.begin(), names.end());
 }
 
 }  // namespace corvane::LLMWire

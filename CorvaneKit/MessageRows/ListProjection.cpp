@@ -1140,13 +1140,16 @@ std::optional<std::size_t> withAppended(ListRows& rows, const ListBase& before, 
     }
     std::vector<std::pair<std::size_t, Placement>> brought;
     bool atEnd = true;
-    for (const std::size_t i : added) {
-        if (i >= after.threads.size()) return std::nullopt;
+    for (std::size_t n = 0; n < added.size(); ++n) {
+        const std::size_t i = added[n];
+        if (i >= after.threads.size() || i < n) return std::nullopt;
         Placement placed = now.place(i);
         // A new conversation would stand inside a section, not after it.
         if (placed.section == Placement::Section::pinned || placed.section == Placement::Section::vips)
             return std::nullopt;
-        if (placed.section == Placement::Section::main && i < before.threads.size()) atEnd = false;
+        // i - n listed conversations stand ahead of it: fewer than all of them, and one follows it,
+        // even where the new ones before it aren't shown.
+        if (placed.section == Placement::Section::main && i - n < before.threads.size()) atEnd = false;
         brought.emplace_back(i, std::move(placed));
     }
     for (const Grown& entry : grown)

@@ -6,6 +6,7 @@
 
 #include "Accounts/SnoozeBook.h"
 #include "MIME/NormalizedAddress.h"
+#include "SignIn/ProviderDetector.h"
 
 namespace corvane {
 
@@ -23,11 +24,10 @@ std::string_view referenceDomain(std::string_view reference) {
     return at == std::string_view::npos ? reference : reference.substr(at + 1);
 }
 
-// The domain is an own address's domain (the text after its last "@") or lies under one.
-bool isOwnDomain(std::string_view domain, const std::unordered_set<std::string>& myAddresses) {
+// The domain is one of the own domains or lies under one.
+bool isOwnDomain(std::string_view domain, const std::vector<std::string>& ownDomains) {
     if (domain.empty()) return false;
-    for (const std::string& address : myAddresses) {
-        const std::string_view own = std::string_view(address).substr(address.rfind('@') + 1);
+    for (const std::string& own : ownDomains) {
         if (domain == own) return true;
         if (domain.size() > own.size() && domain.ends_with(own) &&
             domain[domain.size() - own.size() - 1] == '.')
@@ -110,8 +110,10 @@ bool Screener::referencesKnownConversation(const MessageSummary& message,
     for (const std::string& reference : references)
         if (conversationIDs.contains(reference) || (alsoKnown && alsoKnown(reference))) return true;
 
+    const std::vector<std::string> addresses(myAddresses.begin(), myAddresses.end());
+    const std::vector<std::string> ownDomains = ProviderDetector::domainsOfAddresses(addresses);
     for (const std::string& reference : references)
-        if (isOwnDomain(referenceDomain(reference), myAddresses)) return true;
+        if (isOwnDomain(referenceDomain(reference), ownDomains)) return true;
     return false;
 }
 

@@ -19,7 +19,6 @@
 #include "Protocols/MailErrorText.h"
 #include "Store/MessageLibrary.h"
 #include "Store/QuoteStripper.h"
-#include "Store/SearchQuery.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -217,7 +216,8 @@ asio::awaitable<MCPMailTools::Answer> MCPMailTools::searchMessages(const MCPJSON
         if (!includeBodies) continue;
         auto session = store.session(account.id);
         if (!session) continue;
-        auto searching = session->search(SearchQuery::parse(query), path, static_cast<int>(*limit));
+        // The words as plain text: every one must match a sender, the subject or the text.
+        auto searching = session->searchText(query, path, static_cast<int>(*limit));
         auto hits = co_await std::move(searching);
         if (!hits) continue;  // the local hits stand
         for (auto& message : *hits) {

@@ -238,7 +238,8 @@ TEST_F(Reading, SearchWithBodiesAddsServerHitsOnceAndSurvivesAFailingServer) {
     ASSERT_FALSE(reply.result.isError) << reply.result.text;
     EXPECT_EQ(stringsOf(member(reply.result, "messages"), "id"),
               (std::vector<std::string>{idOf(first, 1, "INBOX"), idOf(first, 2, "INBOX"), idOf(second, 4, "INBOX")}));
-    EXPECT_EQ(callsStarting(*sessionOf(first.id), "search"), std::vector<std::string>{"search INBOX budget 20"});
+    // The words go to the server as plain text, not as the search language.
+    EXPECT_EQ(callsStarting(*sessionOf(first.id), "search"), std::vector<std::string>{"search text INBOX budget 20"});
 }
 
 TEST_F(Reading, SearchRefusesLineBreaksAndNULBeforeAnyServerSees) {

@@ -136,21 +136,6 @@ constexpr std::array<SettingRow, 57> settingRows{{
     {SettingID::updates, "updates", SettingsPane::updates, "Check for updates", k56},
 }};
 
-// Settings no pane shows a row for yet: the search leaves them out rather than open a pane
-// without them. A setting leaves this list with the row that shows it.
-constexpr SettingID unplacedSettings[] = {
-    SettingID::profiles,     SettingID::profileQuietHours, SettingID::customTabs,        SettingID::toReply,
-    SettingID::sidebarFilters, SettingID::notifyScope,     SettingID::accountNotifications, SettingID::rules,
-    SettingID::ruleActivity, SettingID::verificationCodes, SettingID::contacts,          SettingID::storageLimit,
-    SettingID::clearCache,
-};
-
-constexpr bool isPlaced(SettingID id) {
-    for (const auto unplaced : unplacedSettings)
-        if (unplaced == id) return false;
-    return true;
-}
-
 constexpr auto settingOrder = [] {
     std::array<SettingID, settingRows.size()> ids{};
     for (std::size_t i = 0; i < settingRows.size(); ++i) ids[i] = settingRows[i].id;
@@ -191,7 +176,7 @@ std::vector<SettingsSearchEntry> searchEntries() {
     std::vector<SettingsSearchEntry> entries;
     entries.reserve(settingRows.size());
     for (const auto& row : settingRows) {
-        if (!inSidebar[static_cast<std::size_t>(row.pane)] || !isPlaced(row.id)) continue;
+        if (!inSidebar[static_cast<std::size_t>(row.pane)]) continue;
         SettingsSearchEntry entry{std::string(row.raw), std::string(SettingsPanes::rawValue(row.pane)),
                                   std::string(title(row.id)), {}};
         entry.keywords.reserve(row.keywords.size() + 1);

@@ -463,8 +463,11 @@ ApplicationWindow {
                 detail: defaultMailApp.onboardingDetail
                 status: defaultMailApp.status
                 statusText: defaultMailApp.statusText
-                Component.onCompleted: defaultMailApp.refresh()
-                onVisibleChanged: if (visible) defaultMailApp.refresh()
+                // The answer is read only while this row is on screen.
+                readonly property bool onScreen: visible && Window.window !== null && Window.window.visible
+                onOnScreenChanged: defaultMailApp.setShown(this, onScreen)
+                Component.onCompleted: defaultMailApp.setShown(this, onScreen)
+                Component.onDestruction: defaultMailApp.setShown(this, false)
                 TandrelButton {
                     objectName: "makeDefaultMailApp"
                     visible: !defaultMailApp.isDefault

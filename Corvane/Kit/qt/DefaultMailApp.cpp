@@ -2,14 +2,26 @@
 
 #include <QGuiApplication>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace corvane {
 
 DefaultMailApp::DefaultMailApp(QObject* parent) : QObject(parent) {
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-            if (state == Qt::ApplicationActive) refresh();
+            if (state == Qt::ApplicationActive && !shownRows_.isEmpty()) refresh();
         });
+}
+
+void DefaultMailApp::setShown(QObject* row, bool shown) {
+    if (!row) return;
+    if (!shown) {
+        shownRows_.remove(row);
+        return;
+    }
+    if (shownRows_.contains(row)) return;
+    shownRows_.insert(row);
+    connect(row, &QObject::destroyed, this, [this, row] { shownRows_.remove(row); }, Qt::UniqueConnection);
     refresh();
 }
 
@@ -66,18 +78,27 @@ void DefaultMailApp::answer(unsigned generation, bool isDefault) {
     Q_EMIT changed();
 }
 
-void DefaultMailApp::refresh() {
-    const unsigned generation = ++generation_;
+void DefaultMailApp::read(std::function<void(bool)> done) {
     const QString mine = QString::fromLatin1(desktopEntry);
     run(QStringLiteral("xdg-settings"), {QStringLiteral("get"), QStringLiteral("default-url-scheme-handler"),
                                          QStringLiteral("mailto")},
-        [this, generation, mine](int code, const QString& output, const QString&) {
-            if (code == 0) return answer(generation, output.trimmed() == mine);
+        [this, mine, done = std::move(done)](int code, const QString& output, const QString&) {
+            if (code == 0) return done(output.trimmed() == mine);
             run(QStringLiteral("gio"), {QStringLiteral("mime"), QStringLiteral("x-scheme-handler/mailto")},
-                [this, generation, mine](int gioCode, const QString& gioOutput, const QString&) {
-                    answer(generation, gioCode == 0 && gioDefault(gioOutput) == mine);
+                [mine, done](int gioCode, const QString& gioOutput, const QString&) {
+                    done(gioCode == 0 && gioDefault(gioOutput) == mine);
                 });
         });
+}
+
+void DefaultMailApp::refresh() {
+    const unsigned generation = ++generation_;
+    read([this, generation](bool isDefault) { answer(generation, isDefault); });
+}
+
+void DefaultMailApp::fail(const QString& text) {
+    lastError_ = text;
+    Q_EMIT changed();
 }
 
 void DefaultMailApp::makeDefault() {
@@ -85,17 +106,30 @@ void DefaultMailApp::makeDefault() {
         lastError_.clear();
         Q_EMIT changed();
     }
+    // The desktop names handlers by their desktop entry: without an installed one (a build run
+    // from its folder) xdg-mime still succeeds, and nothing changes.
+    if (QStandardPaths::locate(QStandardPaths::ApplicationsLocation, QString::fromLatin1(desktopEntry)).isEmpty()) {
+        fail(QStringLiteral("Corvane can't become the default email app until its desktop entry is installed "
+                            "(\u201cmake links\u201d or \u201cmake install\u201d in its source folder)."));
+        return refresh();
+    }
     run(QStringLiteral("xdg-mime"),
         {QStringLiteral("default"), QString::fromLatin1(desktopEntry), QStringLiteral("x-scheme-handler/mailto")},
         [this](int code, const QString&, const QString& errors) {
             if (code != 0) {
                 const QString reason = errors.trimmed();
-                lastError_ = reason.isEmpty() ? QStringLiteral("Corvane couldn't become the default email app.")
-                                              : QStringLiteral("Corvane couldn't become the default email app: ") +
-                                                    reason;
-                Q_EMIT changed();
+                fail(reason.isEmpty() ? QStringLiteral("Corvane couldn't become the default email app.")
+                                      : QStringLiteral("Corvane couldn't become the default email app: ") + reason);
+                return refresh();
             }
-            refresh();
+            // A zero exit doesn't say the desktop took the choice: read it back.
+            const unsigned generation = ++generation_;
+            read([this, generation](bool isDefault) {
+                if (!isDefault)
+                    fail(QStringLiteral("Corvane couldn't become the default email app: the desktop still opens "
+                                        "mailto: links in another app."));
+                answer(generation, isDefault);
+            });
         });
 }
 

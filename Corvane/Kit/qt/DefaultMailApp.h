@@ -3,11 +3,13 @@
 // keeps the choice in its mimeapps.list: it is read with `xdg-settings get
 // default-url-scheme-handler mailto` (or `gio mime` where that tool fails) and set with `xdg-mime
 // default`, each run with an argument list in the app's own environment, its answer arriving
-// through the event loop. The answer is read again whenever the app becomes active, since the
-// choice may change in another program meanwhile, each time a row shows and after each attempt.
+// through the event loop. Each read runs a few child processes, so it is asked only while a row
+// that shows the answer is on screen: when the row shows, when the app becomes active meanwhile
+// (the choice may have changed in another program) and after each attempt.
 #include <functional>
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -29,7 +31,7 @@ class DefaultMailApp : public QObject {
 public:
     static constexpr const char* desktopEntry = "app.tandrel.corvane.desktop";
 
-    // Reads the answer at once, and again on each activation of the application.
+    // Reads nothing until a row shows.
     explicit DefaultMailApp(QObject* parent = nullptr);
 
     bool isDefault() const { return isDefault_; }
@@ -41,6 +43,9 @@ public:
 
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void makeDefault();
+    // A row that shows the answer came on screen (true) or left it (false): reads the answer when
+    // it comes, and on each activation while any row shows.
+    Q_INVOKABLE void setShown(QObject* row, bool shown);
 
     // The handler `gio mime x-scheme-handler/mailto` names as the default, empty when none.
     static QString gioDefault(const QString& output);
@@ -53,11 +58,15 @@ private:
     // output and standard error.
     void run(const QString& program, const QStringList& arguments,
              std::function<void(int code, const QString& output, const QString& errors)> done);
+    // Reads the desktop's handler; `done` gets whether it is this app's desktop entry.
+    void read(std::function<void(bool isDefault)> done);
     void answer(unsigned generation, bool isDefault);
+    void fail(const QString& text);
 
     bool isDefault_ = false;
     QString lastError_;
     unsigned generation_ = 0;
+    QSet<QObject*> shownRows_;
 };
 
 }  // namespace corvane

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include "Kit/core/MessageWindowRoute.h"
 #include "Support/Uuid.h"
 
@@ -21,13 +24,11 @@ QVariantMap MessageRouteMap::forSummary(const MessageSummary& summary, const Mai
 }
 
 std::optional<MessageRoute> MessageRouteMap::parse(const QVariantMap& route) {
-    const auto account = Uuid::parse(route.value(QStringLiteral("accountID")).toString().toStdString());
-    if (!account || !route.contains(QStringLiteral("uid"))) return std::nullopt;
-    std::optional<std::string> messageID;
-    if (const auto id = route.value(QStringLiteral("messageID")).toString(); !id.isEmpty())
-        messageID = id.toStdString();
-    return MessageRoute(*account, route.value(QStringLiteral("mailbox")).toString().toStdString(),
-                        route.value(QStringLiteral("uid")).toUInt(), messageID);
+    // The map is the route's keyed form, so it reads as that form does: one reading of a route.
+    const QByteArray json = QJsonDocument(QJsonObject::fromVariantMap(route)).toJson(QJsonDocument::Compact);
+    auto decoded = decodeJson<MessageRoute>(std::string_view(json.constData(), static_cast<std::size_t>(json.size())));
+    if (!decoded) return std::nullopt;
+    return std::move(*decoded);
 }
 
 }  // namespace corvane

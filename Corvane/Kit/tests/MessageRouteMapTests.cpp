@@ -60,11 +60,19 @@ TEST_F(MessageRouteMapTest, AMessageHasOneRouteMapAndItReadsBackAsItsRoute) {
     EXPECT_EQ(MessageRouteMap::forSummary(own, s).value("accountID"), accountText);
 }
 
-TEST_F(MessageRouteMapTest, AMapWithoutAnAccountOrAUidNamesNoMessage) {
+TEST_F(MessageRouteMapTest, AMapWithoutAnAccountAMailboxOrAUidNamesNoMessage) {
     const QString accountText = QString::fromStdString(account.id.string());
     EXPECT_FALSE(MessageRouteMap::parse({}));
     EXPECT_FALSE(MessageRouteMap::parse({{"accountID", "not an id"}, {"mailbox", "INBOX"}, {"uid", 1u}}));
     EXPECT_FALSE(MessageRouteMap::parse({{"accountID", accountText}, {"mailbox", "INBOX"}}));
+    // A missing mailbox or a uid that is no 32-bit number names no message rather than another one.
+    EXPECT_FALSE(MessageRouteMap::parse({{"accountID", accountText}, {"uid", 1u}}));
+    for (const QVariant& uid : {QVariant("7"), QVariant(-1), QVariant(4294967296.0), QVariant(1.5)}) {
+        SCOPED_TRACE(uid.toString().toStdString());
+        EXPECT_FALSE(MessageRouteMap::parse({{"accountID", accountText}, {"mailbox", "INBOX"}, {"uid", uid}}));
+    }
+    EXPECT_EQ(MessageRouteMap::parse({{"accountID", accountText}, {"mailbox", "INBOX"}, {"uid", 4294967295.0}}),
+              MessageRoute(account.id, "INBOX", 4294967295u));
     // Keys of other kinds are no part of the route.
     EXPECT_EQ(MessageRouteMap::parse(
                   {{"accountID", accountText}, {"mailbox", "INBOX"}, {"uid", 1u}, {"subject", "Hi"}}),

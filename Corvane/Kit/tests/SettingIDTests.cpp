@@ -9,9 +9,9 @@
 namespace corvane {
 namespace {
 
-TEST(SettingID, SearchEntriesFollowTheSettingsInOrderWithThePaneTitleLastAndLeaveOutRowsNoPaneShows) {
+TEST(SettingID, SearchEntriesFollowTheSettingsInOrderWithThePaneTitleLast) {
     const auto entries = SettingIDs::searchEntries();
-    ASSERT_EQ(entries.size(), 44u);
+    ASSERT_EQ(entries.size(), 57u);
     std::size_t next = 0;  // entries keep the settings' order
     for (const auto& entry : entries) {
         const auto id = SettingIDs::fromRawValue(entry.id);
@@ -22,11 +22,8 @@ TEST(SettingID, SearchEntriesFollowTheSettingsInOrderWithThePaneTitleLastAndLeav
         EXPECT_EQ(entry.pane, SettingsPanes::rawValue(SettingIDs::pane(*id)));
         EXPECT_EQ(entry.keywords.back(), SettingsPanes::title(SettingIDs::pane(*id)));
     }
-    // Rows no pane shows yet are not offered: they would open a pane without them.
-    for (const auto* unplaced : {"rules", "customTabs", "storageLimit", "profiles"})
-        EXPECT_TRUE(std::ranges::none_of(entries, [&](const auto& e) { return e.id == unplaced; })) << unplaced;
     for (const auto* placed : {"backgroundHelper", "listDensity", "listTextSize", "mutedConversations", "openAtLogin",
-                               "defaultApp", "swipes"})
+                               "defaultApp", "swipes", "rules", "customTabs", "storageLimit", "profiles"})
         EXPECT_TRUE(std::ranges::any_of(entries, [&](const auto& e) { return e.id == placed; })) << placed;
     const auto menuBar = std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.id == "menuBar"; });
     ASSERT_NE(menuBar, entries.end());

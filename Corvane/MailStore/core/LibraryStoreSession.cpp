@@ -166,6 +166,13 @@ StoreSession::Task<std::vector<MessageSummary>> LibraryStoreSession::search(Sear
     co_return co_await std::move(run);
 }
 
+StoreSession::Task<std::vector<MessageSummary>> LibraryStoreSession::searchText(std::string text, std::string mailbox,
+                                                                               int limit) {
+    auto keep = session_;
+    auto run = keep->searchText(std::move(text), std::move(mailbox), limit);
+    co_return co_await std::move(run);
+}
+
 StoreSession::Task<void> LibraryStoreSession::copy(std::vector<std::uint32_t> uids, std::string from, std::string to) {
     auto keep = session_;
     auto run = keep->copy(std::move(uids), std::move(from), std::move(to));

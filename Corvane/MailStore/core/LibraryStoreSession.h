@@ -47,6 +47,7 @@ public:
     Task<MailboxFlags> fetchFlags(std::vector<std::uint32_t> uids, std::string mailbox) override;
     Task<std::map<std::string, MailboxStatusInfo>> mailboxCounts(std::vector<std::string> paths) override;
     Task<std::vector<MessageSummary>> search(SearchQuery query, std::string mailbox, int limit) override;
+    Task<std::vector<MessageSummary>> searchText(std::string text, std::string mailbox, int limit) override;
     Task<void> copy(std::vector<std::uint32_t> uids, std::string from, std::string to) override;
     Task<std::vector<TransferredMessage>> fetchRawMessages(std::vector<std::uint32_t> uids,
                                                            std::string mailbox) override;

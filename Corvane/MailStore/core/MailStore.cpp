@@ -17,6 +17,7 @@
 #include "MailStore/core/SharedBookWriter.h"
 #include "MailStore/core/SystemHookup.h"
 #include "MessageList/SnoozeStore.h"
+#include "MessageList/UnifiedInbox.h"
 #include "Platform/Logger.h"
 #include "Store/MessageLibrary.h"
 #include "Support/Clock.h"
@@ -247,10 +248,10 @@ void MailStore::setUnifiedSource(const Uuid& account, std::vector<MessageSummary
 // --- Unread total and badge ----------------------------------------------------------------------
 
 std::int64_t MailStore::totalUnread() const {
-    std::int64_t total = 0;
-    for (const auto& account : accounts_)
-        if (const auto inbox = specialMailbox(SpecialUse::inbox, account.id)) total += inbox->unreadCount;
-    return total;
+    std::vector<Uuid> ids;
+    ids.reserve(accounts_.size());
+    for (const auto& account : accounts_) ids.push_back(account.id);
+    return UnifiedInbox::unreadCount(mailboxes_, ids);
 }
 
 void MailStore::updateDockBadge() {

@@ -88,6 +88,9 @@ public:
     // At most `limit` matches of the query in one mailbox on the server; an empty list when the
     // query gives the server nothing to search by.
     virtual Task<std::vector<MessageSummary>> search(SearchQuery query, std::string mailbox, int limit) = 0;
+    // The newest `limit` messages of one mailbox on the server in which every one of the first few
+    // words of a plain text matches the sender, the subject or the text; empty without words.
+    virtual Task<std::vector<MessageSummary>> searchText(std::string text, std::string mailbox, int limit) = 0;
 
     // --- Copies, transfers between accounts and Gmail labels
     virtual Task<void> copy(std::vector<std::uint32_t> uids, std::string from, std::string to) = 0;

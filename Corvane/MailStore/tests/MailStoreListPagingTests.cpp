@@ -1,6 +1,8 @@
 // An older page joins the cached list base instead of the whole list being threaded and
 // classified again: whatever the page holds, the base is the one a full recompute gives, and
 // the page is merged only where that is sure.
+#include <random>
+
 #include "MailStore/tests/StoreHarness.h"
 #include "MessageList/UnifiedInbox.h"
 #include "MessageRows/ListDigest.h"
@@ -596,6 +598,103 @@ TEST(ListPipelinePaging, AUnifiedPageGivesTheBaseAndRowsAFullRecomputeGives) {
             }
         }
     }
+}
+
+// Random unified inboxes, paged back under random view options: the rows the pipeline moves on
+// with the merged page are always those a full recompute of base and rows gives. Hidden new
+// conversations (another tab's, or filtered out) ahead of a shown one are what this finds.
+TEST(ListPipelinePaging, RandomUnifiedPagesGiveTheRowsAFullRecomputeGives) {
+    const Uuid first = Uuid::random();
+    const Uuid second = Uuid::random();
+    const std::vector<Uuid> order = {first, second};
+    const Date now = VirtualClock::defaultStart();
+    const std::vector<std::string> senders = {"vip@example.test", "ann@example.test", "news@example.test"};
+    const auto spelledOut = [](const std::vector<SharedThread>& threads) {
+        std::vector<std::string> out;
+        for (const SharedThread& thread : threads) {
+            std::string line;
+            for (const MessageSummary& message : thread->messages)
+                line += message.accountID->string().substr(0, 4) + ":" + std::to_string(message.uid) + " ";
+            out.push_back(std::move(line));
+        }
+        return out;
+    };
+    std::mt19937 random(20261229);
+    const auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
+    std::size_t merged = 0;
+    for (int round = 0; round < 1500; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        UnifiedInbox::AccountLists listed, paged;
+        for (const Uuid& account : order) {
+            const std::uint32_t listedCount = random() % 7;
+            const std::uint32_t pageCount = 1 + random() % 6;
+            std::vector<int> halfHours;
+            for (std::uint32_t n = 0; n < listedCount + pageCount; ++n) halfHours.push_back(1 + static_cast<int>(random() % 40));
+            std::ranges::sort(halfHours);
+            std::vector<MessageSummary> all;
+            for (std::uint32_t n = 0; n < halfHours.size(); ++n) {
+                const std::uint32_t uid = n + 1;
+                auto summary = message(uid, "INBOX", std::nullopt, {}, "Subject " + std::to_string(random() % 5));
+                summary.messageID = "<" + account.string().substr(0, 4) + "-" + std::to_string(uid) + "@example.test>";
+                summary.date = now - std::chrono::minutes(30 * halfHours[n]);
+                summary.from = {MailAddress(std::string_view("Someone"), senders[random() % senders.size()])};
+                if (chance(50)) summary.flags.push_back("\\Seen");
+                if (chance(20)) summary.flags.push_back("\\Flagged");
+                if (n > 0 && chance(20)) {
+                    const MessageSummary& original = all[random() % n];
+                    summary.inReplyTo = original.messageID;
+                    summary.references = std::vector<std::string>{*original.messageID};
+                }
+                all.push_back(std::move(summary));
+            }
+            // The page is older than every listed message of its account.
+            while (listedCount < all.size() && listedCount > 0 && all[listedCount].date == all[listedCount - 1].date)
+                all[listedCount].date -= std::chrono::minutes(1);
+            listed[account].assign(all.begin(), all.begin() + listedCount);
+            paged[account].assign(all.begin() + listedCount, all.end());
+        }
+        ListBaseInput input;
+        input.unified = true;
+        input.conversations = chance(70);
+        input.inboxView = true;
+        input.now = now;
+        ListRowsOptions options;
+        options.showsTabs = chance(70);
+        options.tab = InboxTab::allCases()[random() % InboxTab::allCases().size()];
+        options.quickFilter = QuickFilter::allCases()[random() % QuickFilter::allCases().size()];
+        options.vipsFirst = chance(30);
+        options.vips.insert("vip@example.test");
+        input.vips = options.vips;
+        if (chance(30) && !listed[first].empty()) options.keeping = {listed[first].front().id()};
+
+        ListBaseInput before = input;
+        std::vector<MessageSummary> grown = UnifiedInbox::mergedMessages(listed, order);
+        before.messages = grown;
+        const std::size_t listedCount = grown.size();
+        const std::vector<std::uint32_t> page = UnifiedInbox::mergeInto(grown, paged, order);
+        ListBaseInput after = input;
+        after.messages = grown;
+
+        asio::io_context io;
+        auto pipeline = std::make_shared<ListPipeline>(io.get_executor(), io.get_executor());
+        ListPipeline::BaseKey key;
+        key.messagesRevision = 1;
+        key.messageCount = listedCount;
+        key.unified = true;
+        key.vips = options.vips;
+        (void)pipeline->rows(pipeline->base(key, [&] { return before; }), options);
+        auto next = key;
+        next.messagesRevision = 2;
+        next.messageCount = grown.size();
+        if (pipeline->appended(1, next, [&] { return after; }, page)) ++merged;
+        const ListRows& rows = pipeline->rows(pipeline->base(next, [&] { return after; }), options);
+        const ListRows expected = ListProjection::rows(ListProjection::base(after), options);
+        ASSERT_EQ(spelled(rows), spelled(expected));
+        ASSERT_EQ(spelledOut(rows.all), spelledOut(expected.all));
+        ASSERT_EQ(spelledOut(rows.visible), spelledOut(expected.visible));
+    }
+    // Most pages merge, so the patch is what is under test, not the full recompute.
+    EXPECT_GT(merged, 750u);
 }
 
 // A book changed since the last base, or another revision than the base's: the page is not

@@ -236,6 +236,13 @@ public:
     }
     Task<std::vector<MessageSummary>> search(SearchQuery query, std::string mailbox, int limit) override {
         calls.push_back("search " + mailbox + " " + query.text() + " " + std::to_string(limit));
+        co_return co_await answerSearch(mailbox);
+    }
+    Task<std::vector<MessageSummary>> searchText(std::string text, std::string mailbox, int limit) override {
+        calls.push_back("search text " + mailbox + " " + text + " " + std::to_string(limit));
+        co_return co_await answerSearch(mailbox);
+    }
+    Task<std::vector<MessageSummary>> answerSearch(const std::string& mailbox) {
         if (!co_await serverTime()) co_return std::unexpected(refusal("interrupted"));
         const auto found = searchAnswers.find(mailbox);
         if (found == searchAnswers.end()) co_return std::vector<MessageSummary>{};

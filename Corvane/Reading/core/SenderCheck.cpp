@@ -30,10 +30,13 @@ std::string titleCased(const std::string& word) {
 
 SenderCheck::State SenderCheck::state(const SenderAuthentication& auth, const std::optional<MailAddress>& sender) {
     using Verdict = SenderAuthentication::Verdict;
-    const bool failed = auth.dmarcVerdict() == Verdict::fail || (auth.compauth && auth.compauth->result == "fail") ||
-                        (auth.spfVerdict() == Verdict::fail && sender &&
-                         SenderAuthentication::mentionsKnownBrand(sender->name ? std::optional<std::string_view>(*sender->name)
-                                                                               : std::nullopt));
+    std::optional<std::string_view> name;
+    std::optional<std::string_view> address;
+    if (sender) {
+        if (sender->name) name = *sender->name;
+        address = sender->email;
+    }
+    const bool failed = auth.isSuspicious(name, address);
     if (failed) return State::failed;
     if (auth.dmarcVerdict() == Verdict::pass || (auth.dkimVerdict() == Verdict::pass && auth.spfVerdict() != Verdict::fail))
         return State::verified;

@@ -1,7 +1,5 @@
 #include "Settings/core/CertificateTrustSheet.h"
 
-#include <openssl/x509_vfy.h>
-
 #include <ctime>
 
 #include "Protocols/TLSCertificateError.h"
@@ -41,10 +39,7 @@ asio::awaitable<std::optional<TLSCertificateReport>> probe(const ServerSettings&
 
 bool CertificateTrustSheet::isCertificateFailure(const IMAPClientError& error) {
     const auto* transport = std::get_if<TransportError>(&error);
-    if (transport == nullptr) return false;
-    if (transport->is<TLSCertificateError>()) return true;
-    const auto* failure = transport->as<TransportError::TLSFailure>();
-    return failure != nullptr && failure->verifyResult != X509_V_OK;
+    return transport != nullptr && TLSCertificateError::classify(*transport);
 }
 
 asio::awaitable<std::optional<TLSCertificateReport>> CertificateTrustSheet::reportFor(

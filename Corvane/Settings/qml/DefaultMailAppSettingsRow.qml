@@ -11,7 +11,11 @@ PrefAnchor {
     Layout.fillWidth: true
     implicitWidth: texts.implicitWidth + 12 + trailing.implicitWidth
     implicitHeight: Math.max(texts.implicitHeight, trailing.implicitHeight)
-    Component.onCompleted: model.refresh()
+    // The answer is read only while this row is on screen.
+    readonly property bool onScreen: visible && Window.window !== null && Window.window.visible
+    onOnScreenChanged: model.setShown(row, onScreen)
+    Component.onCompleted: model.setShown(row, onScreen)
+    Component.onDestruction: model.setShown(row, false)
 
     ColumnLayout {
         id: texts

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <asio/ssl/error.hpp>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 
 #include "Protocols/TLSCertificateError.h"
@@ -38,18 +41,27 @@ TEST(CertificateTrustSheet, OnlyLocalServersCanBeTrustedAndOnlyAfterTheCompariso
     EXPECT_EQ(remote.guidance().rfind("This is a public server", 0), 0U);
 }
 
-TEST(CertificateTrustSheet, CertificateFailuresAreToldByVerificationCodesNotWords) {
+// The sheet asks the library's one rule: a verification code, the TLS reason code or a TLS error
+// whose words name a certificate failure, never a server's reply text.
+TEST(CertificateTrustSheet, CertificateFailuresAreToldAsTheLibraryTellsThem) {
     TransportError::TLSFailure verified;
     verified.verifyResult = X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT;
     TransportError::TLSFailure wordsOnly;
     wordsOnly.detail = "certificate verify failed: self-signed certificate";
+    TransportError::TLSFailure reasonCode;
+    reasonCode.code = std::error_code(static_cast<int>(ERR_PACK(ERR_LIB_SSL, 0, SSL_R_CERTIFICATE_VERIFY_FAILED)),
+                                      asio::error::get_ssl_category());
+    TransportError::TLSFailure handshakeOnly;
+    handshakeOnly.detail = "handshake failure";
     struct Case {
         IMAPClientError error;
         bool certificate;
     };
     const Case cases[] = {
         {TransportError(verified), true},
-        {TransportError(wordsOnly), false},
+        {TransportError(wordsOnly), true},
+        {TransportError(reasonCode), true},
+        {TransportError(handshakeOnly), false},
         {TransportError(TLSCertificateError::pinMismatch(certificateOf("127.0.0.1"))), true},
         {TransportError(MailError::authenticationFailed("certificate expired")), false},
     };

@@ -353,7 +353,7 @@ TEST(HTTPLLMProvider, StoppingTheReaderStopsTheTransfer) {
 TEST(HTTPLLMProvider, ModelLists) {
     asio::io_context context;
     EXPECT_EQ(corvane::testing::run(context, localProvider("models").listModels()),
-              (std::vector<std::string>{"gpt-5-mini", "gpt-5"}));
+              (std::vector<std::string>{"gpt-5", "gpt-5-mini"}));
     EXPECT_EQ(corvane::testing::run(context, localProvider("models-empty").listModels()),
               std::vector<std::string>{});
     EXPECT_EQ(corvane::testing::run(context, localProvider("models-missing").listModels()).error(),

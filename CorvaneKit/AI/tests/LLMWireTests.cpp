@@ -151,14 +151,16 @@ TEST(LLMWire, ErrorBodiesAndTheirTexts) {
     EXPECT_EQ(LLMError::emptyResponse().errorDescription(), "The model returned nothing.");
 }
 
-// Models come in the order the server lists them, without repeats or the ones that cannot chat.
+// Models come sorted, without repeats or the ones that cannot chat.
 TEST(LLMWire, ModelLists) {
     EXPECT_EQ(
         LLMWire::modelIDs(R"({"data":[{"id":"text-embedding-3-small"},{"id":"gpt-5-mini"},)"
                           R"({"id":"gpt-5-mini"},{"id":"whisper-1"},{"id":"DALL-E-3"},"x",{"owner":"y"}]})"),
         std::vector<std::string>{"gpt-5-mini"});
     EXPECT_EQ(LLMWire::modelIDs(R"({"models":[{"name":"qwen"},{"name":"llama3.1","id":"b"}]})"),
-              (std::vector<std::string>{"qwen", "b"}));
+              (std::vector<std::string>{"b", "qwen"}));
+    EXPECT_EQ(LLMWire::modelIDs(R"({"data":[{"id":"o3"},{"id":"Zeta"},{"id":"gpt-5"},{"id":"o3"},{"id":"\u00e9t\u00e9"}]})"),
+              (std::vector<std::string>{"Zeta", "gpt-5", "o3", "\u00e9t\u00e9"}));
     EXPECT_EQ(LLMWire::modelIDs(R"({"object":"list"})"), std::vector<std::string>{});
     EXPECT_EQ(LLMWire::modelIDs("nope").error(), LLMError::malformedResponse());
 }

@@ -111,6 +111,9 @@ public:
     Task<std::vector<MessageSummary>> search(SearchQuery query, std::string mailbox, int limit) override {
         return inner_->search(std::move(query), std::move(mailbox), limit);
     }
+    Task<std::vector<MessageSummary>> searchText(std::string text, std::string mailbox, int limit) override {
+        return inner_->searchText(std::move(text), std::move(mailbox), limit);
+    }
     Task<void> copy(std::vector<std::uint32_t> uids, std::string from, std::string to) override {
         return inner_->copy(std::move(uids), std::move(from), std::move(to));
     }

@@ -97,6 +97,13 @@ TEST(SettingsPaneList, TheSearchFindsTheNewRowsAndLandsOnThem) {
         {"Show sender address on hover", "senderAddressHover", "Reading"},
         {"Swipe actions", "swipes", "Reading"},
         {"Muted conversations", "mutedConversations", "Inbox"},
+        // Rows of the organiser's, notification, privacy and storage sections.
+        {"Mail rules", "rules", "Rules"},
+        {"Keep downloaded", "storageLimit", "Storage"},
+        {"Verification codes", "verificationCodes", "Privacy"},
+        {"Notify for", "notifyScope", "Notifications"},
+        {"Your inbox tabs", "customTabs", "Inbox"},
+        {"Show To Reply", "toReply", "Inbox"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(session->click(session->itemsNamed("settingsSearch").at(0)));
@@ -176,6 +183,33 @@ TEST_P(DefaultMailAppRow, MakeDefaultSetsTheMailtoHandlerAndTheRowFollowsTheDesk
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, DefaultMailAppRow, ::testing::Values("light", "dark"));
+
+// A build run from its folder has no desktop entry the desktop could name: "Make Default"
+// says so, where xdg-mime would succeed and change nothing, and the row still offers it.
+TEST(DefaultMailAppRow, WithoutAnInstalledDesktopEntryMakeDefaultSaysWhatIsMissing) {
+    auto session = startPanesApp("default-app-missing", "light", ViewTestSession::Display::xvfb);
+    const auto applications = session->dataHome() / "applications";
+    std::filesystem::create_directories(applications);
+    std::ofstream(applications / "other-mail.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Other Mail\nExec=/bin/true %u\nMimeType=x-scheme-handler/mailto;\n";
+    std::ofstream(session->configHome() / "mimeapps.list")
+        << "[Default Applications]\nx-scheme-handler/mailto=other-mail.desktop\n";
+    const auto failed = session->start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session->waitUntil([&] { return mainWindowIndex(*session) >= 0; })) << session->logFile();
+    const int settings = openSettingsWindow(*session);
+    ASSERT_GE(settings, 0) << session->logFile();
+    ASSERT_TRUE(session->waitUntil([&] { return !session->itemsNamed("makeDefaultMailApp").empty(); })) << session->logFile();
+    ASSERT_TRUE(session->click(session->itemsNamed("makeDefaultMailApp").at(0)));
+    ASSERT_TRUE(session->waitUntil([&] {
+        const auto shown = texts(*session, "defaultAppDetail");
+        return shown.size() == 1 && shown[0].find("desktop entry is installed") != std::string::npos &&
+               shown[0].find("make links") != std::string::npos;
+    })) << session->logFile();
+    EXPECT_EQ(storedMailtoHandler(*session), "other-mail.desktop");
+    EXPECT_FALSE(session->itemsNamed("makeDefaultMailApp").empty());
+    EXPECT_FALSE(session->grab("general-default-missing-entry", settings).empty());
+}
 
 TEST(OpenAtLoginRow, TheSwitchWritesAndRemovesTheAppsAutostartEntry) {
     auto session = startPanesApp("login", "light");
