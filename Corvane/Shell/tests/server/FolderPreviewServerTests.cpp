@@ -18,6 +18,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../AppDesktop.h"
@@ -35,6 +36,7 @@
 #include "Support/Uuid.h"
 #include "ViewTexts.h"
 #include "mailserver/MailServerEnv.h"
+#include "pdf/HostilePdf.h"
 #include "pdf/TextPdf.h"
 #include "viewtest/ViewTestSession.h"
 
@@ -410,6 +412,104 @@ TEST(FolderPreviewServer, APictureAPdfAndTextPreviewInTheAppInstallersAskAndNoCo
     ASSERT_TRUE(session.key("Ctrl+Q", testing::mainWindowIndex(session)));
     ASSERT_TRUE(session.waitUntil([&] { return desktop.exitStatus().has_value(); }, 20s)) << session.logFile();
     EXPECT_TRUE(copiesBelow(copies).empty()) << ::testing::PrintToString(copiesBelow(copies));
+    std::filesystem::remove_all(scratch);
+}
+
+// The app's own process under this session (its environment names the session's runtime folder),
+// and its peak resident memory so far in megabytes.
+long appPeakMegabytes(ViewTestSession& session) {
+    const std::string runtime = "XDG_RUNTIME_DIR=" + session.runtimeDirectory().string();
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        std::error_code unreadable;
+        if (std::filesystem::read_symlink(entry.path() / "exe", unreadable).filename() != "corvane") continue;
+        std::ifstream environ(entry.path() / "environ", std::ios::binary);
+        bool ours = false;
+        for (std::string variable; std::getline(environ, variable, '\0');) ours = ours || variable == runtime;
+        if (!ours) continue;
+        std::ifstream status(entry.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with("VmHWM:")) return std::stol(line.substr(6)) / 1024;
+    }
+    return -1;
+}
+
+// A PDF's preview shows pictures of its pages: a click on a link in it opens nothing. A PDF whose
+// form draws itself, and one whose stream inflates to a gigabyte, cost the app neither memory nor
+// a stalled window; each says it can't be shown.
+TEST(FolderPreviewServer, PdfLinksDoNothingAndHostilePdfsCostTheAppNothing) {
+    const auto env = MailServerEnv::load();
+    const auto scratch = std::filesystem::temp_directory_path() / ("hostile-pdf-" + Uuid::random().string());
+    std::filesystem::create_directories(scratch);
+    ImapFolder papers{env, "frida", "Papers"};
+    papers.curl("", "CREATE Papers");
+    papers.clear();
+    const std::string subject = "Papers to read " + Uuid::random().string().substr(0, 6);
+    std::string raw = "From: Hana Holm <hana@example.test>\r\nTo: " + env.user("frida").address + "\r\nSubject: " + subject +
+                      "\r\nMessage-ID: <" + Uuid::random().string() +
+                      "@example.test>\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b1\"\r\n\r\n"
+                      "--b1\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nThree papers.\r\n";
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"links.pdf", fixtures::linkPdf("https://127.0.0.1:9/pdf-link", "file://" + scratch.string() + "/evil.desktop")},
+        {"form.pdf", fixtures::selfDrawingFormPdf()},
+        {"inflating.pdf", fixtures::inflatingPdf(std::size_t{1} << 30)},
+    };
+    for (const auto& [name, bytes] : files)
+        raw += "--b1\r\nContent-Type: application/pdf; name=\"" + name + "\"\r\nContent-Disposition: attachment; filename=\"" +
+               name + "\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64Body(bytes);
+    raw += "--b1--\r\n";
+    appendMessage(env, "frida", "Papers", scratch, raw);
+
+    testing::SignedInApp app("frida", "hostile-pdf", signedInDefaults,
+                             [](ViewTestSession::Options& o) { o.recordedSchemes.push_back("file"); });
+    auto& session = app.session;
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return accountFolder(session, "Papers").has_value(); }, 60s)) << session.logFile();
+    ASSERT_TRUE(session.click(accountFolder(session, "Papers")));
+    ASSERT_TRUE(session.waitUntil([&] { return folderItem(session, "rowSubject", subject).has_value(); }, 60s))
+        << session.logFile();
+    ASSERT_TRUE(session.waitUntil([&] {
+        session.click(folderItem(session, "rowSubject", subject));
+        return session.waitUntil([&] { return folderItem(session, "attachmentChip0").has_value(); }, 5s);
+    }, 60s)) << session.logFile();
+
+    ASSERT_TRUE(session.click(folderItem(session, "attachmentChip0")));
+    ASSERT_TRUE(session.waitUntil([&] { return testing::windowIndex(session, "links.pdf") >= 0; })) << session.logFile();
+    const int preview = testing::windowIndex(session, "links.pdf");
+    ASSERT_TRUE(session.waitUntil([&] { return folderItem(session, "previewPdfPage0").has_value(); }, 30s))
+        << session.logFile();
+    testing::snapshotLightAndDark(session, preview, "preview-pdf-links", app.options.outputDirectory);
+    // Each link's band, 730 and 630 points up the 792-point page.
+    auto page = *folderItem(session, "previewPdfPage0");
+    page.objectName.clear();
+    const int top = page.screenCenterY - static_cast<int>(page.height / 2);
+    for (const double up : {730.0, 630.0}) {
+        auto band = page;
+        band.screenCenterY = top + static_cast<int>(page.height * (792 - up) / 792);
+        ASSERT_TRUE(session.click(band));
+    }
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(session.openedUrls().empty()) << ::testing::PrintToString(session.openedUrls());
+
+    const long before = appPeakMegabytes(session);
+    ASSERT_GT(before, 0);
+    for (const std::string name : {"form.pdf", "inflating.pdf"}) {
+        ASSERT_TRUE(session.key("Right", preview));
+        ASSERT_TRUE(session.waitUntil([&] { return testing::windowIndex(session, name) >= 0; })) << name;
+        // The window answers all the while the pages are drawn.
+        std::chrono::milliseconds slowest{0};
+        ASSERT_TRUE(session.waitUntil([&] {
+            const auto asked = std::chrono::steady_clock::now();
+            const bool shown = folderItem(session, "previewPdfStatus", "This PDF can't be shown.").has_value();
+            slowest = std::max(slowest, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::steady_clock::now() - asked));
+            return shown;
+        }, 30s)) << name << session.logFile();
+        EXPECT_LT(slowest.count(), 1000) << name;
+    }
+    testing::snapshotLightAndDark(session, preview, "preview-pdf-hostile", app.options.outputDirectory);
+    EXPECT_LT(appPeakMegabytes(session) - before, 150) << "the app's growth, in megabytes";
     std::filesystem::remove_all(scratch);
 }
 
