@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 
 #include "MIME/AttachmentSafety.h"
+#include "Kit/qt/PictureDecoder.h"
 #include "Reading/core/AttachmentBar.h"
 #include "MailStore/core/AttachmentPreview.h"
 #include "Reading/qt/AttachmentFileWork.h"
@@ -112,7 +113,13 @@ void AttachmentPreviewModel::load() {
     text_.clear();
     status_.clear();
     pdfPages_.stop();
-    const auto kind = AttachmentPreview::kindOf(attachment);
+    auto kind = AttachmentPreview::kindOf(attachment);
+    // A picture by its name is shown only when its bytes are one: a document called "photo.png"
+    // would otherwise reach the decoder Qt picks from the content, a PDF renderer among them.
+    if (kind == AttachmentPreview::Kind::image &&
+        PictureDecoder::formatOf(QByteArrayView(attachment.data.data(), static_cast<qsizetype>(attachment.data.size())))
+            .isEmpty())
+        kind = AttachmentPreview::Kind::other;
     if (kind == AttachmentPreview::Kind::text) {
         text_ = previewText(std::string_view(attachment.data).substr(0, shownTextLimit));
         kind_ = kindName(kind);

@@ -132,7 +132,7 @@ protected:
 
 TEST_F(AttachmentPreviewModelTest, OnlyTheAttachmentOnShowIsWrittenFoundByItsIdAndClosingRemovesIt) {
     AttachmentPreviewModel preview;
-    const std::vector<MailAttachment> files = {previewed("1", "photo.png", "image/png", "png bytes"),
+    const std::vector<MailAttachment> files = {previewed("1", "photo.png", "image/png", std::string("\x89PNG\r\n\x1a\n", 8) + "png bytes"),
                                                previewed("2", "notes.txt", "text/plain", "a <b>note</b>"),
                                                previewed("3", "plan.pdf", "application/pdf", "%PDF-1.4")};
     preview.show({}, 0, key);
@@ -189,6 +189,22 @@ TEST_F(AttachmentPreviewModelTest, ProgramsAreNeverOpenedAndRiskyFilesAskFirst) 
     EXPECT_EQ(preview.openTitle(), "Open");
     EXPECT_TRUE(queued.empty()) << "nothing written for a program, a page or a text";
     preview.close();
+}
+
+// A picture by its name whose bytes are no picture is not handed to an image view: Qt would pick
+// the decoder from the content, and for a PDF that is the PDF renderer.
+TEST_F(AttachmentPreviewModelTest, APictureByNameIsShownOnlyWhenItsBytesAreOne) {
+    AttachmentPreviewModel preview;
+    preview.show({previewed("1", "photo.png", "image/png", fixtures::selfDrawingFormPdf()),
+                  previewed("2", "photo.jpg", "image/jpeg", std::string("\x89PNG\r\n\x1a\n", 8) + "rest")},
+                 0, key);
+    runQueued();
+    EXPECT_EQ(preview.kind(), "other");
+    EXPECT_TRUE(preview.url().isEmpty());
+    EXPECT_TRUE(filesOnDisk().empty());
+    preview.step(1);
+    runQueued();
+    EXPECT_EQ(preview.kind(), "image") << "a PNG called .jpg is still a picture";
 }
 
 // The process's peak resident memory so far, in megabytes.
