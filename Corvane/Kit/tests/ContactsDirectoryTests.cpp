@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "Kit/tests/QtTestApp.h"
+#include "Support/tests/PeakMemory.h"
 #include "eds/EdsSession.h"
 #include "pdf/HostilePdf.h"
 
@@ -72,14 +73,6 @@ TEST(ContactsDirectory, ReadsTheAddressBookLoadsInlinePhotosOnlyAndFollowsChange
     EXPECT_TRUE(directory.photo("cleo@example.test").isNull());
 }
 
-// The process's peak resident memory so far, in megabytes.
-long peakMegabytes() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmHWM:")) return std::stol(line.substr(6)) / 1024;
-    return 0;
-}
-
 // A "photo" is decoded as a picture by its own bytes, within a pixel bound: a PDF whose page draws
 // itself, given as a PNG photo, runs no document renderer, and a PNG whose header claims 1e10
 // pixels is refused unread. Neither shows, and loading them costs neither memory nor time.
@@ -104,7 +97,7 @@ TEST(ContactsDirectory, HostilePhotosAreNotDecodedAsDocumentsOrBeyondTheirPixels
                              "\r\nPHOTO;ENCODING=b;TYPE=PNG:" + c.photo.toBase64().toStdString() + "\r\n"));
     ContactsDirectory directory(QDBusConnection::sessionBus());
     ASSERT_TRUE(test::runUntil([&] { return directory.entries().size() == 3; }));
-    const long before = peakMegabytes();
+    const long before = testing::peakMegabytes();
     QElapsedTimer clock;
     clock.start();
     for (const Case& c : cases) EXPECT_EQ(directory.photoSource(c.address), "") << c.address;
@@ -114,7 +107,7 @@ TEST(ContactsDirectory, HostilePhotosAreNotDecodedAsDocumentsOrBeyondTheirPixels
         EXPECT_TRUE(directory.photo(c.address).isNull()) << c.address;
     }
     EXPECT_LT(clock.elapsed(), 5000);
-    EXPECT_LT(peakMegabytes() - before, 64);
+    EXPECT_LT(testing::peakMegabytes() - before, 64);
 }
 
 TEST(ContactsDirectory, WithoutTheServiceItSaysContactsArentAvailableAndStaysEmpty) {

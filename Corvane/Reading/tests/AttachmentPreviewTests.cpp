@@ -15,6 +15,7 @@
 #include <QImageReader>
 
 #include "Kit/tests/QtTestApp.h"
+#include "Support/tests/PeakMemory.h"
 #include "pdf/HostilePdf.h"
 #include "pdf/TextPdf.h"
 #include "Reading/qt/AttachmentFileWork.h"
@@ -207,14 +208,6 @@ TEST_F(AttachmentPreviewModelTest, APictureByNameIsShownOnlyWhenItsBytesAreOne) 
     EXPECT_EQ(preview.kind(), "image") << "a PNG called .jpg is still a picture";
 }
 
-// The process's peak resident memory so far, in megabytes.
-long peakMegabytes() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmHWM:")) return std::stol(line.substr(6)) / 1024;
-    return 0;
-}
-
 // A PDF is shown as pictures of its pages, drawn in a process of their own: a form that draws
 // itself or a stream that inflates to a gigabyte costs that process its bounded memory and a few
 // seconds, and this one nothing; a plain document's pages all come, at a bounded size.
@@ -226,7 +219,7 @@ TEST_F(AttachmentPreviewModelTest, APdfIsShownAsItsPagesDrawnApartWithinBoundedM
                   previewed("2", "form.pdf", "application/pdf", fixtures::selfDrawingFormPdf()),
                   previewed("3", "inflating.pdf", "application/pdf", fixtures::inflatingPdf(std::size_t{1} << 30))},
                  0, key);
-    const long before = peakMegabytes();
+    const long before = testing::peakMegabytes();
     runQueued();
     ASSERT_EQ(preview.kind(), "pdf");
     ASSERT_TRUE(test::runUntil([&] { return !preview.pdfDrawing(); }));
@@ -251,7 +244,7 @@ TEST_F(AttachmentPreviewModelTest, APdfIsShownAsItsPagesDrawnApartWithinBoundedM
     rusage drawing{};
     ::getrusage(RUSAGE_CHILDREN, &drawing);
     EXPECT_LT(drawing.ru_maxrss / 1024, 640) << "the drawing process's peak, in megabytes";
-    EXPECT_LT(peakMegabytes() - before, 64) << "this process's own growth, in megabytes";
+    EXPECT_LT(testing::peakMegabytes() - before, 64) << "this process's own growth, in megabytes";
 
     preview.close();
     runQueued();
