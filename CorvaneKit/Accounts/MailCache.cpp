@@ -16,6 +16,7 @@
 #include <system_error>
 #include <utility>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 
@@ -95,6 +96,19 @@ public:
 private:
     int fd_ = -1;
 };
+
+// A folder below an open one, each step taken within the folder before it and never through a
+// link: a link planted in the cache must not lead listing or removal to files outside it.
+DirectoryHandle openBelow(const DirectoryHandle& from, std::initializer_list<std::string_view> steps) {
+    DirectoryHandle current;
+    int at = from.fd();
+    for (const std::string_view step : steps) {
+        if (at < 0) return {};
+        current = DirectoryHandle(::openat(at, std::string(step).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        at = current.fd();
+    }
+    return current;
+}
 
 std::optional<std::string> readWhole(const fs::path& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -375,10 +389,11 @@ std::vector<CachedBody> MailCache::cachedBodies(const Uuid& account) const {
     std::vector<DirectoryHandle> folders;
     std::vector<std::string> mailboxes;
     std::vector<Listed> listed;
-    const DirectoryHandle top(::open((accountFolder(account) / "bodies").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const DirectoryHandle root(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const DirectoryHandle top = openBelow(root, {account.string(), "bodies"});
     if (!top) return {};
     for (const std::string& folderName : top.entryNames()) {
-        DirectoryHandle folder(::openat(top.fd(), folderName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        DirectoryHandle folder = openBelow(top, {folderName});
         if (!folder) continue;
         for (std::string& name : folder.entryNames()) {
             if (!name.ends_with(".eml")) continue;
@@ -428,13 +443,13 @@ std::vector<MessageSummary> MailCache::cachedSummaries(const Uuid& account, cons
 
 void MailCache::removeBodies(const std::vector<CachedBody>& bodies) const {
     // Each mailbox folder is opened once and its files removed by name within it.
+    const DirectoryHandle root(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     std::map<std::pair<Uuid, std::string>, DirectoryHandle> folders;
     std::vector<int> folderOf(bodies.size(), -1);
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         auto [at, added] = folders.try_emplace({bodies[i].account, bodies[i].mailbox});
         if (added)
-            at->second = DirectoryHandle(::open((accountFolder(bodies[i].account) / "bodies" / escapedName(bodies[i].mailbox)).c_str(),
-                                                O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            at->second = openBelow(root, {bodies[i].account.string(), "bodies", escapedName(bodies[i].mailbox)});
         folderOf[i] = at->second.fd();
     }
     // An unlink is mostly the kernel freeing the file's blocks (and waiting for the disk to take

@@ -211,7 +211,10 @@ void IMAPClient::absorbCapabilities(std::string_view code) {
         auto* adjustable = dynamic_cast<ReadTimeoutAdjustable*>(transport_.get());
         std::optional<double> savedTimeout;
         if (const auto left = deadline_ ? deadline_->remaining() : std::nullopt) {
-            if (*left <= 0) co_return failure(MailError::timeout());
+            if (*left <= 0) {
+                commandDeadlinePassed_ = true;
+                co_return failure(MailError::timeout());
+            }
             if (adjustable != nullptr && *left < adjustable->readTimeout()) {
                 savedTimeout = adjustable->readTimeout();
                 adjustable->setReadTimeout(*left);
@@ -220,7 +223,14 @@ void IMAPClient::absorbCapabilities(std::string_view code) {
         auto receiving = transport_->receive();
         auto chunk = co_await std::move(receiving);
         if (savedTimeout) adjustable->setReadTimeout(*savedTimeout);
-        if (!chunk) co_return std::unexpected(IMAPClientError(std::move(chunk.error())));
+        if (!chunk) {
+            // The read was cut short to the command's deadline, and that is what ended it.
+            if (savedTimeout) {
+                const MailError* mail = chunk.error().as<MailError>();
+                if (mail != nullptr && mail->is<MailError::Timeout>()) commandDeadlinePassed_ = true;
+            }
+            co_return std::unexpected(IMAPClientError(std::move(chunk.error())));
+        }
         if (chunk->empty()) co_return failure(MailError::connectionClosed());
         if (deadline_) deadline_->moved(chunk->size());
         framer_.append(*chunk);

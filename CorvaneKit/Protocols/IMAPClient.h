@@ -135,6 +135,9 @@ public:
     // True once a command marked not idempotent was sent on this connection.
     bool sentNonIdempotentCommand() const { return sentNonIdempotentCommand_; }
     void resetNonIdempotentMark() { sentNonIdempotentCommand_ = false; }
+    // True once a command on this connection failed because its overall deadline passed (the
+    // server kept it going a little at a time), as against a read that heard nothing.
+    bool commandDeadlinePassed() const { return commandDeadlinePassed_; }
     // While on (off at first), an untagged response in a FETCH answer that can't be read costs
     // only itself: the framer had it whole, so the connection is still in step; it is left out
     // and counted, and the command goes on. For callers that tell the missing messages apart
@@ -257,6 +260,7 @@ private:
     std::set<std::string> capabilities_;
     std::optional<std::string> selectedMailbox_;
     bool sentNonIdempotentCommand_ = false;
+    bool commandDeadlinePassed_ = false;
     LogHook log_;
     std::optional<CommandDeadline> deadline_;
     bool skipsUnreadableFetch_ = false;

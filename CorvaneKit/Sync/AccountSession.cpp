@@ -381,6 +381,9 @@ AccountSession::Task<void> AccountSession::runWithConnection(ErasedBody body) {
             co_await std::move(closing);
         }
         if (mayHaveChanged) co_return std::unexpected(failure(MailError::outcomeUnknown(std::string(outcomeUnknownText))));
+        // A server that trickled a command past its deadline would trickle the repeat as well:
+        // the failure goes to the caller now, so that the account says so and retries later.
+        if (connection.client->commandDeadlinePassed()) co_return std::unexpected(std::move(error));
         if (!retried && !cancelled) {
             retried = true;
             continue;

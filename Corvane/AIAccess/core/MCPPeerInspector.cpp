@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "MCP/MCPClientIdentification.h"
+#include "Platform/ProcessExecutable.h"
 
 namespace corvane {
 
@@ -24,13 +25,10 @@ MCPPeerInspector::MCPPeerInspector(std::vector<std::filesystem::path> bridges,
 }
 
 bool MCPPeerInspector::isTrustedRelay(pid_t pid) const {
-    std::error_code error;
-    // The kernel's own link to the running program: a copy elsewhere, or a bridge replaced on
-    // disk since it started (" (deleted)"), doesn't match.
-    const auto exe = std::filesystem::read_symlink(root_ / std::to_string(pid) / "exe", error);
-    if (error) return false;
+    // A copy elsewhere or bound over the bridge's path, or a bridge replaced on disk since it
+    // started, is another program.
     for (const auto& bridge : bridges_)
-        if (exe.string() == bridge) return true;
+        if (ProcessExecutable::runs(pid, bridge, root_)) return true;
     return false;
 }
 

@@ -4,6 +4,12 @@
 
 namespace corvane {
 
+bool PrivateNoticeCenter::lockClosed(const std::function<LockState()>& lockState) {
+    if (!lockState) return false;
+    const LockState state = lockState();
+    return state.settings.isEnabled && state.isLocked;
+}
+
 PrivateNoticeCenter::PrivateNoticeCenter(std::shared_ptr<NotificationCenter> service, std::function<LockState()> lockState)
     : service_(std::move(service)), lockState_(std::move(lockState)) {}
 
@@ -19,7 +25,13 @@ void PrivateNoticeCenter::removeDelivered(const std::vector<std::string>& identi
 
 void PrivateNoticeCenter::setActivationHandler(ActivationHandler handler) {
     *activation_ = handler;
-    service_->setActivationHandler(std::move(handler));
+    if (!handler) return service_->setActivationHandler(nullptr);
+    // A click on a notice names its message, and opening it would mark it read: while the lock is
+    // closed the click only brings the app forward, to its lock screen.
+    service_->setActivationHandler([lockState = lockState_, handler = std::move(handler)](
+                                       const std::optional<std::string>& link) {
+        handler(lockClosed(lockState) ? std::nullopt : link);
+    });
 }
 
 void PrivateNoticeCenter::setActionHandler(ActionHandler handler) {
@@ -28,12 +40,9 @@ void PrivateNoticeCenter::setActionHandler(ActionHandler handler) {
     // each of them only brings the app forward, to its lock screen.
     service_->setActionHandler([lockState = lockState_, activation = activation_, handler = std::move(handler)](
                                    const std::string& identifier, const std::string& key) {
-        if (lockState) {
-            const LockState state = lockState();
-            if (state.settings.isEnabled && state.isLocked) {
-                if (*activation) (*activation)(std::nullopt);
-                return;
-            }
+        if (lockClosed(lockState)) {
+            if (*activation) (*activation)(std::nullopt);
+            return;
         }
         handler(identifier, key);
     });
@@ -45,10 +54,7 @@ void PrivateNoticeCenter::setReplyHandler(ReplyHandler handler) {
     // send mail from a locked app.
     service_->setReplyHandler([lockState = lockState_, handler = std::move(handler)](
                                   const std::string& identifier, const std::string& key, const std::string& text) {
-        if (lockState) {
-            const LockState state = lockState();
-            if (state.settings.isEnabled && state.isLocked) return;
-        }
+        if (lockClosed(lockState)) return;
         handler(identifier, key, text);
     });
 }

@@ -2,7 +2,8 @@
 // The desktop's notice service with the app lock's privacy rules in front of it: while private
 // notifications are on, or the lock is on and closed, a notice says only "Corvane" and "New
 // message" and offers none of its actions. While the lock is closed a reply typed into a notice is
-// dropped, and a button of a notice shown before only brings the app to its lock screen.
+// dropped, and a click on a notice or a button of one shown before only brings the app to its lock
+// screen.
 // Everything else passes to the service unchanged.
 #include <functional>
 #include <memory>
@@ -32,6 +33,9 @@ public:
     static NotificationRequest shown(const NotificationRequest& request, const LockState& state);
 
 private:
+    // The lock is on and closed.
+    static bool lockClosed(const std::function<LockState()>& lockState);
+
     std::shared_ptr<NotificationCenter> service_;
     std::function<LockState()> lockState_;
     // What a click on a notice does, kept for the buttons a closed lock turns into a click.

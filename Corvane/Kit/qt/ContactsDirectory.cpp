@@ -10,6 +10,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QFile>
 #include <QFileInfo>
 #include <QQmlEngine>
 #include <QtQml/qqml.h>
@@ -20,6 +21,7 @@
 
 #include "Kit/core/ContactsIndex.h"
 #include "Kit/qt/ContactPhotoProvider.h"
+#include "Kit/qt/PictureDecoder.h"
 #include "MIME/NormalizedAddress.h"
 
 namespace corvane {
@@ -30,6 +32,8 @@ constexpr auto registryService = "org.gnome.evolution.dataserver.Sources";
 constexpr auto addressBookService = "org.gnome.evolution.dataserver.AddressBook";
 // A photo file larger than this is not a contact's thumbnail; it is not read.
 constexpr qint64 largestPhotoFile = 16 * 1024 * 1024;
+// A photo of more pixels than this is not a contact's thumbnail; it is not decoded.
+constexpr long long largestPhotoPixels = 4096LL * 4096;
 // Photos are drawn at most at the people card's size; a larger one is kept at this side.
 constexpr int photoSide = 192;
 // Changes often come in bursts (a sync of a remote book): one read after they settle.
@@ -126,11 +130,14 @@ QImage readPhoto(const std::string& id) {
             if (e_book_client_get_contact_sync(client, uid.c_str(), &contact, nullptr, nullptr) && contact) {
                 if (auto* photo = static_cast<EContactPhoto*>(e_contact_get(contact, E_CONTACT_PHOTO))) {
                     if (photo->type == E_CONTACT_PHOTO_TYPE_INLINED) {
-                        image = QImage::fromData(photo->data.inlined.data,
-                                                 static_cast<int>(photo->data.inlined.length));
+                        const QByteArrayView bytes(photo->data.inlined.data,
+                                                   static_cast<qsizetype>(photo->data.inlined.length));
+                        image = PictureDecoder::decode(bytes, largestPhotoPixels);
                     } else if (const QString file = localPhotoFile(photo->data.uri); !file.isEmpty()) {
+                        QFile read(file);
                         const QFileInfo info(file);
-                        if (info.isFile() && info.size() <= largestPhotoFile) image = QImage(file);
+                        if (info.isFile() && info.size() <= largestPhotoFile && read.open(QIODevice::ReadOnly))
+                            image = PictureDecoder::decode(read.read(largestPhotoFile), largestPhotoPixels);
                     }
                     e_contact_photo_free(photo);
                 }

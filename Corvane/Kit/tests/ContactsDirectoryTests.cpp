@@ -5,14 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QDBusConnection>
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "Kit/tests/QtTestApp.h"
+#include "Support/tests/PeakMemory.h"
 #include "eds/EdsSession.h"
+#include "pdf/HostilePdf.h"
 
 namespace corvane {
 namespace {
@@ -67,6 +71,43 @@ TEST(ContactsDirectory, ReadsTheAddressBookLoadsInlinePhotosOnlyAndFollowsChange
     ASSERT_TRUE(test::runUntil([&] { return directory.entries().size() == 4; }));
     EXPECT_GT(directory.photoRevision(), read);
     EXPECT_TRUE(directory.photo("cleo@example.test").isNull());
+}
+
+// A "photo" is decoded as a picture by its own bytes, within a pixel bound: a PDF whose page draws
+// itself, given as a PNG photo, runs no document renderer, and a PNG whose header claims 1e10
+// pixels is refused unread. Neither shows, and loading them costs neither memory nor time.
+TEST(ContactsDirectory, HostilePhotosAreNotDecodedAsDocumentsOrBeyondTheirPixels) {
+    const fixtures::EdsSession eds;
+    eds.useBus();
+    test::qtApp();
+    const QByteArray pdf = QByteArray::fromStdString(fixtures::selfDrawingFormPdf());
+    // A 100000 x 100000 PNG header, then no image data.
+    const QByteArray huge = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452000186a0000186a00806000000") +
+                            QByteArray(4, '\0');
+    struct Case {
+        const char* address;
+        QByteArray photo;
+    };
+    // Photos load one after another: the good one last shows when the others were read.
+    const Case cases[] = {{"form@example.test", pdf},
+                          {"huge@example.test", huge},
+                          {"good@example.test", QByteArray::fromBase64(photoPNG)}};
+    for (const Case& c : cases)
+        eds.addContact(vcard(std::string("FN:") + c.address + "\r\nEMAIL;TYPE=INTERNET:" + c.address +
+                             "\r\nPHOTO;ENCODING=b;TYPE=PNG:" + c.photo.toBase64().toStdString() + "\r\n"));
+    ContactsDirectory directory(QDBusConnection::sessionBus());
+    ASSERT_TRUE(test::runUntil([&] { return directory.entries().size() == 3; }));
+    const long before = testing::peakMegabytes();
+    QElapsedTimer clock;
+    clock.start();
+    for (const Case& c : cases) EXPECT_EQ(directory.photoSource(c.address), "") << c.address;
+    ASSERT_TRUE(test::runUntil([&] { return !directory.photo("good@example.test").isNull(); }, std::chrono::seconds(60)));
+    for (const Case& c : {cases[0], cases[1]}) {
+        EXPECT_EQ(directory.photoSource(c.address), "") << c.address;
+        EXPECT_TRUE(directory.photo(c.address).isNull()) << c.address;
+    }
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_LT(testing::peakMegabytes() - before, 64);
 }
 
 TEST(ContactsDirectory, WithoutTheServiceItSaysContactsArentAvailableAndStaysEmpty) {

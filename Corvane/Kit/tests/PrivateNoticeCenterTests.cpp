@@ -57,9 +57,10 @@ public:
     void requestAuthorization() override {}
     void add(const NotificationRequest&) override {}
     void removeDelivered(const std::vector<std::string>&) override {}
-    void setActivationHandler(ActivationHandler) override {}
+    void setActivationHandler(ActivationHandler handler) override { activation = std::move(handler); }
     void setActionHandler(ActionHandler handler) override { action = std::move(handler); }
     void setReplyHandler(ReplyHandler handler) override { reply = std::move(handler); }
+    ActivationHandler activation;
     ActionHandler action;
     ReplyHandler reply;
 };
@@ -105,6 +106,30 @@ TEST(PrivateNoticeCenter, ButtonsOnlyBringTheAppToItsLockScreenWhileTheLockIsClo
     service->action("n3", "TRASH");
     EXPECT_EQ(acted, (std::vector<std::string>{"n1: ARCHIVE", "n3: TRASH"}));
     EXPECT_EQ(shownApp, 3);
+}
+
+// A click on a notice names its message, which opening would mark read on the server.
+TEST(PrivateNoticeCenter, AClickOnANoticeOnlyBringsTheAppToItsLockScreenWhileTheLockIsClosed) {
+    auto service = std::make_shared<ReplyingService>();
+    PrivateNoticeCenter::LockState state;
+    PrivateNoticeCenter center(service, [&state] { return state; });
+    std::vector<std::optional<std::string>> opened;
+    center.setActivationHandler([&](const std::optional<std::string>& link) { opened.push_back(link); });
+    ASSERT_TRUE(service->activation);
+    const std::string message = "corvane://message?account=A&mailbox=INBOX&uid=7";
+    struct Case {
+        bool lockOn;
+        bool closed;
+        std::optional<std::string> opens;
+    };
+    for (const Case& c : {Case{false, false, message}, Case{true, false, message}, Case{true, true, std::nullopt},
+                          Case{false, true, message}}) {
+        state.settings.isEnabled = c.lockOn;
+        state.isLocked = c.closed;
+        opened.clear();
+        service->activation(message);
+        EXPECT_EQ(opened, (std::vector<std::optional<std::string>>{c.opens})) << c.lockOn << c.closed;
+    }
 }
 
 }  // namespace

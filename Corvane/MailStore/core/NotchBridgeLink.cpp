@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "Codes/BridgeFrame.h"
 #include "Codes/BridgeFrameReader.h"
 #include "Codes/BridgeProtocol.h"
+#include "Platform/ProcessExecutable.h"
 
 namespace corvane {
 
@@ -77,12 +79,7 @@ bool notchPeerIsPinned(int fd, const std::filesystem::path& pinned) {
     ucred peer{};
     socklen_t length = sizeof peer;
     if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || length != sizeof peer) return false;
-    if (peer.uid != ::getuid() || peer.pid <= 0) return false;
-    std::error_code error;
-    const auto executable = std::filesystem::read_symlink("/proc/" + std::to_string(peer.pid) + "/exe", error);
-    if (error) return false;
-    const auto expected = std::filesystem::weakly_canonical(pinned, error);
-    return !error && !expected.empty() && executable == expected;
+    return peer.uid == ::getuid() && ProcessExecutable::runs(peer.pid, pinned);
 }
 
 void notchWipe(char* bytes, std::size_t size) { ::explicit_bzero(bytes, size); }
@@ -132,16 +129,15 @@ std::optional<std::filesystem::path> NotchBridgeLink::defaultSocket() {
 
 bool NotchBridgeLink::peerRunning(const std::filesystem::path& executable) {
     std::error_code error;
-    const auto expected = std::filesystem::weakly_canonical(executable, error);
-    if (error || expected.empty()) return false;
     const auto uid = ::getuid();
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
         const auto name = entry.path().filename().string();
-        if (name.empty() || !std::ranges::all_of(name, [](char c) { return c >= '0' && c <= '9'; })) continue;
+        pid_t pid = 0;
+        const auto [end, bad] = std::from_chars(name.data(), name.data() + name.size(), pid);
+        if (name.empty() || bad != std::errc() || end != name.data() + name.size()) continue;
         struct stat info {};
         if (::stat(entry.path().c_str(), &info) != 0 || info.st_uid != uid) continue;
-        std::error_code unreadable;
-        if (std::filesystem::read_symlink(entry.path() / "exe", unreadable) == expected && !unreadable) return true;
+        if (ProcessExecutable::runs(pid, executable)) return true;
     }
     return false;
 }

@@ -16,6 +16,7 @@
 
 #include "MailStore/core/NotchBridgeLink.h"
 #include "MailStore/tests/NotchPeer.h"
+#include "Support/tests/ScratchFolder.h"
 
 namespace corvane {
 namespace {
@@ -113,6 +114,27 @@ TEST(NotchBridgeLinkTest, ACodeGoesOnlyToThePinnedProgramGreetingAsThePairedNotc
         } else {
             EXPECT_TRUE(record.states.empty());
         }
+    }
+}
+
+// The pinned program is told by its file, not by the path its process shows: a copy bound over
+// that path in a mount namespace of the peer's own shows the same path and gets nothing.
+TEST(NotchBridgeLinkTest, AnotherProgramBoundOverThePinnedPathGetsNoCode) {
+    testing::ScratchFolder scratch;
+    const auto installed = scratch.path() / "pellory";
+    std::filesystem::copy_file(notchPeerProgram(), installed);
+    std::filesystem::permissions(installed, std::filesystem::perms::owner_all);
+    struct Case {
+        const char* what;
+        std::filesystem::path boundOver;
+        bool delivered;
+    };
+    for (const Case& c : {Case{"the installed program", {}, true}, Case{"a copy bound over it", installed, false}}) {
+        SCOPED_TRACE(c.what);
+        NotchPeer peer("paired", false, installed, c.boundOver);
+        NotchBridgeLink link(setupFor(peer, installed));
+        EXPECT_EQ(sendAndWait(link, notchCode("0123456789abcdef")), c.delivered);
+        EXPECT_EQ(NotchBridgeLink::peerRunning(installed), c.delivered);
     }
 }
 

@@ -17,10 +17,14 @@ inline std::filesystem::path notchPeerProgram() {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "corvane_notch_peer";
 }
 
-// The peer in its own process, listening on <temporary folder>/Pellory/bridge.sock.
+// The peer in its own process, listening on <temporary folder>/Pellory/bridge.sock. It runs
+// `program` (the peer program unless given), or with `boundOver` set, runs `boundOver` in a mount
+// namespace of its own where the peer program is bound over that path.
 class NotchPeer {
 public:
-    explicit NotchPeer(const std::string& mode, bool openFolder = false) {
+    explicit NotchPeer(const std::string& mode, bool openFolder = false,
+                       const std::filesystem::path& program = notchPeerProgram(),
+                       const std::filesystem::path& boundOver = {}) {
         char folder[] = "/tmp/notch-XXXXXX";
         root_ = ::mkdtemp(folder);
         socket_ = root_ / "Pellory" / "bridge.sock";
@@ -32,8 +36,10 @@ public:
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             ::dup2(out[1], STDOUT_FILENO);
             ::close(out[0]);
-            const std::string program = notchPeerProgram().string();
-            if (openFolder)
+            if (!boundOver.empty())
+                ::execl("/usr/bin/unshare", "unshare", "-rm", "sh", "-c", "mount --bind \"$0\" \"$1\" && exec \"$1\" \"$2\" \"$3\"",
+                        notchPeerProgram().c_str(), boundOver.c_str(), socket_.c_str(), mode.c_str(), nullptr);
+            else if (openFolder)
                 ::execl(program.c_str(), program.c_str(), socket_.c_str(), mode.c_str(), "--open-folder", nullptr);
             else
                 ::execl(program.c_str(), program.c_str(), socket_.c_str(), mode.c_str(), nullptr);

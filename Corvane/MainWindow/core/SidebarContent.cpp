@@ -314,6 +314,11 @@ void addAccounts(std::vector<SidebarRow>& rows, MailStore& store, const ProfileB
         if (!expanded) continue;
         const auto found = store.mailboxes().find(account.id);
         if (found == store.mailboxes().end() || found->second.empty()) {
+            // Nothing is loading while the account can't connect, waits to retry or is paused:
+            // its status says so on the row above, and no line below says otherwise.
+            if (!status.needsCredentials() && !status.is<SidebarAccountStatus::Ok>() &&
+                !status.is<SidebarAccountStatus::Syncing>())
+                continue;
             SidebarRow placeholder;
             placeholder.kind = SidebarRow::Kind::placeholder;
             placeholder.key = "placeholder:" + account.id.string();

@@ -94,6 +94,23 @@ TEST_F(SidebarContentTest, SectionsAndTilesFollowTheNumberOfAccounts) {
                                           [](const SidebarRow& row) { return row.kind == SidebarRow::Kind::placeholder; });
     ASSERT_NE(placeholder, content.rows.end());
     EXPECT_EQ(placeholder->title, "Loading folders\u2026");
+
+    // While the account can't connect or waits to retry, no line says its folders are loading.
+    const auto placeholders = [&] {
+        std::vector<std::string> titles;
+        for (const SidebarRow& row : build().rows)
+            if (row.kind == SidebarRow::Kind::placeholder) titles.push_back(row.title);
+        return titles;
+    };
+    store->reportSyncFailure(StoreSession::Error{TransportError{MailError::timeout()}}, two.id);
+    ASSERT_TRUE(store->sidebarStatus(two).is<SidebarAccountStatus::Failing>());
+    EXPECT_TRUE(placeholders().empty());
+    store->applySyncStatus(AccountStatus::retrying(clock->now() + std::chrono::seconds(60), "Timed out."), two.id);
+    ASSERT_TRUE(store->sidebarStatus(two).is<SidebarAccountStatus::Retrying>());
+    EXPECT_TRUE(placeholders().empty());
+    store->applySyncStatus(AccountStatus::syncing(), two.id);
+    store->clearAccountIssue(two.id);
+    EXPECT_EQ(placeholders(), std::vector<std::string>{"Loading folders\u2026"});
 }
 
 TEST_F(SidebarContentTest, AProfileSwitchesTheInboxesAccountsAndTiles) {

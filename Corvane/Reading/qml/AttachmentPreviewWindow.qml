@@ -6,7 +6,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QtQuick.Pdf
 import Corvane.Kit
 import Corvane.Reading
 
@@ -119,25 +118,46 @@ ThemedWindow {
             mipmap: true
         }
 
-        // PDF pages, scrolled through; made only while a PDF is on show.
+        // PDF pages, scrolled through, as the pictures the model draws of them; made only while a
+        // PDF is on show.
         Loader {
             anchors.fill: parent
             active: AttachmentPreview.kind === "pdf"
             sourceComponent: Rectangle {
                 color: Theme.colors.deep
-                PdfDocument {
-                    id: pdf
-                    source: AttachmentPreview.url
-                }
-                PdfMultiPageView {
+                ListView {
+                    id: pages
                     objectName: "previewPdf"
                     anchors.fill: parent
-                    document: pdf
+                    clip: true
+                    spacing: 12
+                    topMargin: 16
+                    bottomMargin: 16
+                    model: AttachmentPreview.pdfPages
+                    ScrollBar.vertical: ScrollBar {}
+                    delegate: Image {
+                        objectName: "previewPdfPage" + index
+                        required property url modelData
+                        required property int index
+                        x: 16
+                        width: pages.width - 32
+                        height: implicitWidth > 0 ? width * implicitHeight / implicitWidth : width * 1.294
+                        source: modelData
+                        fillMode: Image.PreserveAspectFit
+                        asynchronous: true
+                        smooth: true
+                        mipmap: true
+                    }
+                }
+                BusyIndicator {
+                    anchors.centerIn: parent
+                    running: AttachmentPreview.pdfDrawing && AttachmentPreview.pdfPages.length === 0
+                    visible: running
                 }
                 Label {
                     objectName: "previewPdfStatus"
                     anchors.centerIn: parent
-                    visible: pdf.status === PdfDocument.Error
+                    visible: AttachmentPreview.pdfFailed
                     text: "This PDF can't be shown."
                     textFormat: Text.PlainText
                     color: Theme.colors.inkSoft

@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 
 #include "MIME/AttachmentSafety.h"
+#include "Kit/qt/PictureDecoder.h"
 #include "Reading/core/AttachmentBar.h"
 #include "MailStore/core/AttachmentPreview.h"
 #include "Reading/qt/AttachmentFileWork.h"
@@ -40,9 +41,12 @@ QString kindName(AttachmentPreview::Kind kind) {
 
 }  // namespace
 
-AttachmentPreviewModel::AttachmentPreviewModel(QObject* parent) : QObject(parent) {}
+AttachmentPreviewModel::AttachmentPreviewModel(QObject* parent) : QObject(parent) {
+    connect(&pdfPages_, &PdfPageRenderer::changed, this, &AttachmentPreviewModel::changed);
+}
 
 AttachmentPreviewModel::~AttachmentPreviewModel() {
+    pdfPages_.stop();
     for (const auto& [id, path] : copies_) {
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
@@ -108,15 +112,22 @@ void AttachmentPreviewModel::load() {
     url_.clear();
     text_.clear();
     status_.clear();
-    const auto kind = AttachmentPreview::kindOf(attachment);
+    pdfPages_.stop();
+    auto kind = AttachmentPreview::kindOf(attachment);
+    // A picture by its name is shown only when its bytes are one: a document called "photo.png"
+    // would otherwise reach the decoder Qt picks from the content, a PDF renderer among them.
+    if (kind == AttachmentPreview::Kind::image &&
+        PictureDecoder::formatOf(QByteArrayView(attachment.data.data(), static_cast<qsizetype>(attachment.data.size())))
+            .isEmpty())
+        kind = AttachmentPreview::Kind::other;
     if (kind == AttachmentPreview::Kind::text) {
         text_ = previewText(std::string_view(attachment.data).substr(0, shownTextLimit));
         kind_ = kindName(kind);
     } else if (kind == AttachmentPreview::Kind::other) {
         kind_ = kindName(kind);
     } else if (const auto copy = copies_.find(attachment.id); copy != copies_.end()) {
-        url_ = QUrl::fromLocalFile(previewText(copy->second.string()));
         kind_ = kindName(kind);
+        showCopy(copy->second);
     } else {
         // Only the attachment on show is written; its copy is found again by its id.
         kind_ = QStringLiteral("loading");
@@ -131,7 +142,7 @@ void AttachmentPreviewModel::load() {
                                         .arg(model.name(), previewText(copy.error().message()));
                 } else {
                     model.kind_ = kindName(kind);
-                    model.url_ = QUrl::fromLocalFile(previewText(copy->string()));
+                    model.showCopy(*copy);
                 }
                 Q_EMIT model.changed();
             };
@@ -140,12 +151,18 @@ void AttachmentPreviewModel::load() {
     Q_EMIT changed();
 }
 
+void AttachmentPreviewModel::showCopy(const std::filesystem::path& copy) {
+    url_ = QUrl::fromLocalFile(previewText(copy.string()));
+    if (kind_ == kindName(AttachmentPreview::Kind::pdf)) pdfPages_.start(url_.toLocalFile());
+}
+
 void AttachmentPreviewModel::close() {
     ++loadID_;
     const bool wasShown = shown_;
     shown_ = false;
     url_.clear();
     text_.clear();
+    pdfPages_.stop();
     if (!copies_.empty()) {
         auto copies = std::exchange(copies_, {});
         // The preview's own copies only: an opened or dragged file keeps its own path.

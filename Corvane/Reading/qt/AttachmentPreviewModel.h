@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QUrl>
 
 #include "MIME/MailAttachment.h"
+#include "Reading/qt/PdfPageRenderer.h"
 
 namespace corvane {
 
@@ -31,6 +33,10 @@ class AttachmentPreviewModel : public QObject {
     Q_PROPERTY(qint64 byteCount READ byteCount NOTIFY changed)
     Q_PROPERTY(QString kind READ kind NOTIFY changed)
     Q_PROPERTY(QUrl url READ url NOTIFY changed)
+    // A PDF's pages, as pictures drawn so far; still drawing; or none could be drawn.
+    Q_PROPERTY(QList<QUrl> pdfPages READ pdfPages NOTIFY changed)
+    Q_PROPERTY(bool pdfDrawing READ pdfDrawing NOTIFY changed)
+    Q_PROPERTY(bool pdfFailed READ pdfFailed NOTIFY changed)
     Q_PROPERTY(QString text READ text NOTIFY changed)
     Q_PROPERTY(QString status READ status NOTIFY changed)
     Q_PROPERTY(bool risky READ risky NOTIFY changed)
@@ -67,6 +73,9 @@ public:
     QString kind() const { return kind_; }
     // The private copy on show (images and PDF pages).
     QUrl url() const { return url_; }
+    QList<QUrl> pdfPages() const { return pdfPages_.pages(); }
+    bool pdfDrawing() const { return pdfPages_.drawing(); }
+    bool pdfFailed() const { return pdfPages_.failed(); }
     // The text of a text attachment, as plain text.
     QString text() const { return text_; }
     QString status() const { return status_; }
@@ -94,6 +103,7 @@ Q_SIGNALS:
 
 private:
     void load();
+    void showCopy(const std::filesystem::path& copy);
     void report(const QString& status);
 
     bool shown_ = false;
@@ -106,6 +116,7 @@ private:
     QString text_;
     QString status_;
     std::map<std::string, std::filesystem::path> copies_;
+    PdfPageRenderer pdfPages_;
 };
 
 }  // namespace corvane

@@ -1,14 +1,23 @@
 #include "MailStore/core/AttachmentPreview.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <deque>
+#include <fstream>
 #include <functional>
+#include <utility>
+
+#include <QElapsedTimer>
+#include <QImageReader>
 
 #include "Kit/tests/QtTestApp.h"
+#include "Support/tests/PeakMemory.h"
+#include "pdf/HostilePdf.h"
+#include "pdf/TextPdf.h"
 #include "Reading/qt/AttachmentFileWork.h"
 #include "Reading/qt/AttachmentPreviewModel.h"
 #include "Support/tests/ScratchFolder.h"
@@ -124,7 +133,7 @@ protected:
 
 TEST_F(AttachmentPreviewModelTest, OnlyTheAttachmentOnShowIsWrittenFoundByItsIdAndClosingRemovesIt) {
     AttachmentPreviewModel preview;
-    const std::vector<MailAttachment> files = {previewed("1", "photo.png", "image/png", "png bytes"),
+    const std::vector<MailAttachment> files = {previewed("1", "photo.png", "image/png", std::string("\x89PNG\r\n\x1a\n", 8) + "png bytes"),
                                                previewed("2", "notes.txt", "text/plain", "a <b>note</b>"),
                                                previewed("3", "plan.pdf", "application/pdf", "%PDF-1.4")};
     preview.show({}, 0, key);
@@ -181,6 +190,66 @@ TEST_F(AttachmentPreviewModelTest, ProgramsAreNeverOpenedAndRiskyFilesAskFirst) 
     EXPECT_EQ(preview.openTitle(), "Open");
     EXPECT_TRUE(queued.empty()) << "nothing written for a program, a page or a text";
     preview.close();
+}
+
+// A picture by its name whose bytes are no picture is not handed to an image view: Qt would pick
+// the decoder from the content, and for a PDF that is the PDF renderer.
+TEST_F(AttachmentPreviewModelTest, APictureByNameIsShownOnlyWhenItsBytesAreOne) {
+    AttachmentPreviewModel preview;
+    preview.show({previewed("1", "photo.png", "image/png", fixtures::selfDrawingFormPdf()),
+                  previewed("2", "photo.jpg", "image/jpeg", std::string("\x89PNG\r\n\x1a\n", 8) + "rest")},
+                 0, key);
+    runQueued();
+    EXPECT_EQ(preview.kind(), "other");
+    EXPECT_TRUE(preview.url().isEmpty());
+    EXPECT_TRUE(filesOnDisk().empty());
+    preview.step(1);
+    runQueued();
+    EXPECT_EQ(preview.kind(), "image") << "a PNG called .jpg is still a picture";
+}
+
+// A PDF is shown as pictures of its pages, drawn in a process of their own: a form that draws
+// itself or a stream that inflates to a gigabyte costs that process its bounded memory and a few
+// seconds, and this one nothing; a plain document's pages all come, at a bounded size.
+TEST_F(AttachmentPreviewModelTest, APdfIsShownAsItsPagesDrawnApartWithinBoundedMemoryAndTime) {
+    const QString savedProgram = std::exchange(PdfPageRenderer::program(), QStringLiteral(CORVANE_PDF_PAGES_PROGRAM));
+    AttachmentPreviewModel preview;
+    preview.show({previewed("1", "report.pdf", "application/pdf",
+                            fixtures::textPdf({"BT /F1 24 Tf 72 720 Td (One) Tj ET", "BT /F1 24 Tf 72 720 Td (Two) Tj ET"})),
+                  previewed("2", "form.pdf", "application/pdf", fixtures::selfDrawingFormPdf()),
+                  previewed("3", "inflating.pdf", "application/pdf", fixtures::inflatingPdf(std::size_t{1} << 30))},
+                 0, key);
+    const long before = testing::peakMegabytes();
+    runQueued();
+    ASSERT_EQ(preview.kind(), "pdf");
+    ASSERT_TRUE(test::runUntil([&] { return !preview.pdfDrawing(); }));
+    ASSERT_EQ(preview.pdfPages().size(), 2);
+    EXPECT_FALSE(preview.pdfFailed());
+    for (const QUrl& page : preview.pdfPages()) {
+        QImageReader picture(page.toLocalFile(), "png");
+        EXPECT_EQ(picture.size(), QSize(1400, 1812)) << page.toString().toStdString();
+    }
+
+    for (const char* hostile : {"form.pdf", "inflating.pdf"}) {
+        preview.step(1);
+        runQueued();
+        ASSERT_EQ(preview.name().toStdString(), hostile);
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(test::runUntil([&] { return !preview.pdfDrawing(); }, std::chrono::seconds(30))) << hostile;
+        EXPECT_LT(clock.elapsed(), 12000) << hostile;
+        EXPECT_TRUE(preview.pdfFailed()) << hostile;
+        EXPECT_TRUE(preview.pdfPages().isEmpty()) << hostile;
+    }
+    rusage drawing{};
+    ::getrusage(RUSAGE_CHILDREN, &drawing);
+    EXPECT_LT(drawing.ru_maxrss / 1024, 640) << "the drawing process's peak, in megabytes";
+    EXPECT_LT(testing::peakMegabytes() - before, 64) << "this process's own growth, in megabytes";
+
+    preview.close();
+    runQueued();
+    EXPECT_TRUE(filesOnDisk().empty());
+    PdfPageRenderer::program() = savedProgram;
 }
 
 }  // namespace

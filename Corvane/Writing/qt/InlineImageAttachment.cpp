@@ -3,24 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QBuffer>
 #include <QImage>
-#include <QImageReader>
+
+#include "Kit/qt/PictureDecoder.h"
 
 namespace corvane {
 
 QImage InlineImageAttachment::decode(const std::string& bytes) {
-    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer(&data);
-    if (!buffer.open(QIODevice::ReadOnly)) return {};
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty()) return {};
-    if (static_cast<long long>(size.width()) * size.height() > maxPixels) return {};
-    QImage image;
-    if (!reader.read(&image)) return {};
-    return image;
+    return PictureDecoder::decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())), maxPixels);
 }
 
 QSizeF InlineImageAttachment::displaySize(const QImage& image, std::optional<std::int64_t> width,

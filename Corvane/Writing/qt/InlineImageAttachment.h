@@ -24,8 +24,8 @@ struct InlineImageAttachment {
     // Most pixels an image may have to be decoded: its dimensions are read from the header first,
     // so a small file that unpacks into gigabytes (a decompression bomb) is refused unread.
     static constexpr long long maxPixels = 64LL * 1024 * 1024;
-    // The decoded image, or a null one for bytes that aren't an image Qt decodes here or that are
-    // larger than maxPixels.
+    // The decoded image, or a null one for bytes that aren't a picture (PictureDecoder) or that
+    // are larger than maxPixels.
     static QImage decode(const std::string& bytes);
 
     static QSizeF displaySize(const QImage& image, std::optional<std::int64_t> width,

@@ -239,6 +239,37 @@ TEST_F(MailCacheTest, ThousandsOfBodiesAreListedAndRemovedExactly) {
     EXPECT_TRUE(fs::is_symlink(bodies / "Archive" / "3-9999.eml"));
 }
 
+// A link planted for the bodies folder, or for a mailbox folder within it, leads listing and
+// eviction nowhere: the files it points at are neither listed nor removed.
+TEST_F(MailCacheTest, LinkedBodiesFoldersAreNotFollowed) {
+    const fs::path outside = folder_ / "Elsewhere";
+    fs::create_directories(outside / "INBOX");
+    for (std::uint32_t uid = 1; uid <= 600; ++uid) writeText(outside / "INBOX" / ("3-" + std::to_string(uid) + ".eml"), "o");
+    const std::vector<CachedBody> named = [] {
+        std::vector<CachedBody> bodies;
+        for (std::uint32_t uid = 1; uid <= 600; ++uid)
+            bodies.push_back(CachedBody{kAccount, "INBOX", 3, uid, 1, CachedBody::distantPast()});
+        return bodies;
+    }();
+    struct Case {
+        const char* name;
+        fs::path link;
+        fs::path target;
+    };
+    const fs::path bodies = accountFolder() / "bodies";
+    for (const Case& c : {Case{"bodies folder", bodies, outside}, Case{"mailbox folder", bodies / "INBOX", outside / "INBOX"}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(bodies);
+        fs::create_directories(c.link.parent_path());
+        fs::create_directory_symlink(c.target, c.link);
+        EXPECT_TRUE(cache_->cachedBodies(kAccount).empty());
+        cache_->removeBodies(named);
+        std::size_t left = 0;
+        for (const auto& entry : fs::directory_iterator(outside / "INBOX")) left += entry.is_regular_file();
+        EXPECT_EQ(left, 600u);
+    }
+}
+
 // A body save killed before its rename leaves ".<name>.tmp-<hex>" beside the bodies. Such files
 // hold no cached message and eviction never removes them, so they must not count against the
 // limit; the sweep before an eviction (one account) and at start (the whole root) removes them

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Protocols/CommandDeadline.h"
 #include "Protocols/MailErrorText.h"
 #include "SignIn/SyncFailureKind.h"
 #include "Sync/tests/AccountSessionOpsHarness.h"
@@ -158,8 +159,10 @@ TEST(AccountSessionHostileServer, APassThatReadNothingStillFails) {
     EXPECT_EQ(harness.server->transports.size(), 2u);
 }
 
-// A server that keeps a command going a byte a second is cut off by the command's deadline (and
-// so is the repeat on a new connection); one that sends a large answer at a modest rate is not.
+// A server that keeps a command going a byte a second is cut off by the command's deadline, and
+// the command is not repeated on a new connection (the server would trickle that too): the caller
+// hears of it at the first deadline, so the account can say so. One that sends a large answer at
+// a modest rate is not cut.
 TEST(AccountSessionHostileServer, ACommandThatTricklesEndsAtItsDeadline) {
     const std::string padding(100000, 'x');
     struct Case {
@@ -184,7 +187,10 @@ TEST(AccountSessionHostileServer, ACommandThatTricklesEndsAtItsDeadline) {
             if (command.text.starts_with("UID FETCH")) return FakeReply{headerResponse(1)};
             return mailboxOfThree(command);
         };
+        const auto started = harness.clock->monotonicNow();
         auto result = harness.run(harness.session->syncMailbox("INBOX", std::nullopt));
+        EXPECT_LE(harness.clock->monotonicNow() - started, std::chrono::duration<double>(CommandDeadline::baseSeconds + 10));
+        EXPECT_EQ(harness.server->sent(c.slowPrefix).size(), 1u);
         ASSERT_FALSE(result.has_value());
         const MailError* mail = mailErrorOf(result.error());
         ASSERT_NE(mail, nullptr) << descriptionOf(result.error());

@@ -18,6 +18,8 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "../AppDesktop.h"
@@ -33,8 +35,10 @@
 #include "ServerMail.h"
 #include "SignedInApp.h"
 #include "Support/Uuid.h"
+#include "Support/tests/PeakMemory.h"
 #include "ViewTexts.h"
 #include "mailserver/MailServerEnv.h"
+#include "pdf/HostilePdf.h"
 #include "pdf/TextPdf.h"
 #include "viewtest/ViewTestSession.h"
 
@@ -314,6 +318,31 @@ std::vector<std::string> copiesBelow(const std::filesystem::path& folder) {
     return files;
 }
 
+// A message from Hana with `text` and the files (name, type, bytes) attached in base64.
+std::string messageWithFiles(const std::string& to, const std::string& subject, const std::string& text,
+                             const std::vector<std::tuple<std::string, std::string, std::string>>& files) {
+    std::string raw = "From: Hana Holm <hana@example.test>\r\nTo: " + to + "\r\nSubject: " + subject +
+                      "\r\nMessage-ID: <" + Uuid::random().string() +
+                      "@example.test>\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b1\"\r\n\r\n"
+                      "--b1\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" + text + "\r\n";
+    for (const auto& [name, type, bytes] : files)
+        raw += "--b1\r\nContent-Type: " + type + "; name=\"" + name + "\"\r\nContent-Disposition: attachment; filename=\"" + name +
+               "\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64Body(bytes);
+    return raw + "--b1--\r\n";
+}
+
+// The message opened from the account's folder as a person opens it: a click on the folder, then
+// on the row, again if the list was still settling, until its first attachment chip shows.
+bool openFromFolder(ViewTestSession& session, const std::string& folder, const std::string& subject) {
+    if (!session.waitUntil([&] { return accountFolder(session, folder).has_value(); }, 60s)) return false;
+    if (!session.click(accountFolder(session, folder))) return false;
+    if (!session.waitUntil([&] { return folderItem(session, "rowSubject", subject).has_value(); }, 60s)) return false;
+    return session.waitUntil([&] {
+        session.click(folderItem(session, "rowSubject", subject));
+        return session.waitUntil([&] { return folderItem(session, "attachmentChip0").has_value(); }, 5s);
+    }, 60s);
+}
+
 TEST(FolderPreviewServer, APictureAPdfAndTextPreviewInTheAppInstallersAskAndNoCopyOutlastsTheApp) {
     const auto env = MailServerEnv::load();
     const auto scratch = std::filesystem::temp_directory_path() / ("folders-preview-" + Uuid::random().string());
@@ -324,22 +353,13 @@ TEST(FolderPreviewServer, APictureAPdfAndTextPreviewInTheAppInstallersAskAndNoCo
     pictures.clear();
     const std::string subject = "Plans and pictures " + Uuid::random().string().substr(0, 6);
     const std::string noteText = "Call Ana about the venue.\nBring the <b>signed</b> forms.\n";
-    std::string raw = "From: Hana Holm <hana@example.test>\r\nTo: " + env.user("frida").address + "\r\nSubject: " + subject +
-                      "\r\nMessage-ID: <" + Uuid::random().string() +
-                      "@example.test>\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b1\"\r\n\r\n"
-                      "--b1\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nEverything for Friday is attached.\r\n";
-    const std::vector<std::tuple<std::string, std::string, std::string>> files = {
-        {"venue.png", "image/png", picturePng()},
-        {"plan.pdf", "application/pdf", onePagePdf()},
-        {"notes.txt", "text/plain", noteText},
-        {"Game.AppImage", "application/octet-stream", "\x7f" "ELF not really"},
-        {"Editor.flatpak", "application/octet-stream", "flatpak bundle"},
-    };
-    for (const auto& [name, type, bytes] : files)
-        raw += "--b1\r\nContent-Type: " + type + "; name=\"" + name + "\"\r\nContent-Disposition: attachment; filename=\"" + name +
-               "\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64Body(bytes);
-    raw += "--b1--\r\n";
-    appendMessage(env, "frida", "Pictures", scratch, raw);
+    appendMessage(env, "frida", "Pictures", scratch,
+                  messageWithFiles(env.user("frida").address, subject, "Everything for Friday is attached.",
+                                   {{"venue.png", "image/png", picturePng()},
+                                    {"plan.pdf", "application/pdf", onePagePdf()},
+                                    {"notes.txt", "text/plain", noteText},
+                                    {"Game.AppImage", "application/octet-stream", "\x7f" "ELF not really"},
+                                    {"Editor.flatpak", "application/octet-stream", "flatpak bundle"}}));
 
     testing::SignedInApp app("frida", "attachment-preview", signedInDefaults);
     auto& session = app.session;
@@ -347,16 +367,7 @@ TEST(FolderPreviewServer, APictureAPdfAndTextPreviewInTheAppInstallersAskAndNoCo
     ASSERT_FALSE(failed) << *failed;
     const testing::AppDesktop desktop(session);
     const auto copies = session.runtimeDirectory() / "corvane" / "Corvane Attachments";
-    ASSERT_TRUE(session.waitUntil([&] { return accountFolder(session, "Pictures").has_value(); }, 60s))
-        << session.logFile();
-    ASSERT_TRUE(session.click(accountFolder(session, "Pictures")));
-    ASSERT_TRUE(session.waitUntil([&] { return folderItem(session, "rowSubject", subject).has_value(); }, 60s))
-        << session.logFile();
-    // Opened as a person opens it: a click on the row, again if the list was still settling.
-    ASSERT_TRUE(session.waitUntil([&] {
-        session.click(folderItem(session, "rowSubject", subject));
-        return session.waitUntil([&] { return folderItem(session, "attachmentChip0").has_value(); }, 5s);
-    }, 60s)) << session.logFile();
+    ASSERT_TRUE(openFromFolder(session, "Pictures", subject)) << session.logFile();
 
     // The picture first: only its copy is written, in the app's private folder.
     ASSERT_TRUE(session.click(folderItem(session, "attachmentChip0")));
@@ -410,6 +421,86 @@ TEST(FolderPreviewServer, APictureAPdfAndTextPreviewInTheAppInstallersAskAndNoCo
     ASSERT_TRUE(session.key("Ctrl+Q", testing::mainWindowIndex(session)));
     ASSERT_TRUE(session.waitUntil([&] { return desktop.exitStatus().has_value(); }, 20s)) << session.logFile();
     EXPECT_TRUE(copiesBelow(copies).empty()) << ::testing::PrintToString(copiesBelow(copies));
+    std::filesystem::remove_all(scratch);
+}
+
+// The app's own process under this session: its environment names the session's runtime folder.
+pid_t appProcess(ViewTestSession& session) {
+    const std::string runtime = "XDG_RUNTIME_DIR=" + session.runtimeDirectory().string();
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        std::error_code unreadable;
+        if (std::filesystem::read_symlink(entry.path() / "exe", unreadable).filename() != "corvane") continue;
+        std::ifstream environ(entry.path() / "environ", std::ios::binary);
+        for (std::string variable; std::getline(environ, variable, '\0');)
+            if (variable == runtime) return static_cast<pid_t>(std::stol(entry.path().filename().string()));
+    }
+    return -1;
+}
+
+// A PDF's preview shows pictures of its pages: a click on a link in it opens nothing. A PDF whose
+// form draws itself, and one whose stream inflates to a gigabyte, cost the app neither memory nor
+// a stalled window; each says it can't be shown.
+TEST(FolderPreviewServer, PdfLinksDoNothingAndHostilePdfsCostTheAppNothing) {
+    const auto env = MailServerEnv::load();
+    const auto scratch = std::filesystem::temp_directory_path() / ("hostile-pdf-" + Uuid::random().string());
+    std::filesystem::create_directories(scratch);
+    ImapFolder papers{env, "frida", "Papers"};
+    papers.curl("", "CREATE Papers");
+    papers.clear();
+    const std::string subject = "Papers to read " + Uuid::random().string().substr(0, 6);
+    appendMessage(
+        env, "frida", "Papers", scratch,
+        messageWithFiles(env.user("frida").address, subject, "Three papers.",
+                         {{"links.pdf", "application/pdf",
+                           fixtures::linkPdf("https://127.0.0.1:9/pdf-link", "file://" + scratch.string() + "/evil.desktop")},
+                          {"form.pdf", "application/pdf", fixtures::selfDrawingFormPdf()},
+                          {"inflating.pdf", "application/pdf", fixtures::inflatingPdf(std::size_t{1} << 30)}}));
+
+    testing::SignedInApp app("frida", "hostile-pdf", signedInDefaults,
+                             [](ViewTestSession::Options& o) { o.recordedSchemes.push_back("file"); });
+    auto& session = app.session;
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(openFromFolder(session, "Papers", subject)) << session.logFile();
+
+    ASSERT_TRUE(session.click(folderItem(session, "attachmentChip0")));
+    ASSERT_TRUE(session.waitUntil([&] { return testing::windowIndex(session, "links.pdf") >= 0; })) << session.logFile();
+    const int preview = testing::windowIndex(session, "links.pdf");
+    ASSERT_TRUE(session.waitUntil([&] { return folderItem(session, "previewPdfPage0").has_value(); }, 30s))
+        << session.logFile();
+    testing::snapshotLightAndDark(session, preview, "preview-pdf-links", app.options.outputDirectory);
+    // Each link's band, 730 and 630 points up the 792-point page.
+    auto page = *folderItem(session, "previewPdfPage0");
+    page.objectName.clear();
+    const int top = page.screenCenterY - static_cast<int>(page.height / 2);
+    for (const double up : {730.0, 630.0}) {
+        auto band = page;
+        band.screenCenterY = top + static_cast<int>(page.height * (792 - up) / 792);
+        ASSERT_TRUE(session.click(band));
+    }
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(session.openedUrls().empty()) << ::testing::PrintToString(session.openedUrls());
+
+    const pid_t program = appProcess(session);
+    const long before = testing::peakMegabytes(program);
+    ASSERT_GT(before, 0);
+    for (const std::string name : {"form.pdf", "inflating.pdf"}) {
+        ASSERT_TRUE(session.key("Right", preview));
+        ASSERT_TRUE(session.waitUntil([&] { return testing::windowIndex(session, name) >= 0; })) << name;
+        // The window answers all the while the pages are drawn.
+        std::chrono::milliseconds slowest{0};
+        ASSERT_TRUE(session.waitUntil([&] {
+            const auto asked = std::chrono::steady_clock::now();
+            const bool shown = folderItem(session, "previewPdfStatus", "This PDF can't be shown.").has_value();
+            slowest = std::max(slowest, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::steady_clock::now() - asked));
+            return shown;
+        }, 30s)) << name << session.logFile();
+        EXPECT_LT(slowest.count(), 1000) << name;
+    }
+    testing::snapshotLightAndDark(session, preview, "preview-pdf-hostile", app.options.outputDirectory);
+    EXPECT_LT(testing::peakMegabytes(program) - before, 150) << "the app's growth, in megabytes";
     std::filesystem::remove_all(scratch);
 }
 
