@@ -15,12 +15,14 @@
 
 #include "Platform/DefaultsDomain.h"
 #include "Support/tests/AsUnprivilegedUser.h"
+#include "Support/tests/HeldFileLock.h"
 #include "Support/tests/ScratchFolder.h"
 
 namespace corvane {
 namespace {
 
 using testing::entries;
+using HeldLock = testing::HeldFileLock;
 using testing::readText;
 using testing::writeText;
 
@@ -29,22 +31,6 @@ std::vector<std::byte> bytes(std::string_view text) {
     for (const char c : text) out.push_back(static_cast<std::byte>(c));
     return out;
 }
-
-// Another process's hold on a lock file. (A lock of another open file description conflicts with
-// the domain's even in this process.)
-struct HeldLock {
-    int fd = -1;
-    explicit HeldLock(const std::filesystem::path& path) : fd(::open(path.c_str(), O_RDWR | O_CREAT, 0600)) {
-        if (fd >= 0) ::flock(fd, LOCK_EX);
-    }
-    void release() {
-        if (fd >= 0) ::close(fd);
-        fd = -1;
-    }
-    ~HeldLock() { release(); }
-    HeldLock(const HeldLock&) = delete;
-    HeldLock& operator=(const HeldLock&) = delete;
-};
 
 class DefaultsDomainTest : public ::testing::Test {
 protected:

@@ -2,10 +2,6 @@
 // setting, switching one, and locking and unlocking the app.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -20,6 +16,7 @@
 
 #include "../AppDesktop.h"
 #include "Support/Base64Strict.h"
+#include "Support/tests/HeldFileLock.h"
 #include "WindowQueries.h"
 #include "viewtest/ViewTestSession.h"
 
@@ -143,19 +140,9 @@ TEST(SettingsPanes, ASwitchWritesItsKeyToTheDefaultsFile) {
 }
 
 // Another process's hold on the defaults' lock file.
-struct HeldDefaultsLock {
-    int fd = -1;
+struct HeldDefaultsLock : testing::HeldFileLock {
     explicit HeldDefaultsLock(ViewTestSession& session)
-        : fd(::open((session.configHome() / "Corvane" / "Defaults.json.lock").c_str(), O_RDWR | O_CREAT, 0600)) {
-        if (fd >= 0) ::flock(fd, LOCK_EX);
-    }
-    void release() {
-        if (fd >= 0) ::close(fd);
-        fd = -1;
-    }
-    ~HeldDefaultsLock() { release(); }
-    HeldDefaultsLock(const HeldDefaultsLock&) = delete;
-    HeldDefaultsLock& operator=(const HeldDefaultsLock&) = delete;
+        : HeldFileLock(session.configHome() / "Corvane" / "Defaults.json.lock") {}
 };
 
 // The General pane's Badge switch, shown; its window.
