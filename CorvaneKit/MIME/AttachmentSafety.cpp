@@ -116,7 +116,9 @@ const std::unordered_set<std::string_view>& riskyExtensions() {
         "run",          "appimage",   "deb",         "rpm",
         "snap",         "flatpakref", "flatpak",     "flatpakrepo",
         "bin",          "xpi",        "crx",         "plasmoid",
-        "kwinscript"};
+        "kwinscript",
+        // PostScript is a program its viewer runs.
+        "ps"};
     return extensions;
 }
 
@@ -233,7 +235,7 @@ bool isActiveDocument(std::string_view extensionOrType) {
     static const std::unordered_set<std::string_view> documents{
         "docm", "dotm", "xlsm", "xltm", "xlam", "pptm", "potm", "ppam", "ppsm", "htm", "html", "xhtml", "shtml",
         "mht", "mhtml", "webarchive", "svg", "svgz", "fileloc", "webloc", "inetloc", "afploc", "ftploc", "url",
-        "text/html", "application/xhtml+xml", "image/svg+xml"};
+        "ps", "text/html", "application/xhtml+xml", "image/svg+xml"};
     return documents.contains(extensionOrType);
 }
 

@@ -157,18 +157,116 @@ std::optional<std::vector<std::string>> decoded(const Json& json) {
     return texts;
 }
 
+// A stored value as the typed value it was made from: the inverse of encoded().
+std::optional<DefaultsDomain::Value> valueFromJson(const Json& json) {
+    if (auto value = decoded<bool>(json)) return *value;
+    if (json.is_number_float()) return json.get<double>();
+    if (auto value = decoded<std::int64_t>(json)) return *value;
+    if (auto value = decoded<std::string>(json)) return std::move(*value);
+    if (auto value = decoded<std::vector<std::byte>>(json)) return std::move(*value);
+    if (auto value = decoded<std::vector<std::string>>(json)) return std::move(*value);
+    return std::nullopt;
+}
+
+using Changes = std::map<std::string, std::optional<DefaultsDomain::Value>, std::less<>>;
+
+// "Defaults.pending.json": changes a domain could not write before it ended, as
+// {"set": {key: value}, "removed": [key]}.
+fs::path keptChangesFile(const fs::path& file) {
+    return file.parent_path() / (file.stem().string() + ".pending.json");
+}
+
+Changes readKeptChanges(const fs::path& kept) {
+    Changes changes;
+    auto contents = readFileContents(kept);
+    if (!contents) return changes;
+    const Json parsed = Json::parse(*contents, nullptr, false);
+    if (!parsed.is_object()) return changes;
+    if (const auto set = parsed.find("set"); set != parsed.end() && set->is_object())
+        for (const auto& [key, json] : set->items())
+            if (auto value = valueFromJson(json)) changes.insert_or_assign(key, std::move(*value));
+    if (const auto removed = parsed.find("removed"); removed != parsed.end() && removed->is_array())
+        for (const auto& key : *removed)
+            if (key.is_string()) changes.insert_or_assign(key.get<std::string>(), std::nullopt);
+    return changes;
+}
+
+DefaultsDomain::Result writeKeptChanges(const fs::path& kept, const Changes& changes) {
+    if (changes.empty()) {
+        std::error_code ec;
+        fs::remove(kept, ec);
+        if (ec) return std::unexpected(fmt::format("{}: {}", kept.string(), ec.message()));
+        return {};
+    }
+    Json set = Json::object();
+    Json removed = Json::array();
+    for (const auto& [key, value] : changes) {
+        if (value)
+            set[key] = encoded(*value);
+        else
+            removed.push_back(key);
+    }
+    const Json json{{"set", std::move(set)}, {"removed", std::move(removed)}};
+    return AtomicFile::write(kept, json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n", 0600);
+}
+
+// The kept file is only ever held for one read and write.
+constexpr std::chrono::milliseconds kKeptFileLockWait{1000};
+
 }  // namespace
 
 DefaultsDomain::DefaultsDomain(fs::path fileURL, std::optional<std::chrono::milliseconds> lockWait)
     : fileURL_(std::move(fileURL)), lockWait_(lockWait) {}
 
-DefaultsDomain::~DefaultsDomain() {
+DefaultsDomain::~DefaultsDomain() { (void)writeOrKeepPending(); }
+
+DefaultsDomain::Result DefaultsDomain::writeOrKeepPending() {
     // Changes that met another process's lock get a last, longer try.
     const std::lock_guard guard(mutex_);
-    if (pending_.empty()) return;
-    if (auto written = writePendingLocked(std::chrono::milliseconds(1000)); !written)
-        logger().error(fmt::format("{}: changes not written: {}", fileURL_.string(),
-                                   written.error().empty() ? "the lock stayed held" : written.error()));
+    if (pending_.empty()) return {};
+    auto written = writePendingLocked(std::chrono::milliseconds(1000));
+    if (written) return written;
+    const std::string why = written.error().empty() ? "the lock stayed held" : written.error();
+    if (auto kept = keepPending(); !kept) {
+        const std::string error = fmt::format("{}: changes not written ({}) nor kept: {}", fileURL_.string(), why, kept.error());
+        logger().error(error);
+        return std::unexpected(error);
+    }
+    logger().info(fmt::format("{}: changes kept for the next start: {}", fileURL_.string(), why));
+    return {};
+}
+
+void DefaultsDomain::takeUpKept() const {
+    if (takenUp_) return;
+    takenUp_ = readKeptChanges(keptChangesFile(fileURL_));
+    for (const auto& [key, value] : *takenUp_) pending_.emplace(key, value);
+}
+
+DefaultsDomain::Result DefaultsDomain::keepPending() const {
+    const fs::path kept = keptChangesFile(fileURL_);
+    const FileChangeLock lock(kept, kKeptFileLockWait);
+    if (!lock.held())
+        return std::unexpected(fmt::format("{}.lock: {}", kept.string(), lock.timedOut() ? "held" : lock.error()));
+    // Another domain of this file (in this process or another) may have kept changes too.
+    Changes changes = readKeptChanges(kept);
+    for (const auto& [key, value] : pending_) changes.insert_or_assign(key, value);
+    return writeKeptChanges(kept, changes);
+}
+
+void DefaultsDomain::dropWrittenKept() {
+    if (!takenUp_ || takenUp_->empty()) return;
+    const fs::path kept = keptChangesFile(fileURL_);
+    const FileChangeLock lock(kept, kKeptFileLockWait);
+    if (!lock.held()) return;  // tried again after the next write
+    // What was kept since it was taken up stays for a later domain.
+    Changes changes = readKeptChanges(kept);
+    for (const auto& [key, value] : *takenUp_)
+        if (const auto found = changes.find(key); found != changes.end() && found->second == value) changes.erase(found);
+    if (auto written = writeKeptChanges(kept, changes); !written) {
+        logger().error(written.error());
+        return;
+    }
+    takenUp_->clear();
 }
 
 fs::path DefaultsDomain::defaultURL() {
@@ -194,6 +292,7 @@ void DefaultsDomain::registerDefaults(const std::map<std::string, Value>& defaul
 
 const DefaultsDomain::Snapshot& DefaultsDomain::snapshot() const {
     if (!snapshot_) {
+        takeUpKept();
         snapshot_ = std::make_unique<Snapshot>();
         snapshot_->values = readDefaults(fileURL_).values;
         for (const auto& [key, value] : pending_) {
@@ -272,6 +371,7 @@ void DefaultsDomain::reload() {
 
 DefaultsDomain::Result DefaultsDomain::change(std::string_view key, const Value* value) {
     const std::lock_guard guard(mutex_);
+    takeUpKept();
     const std::string name(key);
     const auto earlier = pending_.find(name);
     const std::optional<std::optional<Value>> before =
@@ -308,11 +408,13 @@ DefaultsDomain::Result DefaultsDomain::writePending() {
 
 bool DefaultsDomain::hasPending() const {
     const std::lock_guard guard(mutex_);
+    takeUpKept();
     return !pending_.empty();
 }
 
 // An empty error text means the lock is held elsewhere and pending_ stays for a later try.
 DefaultsDomain::Result DefaultsDomain::writePendingLocked(std::optional<std::chrono::milliseconds> wait) {
+    takeUpKept();
     if (pending_.empty()) return {};
     const fs::path folder = fileURL_.parent_path();
     if (auto made = AtomicFile::createFolders(folder, 0700); !made) return std::unexpected(made.error());
@@ -348,6 +450,7 @@ DefaultsDomain::Result DefaultsDomain::writePendingLocked(std::optional<std::chr
     pending_.clear();
     if (!snapshot_) snapshot_ = std::make_unique<Snapshot>();
     snapshot_->values = std::move(values);
+    dropWrittenKept();
     return {};
 }
 

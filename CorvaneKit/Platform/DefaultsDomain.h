@@ -9,7 +9,9 @@
 //   "Defaults.json.lock" beside it, so two processes changing different keys keep both. A domain
 //   made with a lock wait (the app's, changed on its main thread) waits that long at most: while
 //   another process holds the lock longer, the change holds in memory and is written with the
-//   next change, by writePending(), or when the object ends.
+//   next change, by writePending(), or at the end (writeOrKeepPending()). When the lock is still
+//   held then, the changes are kept beside the file ("Defaults.pending.json") and the next
+//   domain of that file takes them up (reads answer with them) and writes them once it can.
 // - A file that is not a JSON object reads as empty; before a change replaces it, it is copied
 //   aside ("Defaults.corrupt-20250304-050607.json"), and the change is refused when that fails.
 //   A file that exists but cannot be read is never replaced.
@@ -76,9 +78,14 @@ public:
     // Takes a fresh snapshot of the file (changes not yet written still answer).
     void reload();
 
-    // Writes the changes that found the lock held by another process; nothing when there are none.
+    // Writes the changes that found the lock held by another process, and those an earlier domain
+    // kept beside the file; nothing when there are none.
     Result writePending();
     bool hasPending() const;
+    // The end of a domain's use (the app's quit; the destructor too): what is pending is written,
+    // waiting up to a second for another process's lock, or else kept beside the file for the
+    // next domain. An error only when it could be neither written nor kept.
+    Result writeOrKeepPending();
 
     // The wait for a domain changed on a window's thread: short enough not to be seen.
     static constexpr std::chrono::milliseconds mainThreadLockWait{50};
@@ -99,6 +106,13 @@ private:
     // Writes pending_ under the lock, waiting at most `wait` (nothing: as long as it takes).
     // Called with mutex_ held.
     Result writePendingLocked(std::optional<std::chrono::milliseconds> wait);
+    // Kept changes of an earlier domain join pending_ (those made here win), once per object.
+    // Called with mutex_ held.
+    void takeUpKept() const;
+    // pending_ kept beside the file for the next domain. Called with mutex_ held.
+    Result keepPending() const;
+    // What was taken up and is now in the file leaves the kept file. Called with mutex_ held.
+    void dropWrittenKept();
     void notifyObservers(std::string_view key);
 
     std::filesystem::path fileURL_;
@@ -107,7 +121,9 @@ private:
     mutable std::unique_ptr<Snapshot> snapshot_;
     std::map<std::string, Value, std::less<>> registered_;
     // Changes not yet in the file: a value, or nothing for a removal.
-    std::map<std::string, std::optional<Value>, std::less<>> pending_;
+    mutable std::map<std::string, std::optional<Value>, std::less<>> pending_;
+    // The kept changes taken up from beside the file, as they were read there.
+    mutable std::optional<std::map<std::string, std::optional<Value>, std::less<>>> takenUp_;
     std::mutex observersMutex_;
     std::vector<Observer> observers_;
 };

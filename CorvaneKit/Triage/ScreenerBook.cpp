@@ -31,6 +31,11 @@ std::optional<ScreenerDecision> ScreenerBook::setDecision(std::optional<Screener
     return previous;
 }
 
+void ScreenerBook::switchOn(Date now) {
+    const Date whole = std::chrono::floor<std::chrono::seconds>(now);
+    enabledSince = whole == now ? whole : whole + std::chrono::seconds(1);
+}
+
 bool ScreenerBook::allowNew(const std::vector<std::string>& addresses) {
     bool changed = false;
     for (const std::string& address : addresses) {

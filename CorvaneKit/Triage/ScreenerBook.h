@@ -31,6 +31,10 @@ struct ScreenerBook {
     std::map<std::string, Date> decidedAt;
 
     bool isEnabled() const { return enabledSince.has_value(); }
+    // Switches screening on at `now`: enabledSince is `now` rounded up to the whole second, as
+    // the file keeps it, so the book read back after a restart judges mail as this one does
+    // (mail dated in the switch's own second counts as older, before and after).
+    void switchOn(Date now);
     // The decision under the normalised address; nullopt when it does not normalise or has none.
     std::optional<ScreenerDecision> decision(std::string_view address) const;
     // Records `decision` dated `at`, or with nullopt forgets the decision and its date; `known`

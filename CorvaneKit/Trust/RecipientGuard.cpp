@@ -172,8 +172,16 @@ std::string cleaned(std::string_view text, std::size_t limit) { return cleanedTe
 std::string removingControlCharacters(std::string_view text) {
     std::string out;
     out.reserve(text.size());
+    // Printable ASCII, tabs and line breaks are kept as they are, a run at a time: a handed-in
+    // body may be megabytes of them.
+    const auto keptAsIs = [](unsigned char c) { return (c >= 0x20 && c < 0x7F) || c == 0x09 || c == 0x0A || c == 0x0D; };
     std::size_t pos = 0;
     while (pos < text.size()) {
+        std::size_t run = pos;
+        while (run < text.size() && keptAsIs(static_cast<unsigned char>(text[run]))) ++run;
+        out.append(text.substr(pos, run - pos));
+        pos = run;
+        if (pos == text.size()) break;
         const char32_t c = text::nextScalar(text, pos);
         if (isControl(c) && c != 0x09 && c != 0x0A && c != 0x0D) continue;
         if ((c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069)) continue;

@@ -7,6 +7,8 @@ namespace corvane {
 
 double SoftSpring::settleDuration() const {
     constexpr double limit = 3.0;
+    // A response that is not a number never reaches the limit by steps: it is at rest at the limit.
+    if (std::isnan(response)) return limit;
     double t = response;
     if (t >= limit) return t;
     const double omega = 2 * std::numbers::pi / response;

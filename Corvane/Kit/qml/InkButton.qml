@@ -50,10 +50,14 @@ AbstractButton {
             }
         }
     }
-    background: Rectangle {
-        visible: control.prominent
-        radius: height / 2
-        color: Theme.colors.accent
+    // The capsule only for a prominent button; the focus ring for either.
+    background: Item {
+        Rectangle {
+            anchors.fill: parent
+            visible: control.prominent
+            radius: height / 2
+            color: Theme.colors.accent
+        }
         Rectangle {
             objectName: "inkFocusRing"
             anchors.fill: parent

@@ -130,7 +130,12 @@ TEST(SoftGlassTokens, SpringSettleDuration) {
                  {SoftGlass::Motion::hover, 0.47},
                  {SoftGlass::Motion::pop, 0.43},
                  {{3.5, 0.5}, 3.5},
-                 {{2.9, 0.1}, 3.01}};
+                 {{2.9, 0.1}, 3.01},
+                 // Whatever the response, the search ends by the limit.
+                 {{std::numeric_limits<double>::quiet_NaN(), 0.5}, 3.0},
+                 {{0.5, std::numeric_limits<double>::quiet_NaN()}, 0.68},  // as a damping of 1
+                 {{-1.0, 0.5}, 3.01},
+                 {{0.0, 0.5}, 0.01}};
     for (const auto& c : cases) {
         EXPECT_NEAR(c.spring.settleDuration(), c.settle, 0.006)
             << c.spring.response << " " << c.spring.dampingFraction;

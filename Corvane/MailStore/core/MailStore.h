@@ -518,6 +518,13 @@ public:
     // A request handed in from outside (a link, a file, a script) as a new draft: screened first
     // (ScreenedRequest); refused addresses are left out, logged and shown in the banner.
     ComposeDraft screenedDraft(const MailtoRequest& request);
+    // The same in two halves, so that the heavy one can run off the main thread for a link of
+    // megabytes: the new draft and its account's signature (main thread), then the screening and
+    // the filling in (any thread; no store state; gives the refusals), then the refusals
+    // reported (main thread).
+    static std::vector<std::string> screenedInto(ComposeDraft& draft, const MailtoRequest& request,
+                                                 const std::optional<std::string>& signature);
+    void reportRefused(const std::vector<std::string>& rejected);
     // The drafts a compose window opens; none while the message is not loaded, has no mailbox or
     // its account is gone. Attachments that travel along wait in the pending attachments.
     std::optional<ComposeDraft> replyDraft(const OpenMessage& message, bool all);
@@ -1035,6 +1042,9 @@ private:
     // A new draft's body (and rich document) for its format and account: `text` as plain text,
     // the account's signature placed as in a plain body.
     void writeNewBody(ComposeDraft& draft, std::string_view text) const;
+    static void writeNewBody(ComposeDraft& draft, std::string_view text, const std::optional<std::string>& signature);
+    // A new draft filled in from a link's request: recipients, subject, body, threading headers.
+    static void fillIn(ComposeDraft& draft, const MailtoRequest& request, const std::optional<std::string>& signature);
     // Every reply's and forward's start: the builder's recipients in address-field form, its
     // subject, body and threading headers, answering the message at `mailbox` and `uid` when given.
     static ComposeDraft answering(const Uuid& account, const ReplyBuilder::Draft& built,

@@ -88,6 +88,11 @@ ComposeDraft MailStore::newDraft() {
 
 ComposeDraft MailStore::newDraft(const MailtoRequest& request) {
     ComposeDraft draft = newDraft();
+    fillIn(draft, request, signature(draft.accountID));
+    return draft;
+}
+
+void MailStore::fillIn(ComposeDraft& draft, const MailtoRequest& request, const std::optional<std::string>& signature) {
     const auto joined = [](const std::vector<std::string>& addresses) {
         std::string field;
         for (const auto& address : addresses) field += (field.empty() ? "" : ", ") + address;
@@ -98,10 +103,9 @@ ComposeDraft MailStore::newDraft(const MailtoRequest& request) {
     draft.bcc = joined(request.bcc);
     draft.subject = request.subject;
     // Without a body the new message keeps its signature block as it is.
-    if (!request.body.empty()) writeNewBody(draft, request.body);
+    if (!request.body.empty()) writeNewBody(draft, request.body, signature);
     draft.inReplyTo = request.inReplyTo;
     if (request.inReplyTo) draft.references = {*request.inReplyTo};
-    return draft;
 }
 
 ComposeDraft MailStore::newDraft(const MailTemplate& mailTemplate) {
@@ -117,17 +121,29 @@ ComposeDraft MailStore::newDraft(const MailTemplate& mailTemplate) {
 }
 
 ComposeDraft MailStore::screenedDraft(const MailtoRequest& request) {
-    const ScreenedRequest screened = ScreenedRequest::screen(request);
-    if (!screened.rejected.empty()) {
-        Logger("Router").info("Corvane: refused " + std::to_string(screened.rejected.size()) +
-                              " address(es) from a link or shortcut");
-        showError(RejectedAddresses{screened.rejected}.description());
-    }
-    return newDraft(screened.request);
+    ComposeDraft draft = newDraft();
+    reportRefused(screenedInto(draft, request, signature(draft.accountID)));
+    return draft;
+}
+
+std::vector<std::string> MailStore::screenedInto(ComposeDraft& draft, const MailtoRequest& request,
+                                                 const std::optional<std::string>& signature) {
+    ScreenedRequest screened = ScreenedRequest::screen(request);
+    fillIn(draft, screened.request, signature);
+    return std::move(screened.rejected);
+}
+
+void MailStore::reportRefused(const std::vector<std::string>& rejected) {
+    if (rejected.empty()) return;
+    Logger("Router").info("Corvane: refused " + std::to_string(rejected.size()) + " address(es) from a link or shortcut");
+    showError(RejectedAddresses{rejected}.description());
 }
 
 void MailStore::writeNewBody(ComposeDraft& draft, std::string_view text) const {
-    const std::optional<std::string> accountSignature = signature(draft.accountID);
+    writeNewBody(draft, text, signature(draft.accountID));
+}
+
+void MailStore::writeNewBody(ComposeDraft& draft, std::string_view text, const std::optional<std::string>& accountSignature) {
     draft.rich.reset();
     // The text is what the person or the link wrote, never markup: the rich document holds it as
     // plain paragraphs, and Markdown escapes whatever would read as formatting.

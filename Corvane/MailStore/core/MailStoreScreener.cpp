@@ -203,7 +203,12 @@ void MailStore::decideScreener(std::optional<ScreenerDecision> decision, const M
 
 void MailStore::setScreenerEnabled(bool on) {
     const Date now = env_.clock->now();
-    changeScreener([&](ScreenerBook& book) { book.enabledSince = on ? std::optional<Date>(now) : std::nullopt; });
+    changeScreener([&](ScreenerBook& book) {
+        if (on)
+            book.switchOn(now);
+        else
+            book.enabledSince.reset();
+    });
     if (selectedMailbox_ && isVirtualSource(*selectedMailbox_)) rebuildMessages();
 }
 

@@ -69,7 +69,7 @@ void MailStore::loadTriageBooks(const std::vector<Uuid>& accounts) {
         // screening off, so a person who had it off doesn't suddenly have every new sender held.
         const bool firstStart = screenerLoad.isMissing();
         ScreenerBook loadedScreener = std::move(screenerLoad).value().value_or(ScreenerBook{});
-        if (firstStart) loadedScreener.enabledSince = self->env_.clock->now();
+        if (firstStart) loadedScreener.switchOn(self->env_.clock->now());
         self->changeBooks([&](StoreBooks& books) {
             books.screenerBook = loadedScreener;
             for (const auto& change : screenerChanges) change(books.screenerBook);

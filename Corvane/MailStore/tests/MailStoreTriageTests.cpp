@@ -373,6 +373,45 @@ TEST_F(MailStoreTriage, AFirstStartTurnsScreeningOnAndWritesOnlyTheScreener) {
         EXPECT_FALSE(std::filesystem::exists(support() / name)) << name;
 }
 
+// The first start's screening and the inbox it let through survive an end with no quit (a kill):
+// the book read back from its file judges the inbox as the book in memory did, for mail dated in
+// the very second screening began, and for mail after it.
+TEST_F(MailStoreTriage, AFirstStartsInboxStaysLetThroughAfterARestartFromTheFiles) {
+    clock->advance(std::chrono::milliseconds(400));  // the start falls inside a second
+    startWithInbox();
+    ASSERT_TRUE(store->triageBooksLoaded());
+    auto present = fresh(1, "new-sender@example.test");
+    present.date = VirtualClock::defaultStart();  // the start's second, as a Date header writes it
+    auto later = fresh(2, "later@example.test");
+    const auto waiting = [this] {
+        std::vector<std::string> senders;
+        for (const auto& pending : store->screenerWaiting()) senders.push_back(pending.id());
+        return senders;
+    };
+    store->setInboxLists(first.id, {present, later});
+    EXPECT_EQ(waiting(), std::vector<std::string>{"later@example.test"});
+    const auto inMemory = store->books().screenerBook.enabledSince;
+
+    store.reset();  // killed: nothing of the quit runs
+    settle();
+    start();
+    ASSERT_TRUE(store->triageBooksLoaded());
+    EXPECT_EQ(store->books().screenerBook.enabledSince, inMemory);
+    store->setInboxLists(first.id, {present, later});
+    EXPECT_EQ(waiting(), std::vector<std::string>{"later@example.test"});
+
+    // Switched off and on again inside a second, the same holds.
+    clock->advance(std::chrono::milliseconds(2300));
+    store->setScreenerEnabled(false);
+    store->setScreenerEnabled(true);
+    settle();
+    auto atSwitch = fresh(3, "at-switch@example.test");
+    atSwitch.date = std::chrono::floor<std::chrono::seconds>(clock->now());
+    store->setInboxLists(first.id, {present, atSwitch});
+    EXPECT_TRUE(waiting().empty());
+    EXPECT_EQ(stored<ScreenerBook>("Screener")->enabledSince, store->books().screenerBook.enabledSince);
+}
+
 // Someone who had screening off must not find every new sender held after the file was damaged.
 TEST_F(MailStoreTriage, AnUnreadableScreenerFileLeavesScreeningOffAndSaysSo) {
     write("Screener.json", "{\"decisions\": [broken");

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <QDateTime>
-#include <QLocale>
 #include <QtQml>
 
 #include "Kit/qt/StoreObject.h"
@@ -13,6 +11,8 @@
 #include "Organizer/qt/OrganizerFollower.h"
 #include "Organizer/qt/RuleEditorModel.h"
 #include "Support/LinuxWording.h"
+#include "Support/ShortTime.h"
+#include "Triage/FollowUpReminder.h"
 
 namespace corvane {
 
@@ -20,12 +20,10 @@ namespace {
 
 QString rulesText(const std::string& text) { return QString::fromStdString(text); }
 
-// The abbreviated date with the shortened time, in the person's locale.
+// The abbreviated date with the shortened time, in the person's locale: the forms the follow-up
+// notes and every time of day take.
 QString activityDate(Date date) {
-    const auto when = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(secondsSince1970(date) * 1000.0));
-    const QLocale locale;
-    return locale.toString(when.date(), QStringLiteral("MMM d, yyyy")) + QStringLiteral(", ") +
-           locale.toString(when.time(), QLocale::ShortFormat);
+    return QString::fromStdString(FollowUpReminder::abbreviatedDate(date) + ", " + shortTime(date));
 }
 
 QString joinedNames(const std::vector<std::string>& names) {

@@ -5,6 +5,15 @@
 
 #include <QCoreApplication>
 
+#include <unicode/locid.h>
+#include <unicode/timezone.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
 #include "Kit/qt/StoreObject.h"
 #include "Kit/tests/QtTestApp.h"
 #include "MailStore/core/MailOrganizer.h"
@@ -150,6 +159,37 @@ TEST_F(OrganizerSettingsTest, TheRulesPaneSwitchesMovesAndDeletesRulesInTheBookA
     QCoreApplication::processEvents();
     EXPECT_TRUE(book.activity.empty());
     EXPECT_TRUE(pane.activity().isEmpty());
+}
+
+TEST_F(OrganizerSettingsTest, TheActivityLogWritesItsDatesInThePersonsLocale) {
+    auto& store = startSignedIn({makeAccount("work@example.test")});
+    StoreObject object(std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, &store));
+    store.organizer().rules.appendActivity(RuleActivity{Uuid::random(), Date{std::chrono::seconds(1798579800)},
+                                                        {"Shop"}, "ann@example.test", "Hello", "Archived"});
+    // A person in Germany, in UTC; on a thread of its own, so that the time's formatter is made
+    // for that locale.
+    const char* before = std::getenv("LC_ALL");
+    const std::string kept = before ? before : "";
+    ::setenv("LC_ALL", "de_DE.UTF-8", 1);
+    const icu::Locale defaultLocale = icu::Locale::getDefault();
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(icu::Locale("de_DE"), status);
+    std::unique_ptr<icu::TimeZone> defaultZone(icu::TimeZone::createDefault());
+    icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone("UTC"));
+    QString shown;
+    std::thread([&] {
+        RulesSettingsModel pane;
+        pane.setStore(&object);
+        pane.sync();
+        shown = field(pane.activity(), 0, "date");
+    }).join();
+    icu::TimeZone::adoptDefault(defaultZone.release());
+    icu::Locale::setDefault(defaultLocale, status);
+    if (before)
+        ::setenv("LC_ALL", kept.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
+    EXPECT_EQ(shown.toStdString(), "29.12.2026, 21:30");
 }
 
 TEST_F(OrganizerSettingsTest, EditingARuleFromThePaneChangesTheBookOnlyOnSave) {

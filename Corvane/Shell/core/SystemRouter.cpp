@@ -10,42 +10,68 @@ namespace {
 
 // The local path of a "file:" URL; empty for anything else.
 std::string filePath(std::string_view url) {
+    // Only a "file:" URL is read as one: the others may be megabytes long.
+    if (text::asciiLowercased(url.substr(0, 5)) != "file:") return {};
     auto components = URLComponents::parse(url);
     if (!components || text::asciiLowercased(components->scheme().value_or("")) != "file") return {};
     if (auto host = components->host(); host && !host->empty() && *host != "localhost") return {};
     return text::percentDecoded(components->percentEncodedPath()).value_or("");
 }
 
-}  // namespace
-
-void SystemRouter::open(const std::vector<std::string>& urls) {
-    std::vector<std::string> files;
-    for (const auto& url : urls) {
-        if (auto link = CorvaneLink::fromString(url)) {
-            submit(*link);
-        } else if (auto path = filePath(url); !path.empty()) {
-            files.push_back(std::move(path));
-        } else if (auto mailto = MailtoRequest::fromString(url)) {
-            enqueue(Compose{std::move(*mailto), {}});
-        }
-    }
-    if (!files.empty()) enqueue(Compose{MailtoRequest{}, std::move(files)});
-}
-
-void SystemRouter::submit(const CorvaneLink& link) {
-    std::visit(
-        [this](const auto& place) {
+// The request an app link makes.
+SystemRouter::Request linkRequest(const CorvaneLink& link) {
+    return std::visit(
+        [](const auto& place) -> SystemRouter::Request {
             using Place = std::decay_t<decltype(place)>;
             if constexpr (std::is_same_v<Place, CorvaneLink::Inbox>) {
-                enqueue(ShowInbox{});
+                return SystemRouter::ShowInbox{};
             } else if constexpr (std::is_same_v<Place, CorvaneLink::Message>) {
-                enqueue(RevealMessage{place.accountID, place.mailbox, place.uid});
+                return SystemRouter::RevealMessage{place.accountID, place.mailbox, place.uid};
             } else {
-                enqueue(Compose{place, {}});
+                return SystemRouter::Compose{place, {}};
             }
         },
         link.place());
 }
+
+}  // namespace
+
+SystemRouter::SystemRouter(Post post, Post read)
+    : post_(std::move(post)), read_(std::move(read)), self_(std::make_shared<SystemRouter*>(this)) {}
+
+SystemRouter::~SystemRouter() { *self_ = nullptr; }
+
+std::vector<SystemRouter::Request> SystemRouter::requestsOf(const std::vector<std::string>& urls) {
+    std::vector<Request> requests;
+    std::vector<std::string> files;
+    for (const auto& url : urls) {
+        if (auto link = CorvaneLink::fromString(url)) {
+            requests.push_back(linkRequest(*link));
+        } else if (auto path = filePath(url); !path.empty()) {
+            files.push_back(std::move(path));
+        } else if (auto mailto = MailtoRequest::fromString(url)) {
+            requests.push_back(Compose{std::move(*mailto), {}});
+        }
+    }
+    if (!files.empty()) requests.push_back(Compose{MailtoRequest{}, std::move(files)});
+    return requests;
+}
+
+void SystemRouter::open(const std::vector<std::string>& urls) {
+    if (!read_) {
+        for (auto& request : requestsOf(urls)) enqueue(std::move(request));
+        return;
+    }
+    read_([urls, post = post_, self = self_]() mutable {
+        auto requests = requestsOf(urls);
+        post([self, requests = std::move(requests)]() mutable {
+            if (SystemRouter* router = *self)
+                for (auto& request : requests) router->enqueue(std::move(request));
+        });
+    });
+}
+
+void SystemRouter::submit(const CorvaneLink& link) { enqueue(linkRequest(link)); }
 
 void SystemRouter::compose(MailtoRequest fields, std::vector<std::string> files) {
     enqueue(Compose{std::move(fields), std::move(files)});

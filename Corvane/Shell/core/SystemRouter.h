@@ -3,8 +3,11 @@
 // launch, from the desktop) become requests to open the inbox, reveal a message or compose. They
 // may come before any window exists: requests wait in order until a window has registered the
 // action that performs them, and are always performed from the main loop, never inside open().
+// A link from another program may be megabytes long: with a reader, links are read beside the
+// main loop, one open() after the other, and their requests join the queue in order.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -38,8 +41,12 @@ public:
     using Post = std::function<void(std::function<void()>)>;
     using Performer = std::function<void(const Request&)>;
 
-    // `post` runs a function later on the main loop.
-    explicit SystemRouter(Post post) : post_(std::move(post)) {}
+    // `post` runs a function later on the main loop, and may be called from any thread; `read`,
+    // when given, runs a function beside the main loop, one after the other in the order given.
+    explicit SystemRouter(Post post, Post read = nullptr);
+    ~SystemRouter();
+    SystemRouter(const SystemRouter&) = delete;
+    SystemRouter& operator=(const SystemRouter&) = delete;
 
     // URLs in the order received: app links are submitted; `mailto:` links compose; file URLs
     // are gathered into one new message after the others; anything else is ignored.
@@ -54,11 +61,16 @@ public:
     std::size_t pendingCount() const { return pending_.size(); }
 
 private:
+    // What the URLs ask for, in order; touches nothing of the router.
+    static std::vector<Request> requestsOf(const std::vector<std::string>& urls);
     void enqueue(Request request);
     void scheduleFlush();
     void flush();
 
     Post post_;
+    Post read_;
+    // Cleared when the router ends, so that a reading finished after it adds nothing.
+    std::shared_ptr<SystemRouter*> self_;
     Performer performer_;
     std::vector<Request> pending_;
     bool flushScheduled_ = false;

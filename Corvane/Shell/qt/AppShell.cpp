@@ -227,6 +227,17 @@ void registerViewTypes(const std::shared_ptr<DefaultsDomain>& defaults, const st
     ProfileHooks::install();
 }
 
+// At the end of the run, once everything that saves a setting on its way out has ended: what met
+// another process's lock is written when the lock comes free within the wait, or kept for the
+// next start. Not left to the domain's last owner, which may outlive the run.
+struct PendingDefaultsAtEnd {
+    std::shared_ptr<DefaultsDomain> defaults;
+    explicit PendingDefaultsAtEnd(std::shared_ptr<DefaultsDomain> domain) : defaults(std::move(domain)) {}
+    PendingDefaultsAtEnd(const PendingDefaultsAtEnd&) = delete;
+    PendingDefaultsAtEnd& operator=(const PendingDefaultsAtEnd&) = delete;
+    ~PendingDefaultsAtEnd() { (void)defaults->writeOrKeepPending(); }
+};
+
 // A setting changed while another process held the defaults' lock is written once it is free.
 void writePendingDefaults(QTimer& timer, const std::shared_ptr<DefaultsDomain>& defaults) {
     QObject::connect(&timer, &QTimer::timeout, [defaults] {
@@ -262,6 +273,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     const std::vector<std::string_view> arguments(argv, argv + argc);
     const auto executable = executablePath(argv[0]);
     auto defaults = std::make_shared<DefaultsDomain>(DefaultsDomain::defaultURL(), DefaultsDomain::mainThreadLockWait);
+    const PendingDefaultsAtEnd pendingDefaultsAtEnd(defaults);
     auto ownerLock = std::make_shared<OwnerLock>(OwnerLock::defaultURL());
     CorvaneApp corvane(defaults, ownerLock);
 

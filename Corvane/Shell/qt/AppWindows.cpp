@@ -216,6 +216,8 @@ void AppWindows::perform(const SystemRouter::Request& request) {
                 openMain();
                 Q_EMIT revealRequested(QString::fromStdString(r.accountID.string()), QString::fromStdString(r.mailbox),
                                      r.uid);
+            } else if (linkComposer_) {
+                linkComposer_(r);
             } else {
                 openCompose(draftFields(r));
             }

@@ -58,6 +58,11 @@ public:
     // The drafts restored after a crash that got no window of their own (`reopener` lists them).
     void openRestoredDrafts(QObject* reopener);
     void setComposeModels(std::function<QObject*(const QVariantMap&)> make) { composeModels_ = std::move(make); }
+    // What opens the compose window of a request handed in from outside; without it the request
+    // goes through the compose models' fields.
+    void setLinkComposer(std::function<void(const SystemRouter::Compose&)> compose) {
+        linkComposer_ = std::move(compose);
+    }
     // A message window for (accountID, mailbox, uid).
     Q_INVOKABLE void openMessage(const QVariantMap& route);
     Q_INVOKABLE void openSettings();
@@ -104,6 +109,7 @@ private:
     QPointer<QQuickWindow> restoredDrafts_;
     QList<QPointer<QQuickWindow>> compose_;
     std::function<QObject*(const QVariantMap&)> composeModels_;
+    std::function<void(const SystemRouter::Compose&)> linkComposer_;
     QList<QPointer<QQuickWindow>> messages_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
 
@@ -27,8 +28,22 @@
 
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
+#include <asio/post.hpp>
 
 namespace corvane {
+
+namespace {
+
+// Files to attach, as URLs: an absolute path as it is, anything else from the current folder.
+QList<QUrl> attachableFiles(const QStringList& files) {
+    QList<QUrl> urls;
+    for (const auto& file : files)
+        urls << (QDir::isAbsolutePath(file) ? QUrl::fromLocalFile(file)
+                                            : QUrl::fromUserInput(file, QDir::currentPath(), QUrl::AssumeLocalFile));
+    return urls;
+}
+
+}  // namespace
 
 MainWindowWiring::MainWindowWiring(const std::shared_ptr<DefaultsDomain>& defaults)
     : keymaps(defaults), shortcutSheet(keymaps), shortcutRecorder(keymaps), toolbarLayout(defaults) {}
@@ -73,12 +88,28 @@ void MainWindowWiring::buildComposeWindows(AppStore& store, AppWindows& windows,
             .beep = [] { QApplication::beep(); }};
     };
     windows.setComposeModels([&store, composeServices](const QVariantMap& fields) -> QObject* {
-        QList<QUrl> files;
-        for (const auto& file : fields.value(QStringLiteral("files")).toStringList())
-            files << (QDir::isAbsolutePath(file) ? QUrl::fromLocalFile(file)
-                                                 : QUrl::fromUserInput(file, QDir::currentPath(), QUrl::AssumeLocalFile));
         return new ComposeWindowModel(composeServices(), ComposeWindowModel::draftFromFields(store.object().store(), fields),
-                                      files);
+                                      attachableFiles(fields.value(QStringLiteral("files")).toStringList()));
+    });
+    // A link from another program may carry megabytes: it is screened and its draft filled in
+    // off the main thread; the window opens when the draft is ready.
+    windows.setLinkComposer([&store, &windows, composeServices](const SystemRouter::Compose& compose) {
+        MailStore& mail = store.object().store();
+        auto draft = std::make_shared<ComposeDraft>(mail.newDraft());
+        QStringList files;
+        for (const auto& file : compose.files) files << QString::fromStdString(file);
+        const QPointer<AppWindows> shown(&windows);
+        const auto& env = mail.environment();
+        asio::post(env.background, [draft, fields = compose.fields, signature = mail.signature(draft->accountID),
+                                    main = env.main, shown, &store, composeServices, files]() mutable {
+            auto refused = MailStore::screenedInto(*draft, fields, signature);
+            fields = {};
+            asio::post(main, [draft, refused = std::move(refused), shown, &store, composeServices, files] {
+                if (!shown) return;
+                store.object().store().reportRefused(refused);
+                shown->openComposeWindow(new ComposeWindowModel(composeServices(), std::move(*draft), attachableFiles(files)));
+            });
+        });
     });
     // A whole draft (the reader's Edit Draft) opens as it is, in its format and replacing its copy.
     ComposeDraftOpener::set([&windows, composeServices](const ComposeDraft& draft) {

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include <QApplication>
-#include <QTimer>
 
 #include "Platform/DefaultsDomain.h"
 #include "Shell/core/HelperLoginItem.h"
@@ -19,7 +18,9 @@ namespace corvane {
 StoreWiring::StoreWiring(QApplication& application, const std::shared_ptr<DefaultsDomain>& defaults,
                          std::shared_ptr<OwnerLock> ownerLock, const std::filesystem::path& executable,
                          std::function<bool()> noticesServed)
-    : router([&application](std::function<void()> work) { QTimer::singleShot(0, &application, std::move(work)); }),
+    : router([&application](
+                 std::function<void()> work) { QMetaObject::invokeMethod(&application, std::move(work), Qt::QueuedConnection); },
+             [this](std::function<void()> work) { linkReader.start(std::move(work)); }),
       searchIndex(std::make_shared<DesktopSearchIndex>()),
       store(&application, {.defaults = defaults,
                            .ownerLock = std::move(ownerLock),
@@ -36,7 +37,9 @@ StoreWiring::StoreWiring(QApplication& application, const std::shared_ptr<Defaul
                                    Qt::QueuedConnection);
                            }}),
       housekeeping(store),
-      delegate(router, launchAndQuitHooks(defaults, executable)) {}
+      delegate(router, launchAndQuitHooks(defaults, executable)) {
+    linkReader.setMaxThreadCount(1);
+}
 
 CorvaneAppDelegate::Hooks StoreWiring::launchAndQuitHooks(const std::shared_ptr<DefaultsDomain>& defaults,
                                                           const std::filesystem::path& executable) {

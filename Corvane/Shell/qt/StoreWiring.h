@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include <QThreadPool>
+
 #include "Shell/core/SystemRouter.h"
 #include "Shell/qt/AppStore.h"
 #include "Shell/qt/CorvaneAppDelegate.h"
@@ -25,6 +27,8 @@ struct StoreWiring {
     StoreWiring(const StoreWiring&) = delete;
     StoreWiring& operator=(const StoreWiring&) = delete;
 
+    // Reads the links handed in, one call after the other, beside the window's thread.
+    QThreadPool linkReader;
     SystemRouter router;
     // Where the badge's unread count goes: nowhere until the tray icon takes it.
     std::function<void(int)> showUnread = [](int) {};

@@ -76,5 +76,38 @@ TEST(SystemRouter, ComposeLinkFillsTheMessage) {
     EXPECT_EQ(h.performed[0], SystemRouter::Request(SystemRouter::Compose{fields, {}}));
 }
 
+// Links read beside the main loop (a link may be megabytes long): open() only hands them to the
+// reader; their requests join the queue in the order of the open() calls, and a router that
+// ended before a reading finished takes nothing from it.
+TEST(SystemRouter, LinksReadBesideTheMainLoopJoinInOrder) {
+    std::vector<std::function<void()>> posted, reads;
+    std::vector<SystemRouter::Request> performed;
+    const auto turn = [](std::vector<std::function<void()>>& queue) {
+        auto now = std::move(queue);
+        queue.clear();
+        for (auto& f : now) f();
+    };
+    {
+        SystemRouter router([&](std::function<void()> f) { posted.push_back(std::move(f)); },
+                            [&](std::function<void()> f) { reads.push_back(std::move(f)); });
+        router.registerPerformer([&](const SystemRouter::Request& r) { performed.push_back(r); });
+        router.open({"mailto:ann@example.com"});
+        router.open({"corvane://inbox"});
+        EXPECT_EQ(reads.size(), 2u);
+        EXPECT_EQ(router.pendingCount(), 0u);
+        turn(reads);
+        turn(posted);  // the readings' results join the queue...
+        turn(posted);  // ...and are performed on the next turn
+        const std::vector<SystemRouter::Request> expected{SystemRouter::Compose{to("ann@example.com"), {}},
+                                                          SystemRouter::ShowInbox{}};
+        EXPECT_EQ(performed, expected);
+
+        router.open({"corvane://inbox"});
+        turn(reads);
+    }
+    turn(posted);
+    EXPECT_EQ(performed.size(), 2u);
+}
+
 }  // namespace
 }  // namespace corvane

@@ -173,11 +173,11 @@ ComposeWindowModel::ComposeWindowModel(Services services, ComposeDraft draft, QL
         });
         from_->setSender(view_->draft.accountID, view_->draft.identityEmail);
     }
-    shownBody_ = body();
+    shownBody_ = view_->draft.body;
     editor_->onChange = [this](ComposeEditorController::Snapshot body) {
         if (view_->finished) return;
         view_->editorChanged(std::move(body.plain), std::move(body.rich), std::move(body.images));
-        shownBody_ = this->body();
+        shownBody_ = view_->draft.body;
         edited();
     };
     editor_->onFiles = [this](const std::vector<QUrl>& urls) { addFiles(QList<QUrl>(urls.begin(), urls.end())); };
@@ -310,9 +310,10 @@ void ComposeWindowModel::setSubject(const QString& text) {
     edited();
 }
 void ComposeWindowModel::setBody(const QString& text) {
-    if (text == shownBody_) return;
-    shownBody_ = text;
-    view_->draft.body = text.toStdString();
+    std::string written = text.toStdString();
+    if (written == shownBody_) return;
+    shownBody_ = written;
+    view_->draft.body = std::move(written);
     // The editor holds the body from now on: it takes the text as written.
     if (view_->appeared) connectEditor();
     edited();
@@ -330,8 +331,8 @@ void ComposeWindowModel::viewChanged() {
     syncPickers();
     // A body changed by the window itself (a restore, another signature) goes back to the field
     // and into the editor.
-    if (const auto current = body(); current != shownBody_) {
-        shownBody_ = current;
+    if (view_->draft.body != shownBody_) {
+        shownBody_ = view_->draft.body;
         if (view_->appeared) connectEditor();
         Q_EMIT fieldsChanged();
     }
@@ -602,7 +603,7 @@ void ComposeWindowModel::connectEditor() {
     std::vector<OutgoingAttachment> images;
     for (const auto& image : view_->inlineImages) images.push_back(*image);
     editor_->load(*view_->draft.format, view_->draft.body, view_->draft.rich, images);
-    shownBody_ = body();
+    shownBody_ = view_->draft.body;
 }
 
 QObject* ComposeWindowModel::editorObject() const { return editor_.get(); }

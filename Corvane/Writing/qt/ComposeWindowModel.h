@@ -288,8 +288,9 @@ private:
     bool closeConfirmed_ = false;
     bool left_ = false;
     bool bodyFocusPending_ = false;
-    // What the fields last showed, to tell a change from outside them.
-    QString shownBody_;
+    // What the fields last showed, to tell a change from outside them; kept as the draft keeps
+    // it, so that telling costs no conversion of a body of megabytes.
+    std::string shownBody_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

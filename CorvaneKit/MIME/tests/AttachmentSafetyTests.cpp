@@ -102,7 +102,7 @@ TEST(AttachmentSafetyTest, CleanedNamesNeverBeginWithAFullStop) {
 }
 
 TEST(AttachmentSafetyTest, RiskDependsOnTheLastExtensionOrTheType) {
-    EXPECT_EQ(AttachmentSafety::riskyExtensions().size(), 112u);
+    EXPECT_EQ(AttachmentSafety::riskyExtensions().size(), 113u);
     EXPECT_EQ(AttachmentSafety::riskyMIMETypes().size(), 31u);
     const std::tuple<std::string_view, std::string_view, bool> cases[] = {
         {"Setup.APP", "application/octet-stream", true},
@@ -115,6 +115,7 @@ TEST(AttachmentSafetyTest, RiskDependsOnTheLastExtensionOrTheType) {
         {"clock.plasmoid", "", true},
         {"tiling.kwinscript", "", true},
         {"clean.ps1", "", true},
+        {"paper.PS", "", true},
         {"tool.py", "", true},
         {"App.jar", "", true},
         {"notes.txt", "TEXT/HTML", true},
@@ -144,7 +145,7 @@ TEST(AttachmentSafetyTest, RiskDependsOnTheLastExtensionOrTheType) {
     const std::tuple<std::string_view, std::string_view, bool> programs[] = {
         {"Game.AppImage", "", true}, {"Editor.flatpak", "", true}, {"run.sh", "", true},
         {"x", "application/x-desktop", true}, {"page.html", "", false}, {"picture", "image/svg+xml", false},
-        {"budget.xlsm", "", false}, {"photo.jpg", "image/jpeg", false},
+        {"budget.xlsm", "", false}, {"paper.ps", "", false}, {"photo.jpg", "image/jpeg", false},
     };
     for (const auto& [name, type, program] : programs)
         EXPECT_EQ(AttachmentSafety::isProgram(name, type), program) << name << " " << type;

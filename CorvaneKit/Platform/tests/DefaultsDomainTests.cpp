@@ -15,12 +15,14 @@
 
 #include "Platform/DefaultsDomain.h"
 #include "Support/tests/AsUnprivilegedUser.h"
+#include "Support/tests/HeldFileLock.h"
 #include "Support/tests/ScratchFolder.h"
 
 namespace corvane {
 namespace {
 
 using testing::entries;
+using HeldLock = testing::HeldFileLock;
 using testing::readText;
 using testing::writeText;
 
@@ -143,22 +145,10 @@ TEST_F(DefaultsDomainTest, WritersKeepEachOthersKeys) {
 
 TEST_F(DefaultsDomainTest, AChangeThatMeetsAHeldLockHoldsAndIsWrittenOnceItIsFree) {
     // Another process holding the lock must not hold up a window's thread: the change holds in
-    // memory and is written later. (A lock of another open file description conflicts with the
-    // domain's even in this process.)
+    // memory and is written later.
     DefaultsDomain seed(file_);
     ASSERT_TRUE(seed.set("kept", true));
     const auto lockPath = file_.parent_path() / "Defaults.json.lock";
-    struct HeldLock {
-        int fd = -1;
-        explicit HeldLock(const std::filesystem::path& path) : fd(::open(path.c_str(), O_RDWR)) {
-            if (fd >= 0) ::flock(fd, LOCK_EX);
-        }
-        void release() {
-            if (fd >= 0) ::close(fd);
-            fd = -1;
-        }
-        ~HeldLock() { release(); }
-    };
     {
         DefaultsDomain app(file_, DefaultsDomain::mainThreadLockWait);
         HeldLock other(lockPath);
@@ -193,6 +183,63 @@ TEST_F(DefaultsDomainTest, AChangeThatMeetsAHeldLockHoldsAndIsWrittenOnceItIsFre
         atQuit.release();
     }  // the domain's end writes what is left
     EXPECT_EQ(DefaultsDomain(file_).boolean("d"), true);
+}
+
+TEST_F(DefaultsDomainTest, ChangesAnEndingDomainCannotWriteAreKeptForTheNextOne) {
+    DefaultsDomain seed(file_);
+    ASSERT_TRUE(seed.set("gone", true));
+    const auto kept = file_.parent_path() / "Defaults.pending.json";
+    {
+        HeldLock other(file_.parent_path() / "Defaults.json.lock");
+        ASSERT_GE(other.fd, 0);
+        {
+            // Two domains of the file (the app has two) end while the lock stays held.
+            DefaultsDomain app(file_, DefaultsDomain::mainThreadLockWait);
+            DefaultsDomain theme(file_, DefaultsDomain::mainThreadLockWait);
+            ASSERT_TRUE(app.set("flag", true));
+            ASSERT_TRUE(app.set("count", std::int64_t{3}));
+            ASSERT_TRUE(app.set("ratio", 2.0));
+            ASSERT_TRUE(app.set("blob", bytes("ab")));
+            ASSERT_TRUE(app.set("names", std::vector<std::string>{"x", "y"}));
+            ASSERT_TRUE(app.remove("gone"));
+            ASSERT_TRUE(theme.set("theme", std::string("ember")));
+        }
+        EXPECT_TRUE(std::filesystem::exists(kept));
+        EXPECT_EQ((std::filesystem::status(kept).permissions() & std::filesystem::perms::all),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+        // The next start answers with them while the lock is still held...
+        DefaultsDomain next(file_, DefaultsDomain::mainThreadLockWait);
+        EXPECT_EQ(next.boolean("flag"), true);
+        EXPECT_EQ(next.text("theme"), "ember");
+        EXPECT_FALSE(next.boolean("gone"));
+        EXPECT_TRUE(next.hasPending());
+        EXPECT_FALSE(next.writePending());
+        other.release();
+        // ...and writes them once it is free; the kept file goes.
+        ASSERT_TRUE(next.writePending());
+    }
+    EXPECT_FALSE(std::filesystem::exists(kept));
+    const DefaultsDomain after(file_);
+    EXPECT_EQ(after.boolean("flag"), true);
+    EXPECT_EQ(after.integer("count"), 3);
+    EXPECT_EQ(after.number("ratio"), 2.0);
+    EXPECT_FALSE(after.integer("ratio"));  // a real number stays one
+    EXPECT_EQ(after.data("blob"), bytes("ab"));
+    EXPECT_EQ(after.texts("names"), (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(after.text("theme"), "ember");
+    EXPECT_FALSE(after.boolean("gone"));
+
+    // A change made since wins over a kept one.
+    {
+        HeldLock other(file_.parent_path() / "Defaults.json.lock");
+        DefaultsDomain app(file_, DefaultsDomain::mainThreadLockWait);
+        ASSERT_TRUE(app.set("flag", false));
+    }
+    DefaultsDomain next(file_);
+    ASSERT_TRUE(next.set("flag", true));
+    EXPECT_EQ(DefaultsDomain(file_).boolean("flag"), true);
+    EXPECT_FALSE(std::filesystem::exists(kept));
 }
 
 TEST_F(DefaultsDomainTest, DamagedFileReadsAsEmptyAndIsKeptBeforeItIsReplaced) {

@@ -91,6 +91,22 @@ TEST(ScreenerBook, FileFormAndStrictReading) {
         EXPECT_FALSE(decodeJson<ScreenerBook>(bad)) << bad;
 }
 
+// Switched on inside a second, the book reads back from its file as it is: the switch's moment is
+// the next whole second (a whole one stays).
+TEST(ScreenerBook, SwitchingOnGivesAMomentTheFileKeeps) {
+    using std::chrono::milliseconds, std::chrono::seconds;
+    const std::pair<Date, Date> cases[] = {
+        {kNow, kNow}, {kNow + milliseconds(1), kNow + seconds(1)}, {kNow + milliseconds(999), kNow + seconds(1)}};
+    for (const auto& [now, since] : cases) {
+        ScreenerBook book;
+        book.switchOn(now);
+        EXPECT_EQ(book.enabledSince, since);
+        const auto text = encodeJson(book, LocalJSONStore<ScreenerBook>::makeEncoder());
+        ASSERT_TRUE(text);
+        EXPECT_EQ(decodeJson<ScreenerBook>(*text, LocalJSONStore<ScreenerBook>::makeDecoder()), book);
+    }
+}
+
 TEST(ScreenerBook, AnUnreadableFileIsSetAsideBeforeANewBookIsSaved) {
     testing::ScratchFolder folder;
     asio::io_context context;

@@ -141,6 +141,7 @@ TEST(RecipientGuardTest, CleansAndWritesHeaderTexts) {
                                                                     22)),
               "a\tb\r\ncde"
               "fg\u200Bh");
+    EXPECT_EQ(RecipientGuard::removingControlCharacters("x\x7Fy\u0085z\u00E9"), "xyz\u00E9");
 
     EXPECT_EQ(RecipientGuard::safeMessageID("abc@example.com"), "<abc@example.com>");
     EXPECT_EQ(RecipientGuard::safeMessageID(" <abc@example.com> "), "<abc@example.com>");

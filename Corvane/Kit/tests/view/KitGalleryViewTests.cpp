@@ -10,6 +10,9 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <chrono>
+#include <thread>
+#include <set>
 
 #include "KitViewTest.h"
 #include "viewtest/ViewTestSession.h"
@@ -304,6 +307,27 @@ TEST_P(KitGalleryBlocks, EveryBlockLabelledHoveredAndTypedInto) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, KitGalleryBlocks, ::testing::Values("light", "dark"));
+
+// Tabbing through the catalogue reaches both ink buttons, and each shows its focus ring around
+// itself: the plain one, with no capsule behind it, too.
+TEST(KitGalleryBlocksFocus, EachInkButtonShowsItsFocusRingWhenTabbedTo) {
+    Gallery g("Blocks", "light");
+    ASSERT_FALSE(g.session.start());
+    ASSERT_TRUE(g.session.waitUntil([&] { return g.session.itemsNamed("inkPlain").size() == 1; }));
+    std::set<std::string> ringed;
+    for (int tab = 0; tab < 80 && ringed.size() < 2; ++tab) {
+        ASSERT_TRUE(g.session.key("Tab"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const auto rings = g.session.itemsNamed("inkFocusRing");
+        for (const char* name : {"inkProminent", "inkPlain"}) {
+            const auto button = g.item(name);
+            if (!button) continue;
+            for (const auto& ring : rings)
+                if (ring.contains(*button)) ringed.insert(name);
+        }
+    }
+    EXPECT_EQ(ringed, (std::set<std::string>{"inkPlain", "inkProminent"}));
+}
 
 }  // namespace
 }  // namespace corvane

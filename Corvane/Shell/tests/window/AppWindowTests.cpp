@@ -99,6 +99,38 @@ TEST(AppWindows, ASecondLaunchHandsItsMailtoLinkToTheRunningApp) {
     EXPECT_EQ(std::count(titles.begin(), titles.end(), "Corvane"), 1);
 }
 
+// A link whose body is one 8 MiB line, handed over the session bus, opens its window without the
+// second-long stall of reading the link and making its draft on the window's thread: both happen
+// beside it. What stays on the thread is the window's own first showing of the draft, which
+// still goes over the whole body a few times.
+TEST(AppWindows, AnEightMebibyteLinkOpensWithoutHoldingTheWindowsThread) {
+    ViewTestSession session(options(ViewTestSession::Display::offscreen, "long-link-stall"));
+    std::filesystem::create_directories(session.configHome() / "Corvane");
+    std::ofstream(session.configHome() / "Corvane" / "Defaults.json") << R"({"corvane.onboardingShown": true})";
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return hasTitle(session, "Corvane"); })) << session.logFile();
+    const AppDesktop desktop(session);
+    const auto longestStall = [&](const std::string& subject, const std::string& body) {
+        const auto file = session.home() / (subject + ".links");
+        std::ofstream(file) << "mailto:ann@example.com?subject=" << subject << "&body=" << body << "\n";
+        (void)session.request({{"cmd", "stall"}, {"reset", true}});
+        EXPECT_TRUE(desktop.openOverBus(file));
+        EXPECT_TRUE(session.waitUntil([&] { return hasTitle(session, subject); })) << session.logFile();
+        std::this_thread::sleep_for(500ms);  // its first frames drawn
+        return session.request({{"cmd", "stall"}, {"reset", true}}).value("longestMs", 1e9);
+    };
+    std::string line;
+    line.reserve(8 << 20);
+    for (std::size_t i = 0; line.size() < (8u << 20); ++i) line += static_cast<char>('a' + i % 26);
+
+    (void)longestStall("Warm", "Hi");  // the first compose window loads its types
+    const double shortLink = longestStall("Short", "Hi");
+    const double longLink = longestStall("Long", line);
+    const double shortAgain = longestStall("Again", "Hi");
+    EXPECT_LE(longLink, std::max(shortLink, shortAgain) + 400) << "short " << shortLink << " ms, " << shortAgain << " ms";
+}
+
 }  // namespace
 }  // namespace corvane
 

@@ -16,6 +16,7 @@
 
 #include "../AppDesktop.h"
 #include "Support/Base64Strict.h"
+#include "Support/tests/HeldFileLock.h"
 #include "WindowQueries.h"
 #include "viewtest/ViewTestSession.h"
 
@@ -136,6 +137,92 @@ TEST(SettingsPanes, ASwitchWritesItsKeyToTheDefaultsFile) {
     ASSERT_TRUE(session->waitUntil([&] { return texts(*session, "accountsPlaceholder") == std::vector<std::string>{"No Accounts"}; }));
     EXPECT_EQ(session->itemsNamed("addAccount").size(), 1u);
     EXPECT_FALSE(session->grab("accounts", windowIndex(*session, "Accounts")).empty());
+}
+
+// Another process's hold on the defaults' lock file.
+struct HeldDefaultsLock : testing::HeldFileLock {
+    explicit HeldDefaultsLock(ViewTestSession& session)
+        : HeldFileLock(session.configHome() / "Corvane" / "Defaults.json.lock") {}
+};
+
+// The General pane's Badge switch, shown; its window.
+int showBadgeSwitch(ViewTestSession& session) {
+    if (!session.waitUntil([&] { return windowIndex(session, "Corvane") >= 0; }) || openSettingsWindow(session) < 0)
+        return -1;
+    if (!session.click(session.itemsNamed("paneRow_general").at(0))) return -1;
+    if (!session.waitUntil([&] { return windowIndex(session, "General") >= 0; })) return -1;
+    const int window = windowIndex(session, "General");
+    if (!session.resize(window, 780, 900) ||
+        !session.waitUntil([&] { return !session.itemsNamed("dockBadgeSwitch").empty(); }))
+        return -1;
+    return window;
+}
+
+bool badgeSwitchOn(ViewTestSession& session, int window) {
+    return session.request({{"cmd", "property"}, {"window", window}, {"objectName", "dockBadgeSwitch"}, {"name", "checked"}})
+        .value("value", true);
+}
+
+// A setting changed while another process holds the defaults' lock is not lost at quit: the quit
+// writes it once the lock is free within its wait, or the next start takes it up.
+TEST(SettingsPanes, ASettingChangedUnderAnotherProcesssLockOutlivesTheQuit) {
+    auto session = startSettingsApp("lock-at-quit", "light");
+    const AppDesktop desktop(*session);
+    const auto quitBySignal = [&] {
+        const pid_t pid = desktop.pid();
+        return pid > 0 && ::kill(pid, SIGTERM) == 0 &&
+               session->waitUntil([&] { return desktop.exitStatus().has_value(); }, std::chrono::seconds(30));
+    };
+    const auto kept = session->configHome() / "Corvane" / "Defaults.pending.json";
+
+    // Freed during the quit's wait: written then.
+    auto failed = session->start();
+    ASSERT_FALSE(failed) << *failed;
+    int window = showBadgeSwitch(*session);
+    ASSERT_GE(window, 0) << session->logFile();
+    {
+        HeldDefaultsLock other(*session);
+        ASSERT_GE(other.fd, 0);
+        ASSERT_TRUE(session->click(session->itemsNamed("dockBadgeSwitch")[0]));
+        ASSERT_TRUE(session->waitUntil([&] { return !badgeSwitchOn(*session, window); }));
+        EXPECT_FALSE(storedDefaults(*session).contains("dockBadgeEnabled"));
+        std::filesystem::remove(session->home() / "status");
+        const pid_t pid = desktop.pid();
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(::kill(pid, SIGTERM), 0);
+        std::this_thread::sleep_for(300ms);
+        other.release();
+        ASSERT_TRUE(session->waitUntil([&] { return desktop.exitStatus().has_value(); }, std::chrono::seconds(30)));
+    }
+    EXPECT_EQ(storedDefaults(*session).value("dockBadgeEnabled", true), false) << session->logFile();
+    EXPECT_FALSE(std::filesystem::exists(kept));
+    session->stop();
+
+    // Held through the quit: kept for the next start, which shows it and writes it.
+    failed = session->start();
+    ASSERT_FALSE(failed) << *failed;
+    window = showBadgeSwitch(*session);
+    ASSERT_GE(window, 0) << session->logFile();
+    ASSERT_FALSE(badgeSwitchOn(*session, window));
+    {
+        HeldDefaultsLock other(*session);
+        ASSERT_GE(other.fd, 0);
+        ASSERT_TRUE(session->click(session->itemsNamed("dockBadgeSwitch")[0]));
+        ASSERT_TRUE(session->waitUntil([&] { return badgeSwitchOn(*session, window); }));
+        std::filesystem::remove(session->home() / "status");
+        ASSERT_TRUE(quitBySignal()) << session->logFile();
+        EXPECT_EQ(storedDefaults(*session).value("dockBadgeEnabled", true), false);  // the lock was never free
+    }
+    EXPECT_TRUE(std::filesystem::exists(kept));
+    session->stop();
+    failed = session->start();
+    ASSERT_FALSE(failed) << *failed;
+    window = showBadgeSwitch(*session);
+    ASSERT_GE(window, 0) << session->logFile();
+    EXPECT_TRUE(badgeSwitchOn(*session, window));
+    EXPECT_TRUE(session->waitUntil([&] { return storedDefaults(*session).value("dockBadgeEnabled", false); }))
+        << session->logFile();
+    EXPECT_TRUE(session->waitUntil([&] { return !std::filesystem::exists(kept); }));
 }
 
 // Two accounts on servers that are never reached, with no password in a keyring.
