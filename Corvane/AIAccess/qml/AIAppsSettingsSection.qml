@@ -144,7 +144,7 @@ PrefSection {
     RowLayout {
         Layout.fillWidth: true
         Item { Layout.fillWidth: true }
-        AIKillSwitchButton {}
+        MCPKillSwitchButton {}
         TandrelButton {
             objectName: "aiAppsActivity"
             kind: "quiet"
@@ -153,5 +153,5 @@ PrefSection {
             onClicked: { aiActivity.reset(); activityWindow.show(); activityWindow.raise() }
         }
     }
-    AIActivityLogWindow { id: activityWindow; visible: false }
+    MCPAuditLogView { id: activityWindow; visible: false }
 }

@@ -51,7 +51,7 @@ Item {
         }
     }
 
-    component AnswerButton: AbstractButton {
+    component RSVPButton: AbstractButton {
         id: answer
         property bool selected: false
         property bool busy: false
@@ -343,7 +343,7 @@ Item {
                     spacing: 6
                     Repeater {
                         model: inviteModel.cancelled ? [] : inviteModel.answers
-                        delegate: AnswerButton {
+                        delegate: RSVPButton {
                             required property var modelData
                             objectName: "inviteAnswer_" + modelData.id
                             text: modelData.title

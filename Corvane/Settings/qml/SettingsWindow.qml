@@ -173,7 +173,7 @@ ThemedWindow {
                         case "privacy": return "PrivacySettingsPane.qml"
                         case "security": return "SecuritySettingsPane.qml"
                         case "ai": return "AISettingsPane.qml"
-                        case "updates": return "UpdatesSettingsPane.qml"
+                        case "updates": return "UpdatesSettingsTab.qml"
                         case "storage": return "StorageSettingsView.qml"
                         case "shortcuts": return "ShortcutsSettingsView.qml"
                         default: return ""

@@ -481,7 +481,7 @@ Rectangle {
     }
     Component {
         id: viewMenuComponent
-        ListViewOptionsMenu {
+        ListViewMenu {
             viewOptions: header.viewOptions
             listStyle: header.listStyle
             pages: header.pages

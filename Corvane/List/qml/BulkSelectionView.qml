@@ -6,7 +6,7 @@ import Corvane.Kit
 
 // The reader column while several rows (or one sender group) are selected: how many, and buttons
 // that act on all of them. Placed by the main window with the list's bulk selection
-// (`BulkSelectionPanel { selection: messageListView.controller.bulkSelection }`).
+// (`BulkSelectionView { selection: messageListView.controller.bulkSelection }`).
 Rectangle {
     id: panel
     objectName: "bulkSelectionPanel"
