@@ -1,3 +1,5 @@
+// The main window's content (MainView); whether it is the active window (MainWindowFocusKey) goes
+// to the menus' commands.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
