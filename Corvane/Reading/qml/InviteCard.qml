@@ -1,3 +1,5 @@
+// The day stub (DayColumn), the perforation (Perforation) and the guest list (GuestList) of the
+// ticket.
 // The invitation card between the message's header and its body, drawn like a ticket: the date
 // stub, a perforation, the details (title, time, recurrence, place or video link, organizer and
 // guests) with the answers and the calendar button, and the person's day beside it. Every text

@@ -3,6 +3,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Kit
 
+// Its bars (RemoteImagesBar, ScreenerDecisionBar) and body (ReaderBodyView): plain text
+// (PlainBodyView, in the body font of ReaderBodyType) with its quote fold (QuoteFoldButton), and
+// the privacy chip (PrivacyChip) with its card (PrivacyDetailsCard).
 // One message or conversation as the reader shows it: header, bars, summary, cards, and the body as
 // text or as the reader's sanitised page. Used by the reader pane and the message window. For one
 // message it is the message reader (MessageReaderView), for a conversation of two or more the
