@@ -1,3 +1,4 @@
+// The tool switches are MCPToolToggles.
 // The "AI Apps" section of the AI settings: the access switch, why the socket can't be served,
 // the setup to copy for an AI app, the remembered apps with their grants, the tool switches and
 // accounts shared by every app, and the kill switch behind a confirmation. Texts and rules come
