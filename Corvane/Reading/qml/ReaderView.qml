@@ -298,7 +298,7 @@ Item {
             enabled: reader.showsDraftBar && readerView.visible
             onActivated: reader.editDraft()
         }
-        SummaryStrip { reader: readerView.reader; Layout.fillWidth: true }
+        TLDRStrip { reader: readerView.reader; Layout.fillWidth: true }
 
         // Remote images are blocked until asked for.
         Rectangle {
@@ -458,7 +458,7 @@ Item {
             Layout.fillHeight: true
             Component.onCompleted: {
                 made = wanted
-                setSource("ReaderPageView.qml", { reader: readerView.reader })
+                setSource("HTMLMessageView.qml", { reader: readerView.reader })
             }
         }
 
