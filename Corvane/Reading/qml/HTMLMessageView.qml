@@ -2,7 +2,6 @@ import QtQuick
 import QtWebEngine
 import Corvane.Kit
 
-// The HTML message view (HTMLMessageView).
 // The reader's web view (ReaderWebView): the sanitised page of a message or conversation. Loaded
 // by file name only once a page is first shown, so the window's start never loads the web
 // engine's types.

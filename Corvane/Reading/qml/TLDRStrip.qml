@@ -1,4 +1,3 @@
-// The TL;DR strip (TLDRStrip).
 // The conversation's summary above its messages: "TL;DR", a chip that says where the summary was
 // made (the AI provider's name, or "on-device" for text that never left this computer), and the
 // summary's points, or three placeholder bars while it is being made. Nothing at all (no space,
