@@ -111,7 +111,7 @@ void BM_PaletteKeystrokeToRepaintedRows(benchmark::State& state) {
         store->changeRequests([](StoreRequests& requests) { requests.showCommandBar = true; });
         QQuickWindow window;
         window.resize(640, 560);
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/corvane/qml/CommandPaletteView.qml")));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/corvane/qml/CommandBarView.qml")));
         std::unique_ptr<QObject> built(component.create());
         auto* view = qobject_cast<QQuickItem*>(built.get());
         if (!view) {

@@ -1,4 +1,6 @@
 #pragma once
+// The version probe (VersionProbe) is detail::probeVersion: "schemaVersion" read on its own before
+// the owner's decoder runs.
 // The envelope of the versioned JSON files in the support folder. What a file holds is its
 // owner's business; this settles, once for all of them:
 // - an object-shaped file carries its schema version as its first member, "schemaVersion";

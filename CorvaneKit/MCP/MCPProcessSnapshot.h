@@ -1,4 +1,6 @@
 #pragma once
+// Each ancestor's signature record (MCPCodeSignature) is the executable's path and SHA-256 held
+// here.
 // One process as seen when an AI app's connection is identified: enough to tell it from a later
 // process that reuses its pid, what it runs, and which exact build of its executable that is.
 // Code signatures don't exist here; the executable's SHA-256 stands in for them.

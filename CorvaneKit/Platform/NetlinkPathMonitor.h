@@ -1,4 +1,5 @@
 #pragma once
+// Stands in for the system's path monitor (NWPathMonitor).
 // NetworkPathMonitor over the kernel's routing messages (NETLINK_ROUTE): links, addresses and
 // routes. The path is satisfied when an interface that is up and not the loopback has a usable
 // address (not host- or link-scoped) and a route out through it.

@@ -1,4 +1,6 @@
 #pragma once
+// The reader here is the connection's inbound handler (InboundBridgeHandler): it fills the
+// InboundQueue.
 // The inside of an EventLoopMailTransport, shared with the certificate inspector: the socket, the
 // TLS stream once TLS is in place, and the reader that feeds the InboundQueue. Everything here
 // runs on the connection's strand. Not for other code.

@@ -1,4 +1,5 @@
 #pragma once
+// The request refuses every redirect (NoRedirects), as the HTTP client does unless asked.
 // The one-click unsubscribe request (RFC 8058): one POST of the list's marker to the list's https
 // address. The host must pass the public-host check, and the request goes only to the addresses
 // that check resolved and judged (pinned, never through a proxy), so neither a private address in

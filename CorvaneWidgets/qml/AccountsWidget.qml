@@ -1,3 +1,4 @@
+// The Accounts widget's view (AccountsView): each account with its colour and unread count.
 import QtQuick
 import QtQuick.Layouts
 

@@ -1,3 +1,4 @@
+// The Inbox widget's view (InboxView): the newest unread conversations of the snapshot.
 import QtQuick
 import QtQuick.Layouts
 

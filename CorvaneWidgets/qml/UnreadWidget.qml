@@ -1,3 +1,4 @@
+// The Unread widget's view (UnreadView): the unread count over the snapshot.
 import QtQuick
 import QtQuick.Layouts
 

@@ -1,5 +1,7 @@
 import QtQuick
 
+// The widget background (PaperContainer) and the muted text colour (SoftText) are the tile's paper
+// and softColor.
 // One widget: its paper, its size, the notice while there are no accounts, and a click anywhere
 // not taken by a row opening the widget's link.
 Rectangle {

@@ -1,4 +1,5 @@
 #pragma once
+// Each connection (MCPConnection) is one admitted peer.
 // The app's end of the MCP transport: a unix stream socket that the corvane-mcp bridge connects
 // to. Each admitted peer gets one connection with its own MCP session; the connection cuts the
 // byte stream into lines (4 MiB at most), hands them to the session one at a time and writes

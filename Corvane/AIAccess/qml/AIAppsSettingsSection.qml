@@ -1,3 +1,4 @@
+// The tool switches are MCPToolToggles.
 // The "AI Apps" section of the AI settings: the access switch, why the socket can't be served,
 // the setup to copy for an AI app, the remembered apps with their grants, the tool switches and
 // accounts shared by every app, and the kill switch behind a confirmation. Texts and rules come
@@ -144,7 +145,7 @@ PrefSection {
     RowLayout {
         Layout.fillWidth: true
         Item { Layout.fillWidth: true }
-        AIKillSwitchButton {}
+        MCPKillSwitchButton {}
         TandrelButton {
             objectName: "aiAppsActivity"
             kind: "quiet"
@@ -153,5 +154,5 @@ PrefSection {
             onClicked: { aiActivity.reset(); activityWindow.show(); activityWindow.raise() }
         }
     }
-    AIActivityLogWindow { id: activityWindow; visible: false }
+    MCPAuditLogView { id: activityWindow; visible: false }
 }

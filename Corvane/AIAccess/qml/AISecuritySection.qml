@@ -44,7 +44,7 @@ ColumnLayout {
                     onClicked: { aiActivity.reset(); auditWindow.show(); auditWindow.raise() }
                 }
                 Item { Layout.fillWidth: true }
-                AIKillSwitchButton {}
+                MCPKillSwitchButton {}
             }
             Text {
                 textFormat: Text.PlainText
@@ -57,5 +57,5 @@ ColumnLayout {
             }
         }
     }
-    AIActivityLogWindow { id: auditWindow; visible: false }
+    MCPAuditLogView { id: auditWindow; visible: false }
 }

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Kit
 
+// The panel's view (MCPPromptView).
 // An approval panel: may an AI app connect, send this email, change these conversations. All
 // texts and rules come from the panel's model; the confirm button works only once the model has
 // armed it, and Return never approves.

@@ -1,4 +1,5 @@
 #pragma once
+// Each window's controller (MCPPromptPanelController) lives here.
 // Shows approval panels as small floating windows of the app's QML engine, above other windows,
 // without taking the app to the front.
 #include <QPointer>

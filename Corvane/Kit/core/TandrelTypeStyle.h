@@ -1,4 +1,5 @@
 #pragma once
+// One text style of the scale (TandrelTypeSpec).
 // How one text style looks: size, weight, design, line height, tracking and whether digits are
 // tabular, all in points at scale 1. Plain values; variants are copies.
 #include <array>

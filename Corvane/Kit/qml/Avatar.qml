@@ -1,3 +1,4 @@
+// The contact photo layer (ContactPhotoLayer) is the photo over the initials.
 // A person's round badge: initials on the deep disc, covered by the contact's photo once the
 // contacts directory has one for `email`, framed by `ring` when given (its width grows with the
 // size) or by a 1 pt rule-coloured outline. Hidden from accessibility: the row around it carries

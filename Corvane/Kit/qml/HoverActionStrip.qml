@@ -1,3 +1,4 @@
+// Each action object is one HoverAction.
 // The quick-action icons shown on a hovered row, in list order. Each action is
 // ({ title, symbol, shortcut, tint, perform }); on a selected row every icon is white.
 // Usage: HoverActionStrip { selectedRow: row.selected; visible: row.hovered

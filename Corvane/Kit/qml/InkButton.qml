@@ -1,3 +1,4 @@
+// The ink button style (InkButtonStyle) as a control.
 // A text button in ink: `prominent` is a solid accent capsule with white semibold text, otherwise
 // accent-coloured text with no background; `symbol` puts a symbol before the title. Pressing dims the whole button to 0.6.
 // Usage: InkButton { text: "Retry"; prominent: true; onClicked: retry() }

@@ -1,3 +1,4 @@
+// Also the command palette's keycaps (CommandKeycaps).
 // A keyboard shortcut as a row of small key caps: pressed together (a chord, caps 2 apart) or one
 // after another (`isSequence`, 4 apart). Spoken by key names: "Command K", "G then I".
 // Usage: KeycapHint { keys: ["⌘", "K"] }  or  KeycapHint { text: "⇧⌘R" }  (one cap per character)

@@ -1,3 +1,4 @@
+// The envelope (EnvelopeShape) and in-tray (TrayShape) outlines are drawn here.
 // A small drawing for an empty pane, `size` wide and 0.78 of that high: the envelope or in-tray
 // outline drawn with a thin faint line, or a symbol ("magnifier", or `symbol` for "symbol").
 // Usage: LineArtView { art: "envelope"; size: 56 }  or  LineArtView { art: "symbol"; symbol: "tray" }

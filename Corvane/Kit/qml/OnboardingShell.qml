@@ -1,3 +1,4 @@
+// The paged frame (OnboardingScaffold) of the welcome flow and of the kit's onboarding alike.
 // The frame of a paged onboarding: the page area, where the incoming page slides in from the side
 // it comes from and fades in while the outgoing one fades out; a separator; the footer with the
 // page dots, Back and Continue or the finishing button. Return presses the main button, the arrow

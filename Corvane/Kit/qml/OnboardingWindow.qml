@@ -3,6 +3,11 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Kit
 
+// The onboarding view (CorvaneOnboardingView) and its pages in one file: OnboardingWelcomePage,
+// OnboardingAccountsPage (with OnboardingGuideCard and OnboardingAddedAccounts),
+// OnboardingProfilesPage, OnboardingCodesPage (with NotificationsRow) and OnboardingPrivacyPage
+// (PrivacyFactRow and DefaultMailAppOnboardingRow); Header is OnboardingHeader, Highlight is
+// OnboardingHighlight, and StatusRow's status is RowStatus.
 // The welcome window: the app's five welcome pages in the kit's onboarding shell.
 ApplicationWindow {
     id: window

@@ -1,3 +1,4 @@
+// The people card (PeopleCard) is the popover's content.
 // Makes what it covers (an avatar) a button that shows the person's card in a popover: the name
 // and address, the mail exchanged, recent subjects, Reply Later messages and follow-ups, and the
 // card's actions. Without an address it stays inert. Every text comes from PeopleCardModel.

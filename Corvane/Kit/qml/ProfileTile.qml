@@ -1,3 +1,4 @@
+// `glyph` is the tile's glyph (TileGlyph): a symbol, an emoji or initials.
 // A clickable rounded tile for a profile or an account in a grid: glyph, unread count, status
 // glyph and a one-line title; it shows selection and hover. Spoken as "Clients, 1200 unread, quiet".
 // Usage: ProfileTile { title: "Clients"; glyph: ({ symbol: "person.2" }); count: 12

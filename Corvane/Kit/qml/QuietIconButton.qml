@@ -1,3 +1,4 @@
+// The quiet icon body (QuietIconBody) is this button's face.
 // A borderless icon button: `symbol` in `tint` on a `size` × `size` square that shows a faint ink
 // square on hover, a darker one while pressed, and fades to 0.4 when disabled.
 // Usage: QuietIconButton { symbol: "xmark"; size: 20; tint: Theme.colors.inkSoft; onClicked: close() }

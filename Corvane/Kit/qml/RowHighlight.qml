@@ -1,3 +1,4 @@
+// Hover is the row's own hovered state (what HoverTracking writes).
 // The background of a list row: the selection colour (the desktop's when `emphasized`), a faint
 // ink wash while hovered, or nothing. Put it first inside the row, filling it.
 // Usage: RowHighlight { anchors.fill: parent; isSelected: row.selected; isHovering: hover.hovered

@@ -1,3 +1,4 @@
+// The appear modifier (SoftAppearModifier) as a wrapper item.
 // Shows what it holds the first time it appears: after `delay` seconds it fades in and grows from
 // 96 % to full size about its centre (under reduced motion it only fades). Once shown it stays.
 import QtQuick

@@ -1,3 +1,4 @@
+// The capsule button's body (SoftCapsuleButtonBody) is this control's face.
 // The soft-glass pill button: `primary` (ink), `accent` (the theme's accent) or `secondary` (a
 // neutral wash), in `small`, `regular` or `large`, with an optional keycap hint after the label.
 // Hover lifts the colour, press shrinks the pill; a disabled pill fades and ignores the pointer.

@@ -1,3 +1,4 @@
+// Soft card surface (SoftCardModifier's look).
 // The soft-glass family's opaque card: inner space, a rounded fill (the palette's card colour
 // unless given one), the two-layer shadow of its elevation and the solid hairline. It never turns
 // translucent.

@@ -1,3 +1,5 @@
+// The glass panel modifier (SoftGlassPanelModifier); with no system glass here the allowance
+// (SoftGlassAllowsLiquidGlassKey) never applies.
 // A glass panel under its content: without a system glass, the translucent material with its
 // drawn shadow (shape cut away) and the material hairline; with reduced transparency, the opaque
 // surface colour carrying its shadows, and the solid hairline. The panel sizes itself to its

@@ -1,3 +1,4 @@
+// The hover modifier (SoftHoverModifier) as a wrapper; `effect` is one of SoftHoverEffect's cases.
 // A pointer-hover response for what it holds: a slight lift (`lift`), a translucent wash of
 // `radius` behind it (`fill`), or both (`liftAndFill`). Off while not `isEnabled`, also with the
 // pointer inside; under reduced motion the wash stays and the lift goes.

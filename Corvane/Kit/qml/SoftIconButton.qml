@@ -1,3 +1,4 @@
+// The icon button's body (SoftIconButtonBody) is this control's face.
 // The soft-glass icon button: a symbol in a fixed square, drawn as a circle or, with a corner
 // radius, a rounded square; a wash comes in on hover and press, and at rest when asked. Its label
 // is what assistive technologies read and, unless turned off, its tooltip.

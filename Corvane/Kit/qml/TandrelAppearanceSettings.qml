@@ -1,3 +1,4 @@
+// Each theme's swatch (ThemeSwatch) is the grid's delegate.
 // The appearance section of the settings: the mode (System, Light, Dark), off while the chosen
 // theme has a single palette, and one swatch per built-in theme. Every choice applies at once to
 // every window; what is enabled, selected and said comes from the theme object.

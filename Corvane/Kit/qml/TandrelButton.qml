@@ -1,3 +1,4 @@
+// The kit's button style (TandrelButtonStyle) and its body (TandrelButtonBody) in one control.
 // The kit's flat button: `prominent` (solid accent, white text, soft shadow) or `quiet` (neutral
 // fill, hairline border). Hovering washes or lightens the face, pressing shrinks it a little, a
 // disabled button fades; keyboard focus draws the focus ring around it.

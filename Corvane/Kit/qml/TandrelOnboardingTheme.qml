@@ -1,3 +1,4 @@
+// The onboarding theme value (TandrelOnboardingThemeKey) handed down the onboarding's views.
 // Every colour, radius and line width of the kit's onboarding, and a hook that styles its
 // buttons. The defaults follow the kit's tokens and the appearance; an app changes the look of the
 // whole onboarding by handing the view a theme with other values. A transparent colour stands

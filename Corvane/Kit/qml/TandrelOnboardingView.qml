@@ -1,3 +1,4 @@
+// Each row of the permissions card (PermissionRow) is drawn here.
 // The kit's three-page onboarding in the onboarding shell: a welcome page (picture, title,
 // tagline, highlights), a permissions page (introduction, a card of permission rows, an optional
 // tip) and a last page. `view` is a TandrelOnboardingView; the look comes from `theme`.

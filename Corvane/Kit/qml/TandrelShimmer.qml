@@ -1,3 +1,4 @@
+// Also the stationery shimmer (SoftShimmer).
 // A placeholder's shimmer: it holds its content and draws it exactly as it is.
 import QtQuick
 

@@ -1,3 +1,6 @@
+// The themed modifier (TandrelThemedModifier) with its accent (ThemeAccentModifier); `themeID` is
+// the theme-id value (TandrelThemeIDKey) that colours and their fallbacks (TandrelThemeFallback)
+// resolve against.
 // A window's themed root: its subtree's controls take the theme's accent (the desktop's when the
 // theme has none) and views can read the theme id they resolve against. The appearance the theme
 // or mode asks for is forced on every window by the kit already. With `onlyIfEnabled`, nothing

@@ -1,3 +1,4 @@
+// Each preset is a WhenPresetRow.
 // The moment picker over a WhenPickerModel (`picker`): a field for a typed time with a line that
 // says how it reads, the caller's presets as rows (arrow keys move a highlight, Return picks), and
 // a date and time set with steppers and the confirm button. `footer` goes into the bottom bar.

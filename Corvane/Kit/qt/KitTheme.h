@@ -1,4 +1,6 @@
 #pragma once
+// The type modifier (TandrelTypeModifier) is Theme.font(), the accent value (TandrelAccentKey) is
+// the theme's accent, and reduced motion (MotionModifier's test) is read here for every animation.
 // The kit's look for the views: the theme store's choices, the desktop's light or dark preference
 // and accent, resolved into the colour tokens, the app's named colours, the flat components'
 // colours and the type scale's fonts. QML binds to it as the singleton `Theme` of

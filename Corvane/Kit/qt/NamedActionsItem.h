@@ -1,4 +1,5 @@
 #pragma once
+// The message list's rows offer their named actions (RowAccessibilityActions) through it.
 // An item a screen reader meets as one element whose own texts and icons are left out: it speaks
 // the label the view gives it (its `Accessible` settings) and offers commands as named actions
 // beside its press, which the view lists and answers. The message list's rows (Archive, Move to

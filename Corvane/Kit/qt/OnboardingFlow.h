@@ -1,4 +1,6 @@
 #pragma once
+// The flow's state (OnboardingState): the page shown and the notifications permission
+// (NotificationPermission, the Notifications enum below).
 // The welcome window's five pages (welcome, accounts, profiles, verification codes, privacy) as
 // one paged flow: which page shows, what each page says and what its controls write. A new flow
 // starts on the welcome page with an empty address.

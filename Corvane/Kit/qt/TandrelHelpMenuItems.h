@@ -1,4 +1,5 @@
 #pragma once
+// Opening a chosen link here is the Help submenu's link opener (LinkOpener).
 // The Help links as the Help menu shows them: each link's title, where it goes and whether a
 // divider goes before it; choosing one opens it in the person's browser.
 #include <QObject>

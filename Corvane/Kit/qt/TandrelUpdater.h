@@ -1,4 +1,6 @@
 #pragma once
+// The kit's updates library (TandrelUpdates) is this object; the build's feed address
+// (FeedURLDelegate's feedURLString) is set when it is made.
 // The updater as the menus and the settings see it: whether updates run in this build (and why
 // not), the last check, a newer version a scheduled check found, and the person's two commands:
 // check now, and check automatically. A check the person asks for fetches the feed and, when a

@@ -1,4 +1,5 @@
 #pragma once
+// The row's decoration (RowDecor) is built from it.
 // What one conversation row shows, taken from the conversation (or its one message), and the
 // label a screen reader speaks for the row.
 #include <cstdint>

@@ -1,4 +1,5 @@
 #pragma once
+// Its fields are the row's context (RowContext).
 // One line of the message list as the view lays it out: a section header, a sender group's row,
 // a conversation, or the row that says older mail is loading. Lines are told apart by `key`, which
 // stays the same while the line stays (a conversation keeps its first message's key when a reply

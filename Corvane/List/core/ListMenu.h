@@ -1,4 +1,5 @@
 #pragma once
+// Its organise entries (OrganizeContextMenuItems) go last.
 // The message list's context menu: which entries a right click offers for the rows it is for
 // (one conversation, a sender group, or several rows), and what each does. Titles are decided when
 // the menu opens, from the rows shown and the store's state then; an entry that acts on the

@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Corvane.Kit
 import Corvane.List
 
+// Each file is a tile (AttachmentTile) or a row (AttachmentListRow).
 // The attachments page: the files of recent mail across the accounts in view, as tiles or rows,
 // narrowed to one kind or by text; a click previews a file, "Show Message" reveals its message.
 Item {

@@ -4,6 +4,10 @@ import QtQuick.Layouts
 import Corvane.Kit
 import Corvane.List
 
+// Every kind of list line in one delegate: the conversation (ThreadRow) or single message
+// (MessageRow) drawn as a LetterRow with its swipes (RowSwipes), the sender group (SenderGroupRow),
+// the section and pinned headers (ListSectionHeader, PinnedHeader), and LoadingOlderRow or
+// SearchingServersRow.
 // One line of the message list: a section header, a sender group, a conversation, or the row
 // that says older mail is loading. Conversation rows show hover buttons and, on a horizontal
 // touchpad swipe, the swipe actions of that edge.

@@ -24,7 +24,7 @@ Item {
         anchors.fill: parent
         spacing: 0
 
-        MessageListHeader {
+        ListHeader {
             titleLine: list.header
             strip: list.tabStrip
             quickFilters: list.quickFilters

@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Corvane.Kit
 import Corvane.List
 
+// Each entry is a SubscriptionRow.
 // The subscriptions page: the newsletters and mailing lists in the user's mail, one row each, by
 // how much they send; each can be left, sent to Promotions, blocked or opened at its latest mail.
 Item {

@@ -1,4 +1,6 @@
 #pragma once
+// The empty views of a custom tab (CustomTabEmptyView), a derived list (DerivedListEmptyView), an
+// inbox tab (EmptyTabView) and a unified folder (UnifiedFolderEmptyView) come from here.
 // What the list says while it shows no rows: loading, or the state that fits the source (no
 // accounts, no results, a quick filter that matches nothing, an empty tab, a unified folder or
 // smart filter that would show mail here). The list works it out after each refresh of its lines.

@@ -1,4 +1,6 @@
 #pragma once
+// The metrics the list hands its rows (ListStyleMetricsKey), or an enclosing view's fixed ones
+// (ListStyleOverrideKey).
 // The list's look from the list settings: density, preview lines, text size, the rows' chips,
 // pills and sender addresses, and VIPs first. The view options menu writes the settings here and
 // the list follows at once, as it does when the settings window writes them.

@@ -1,4 +1,5 @@
 #pragma once
+// The quick-filter bar (QuickFilterBar) and its chips (QuickFilterChip).
 // The quick filter: the chips under the header (All, Unread, Starred, …, each with its count and
 // tooltip) and the header's funnel menu, which offers the same filters. Either chooses the
 // store's quick filter.

@@ -1,4 +1,5 @@
 #pragma once
+// Also the running search's status (SearchStatus).
 // The message list's search module while a search is on: the scope bar (where the search looks,
 // which show-only filters apply, the search in plain words), the result count with where it
 // searches, the operator menu, and the state the list shows when nothing was found. It keeps no

@@ -1,4 +1,5 @@
 #pragma once
+// The snooze sheet (SnoozeSheet) and its picker (SnoozePickerView).
 // The snooze sheet, open while a conversation waits for one (a swipe, the key, "Custom…") or the
 // selection's snooze was asked for: its picker (null while closed), the subject line it names
 // (the conversation's subject, or how many are selected) and the note under it.

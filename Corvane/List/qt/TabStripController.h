@@ -1,4 +1,5 @@
 #pragma once
+// The custom tab pills (CustomTabPills) follow the built-in tabs.
 // The inbox tab strip while tabs apply: the built-in tabs, then the custom tab pills, each with
 // its unread count. Choosing a tab shows it; a custom tab's pill moves along the strip, opens in
 // the tab editor, or is deleted.

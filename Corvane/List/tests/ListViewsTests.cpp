@@ -83,7 +83,7 @@ TEST_F(ListViews, EveryViewBuildsOverTheStore) {
         QObject* value;
     };
     for (const auto& view : {View{"MessageListView.qml", "store", object.get()},
-                             View{"BulkSelectionPanel.qml", "selection", &controller.bulkSelection()},
+                             View{"BulkSelectionView.qml", "selection", &controller.bulkSelection()},
                              View{"JunkReaderView.qml", "store", object.get()},
                              View{"SubscriptionsView.qml", "store", object.get()},
                              View{"AttachmentsBrowserView.qml", "store", object.get()}}) {
@@ -325,7 +325,7 @@ TEST_F(ListViews, TheBulkPanelsTogglesFollowTheSelectionAndItsSnoozeOffersCustom
     QCoreApplication::processEvents();
     ASSERT_EQ(controller.bulkSelection().count(), 2);
 
-    QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/BulkSelectionPanel.qml")));
+    QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/BulkSelectionView.qml")));
     std::unique_ptr<QObject> built(
         component.createWithInitialProperties({{"selection", QVariant::fromValue<QObject*>(&controller.bulkSelection())}}));
     ASSERT_TRUE(built) << component.errorString().toStdString();

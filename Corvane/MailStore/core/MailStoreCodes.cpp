@@ -1,3 +1,5 @@
+// A tidy's Undo and its delayed move share the removal engine's cancellation, which is what the
+// undo flag (UndoFlag) holds.
 // Verification codes from the reader and from code notices: copying to the clipboard and clearing
 // it again, marking the message read, and tidying the code's message into the archive.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Each entry is the red password-needed button (PasswordNeededButton) with its reason.
 // The red row near the top of the sidebar listing the accounts whose sign-in or sync fails; each
 // entry leads to its fix. Nothing at all while every account is fine.
 import QtQuick

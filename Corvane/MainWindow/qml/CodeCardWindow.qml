@@ -1,3 +1,4 @@
+// The code card's view (CodeCardView).
 // The floating code card: the sender, the live countdown and the code with Copy (or a sign-in
 // link with Open), a note on who sent it and the dismiss button. Made by the code card panel,
 // which places, shows and hides it; everything it shows comes from `codeCard`.

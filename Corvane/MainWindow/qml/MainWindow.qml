@@ -1,3 +1,5 @@
+// The main window's content (MainView); whether it is the active window (MainWindowFocusKey) goes
+// to the menus' commands.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -148,7 +150,7 @@ ThemedWindow {
             Loader {
                 anchors.fill: parent
                 active: mainColumns.reader === "bulk"
-                Component.onCompleted: setSource("BulkSelectionPanel.qml", { selection: messageList.controller.bulkSelection })
+                Component.onCompleted: setSource("BulkSelectionView.qml", { selection: messageList.controller.bulkSelection })
             }
             // Nothing open: the day's front page (or the welcome state without an account), built
             // after the window's first frame and loaded by file name.
@@ -170,7 +172,7 @@ ThemedWindow {
         onDismissed: commandPalette.close()
         Loader {
             active: commandPalette.shown
-            source: "CommandPaletteView.qml"
+            source: "CommandBarView.qml"
             onLoaded: item.focusField()
         }
     }
@@ -179,7 +181,7 @@ ThemedWindow {
         onDismissed: movePalette.close()
         Loader {
             active: movePalette.shown
-            source: "MovePaletteView.qml"
+            source: "MoveToFolderPalette.qml"
             onLoaded: item.focusField()
         }
     }
@@ -188,7 +190,7 @@ ThemedWindow {
         onDismissed: labelPalette.close()
         Loader {
             active: labelPalette.shown
-            source: "LabelPaletteView.qml"
+            source: "GmailLabelPicker.qml"
             onLoaded: item.focusField()
         }
     }

@@ -2,6 +2,9 @@ import QtQml
 import QtQuick
 import Qt.labs.platform as Platform
 
+// The command groups (AppLockCommands, CheckForUpdatesCommand with its CheckForUpdatesMenuButton
+// and UpdateAvailableMenuItems, ComposeFormatCommands, ProfileCommands, TandrelCommands,
+// KeyboardCommands, AboutButton, NewMessageButton, ReaderZoomItems) are entries of these menus.
 // The same menus in the desktop's own menu bar.
 Item {
     id: menus

@@ -1,3 +1,4 @@
+// Each message is an OutboxRow.
 // The Outbox page in the main window's middle column: every message the app still holds, with
 // its state, Send Now, Reschedule, Edit and Discard…, and the discard question. The rows and every
 // text come from OutboxModel; this file only lays them out.

@@ -1,3 +1,4 @@
+// Each sender is a SenderCard.
 // The Screener page in the main window's middle column: first-time senders with up to three of
 // their messages and the three decisions, the note while screening is off, or the all-clear. The
 // cards and every text come from ScreenerModel; this file only lays them out.

@@ -1,3 +1,7 @@
+// Its sections: Inboxes (InboxesSidebarSection, an account's inbox as AccountInboxLabel), Favorites
+// (FavoritesSidebarSection) and Accounts (AccountsSidebarSection: an AccountDisclosure per account,
+// or the filtered folders, FilteredFolders of FolderMatch groups), each folder a MailboxRow; the
+// sync status (SyncFooterStatus) at the foot.
 // The main window's left column: the profile tiles, the accounts that need attention, then the
 // Inboxes, Favorites and Accounts sections, with "Add Account" and the sync status below. The rows
 // and every text come from SidebarModel; this file only lays them out.

@@ -3,6 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Kit
 
+// The menu-bar panel (MenuBarPanel) with the live codes (CodeMenuBarSection); PanelButton is its
+// button, with its label (PanelButtonLabel) and hover wash (PanelHover).
 // The tray icon's panel: the unread count, the newest unread messages, what waits in the
 // Screener and the Outbox, and the quick actions. It goes when it loses the focus.
 Window {

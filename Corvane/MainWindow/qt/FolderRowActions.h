@@ -1,4 +1,5 @@
 #pragma once
+// A folder's pin item (PinFolderMenuItem) is one of these actions.
 // What a folder row of the sidebar does beyond opening: it takes dragged message rows (moved, or
 // copied with Ctrl held), and its context menu pins it, empties Junk, creates a folder (at the
 // top or inside it), renames and deletes it, with the name prompt, the two confirmations and the

@@ -1,4 +1,6 @@
 #pragma once
+// The main window's single-key shortcuts (MailKeyboardShortcuts); showCheatSheet takes the cheat
+// sheet's request (CorvaneShowCheatSheet).
 // Single-key shortcuts of the main window: plain key presses that no text field, menu or dialog
 // wants are resolved against the key map in force and turned into store calls. They act only
 // while the list or the reader has the keys and no menu or popup is open over the window. A held

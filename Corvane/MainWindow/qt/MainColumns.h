@@ -1,4 +1,6 @@
 #pragma once
+// QML knows its window, so the column autosave starts without a hosting-window reader
+// (HostingWindowReader).
 // What the main window's middle and reader columns show, from the store: the Outbox or the
 // Screener in place of the list, the bulk panel or the Junk reader in place of the reader; and
 // the column widths, kept in the defaults under "CorvaneMainColumns".

@@ -1,4 +1,5 @@
 #pragma once
+// Takes the typed keys while recording, as the key capture view (KeyCapture) does.
 // Recording a shortcut in the settings: click an action's key cap, then type one key, or two in
 // a row within a second. Delete clears the key, Escape cancels; keys with Ctrl or Super, and keys
 // that type nothing usable, are refused with a note under the row.

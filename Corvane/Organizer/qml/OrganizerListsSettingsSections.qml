@@ -1,3 +1,5 @@
+// The custom tabs section (CustomTabsSettingsSection, the tab being edited an EditingTab) and the
+// sidebar section (SidebarSettingsSection).
 // The Inbox pane's organiser sections: "Your Tabs" (the custom tabs in order, each to edit, move
 // or delete, and Add Tab…) and "Sidebar" (Show To Reply, the filters to edit or delete, and Add
 // Filter…). The editors open over the settings window on a copy.

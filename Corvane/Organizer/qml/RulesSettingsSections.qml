@@ -1,3 +1,4 @@
+// A RuleRow per rule (the one being edited an EditingRule) and an ActivityRow per activity entry.
 // Settings › Rules: the rules in the order they run, each with its switch, summary and Edit…,
 // a menu to move or delete it, Add Rule…, and the recent activity with Clear Activity. The rule
 // editor opens over the settings window on a copy of the rule.

@@ -1,3 +1,4 @@
+// Each attachment is one chip (AttachmentChip).
 // The attachments under a message: a scrolling row of chips (a click previews the file in the
 // app), a menu per chip (Open in its application, where a risky file asks first and a program is
 // only offered for saving; Save), "Save All…" for two or more, and dragging a chip out hands over

@@ -1,3 +1,5 @@
+// The app's own preview in place of the system panel (QLPreviewPanel); its model is the panel's
+// data source and delegate (QLPreviewPanelDataSource, QLPreviewPanelDelegate).
 // The attachment preview: one attachment of a message at a time, an image fitted to the window,
 // a PDF's pages to scroll, plain text, or for any other file its symbol, name and size. The top
 // bar names the file with its place among the message's attachments and offers Open and Save;

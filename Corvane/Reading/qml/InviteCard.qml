@@ -1,3 +1,5 @@
+// The day stub (DayColumn), the perforation (Perforation) and the guest list (GuestList) of the
+// ticket.
 // The invitation card between the message's header and its body, drawn like a ticket: the date
 // stub, a perforation, the details (title, time, recurrence, place or video link, organizer and
 // guests) with the answers and the calendar button, and the person's day beside it. Every text
@@ -51,7 +53,7 @@ Item {
         }
     }
 
-    component AnswerButton: AbstractButton {
+    component RSVPButton: AbstractButton {
         id: answer
         property bool selected: false
         property bool busy: false
@@ -343,7 +345,7 @@ Item {
                     spacing: 6
                     Repeater {
                         model: inviteModel.cancelled ? [] : inviteModel.answers
-                        delegate: AnswerButton {
+                        delegate: RSVPButton {
                             required property var modelData
                             objectName: "inviteAnswer_" + modelData.id
                             text: modelData.title

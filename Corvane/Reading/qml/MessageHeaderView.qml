@@ -1,3 +1,4 @@
+// The details grid (HeaderDetails) opens from the recipients line.
 // The header above one message: avatar, the sender's name, badge and address, the recipients
 // (a click opens the details grid), then the date, the star, Reply and the "More actions" menu.
 // Its model decides what is offered and what each action does.

@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Corvane.Kit
 import Corvane.Reading
 
+// The message window's content (MessageWindowView) is this window itself.
 // A message in a window of its own: the window finds and loads the message its route names
 // itself, whatever the main window shows, and keeps it. A message in Junk shows as plain text with
 // nothing loaded and no links.

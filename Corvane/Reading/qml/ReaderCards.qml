@@ -1,3 +1,4 @@
+// The code card (CodeBar) and the sign-in link card (SignInLinkBar) are two of its bands.
 // The cards between the focused message's header and its body: the invitation's ticket, then,
 // each a full-width band, the one-time code with its copy button, or, for a message without a code, the sign-in link with
 // "Open Link". The model decides which (none while a conversation is still loading).

@@ -3,6 +3,7 @@ import Corvane.Kit
 import Corvane.Reading
 import Corvane.Writing
 
+// The Outbox's and the Screener's notes (ReaderNote) are shown here.
 // The reader pane (ReaderView) beside the list: the open message or conversation, or the Outbox's
 // and the Screener's notes. Plain text is shown as text; HTML mail and conversations as the
 // reader's sanitised page (the web engine starts with the first). In the key window it acts on the

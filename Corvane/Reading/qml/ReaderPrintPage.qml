@@ -1,6 +1,7 @@
 import QtQuick
 import QtWebEngine
 
+// With ReaderPrinter, the message printer (MessagePrinter): print or export to PDF.
 // The print page nobody sees: it loads the print document and writes it as a PDF.
 WebEngineView {
     required property var reader

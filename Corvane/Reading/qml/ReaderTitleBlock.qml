@@ -1,3 +1,4 @@
+// The pills beside the subject are its pill row (ReaderPillRow).
 // The head of the reader: the subject with the status pills beside it, and the meta line with
 // the reader's chips at its end. Everything shown comes from the ReaderModel. The rows are placed
 // rather than laid out: a row layout holding the wrapping subject kept the height the subject had

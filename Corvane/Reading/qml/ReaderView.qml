@@ -3,6 +3,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Kit
 
+// Its bars (RemoteImagesBar, ScreenerDecisionBar) and body (ReaderBodyView): plain text
+// (PlainBodyView, in the body font of ReaderBodyType) with its quote fold (QuoteFoldButton), and
+// the privacy chip (PrivacyChip) with its card (PrivacyDetailsCard).
 // One message or conversation as the reader shows it: header, bars, summary, cards, and the body as
 // text or as the reader's sanitised page. Used by the reader pane and the message window. For one
 // message it is the message reader (MessageReaderView), for a conversation of two or more the
@@ -295,7 +298,7 @@ Item {
             enabled: reader.showsDraftBar && readerView.visible
             onActivated: reader.editDraft()
         }
-        SummaryStrip { reader: readerView.reader; Layout.fillWidth: true }
+        TLDRStrip { reader: readerView.reader; Layout.fillWidth: true }
 
         // Remote images are blocked until asked for.
         Rectangle {
@@ -455,7 +458,7 @@ Item {
             Layout.fillHeight: true
             Component.onCompleted: {
                 made = wanted
-                setSource("ReaderPageView.qml", { reader: readerView.reader })
+                setSource("HTMLMessageView.qml", { reader: readerView.reader })
             }
         }
 

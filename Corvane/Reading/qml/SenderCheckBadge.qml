@@ -1,3 +1,4 @@
+// Its popover is the sender-check details (SenderCheckDetails).
 // The symbol beside the sender that says whether the sender checks passed, failed or could not be
 // trusted; a click opens the mailed-by, signed-by and SPF, DKIM and DMARC results.
 import QtQuick

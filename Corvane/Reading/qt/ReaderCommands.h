@@ -1,4 +1,6 @@
 #pragma once
+// The reader's menu items: print (ReaderPrintItems), view (ReaderViewItems) and window
+// (ReaderWindowItems).
 // The reader's menu commands on the main window's open message or conversation: print and export
 // as PDF (carried out by the reader pane, which holds the page), open the selected message in its
 // own window, show or hide quoted text, and expand or collapse all messages of the conversation.

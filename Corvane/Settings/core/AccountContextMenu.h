@@ -1,4 +1,5 @@
 #pragma once
+// The colour rows are the account colour menu (AccountColorMenu).
 // The items of an account row's context menu in the Accounts pane whose presence or wording
 // follows the account's state: the password group, the pause item and the colour rows.
 #include <cstddef>

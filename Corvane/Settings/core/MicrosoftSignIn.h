@@ -1,4 +1,5 @@
 #pragma once
+// A sign-in (OAuthSignInSession) hands back its answer once (ResumeOnce).
 // Microsoft sign-in from a desktop app: the system browser shows Microsoft's page (opened through
 // the desktop's portal or xdg-open), and a one-shot listener on the loopback interface takes the
 // redirect that carries the authorisation code; the code and the PKCE verifier are exchanged for a

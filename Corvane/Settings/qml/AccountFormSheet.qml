@@ -1,3 +1,5 @@
+// The add-or-edit account form (AccountSetupView): the wizard adds an account, this sheet edits
+// one. A server without encryption gets the insecure warning (InsecureWarning).
 // The account form as a sheet: every setting of one account on one page (provider, name, address,
 // sign-in, both servers, colour), the result of the last test, and the bottom bar. Every text,
 // rule and enabled state comes from the form model.

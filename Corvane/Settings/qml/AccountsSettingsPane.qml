@@ -1,3 +1,5 @@
+// The pane's content (AccountsSettingsContent): the filter bar (AccountsFilterBar), the rows and
+// the bottom bar (AccountsBottomBar, with AddressesButton).
 // Accounts: every account in its saved order with its colour and address, the search and filter
 // chips, and the buttons that add and remove accounts. What shows lives in accountsPane.
 import QtQuick

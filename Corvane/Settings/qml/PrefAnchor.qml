@@ -1,3 +1,4 @@
+// The settings-search anchor (SettingAnchorModifier) as a wrapper item.
 // The row of one findable setting: lights up briefly when the settings search reveals it, and is
 // scrolled into the middle of the pane then. The light lies around the row and never changes its
 // size.

@@ -1,3 +1,6 @@
+// Its sections: image senders (ImageSendersSettingsSection), code tidying
+// (CodeTidySettingsSection), contacts (ContactsSettingsSection) and outside the app
+// (OutsideTheAppSettingsSection).
 // Privacy: what the app shows outside itself.
 import QtQuick
 import QtQuick.Controls

@@ -1,3 +1,4 @@
+// "Quiet now" is the quiet-for row (QuietForRow).
 // One profile in the Profiles pane's Notifications section: collapsed, its glyph, name and what
 // its notifications do now; opened, its switch, quiet hours, "Quiet now" and "Show in All". Each
 // change goes to the pane's model at once; the row shows the stored values it is handed back.

@@ -1,3 +1,5 @@
+// Its two sections: the profiles list (ProfilesListSection) and their notifications
+// (ProfilesNotificationsSection).
 // Profiles: the profiles in the sidebar's order, each renamed in place, moved, opened in the
 // profile editor or deleted after a question; the starter profiles while there are none; and each
 // profile's notifications, quiet hours and "Show in All". What shows lives in profilesPane.

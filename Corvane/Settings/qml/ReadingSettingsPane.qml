@@ -1,3 +1,5 @@
+// Its sections: dark mail (DarkMailSettingsSection), the reader font (ReaderFontSettingsSection)
+// and conversations (ConversationSettingsSection).
 // Reading: mail in dark mode, the reader font, conversations, the message list and its swipes.
 import QtQuick
 import QtQuick.Controls

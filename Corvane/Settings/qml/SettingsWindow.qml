@@ -1,3 +1,6 @@
+// The settings content (SettingsView): the search field (SettingsSearchField), the window's minimum
+// size (SettingsWindowConfigurator) and the highlighted setting (SettingsHighlightKey) are this
+// window's own.
 // The settings window: a sidebar with the search field above the panes (or, while searching, the
 // settings found), and the current pane under its one-line description. What it shows and where
 // it goes lives in settingsModel; this file only lays it out.
@@ -173,7 +176,7 @@ ThemedWindow {
                         case "privacy": return "PrivacySettingsPane.qml"
                         case "security": return "SecuritySettingsPane.qml"
                         case "ai": return "AISettingsPane.qml"
-                        case "updates": return "UpdatesSettingsPane.qml"
+                        case "updates": return "UpdatesSettingsTab.qml"
                         case "storage": return "StorageSettingsView.qml"
                         case "shortcuts": return "ShortcutsSettingsView.qml"
                         default: return ""

@@ -1,3 +1,4 @@
+// The app password's live check with the Google links (GmailPasswordHelp).
 // SetupWizardView: the add-account wizard as a sheet over its window, with the header of the four
 // steps, the page of the current step, and the footer. Every text, rule and enabled state comes
 // from the wizard model.

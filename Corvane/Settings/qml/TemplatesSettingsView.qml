@@ -1,3 +1,4 @@
+// The form on the right is the template editor (TemplateEditor).
 // The templates: their list with Add and Delete on the left, the selected one's form on the right
 // (name, subject, body and the blanks it uses), or a placeholder when none is selected. Every
 // keystroke is saved; there is no Save or Revert.

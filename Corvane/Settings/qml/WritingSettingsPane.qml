@@ -1,3 +1,4 @@
+// Its signature (SignatureSettingsSection) and templates (TemplatesSettingsSection) sections.
 // Writing: the format new messages start in, the undo window, the background helper, templates.
 import QtQuick
 import QtQuick.Controls

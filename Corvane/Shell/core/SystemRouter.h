@@ -1,4 +1,5 @@
 #pragma once
+// A window registers itself here (SystemRouterRegistration) once it can take the waiting requests.
 // Where links from outside land: links and files handed to the app (at launch, by a second
 // launch, from the desktop) become requests to open the inbox, reveal a message or compose. They
 // may come before any window exists: requests wait in order until a window has registered the

@@ -1,4 +1,5 @@
 #pragma once
+// It is the card's model (CodeCardModel) too.
 // The floating code card: a frameless tool window that stays on top, shown on the screen under
 // the pointer just below its top edge, taking no focus when it shows and the focus when clicked
 // (Escape dismisses, Return copies or opens). It hides by itself 20 s after it showed, or 5 s

@@ -1,4 +1,5 @@
 #pragma once
+// The menu-bar label (MenuBarLabel) is this icon: its badge and tooltip carry the unread count.
 // The panel icon: shown while the tray setting is on; an envelope, badged while there is unread
 // mail. A click opens the tray panel, its menu opens the main window, starts a new message or
 // quits, and its tooltip carries the unread count.

@@ -1,4 +1,7 @@
 #pragma once
+// The intents: NewMessageIntent, SearchMailIntent, ArchiveMessageIntent, FlagMessageIntent,
+// SnoozeMessageIntent, UnreadCountIntent and CheckMailIntent, with the lookups (MessageEntityQuery,
+// AccountEntityQuery).
 // The intents scripts and the desktop can run on the app's mail (through the session bus and
 // corvane-ctl): write or send a message, search, archive, star or snooze one message, count unread
 // mail, check for new mail, and the message and account lookups behind them. Each starts with

@@ -1,4 +1,5 @@
 #pragma once
+// A committed token (RecipientToken).
 // A recipient line as tokens: the line is one text of addresses joined by ", "; each address is
 // a token "Name <address>" (the name in double quotes when it holds a character that would
 // break the list) or the bare address. Typed or pasted text becomes tokens at its commas,

@@ -1,3 +1,5 @@
+// The body's text view (ComposeTextView), with the template trigger popup (TemplateTriggerPopup)
+// and its list (TemplateTriggerList).
 // The message body: a text area whose document the controller edits. Keys go to the controller
 // first (the template popup's keys, Ctrl+Return, paste as plain text), files dropped on the body
 // are handed to it, the template popup lists the templates a typed ";name" fits, and an inline

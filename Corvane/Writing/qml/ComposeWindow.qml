@@ -1,3 +1,5 @@
+// The close guard (ComposeCloseGuard and its window delegate, ComposeCloseDelegate) is the window's
+// own closing handler; QML holds its window, so no WindowAttachView.
 // A compose window: the header fields, the attachments, the body, the banner and the send bar,
 // over its model (`compose`). The window asks before a close would lose unsaved changes.
 import QtQuick

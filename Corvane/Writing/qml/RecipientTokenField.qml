@@ -1,3 +1,5 @@
+// The recipient field (RecipientField) with its suggestion panel (SuggestionPanel) and list
+// (SuggestionList).
 // One recipient line as tokens: each address a chip (marked when it isn't a usable recipient),
 // then the text being typed; typed or pasted lists turn into chips at their commas, semicolons
 // and line breaks. Suggestions for the typed text open under the field inside the window and

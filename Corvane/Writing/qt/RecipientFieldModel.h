@@ -1,4 +1,5 @@
 #pragma once
+// The suggestion list's state (SuggestionModel) is held here too.
 // One recipient line (To, Cc or Bcc) as the token field shows it: the committed tokens as a list
 // model (text, shown name, marked when not a usable recipient), the text still being typed, and
 // the suggestions for it with their keys. The line is written back as the tokens joined ", ".

@@ -3,6 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Kit
 
+// The query field (GmailLabelPickerField), a row per label (GmailLabelRow) and the new-label row
+// (GmailNewLabelRow).
 // The Gmail label picker: the account's labels with their state on the selected messages; Return
 // puts the highlighted label on all of them or takes it off; a new name can be created.
 PaletteCard {

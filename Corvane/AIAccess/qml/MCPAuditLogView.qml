@@ -121,7 +121,7 @@ ThemedWindow {
                 onClicked: aiActivity.copy()
             }
             Item { Layout.fillWidth: true }
-            AIKillSwitchButton { visible: typeof aiApps !== "undefined" }
+            MCPKillSwitchButton { visible: typeof aiApps !== "undefined" }
             TandrelButton { text: "Done"; onClicked: window.close() }
         }
     }

@@ -9,6 +9,6 @@ ColumnLayout {
         setting: "updates"
         Layout.fillWidth: true
         implicitHeight: updates.implicitHeight
-        UpdatesSection { id: updates; width: parent.width }
+        UpdatesSettingsView { id: updates; width: parent.width }
     }
 }

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Kit
 
+// The title menu (ListTitleMenu) leads its first row.
 // The band above the list: the title (a menu of inboxes and tabs), the view options, the inbox
 // tab strip (TabStrip, the `tabStrip` list below) while tabs apply, and the quick filter chips.
 Rectangle {
@@ -481,7 +482,7 @@ Rectangle {
     }
     Component {
         id: viewMenuComponent
-        ListViewOptionsMenu {
+        ListViewMenu {
             viewOptions: header.viewOptions
             listStyle: header.listStyle
             pages: header.pages

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Kit
 
+// Each choice is a folder row (FolderRow).
 // The move-to-folder palette: type to narrow the folders, arrows to choose, Return to move.
 PaletteCard {
     id: card

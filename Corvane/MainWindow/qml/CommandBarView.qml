@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Kit
 
+// Each entry is a CommandRow.
 // The command palette: type a command, a mailbox, a Profile or an account; arrows choose, Return
 // runs.
 PaletteCard {

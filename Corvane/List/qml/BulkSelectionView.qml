@@ -4,9 +4,10 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Kit
 
+// The pile of up to three cards is StackedCards.
 // The reader column while several rows (or one sender group) are selected: how many, and buttons
 // that act on all of them. Placed by the main window with the list's bulk selection
-// (`BulkSelectionPanel { selection: messageListView.controller.bulkSelection }`).
+// (`BulkSelectionView { selection: messageListView.controller.bulkSelection }`).
 Rectangle {
     id: panel
     objectName: "bulkSelectionPanel"
