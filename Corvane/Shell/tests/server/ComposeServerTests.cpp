@@ -1,7 +1,8 @@
 // The compose window against the harness's servers: a message written with two attached files
 // (one with a non-ASCII name) is saved to Drafts, sent, and read back from the recipient's
-// mailbox; the Drafts copy is replaced on each save and gone after the send; a draft written when
-// the app is killed comes back at the next start.
+// mailbox; the Drafts copy is replaced on each save and gone after the send; the autosave leaves
+// one copy however often it saves; a draft written when the app is killed comes back at the next
+// start.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -148,6 +149,36 @@ TEST(ComposeServer, AMessageWithTwoFilesIsSavedToDraftsOnceSentAndReadBackWhole)
     EXPECT_EQ(received.attachments[1].filename, accentedName);
     EXPECT_EQ(received.attachments[1].data, accentedData);
     EXPECT_EQ(received.attachments[1].mimeType, "text/plain");
+}
+
+TEST(ComposeServer, FiveAutosavesLeaveOneCopyInDrafts) {
+    ComposeApp app("compose-autosave");
+    const auto tag = Uuid::random().string().substr(0, 8);
+    const std::string subject = "Autosave " + tag;
+    auto failed = app.session.start();
+    ASSERT_FALSE(failed) << *failed;
+    const AppDesktop desktop(app.session);
+    EXPECT_EQ(desktop.secondLaunch({"mailto:" + app.env.user(kRecipient).address + "?subject=Autosave%20" + tag}), 0);
+    ASSERT_TRUE(app.session.waitUntil([&] { return app.windowTitled(subject) >= 0; })) << app.session.logFile();
+    const int window = app.windowTitled(subject);
+
+    // Each pause in the typing saves the draft again, over the copy before it.
+    const ImapFolder drafts{app.env, kSender, "Drafts"};
+    std::vector<std::string> before;
+    for (int round = 1; round <= 5; ++round) {
+        const std::string words = " Round " + std::to_string(round) + " " + tag + ".";
+        app.typeInto("bodyField", words, window);
+        ASSERT_TRUE(app.session.waitUntil([&] {
+            const auto now = drafts.uidsWithSubject(tag);
+            if (now.size() != 1 || now == before || drafts.raw(now[0]).find(words) == std::string::npos) return false;
+            before = now;
+            return true;
+        }, std::chrono::seconds(30))) << "one copy after save " << round << ": " << drafts.uidsWithSubject(tag).size()
+                                      << "\n" << app.session.logFile();
+    }
+    const auto left = drafts.uidsWithSubject(tag);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NE(drafts.raw(left[0]).find("Round 5 " + tag), std::string::npos);
 }
 
 TEST(ComposeServer, ADraftBeingWrittenWhenTheAppIsKilledComesBackAtTheNextStart) {
