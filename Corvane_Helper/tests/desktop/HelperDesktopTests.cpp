@@ -84,6 +84,34 @@ std::string fileText(const std::filesystem::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Stores a keyring item as the app's keyring port does.
+bool storeSecret(Keychain& keychain, const std::string& secret, const std::string& account, const std::string& label) {
+    std::promise<bool> stored;
+    keychain.setPassword(secret, account, label, [&stored](std::expected<void, Keychain::KeychainError> done) {
+        stored.set_value(done.has_value());
+    });
+    return stored.get_future().get();
+}
+
+// The SHA-256 of a PEM certificate's DER form, as the trust sheet pins it.
+std::string certificateFingerprint(const std::string& pemFile) {
+    std::string digest;
+    if (FILE* pipe = ::popen(("openssl x509 -in '" + pemFile + "' -outform DER | sha256sum").c_str(), "r")) {
+        char buffer[128];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) digest += buffer;
+        ::pclose(pipe);
+    }
+    return digest.substr(0, digest.find(' '));
+}
+
+// Alice's account saved where the helper reads it, her password in the keyring.
+MailAccount aliceInTheKeyring(const DesktopUser& user, Keychain& keychain) {
+    const auto alice = harnessAccount("alice");
+    EXPECT_TRUE(AccountStore(user.support()).save({alice}));
+    EXPECT_TRUE(storeSecret(keychain, harness().alice().password, alice.id.string(), alice.email));
+    return alice;
+}
+
 }  // namespace
 
 TEST(HelperDesktop, SendsAndAnnouncesWithTheKeyringAndTheNoticeService) {
@@ -92,14 +120,8 @@ TEST(HelperDesktop, SendsAndAnnouncesWithTheKeyringAndTheNoticeService) {
     DesktopUser user;
     user.setEnabled(true);
 
-    const auto alice = harnessAccount("alice");
-    ASSERT_TRUE(AccountStore(user.support()).save({alice}));
     Keychain keychain(makeSecretServiceKeychainBackend());
-    std::promise<bool> stored;
-    keychain.setPassword(
-        harness().alice().password, alice.id.string(), alice.email,
-        [&stored](std::expected<void, Keychain::KeychainError> done) { stored.set_value(done.has_value()); });
-    ASSERT_TRUE(stored.get_future().get());
+    const auto alice = aliceInTheKeyring(user, keychain);
 
     const Date now = std::chrono::system_clock::now();
     auto item = outboxItem(alice, now - 1s, uniqueName("desktop send"));
@@ -147,35 +169,13 @@ TEST(HelperDesktop, SendsAndAnnouncesWithTheKeyringAndTheNoticeService) {
     EXPECT_EQ(helper.waitForExit(20s), 0);
 }
 
-// Stores a keyring item as the app's keyring port does.
-bool storeSecret(Keychain& keychain, const std::string& secret, const std::string& account, const std::string& label) {
-    std::promise<bool> stored;
-    keychain.setPassword(secret, account, label, [&stored](std::expected<void, Keychain::KeychainError> done) {
-        stored.set_value(done.has_value());
-    });
-    return stored.get_future().get();
-}
-
-// The SHA-256 of a PEM certificate's DER form, as the trust sheet pins it.
-std::string certificateFingerprint(const std::string& pemFile) {
-    std::string digest;
-    if (FILE* pipe = ::popen(("openssl x509 -in '" + pemFile + "' -outform DER | sha256sum").c_str(), "r")) {
-        char buffer[128];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) digest += buffer;
-        ::pclose(pipe);
-    }
-    return digest.substr(0, digest.find(' '));
-}
-
 TEST(HelperDesktop, SendsThroughAServerWhoseCertificateThePersonTrustedInTheApp) {
     const auto env = fixtures::DesktopEnv::load();
     env.useBus();
     DesktopUser user;
     user.setEnabled(true);
-    const auto alice = harnessAccount("alice");
-    ASSERT_TRUE(AccountStore(user.support()).save({alice}));
     Keychain keychain(makeSecretServiceKeychainBackend());
-    ASSERT_TRUE(storeSecret(keychain, harness().alice().password, alice.id.string(), alice.email));
+    const auto alice = aliceInTheKeyring(user, keychain);
 
     // Trusted as the app's trust sheet leaves it: the fingerprint in the keyring, the endpoint
     // listed in the defaults.

@@ -62,6 +62,18 @@ struct ComposeApp : SignedInApp {
             if (w.value("visible", false) && w.value("title", "") == title) return w.value("index", -1);
         return -1;
     }
+    // Starts the app and opens a compose window to the recipient from a mailto link with this
+    // one-word subject and the tag after it; the window's index, or -1.
+    int composeFromLink(const std::string& word, const std::string& tag) {
+        if (const auto failed = session.start()) {
+            ADD_FAILURE() << *failed;
+            return -1;
+        }
+        const AppDesktop desktop(session);
+        EXPECT_EQ(desktop.secondLaunch({"mailto:" + env.user(kRecipient).address + "?subject=" + word + "%20" + tag}), 0);
+        EXPECT_TRUE(session.waitUntil([&] { return windowTitled(word + " " + tag) >= 0; })) << session.logFile();
+        return windowTitled(word + " " + tag);
+    }
     // Clicks into the field and types `text` at its end.
     void typeInto(const std::string& field, const std::string& text, int window) {
         const auto items = session.itemsNamed(field);
@@ -154,13 +166,8 @@ TEST(ComposeServer, AMessageWithTwoFilesIsSavedToDraftsOnceSentAndReadBackWhole)
 TEST(ComposeServer, FiveAutosavesLeaveOneCopyInDrafts) {
     ComposeApp app("compose-autosave");
     const auto tag = Uuid::random().string().substr(0, 8);
-    const std::string subject = "Autosave " + tag;
-    auto failed = app.session.start();
-    ASSERT_FALSE(failed) << *failed;
-    const AppDesktop desktop(app.session);
-    EXPECT_EQ(desktop.secondLaunch({"mailto:" + app.env.user(kRecipient).address + "?subject=Autosave%20" + tag}), 0);
-    ASSERT_TRUE(app.session.waitUntil([&] { return app.windowTitled(subject) >= 0; })) << app.session.logFile();
-    const int window = app.windowTitled(subject);
+    const int window = app.composeFromLink("Autosave", tag);
+    ASSERT_GE(window, 0);
 
     // Each pause in the typing saves the draft again, over the copy before it.
     const ImapFolder drafts{app.env, kSender, "Drafts"};
@@ -185,13 +192,8 @@ TEST(ComposeServer, ADraftBeingWrittenWhenTheAppIsKilledComesBackAtTheNextStart)
     ComposeApp app("compose-crash");
     const auto tag = Uuid::random().string().substr(0, 8);
     const std::string subject = "Crash " + tag;
-
-    auto failed = app.session.start();
-    ASSERT_FALSE(failed) << *failed;
-    const AppDesktop desktop(app.session);
-    EXPECT_EQ(desktop.secondLaunch({"mailto:" + app.env.user(kRecipient).address + "?subject=Crash%20" + tag}), 0);
-    ASSERT_TRUE(app.session.waitUntil([&] { return app.windowTitled(subject) >= 0; })) << app.session.logFile();
-    const int window = app.windowTitled(subject);
+    const int window = app.composeFromLink("Crash", tag);
+    ASSERT_GE(window, 0);
     app.typeInto("bodyField", "Written before the crash " + tag, window);
 
     // The journal writes its copy a second after the last change.
@@ -211,7 +213,7 @@ TEST(ComposeServer, ADraftBeingWrittenWhenTheAppIsKilledComesBackAtTheNextStart)
     ASSERT_EQ(::kill(pid, SIGKILL), 0);
     app.session.stop();
 
-    failed = app.session.start();
+    const auto failed = app.session.start();
     ASSERT_FALSE(failed) << *failed;
     ASSERT_TRUE(app.session.waitUntil([&] { return app.windowTitled(subject) >= 0; })) << app.session.logFile();
     EXPECT_TRUE(app.session.waitUntil([&] {
