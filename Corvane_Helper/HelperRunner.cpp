@@ -164,6 +164,8 @@ asio::awaitable<double> HelperRunner::tick() {
     const std::vector<MailAccount> accounts = accountStore_->load();
     postSnoozeNotifications(accounts, started);
     if (networkUp_) {
+        auto trusting = loadTrustedCertificates();
+        co_await std::move(trusting);
         auto delivering = deliverOutbox(accounts);
         co_await std::move(delivering);
         if (networkUp_) {

@@ -6,7 +6,8 @@
 // the sends a killed holder left "sending", posts the returned snoozes, sends the due outbox
 // items and checks the due follow-ups while the network is up, works out when anything falls
 // due next, releases the lock, and the loop sleeps until then (between 1 and 60 seconds; 30
-// while the app holds the lock). Everything a pass needs is read from disk again at each pass.
+// while the app holds the lock). Everything a pass needs is read from disk again at each pass,
+// the certificates the person trusted in the app included.
 // It reports nothing to its loop: failures end up as texts in the outbox and in notices, and
 // failed writes are left for the next pass to find.
 #include <asio/any_io_executor.hpp>
@@ -105,6 +106,9 @@ public:
 
     // The account's credentials from its keyring item, read once.
     asio::awaitable<Credentials> credentials(MailAccount account);
+    // The certificates the person trusted in the app, from where the app keeps them, as the
+    // process's pins: what the helper connects to is trusted exactly as the app trusts it.
+    asio::awaitable<void> loadTrustedCertificates();
 
     // A tapped notice: opens its link when that is a valid URL, else the app's inbox.
     void handleActivation(const std::optional<std::string>& link);

@@ -1,8 +1,11 @@
 // The helper's credentials: an account's keyring item read once per call and kept in a
-// SecretBox that the session's logins and the token manager's refreshes share.
+// SecretBox that the session's logins and the token manager's refreshes share; and the
+// certificates the person trusted, read where the app keeps them.
 #include <utility>
 
 #include "HelperRunner.h"
+#include "Protocols/TLSPinRegistry.h"
+#include "Protocols/TLSPinStorage.h"
 #include "SecretBox.h"
 #include "SignIn/AccountCredentials.h"
 #include "SignIn/StoredSecret.h"
@@ -71,6 +74,18 @@ asio::awaitable<HelperRunner::Credentials> HelperRunner::credentials(MailAccount
     if (!services_.microsoft) co_return std::string(kNoMicrosoftText);
     auto manager = makeTokenManager(account, box);
     co_return AccountCredentials::provider(account, std::move(password), std::move(manager));
+}
+
+asio::awaitable<void> HelperRunner::loadTrustedCertificates() {
+    std::map<std::string, std::string> stored;
+    if (services_.readSecret && services_.defaults) {
+        for (const std::string& endpoint : TLSPinStorage::endpoints(*services_.defaults)) {
+            auto reading = services_.readSecret(TLSPinStorage::account(endpoint));
+            if (auto fingerprint = co_await std::move(reading)) stored[endpoint] = std::move(*fingerprint);
+        }
+    }
+    // The app's list is the whole truth here: a pin removed there is gone for the next pass.
+    TLSPinStorage::install(TLSPinRegistry::shared(), std::move(stored));
 }
 
 }  // namespace corvane

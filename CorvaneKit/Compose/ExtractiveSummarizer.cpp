@@ -50,6 +50,22 @@ bool containsDecimalDigit(std::string_view text) {
     return false;
 }
 
+// What makes two sentences the same one: their words in lower case, whatever the spacing.
+std::string sentenceKey(std::string_view sentence) {
+    std::string key;
+    bool space = false;
+    for (const char c : text::lowercased(sentence)) {
+        if (c == ' ' || c == '\t') {
+            space = !key.empty();
+            continue;
+        }
+        if (space) key += ' ';
+        space = false;
+        key += c;
+    }
+    return key;
+}
+
 }  // namespace
 
 std::vector<std::string> sentences(std::string_view text) {
@@ -156,7 +172,13 @@ std::vector<std::string> summarize(const std::vector<ThreadDigestMessage>& messa
 
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Scored& a, const Scored& b) { return a.candidate.score > b.candidate.score; });
-    candidates.resize(std::min(candidates.size(), maxSentences));
+    // A sentence the thread says more than once (a reply that keeps it unquoted, a signature
+    // line, the same message twice) is picked once, and the next best takes the free place.
+    std::unordered_set<std::string> picked;
+    std::erase_if(candidates, [&](const Scored& scored) {
+        if (picked.size() >= maxSentences) return true;
+        return !picked.insert(sentenceKey(scored.candidate.text)).second;
+    });
     std::sort(candidates.begin(), candidates.end(),
               [](const Scored& a, const Scored& b) { return a.candidate.order < b.candidate.order; });
     std::vector<std::string> out;

@@ -2,6 +2,7 @@
 
 #include "Support/Text.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -178,6 +179,64 @@ MailError LoginRefusal::mailError(std::string message) const {
     if (value_ == badCredentials || value_ == providerBlocked)
         return MailError::authenticationFailed(std::move(message));
     return MailError::temporarilyRefused(std::move(message));
+}
+
+std::string_view LoginRefusal::sentence() const {
+    switch (value_) {
+        case badCredentials:
+            return "The server didn't accept the username or password.";
+        case temporary:
+            return "The server is refusing sign-ins for a moment.";
+        case webLoginRequired:
+            return "The server wants this sign-in confirmed in a browser.";
+        case providerBlocked:
+            return "The server doesn't allow this kind of sign-in for your account.";
+    }
+    return "The server didn't accept the username or password.";
+}
+
+std::string LoginRefusal::serverWords(std::string_view reply) {
+    std::string_view rest = text::trimWhitespaceAndNewlines(reply);
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto dropWord = [&rest] {
+        const auto space = rest.find_first_of(" \t");
+        rest = space == std::string_view::npos ? std::string_view() : text::trimWhitespace(rest.substr(space));
+    };
+    if (rest.size() >= 3 && isDigit(rest[0]) && isDigit(rest[1]) && isDigit(rest[2]) &&
+        (rest.size() == 3 || rest[3] == ' ' || rest[3] == '-')) {
+        // SMTP: the reply code, then an enhanced status code ("5.7.8") when there is one.
+        rest = text::trimWhitespace(rest.substr(rest.size() == 3 ? 3 : 4));
+        const std::string_view first = rest.substr(0, rest.find_first_of(" \t"));
+        if (first.size() >= 5 && isDigit(first.front()) && first[1] == '.' &&
+            std::all_of(first.begin(), first.end(), [&](char c) { return isDigit(c) || c == '.'; }))
+            dropWord();
+        return std::string(rest);
+    }
+    // IMAP: the status word as servers write it (a "No" is a word of a sentence), then the
+    // bracketed response code.
+    const std::string_view status = rest.substr(0, rest.find_first_of(" \t"));
+    if (status == "NO" || status == "BAD") dropWord();
+    if (rest.starts_with('[')) {
+        const auto close = rest.find(']');
+        rest = close == std::string_view::npos ? std::string_view() : text::trimWhitespace(rest.substr(close + 1));
+    }
+    return std::string(rest);
+}
+
+std::optional<std::string> LoginRefusal::inWords(std::string_view reply, LoginRefusal kind) {
+    const std::string words = serverWords(reply);
+    if (words == text::trimWhitespaceAndNewlines(reply)) return std::nullopt;
+    std::string said(kind.sentence());
+    if (!words.empty()) said += " (" + words + ")";
+    return said;
+}
+
+std::optional<std::string> LoginRefusal::inWords(const MailError& error) {
+    const auto kind = fromError(error);
+    if (!kind) return std::nullopt;
+    if (const auto* failed = error.as<MailError::AuthenticationFailed>()) return inWords(failed->text, *kind);
+    if (const auto* refused = error.as<MailError::TemporarilyRefused>()) return inWords(refused->text, *kind);
+    return std::nullopt;
 }
 
 }  // namespace corvane

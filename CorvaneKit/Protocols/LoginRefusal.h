@@ -52,6 +52,17 @@ public:
     // other two, each carrying `message`.
     MailError mailError(std::string message) const;
 
+    // What the refusal means, in one sentence for the person.
+    std::string_view sentence() const;
+    // A server's refusal without its protocol: the IMAP status and response code ("NO
+    // [AUTHENTICATIONFAILED]"), the SMTP reply and enhanced status codes ("535 5.7.8").
+    static std::string serverWords(std::string_view reply);
+    // A refusal the server put in protocol, read as words: the class's sentence, then the
+    // server's own words in brackets. nullopt for a text without protocol (Corvane's own words).
+    static std::optional<std::string> inWords(std::string_view reply, LoginRefusal kind);
+    // The same for a refused login's error (authenticationFailed and temporarilyRefused only).
+    static std::optional<std::string> inWords(const MailError& error);
+
 private:
     Value value_;
 };

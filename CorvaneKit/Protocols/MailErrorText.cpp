@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "Protocols/LoginRefusal.h"
 #include "Protocols/NetworkProblem.h"
 #include "Support/Cancellation.h"
 
@@ -27,6 +28,8 @@ std::string titleFor(const NetworkProblem& problem) {
 
 std::string message(const MailError& error) {
     if (auto problem = NetworkProblem::fromError(error)) return problem->message();
+    // A refused sign-in reads as words, not as the server's protocol.
+    if (auto words = LoginRefusal::inWords(error)) return *words;
     return error.errorDescription();
 }
 
@@ -39,7 +42,7 @@ std::string message(const std::error_code& error) {
 
 std::string message(const TransportError& error) {
     if (auto problem = NetworkProblem::fromError(error)) return problem->message();
-    if (const auto* mail = error.as<MailError>()) return mail->errorDescription();
+    if (const auto* mail = error.as<MailError>()) return message(*mail);
     if (const auto* certificate = error.as<TLSCertificateError>()) return certificate->description();
     if (const auto* code = error.as<std::error_code>()) return message(*code);
     return "Something went wrong talking to the mail server.";

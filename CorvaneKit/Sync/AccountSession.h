@@ -219,7 +219,8 @@ public:
 
     // --- Mailbox listing and counts ---
 
-    // Every listed mailbox, in LIST order, with counts: all of them on a full sweep (at most every
+    // Every listed mailbox, in the folder list's display order (Mailbox::fromListings) rather
+    // than the order the server happened to list them in, with counts: all of them on a full sweep (at most every
     // fullCountSweepInterval when `priority` and `previous` are given), else INBOX, special-use
     // and priority folders, the others keeping their counts from `previous`.
     Task<std::vector<Mailbox>> mailboxesWithCounts(std::optional<std::set<std::string>> priority,

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <chrono>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "Protocols/FolderCountPlan.h"
@@ -13,20 +12,6 @@ namespace {
 bool isRefusal(const AccountSession::Error& error) {
     const MailError* mail = mailErrorOf(error);
     return mail != nullptr && mail->is<MailError::CommandFailed>();
-}
-
-// The mailboxes of the listings, with the roles their names give, in the order the server listed
-// them.
-std::vector<Mailbox> mailboxesInListOrder(const std::vector<MailboxListing>& listings) {
-    std::vector<Mailbox> mailboxes = Mailbox::fromListings(listings);
-    std::unordered_map<std::string, std::size_t> position;
-    for (std::size_t index = 0; index < listings.size(); ++index) {
-        position.try_emplace(Mailbox(listings[index]).path, index);
-    }
-    std::stable_sort(mailboxes.begin(), mailboxes.end(), [&](const Mailbox& a, const Mailbox& b) {
-        return position[a.path] < position[b.path];
-    });
-    return mailboxes;
 }
 
 }  // namespace
@@ -48,7 +33,7 @@ AccountSession::Task<std::vector<Mailbox>> AccountSession::mailboxesWithCounts(
                 auto listing = client.listWithStatus("", "*");
                 auto listed = co_await std::move(listing);
                 if (listed) {
-                    std::vector<Mailbox> mailboxes = mailboxesInListOrder(listed->listings);
+                    std::vector<Mailbox> mailboxes = Mailbox::fromListings(listed->listings);
                     std::unordered_set<std::string> refreshed;
                     for (const auto& [path, info] : listed->statuses) refreshed.insert(path);
                     for (Mailbox& mailbox : mailboxes) {
@@ -66,7 +51,7 @@ AccountSession::Task<std::vector<Mailbox>> AccountSession::mailboxesWithCounts(
             auto listing = client.list("", "*");
             auto listed = co_await std::move(listing);
             if (!listed) co_return std::unexpected(std::move(listed.error()));
-            std::vector<Mailbox> mailboxes = mailboxesInListOrder(*listed);
+            std::vector<Mailbox> mailboxes = Mailbox::fromListings(*listed);
 
             std::unordered_set<std::string> priorityPaths;
             if (priority) priorityPaths.insert(priority->begin(), priority->end());

@@ -5,6 +5,11 @@
 // bracketed token, and because IMAP's HEADER search matches substrings, every hit is confirmed by
 // fetching its Message-ID before anything is flagged \Deleted. A short or wrong id therefore never
 // deletes another draft.
+//
+// Both search a mailbox the connection may have selected long ago, and a server may add what was
+// appended since (the previous save of the same draft) to that view only at its next rescan
+// (RFC 3501 lets the EXISTS come late). So when no SELECT goes out, a NOOP does first: without
+// it every save would leave the older copy behind.
 #include <algorithm>
 #include <cctype>
 
@@ -73,6 +78,19 @@ Task<std::vector<std::uint32_t>> exactMessageIDMatches(IMAPClient& client, const
     if (!candidates) co_return std::unexpected(std::move(candidates.error()));
     auto confirming = confirmMessageID(client, std::move(*candidates), messageID);
     co_return co_await std::move(confirming);
+}
+
+// The selection step of the Message-ID operations: SELECT when another mailbox is selected,
+// otherwise a NOOP, so the search that follows sees every message appended since the SELECT.
+Task<void> selectWithCurrentView(IMAPClient& client, const std::string& mailbox) {
+    if (client.selectedMailbox() != mailbox) {
+        auto selecting = AccountSession::selectIfNeeded(client, mailbox);
+        co_return co_await std::move(selecting);
+    }
+    auto nooping = client.noop();
+    auto nooped = co_await std::move(nooping);
+    if (!nooped) co_return std::unexpected(std::move(nooped.error()));
+    co_return ok();
 }
 
 // \Deleted on the messages, then UID EXPUNGE of exactly them where the server offers UIDPLUS.
@@ -204,7 +222,7 @@ AccountSession::Task<RemovalOutcome> AccountSession::deleteMessage(std::string m
     if (!isExactMessageID(messageID)) co_return std::unexpected(failure(MailError::notFound(std::string(kBadMessageIDText))));
     auto body = [messageID = std::move(messageID),
                  mailbox = std::move(mailbox)](IMAPClient& client) -> Task<RemovalOutcome> {
-        auto selecting = selectIfNeeded(client, mailbox);
+        auto selecting = selectWithCurrentView(client, mailbox);
         if (auto selected = co_await std::move(selecting); !selected) co_return std::unexpected(selected.error());
         auto finding = exactMessageIDMatches(client, messageID);
         auto matches = co_await std::move(finding);
@@ -222,7 +240,7 @@ AccountSession::Task<std::optional<std::uint32_t>> AccountSession::saveDraft(std
     if (!isExactMessageID(messageID)) co_return std::unexpected(failure(MailError::notFound(std::string(kBadMessageIDText))));
     auto body = [raw = std::move(raw), messageID = std::move(messageID),
                  mailbox = std::move(mailbox)](IMAPClient& client) -> Task<std::optional<std::uint32_t>> {
-        auto selecting = selectIfNeeded(client, mailbox);
+        auto selecting = selectWithCurrentView(client, mailbox);
         if (auto selected = co_await std::move(selecting); !selected) co_return std::unexpected(selected.error());
         // The older copies are found and confirmed before the new one goes in, so the repeatable
         // reads all come before the one command that is not.

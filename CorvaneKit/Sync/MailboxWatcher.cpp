@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "Protocols/IMAPClient.h"
+#include "Protocols/LoginRefusal.h"
 #include "Protocols/MailErrorText.h"
 #include "SignIn/BackoffPolicy.h"
 #include "Sync/AccountSession.h"
@@ -45,9 +46,10 @@ Error errorFromException(std::exception_ptr exception) {
     }
 }
 
-// What the owner is shown: a mail error's own sentence, else the user's words for the failure.
+// What the owner is shown: a mail error's own sentence (a refused sign-in in words), else the
+// user's words for the failure.
 std::string reasonText(const Error& error) {
-    if (const MailError* mail = mailErrorOf(error)) return mail->errorDescription();
+    if (const MailError* mail = mailErrorOf(error)) return LoginRefusal::inWords(*mail).value_or(mail->errorDescription());
     return MailErrorText::message(error);
 }
 

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include <QColor>
 #include <QImage>
@@ -17,6 +20,7 @@
 #include "Kit/core/PaperAttachmentChip.h"
 #include "Kit/qt/SymbolImageProvider.h"
 #include "Organize/CustomTab.h"
+#include "Organize/MailProfile.h"
 #include "Organize/SmartMailbox.h"
 #include "QtTestApp.h"
 
@@ -43,8 +47,49 @@ std::set<std::string> catalogueNames() {
     return names;
 }
 
-// Every symbol name a view or model uses: the mailbox glyphs, and in QML the values of `symbol:`
-// and `systemImage:` properties (the kit's symbol item and the components that take one).
+// The texts of a value that read as symbol names ("tray", "arrowshape.turn.up.left"): lower-case
+// words joined by dots; a text compared with ("=== \"alert\" ?") or a table's key is not one.
+void addSymbolLiterals(std::string value, std::set<std::string>& names) {
+    static const std::regex compared(R"re((?:[!=]==?\s*"[^"]*")|(?:"[^"]*"\s*[!=]==?)|(?:\{\s*"[^"]*"\s*,))re");
+    static const std::regex literal(R"re("([a-z][a-z0-9]*(?:\.[a-z0-9]+)*)")re");
+    value = std::regex_replace(value, compared, " ");
+    for (std::sregex_iterator it(value.begin(), value.end(), literal), end; it != end; ++it) names.insert((*it)[1].str());
+}
+
+// What the code gives to anything named for a symbol. QML: the `symbol:` and `systemImage:`
+// properties, to the end of the binding's line. C++: an identifier holding "symbol" or "Symbol"
+// given a value (`= ...;`, `{...}`) or called with a text first (`pickBadgeSymbol("bolt")`).
+void addGivenSymbols(const std::string& text, bool qml, std::set<std::string>& names) {
+    const auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    for (const std::string_view needle : {std::string_view("ymbol"), std::string_view("systemImage")}) {
+        for (auto at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) {
+            std::size_t begin = needle == "ymbol" ? at - 1 : at;
+            if (needle == "ymbol" && (at == 0 || (text[begin] != 's' && text[begin] != 'S'))) continue;
+            while (begin > 0 && word(text[begin - 1])) --begin;
+            std::size_t end = at + needle.size();
+            while (end < text.size() && word(text[end])) ++end;
+            const std::string name = text.substr(begin, end - begin);
+            while (end < text.size() && (text[end] == ' ' || text[end] == '\t')) ++end;
+            if (end >= text.size()) break;
+            const char op = text[end];
+            std::size_t stop = end + 1;
+            if (qml) {
+                if (op != ':' || (name != "symbol" && name != "systemImage")) continue;
+                stop = text.find_first_of(";\n},", end);
+            } else if (op == '(') {
+                const auto open = text.find_first_not_of(" \t\n", end + 1);
+                if (open == std::string::npos || text[open] != '"') continue;
+                stop = text.find('"', open + 1) + 1;
+            } else if (op == '{' || (op == '=' && end + 1 < text.size() && text[end + 1] != '=')) {
+                stop = text.find(';', end);
+            } else {
+                continue;
+            }
+            addSymbolLiterals(text.substr(end + 1, std::min(stop, text.size()) - end - 1), names);
+        }
+    }
+}
+
 std::set<std::string> usedNames() {
     std::set<std::string> names;
     for (auto glyph : MailboxGlyph::allCases()) names.insert(std::string(glyph.symbolName()));
@@ -60,13 +105,14 @@ std::set<std::string> usedNames() {
     // The symbols the tab and filter editors' pickers offer.
     for (auto name : CustomTab::symbolChoices()) names.insert(std::string(name));
     for (auto name : SmartMailbox::symbolChoices()) names.insert(std::string(name));
-    const std::regex property(R"re(\b(?:symbol|systemImage)\s*:\s*"([^"]+)")re");
-    for (const auto& entry : fs::recursive_directory_iterator(CORVANE_APP_SOURCE_DIR)) {
-        // The test programs' pages are not the app: they may show a missing name on purpose.
-        if (entry.path().extension() != ".qml" || entry.path().string().find("/tests/") != std::string::npos) continue;
-        auto text = readFile(entry.path());
-        for (std::sregex_iterator it(text.begin(), text.end(), property), end; it != end; ++it) {
-            names.insert((*it)[1].str());
+    for (auto name : MailProfile::symbolChoices) names.insert(std::string(name));
+    for (const auto& folder : {fs::path(CORVANE_APP_SOURCE_DIR), fs::path(CORVANE_APP_SOURCE_DIR) / ".." / "CorvaneKit"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            // The test programs' pages are not the app: they may show a missing name on purpose.
+            if (entry.path().string().find("/tests/") != std::string::npos) continue;
+            const auto extension = entry.path().extension();
+            if (extension == ".qml") addGivenSymbols(readFile(entry.path()), true, names);
+            if (extension == ".cpp" || extension == ".h") addGivenSymbols(readFile(entry.path()), false, names);
         }
     }
     return names;

@@ -47,13 +47,14 @@ Dialog {
             onViewChanged: showView()
             Component.onCompleted: if (!item) showView()
             function showView() {
+                // A view file gets the store as it is made, before its bindings first read it.
                 if (typeof view === "string")
-                    source = view
+                    setSource(view, { store: sheet.store })
                 else
                     sourceComponent = view
             }
             onLoaded: {
-                if ("store" in item) item.store = sheet.store
+                if ("store" in item && item.store !== sheet.store) item.store = sheet.store
                 if (item.reveal) item.reveal.connect(sheet.dismiss)
             }
         }

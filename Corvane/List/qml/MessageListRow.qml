@@ -62,7 +62,10 @@ NamedActionsItem {
     readonly property bool needsReplyDecor: !!decorations.needsReply
     readonly property int labelCount: decorations.labels ? decorations.labels.length : 0
     readonly property int moreLabels: decorations.moreLabels > 0 ? decorations.moreLabels : 0
-    readonly property int attachmentCount: decorations.attachmentNames !== undefined ? decorations.attachmentNames.length : 0
+    // Always a list, so that no binding reads the names of a set that has none: a reused row
+    // gets its new set before the bindings that go by the old one's count are evaluated again.
+    readonly property var attachmentNames: decorations.attachmentNames !== undefined ? decorations.attachmentNames : noAttachmentNames
+    readonly property int attachmentCount: attachmentNames.length
     readonly property bool hasPills: snoozedDecor || needsReplyDecor || pileDecor.length > 0 || labelCount > 0 || account.length > 0
     readonly property var noAttachmentNames: []
     property bool listFocused: false
@@ -124,6 +127,11 @@ NamedActionsItem {
     function keepHover(button, on) {
         if (on) hoveredButton = button
         else if (hoveredButton === button) hoveredButton = null
+    }
+    // A hover button that goes because its strip is given new buttons lets go of the row only
+    // once that is done: the row's hover decides what the strip is given.
+    function releaseHoverLater(button) {
+        Qt.callLater(function() { row.keepHover(button, false) })
     }
 
     Accessible.role: isThread || isGroup ? Accessible.ListItem : kind === "pinnedHeader" ? Accessible.Button : Accessible.StaticText
@@ -387,7 +395,7 @@ NamedActionsItem {
                             ToolTip.text: modelData.title
                             contentItem: KitSymbol { symbol: modelData.symbol; size: 14; color: row.inkSoft }
                             onHoveredChanged: row.keepHover(this, hovered)
-                            Component.onDestruction: row.keepHover(this, false)
+                            Component.onDestruction: row.releaseHoverLater(this)
                             onClicked: row.controller.groupAction(row.index, modelData.action)
                         }
                     }
@@ -687,7 +695,7 @@ NamedActionsItem {
                             AttachmentChipRow {
                                 objectName: "attachmentChips"
                                 visible: row.listStyle.showsChips && row.attachmentCount > 0
-                                names: row.attachmentCount > 0 ? row.decorations.attachmentNames : row.noAttachmentNames
+                                names: row.attachmentNames
                                 limit: 2
                                 selectedRow: row.emphasised
                                 open: (index) => row.controller.openAttachment(row.index, index)
@@ -823,7 +831,7 @@ NamedActionsItem {
                     ToolTip.text: key.length > 0 ? modelData.title + " (" + key + ")" : modelData.title
                     contentItem: KitSymbol { symbol: modelData.symbol; size: 14; color: row.inkSoft }
                     onHoveredChanged: row.keepHover(this, hovered)
-                    Component.onDestruction: row.keepHover(this, false)
+                    Component.onDestruction: row.releaseHoverLater(this)
                     onClicked: row.rowActions.rowAction(row.index, modelData.action)
                 }
             }

@@ -83,7 +83,7 @@ Row {
         Accessible.ignored: true
         ToolTip.visible: paperclipHover.hovered && icons.line.attachmentCount > 0
         ToolTip.delay: 600
-        ToolTip.text: icons.line.attachmentCount > 0 ? icons.decor.attachmentNames.join(", ") : ""
+        ToolTip.text: icons.line.attachmentNames.join(", ")
         HoverHandler { id: paperclipHover }
     }
     KitSymbol {

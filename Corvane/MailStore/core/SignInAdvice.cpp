@@ -1,6 +1,7 @@
 #include "MailStore/core/SignInAdvice.h"
 
 #include "Accounts/AccountPreset.h"
+#include "Protocols/LoginRefusal.h"
 #include "Protocols/MailErrorText.h"
 #include "SignIn/AppPassword.h"
 #include "SignIn/GmailAppPassword.h"
@@ -55,7 +56,7 @@ std::string symbol(const IMAPClientError& error) {
 std::string storedProblem(std::string_view reason, std::optional<std::string_view> presetID, std::string_view email) {
     if (presetID == "gmail")
         if (auto advice = GmailAppPassword::loginAdvice(reason, text::trimSpacesAndTabs(email))) return *advice;
-    return std::string(reason);
+    return LoginRefusal::inWords(MailError::authenticationFailed(std::string(reason))).value_or(std::string(reason));
 }
 
 std::string connectionTestAdvice(const IMAPClientError& error, std::optional<std::string_view> presetID,
@@ -67,31 +68,37 @@ std::string connectionTestAdvice(const IMAPClientError& error, std::optional<std
     }
     const auto kind = refusal(error);
     if (!kind) return base;
+    // The advice below says what the refusal means; the brackets hold what the server said.
+    std::string said = base;
+    const auto* refused = mail->as<MailError::AuthenticationFailed>();
+    const auto* busy = mail->as<MailError::TemporarilyRefused>();
+    if (const std::string& reply = refused ? refused->text : busy ? busy->text : base; LoginRefusal::inWords(*mail))
+        if (std::string words = LoginRefusal::serverWords(reply); !words.empty()) said = std::move(words);
     const auto preset = AccountPreset::withID(signInKnownPreset(presetID));
     switch (*kind) {
     case LoginRefusal::temporary:
         return "The server is limiting or refusing sign-ins for a moment. This isn't your password \u2014 it's kept, "
-               "and Corvane tries again by itself. (" + base + ")";
+               "and Corvane tries again by itself. (" + said + ")";
     case LoginRefusal::webLoginRequired:
         return (preset ? preset->name : std::string("Your provider")) +
                " wants you to confirm this sign-in in a browser. Sign in to webmail once, approve any security "
-               "alert, then choose Test Again. (" + base + ")";
+               "alert, then choose Test Again. (" + said + ")";
     case LoginRefusal::providerBlocked:
         if (usesMicrosoftSignIn || isMicrosoftPreset(presetID))
             return "Microsoft accepted the sign-in, but the mailbox refused IMAP or SMTP. Your organisation may have "
-                   "turned them off for your account. (" + base + ")";
+                   "turned them off for your account. (" + said + ")";
         return "The server doesn't allow this kind of sign-in for your account \u2014 IMAP or SMTP may be turned off "
-               "in its settings. (" + base + ")";
+               "in its settings. (" + said + ")";
     case LoginRefusal::badCredentials:
         if (usesMicrosoftSignIn)
             return "Microsoft accepted your sign-in, but the mailbox refused IMAP or SMTP. Your organisation may have "
                    "turned them off for your account.";
         if (presetID == "outlook")
             return "Outlook.com, Hotmail and Live accounts no longer accept passwords for mail apps; they need "
-                   "Microsoft sign-in. (" + base + ")";
+                   "Microsoft sign-in. (" + said + ")";
         if (preset && preset->appPasswordURL)
             return preset->name + " didn't accept the username or password. Check the address and use an app "
-                                  "password from " + preset->name + ", not your account password. (" + base + ")";
+                                  "password from " + preset->name + ", not your account password. (" + said + ")";
         return base;
     }
     return base;

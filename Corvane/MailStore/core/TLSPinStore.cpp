@@ -9,6 +9,7 @@
 #include "Platform/DefaultsDomain.h"
 #include "Protocols/TLSCertificateReport.h"
 #include "Protocols/TLSPinRegistry.h"
+#include "Protocols/TLSPinStorage.h"
 #include "Protocols/TLSPinning.h"
 
 namespace corvane {
@@ -34,7 +35,7 @@ void TLSPinStore::load(std::function<void()> done) {
         return;
     }
     loaded_ = true;
-    auto endpoints = defaults_->texts(endpointsKey).value_or(std::vector<std::string>{});
+    auto endpoints = TLSPinStorage::endpoints(*defaults_);
     readNext(std::move(endpoints), 0, {}, std::move(done));
 }
 
@@ -42,13 +43,12 @@ void TLSPinStore::readNext(std::vector<std::string> endpoints, std::size_t index
                            std::map<std::string, std::string> found, std::function<void()> done) {
     if (index >= endpoints.size()) {
         // What was trusted since launch is in the registry already and wins over the stored form.
-        for (auto& [endpoint, fingerprint] : registry_.snapshot()) found[endpoint] = fingerprint;
-        registry_.replaceAll(found);
+        TLSPinStorage::install(registry_, std::move(found), registry_.snapshot());
         publish();
         if (done) done();
         return;
     }
-    const std::string account = std::string(accountPrefix) + endpoints[index];
+    const std::string account = TLSPinStorage::account(endpoints[index]);
     std::weak_ptr<TLSPinStore> weak = weak_from_this();
     keychain_->password(account, [weak, main = main_, endpoints = std::move(endpoints), index, found = std::move(found),
                                   done = std::move(done)](KeychainPort::ReadResult result) mutable {
@@ -74,7 +74,7 @@ void TLSPinStore::trust(const TLSCertificateReport& report, std::function<void(s
     }
     std::weak_ptr<TLSPinStore> weak = weak_from_this();
     keychain_->setPassword(
-        report.fingerprint, std::string(accountPrefix) + endpoint, std::nullopt,
+        report.fingerprint, TLSPinStorage::account(endpoint), std::nullopt,
         [weak, main = main_, endpoint, previous, host = report.host, port = report.port,
          done = std::move(done)](KeychainPort::WriteResult written) mutable {
             asio::post(main, [weak, endpoint, previous, host, port, written = std::move(written),
@@ -91,11 +91,11 @@ void TLSPinStore::trust(const TLSCertificateReport& report, std::function<void(s
                     done(written.error());
                     return;
                 }
-                auto list = self->defaults_->texts(endpointsKey).value_or(std::vector<std::string>{});
+                auto list = TLSPinStorage::endpoints(*self->defaults_);
                 list.push_back(endpoint);
                 std::sort(list.begin(), list.end());
                 list.erase(std::unique(list.begin(), list.end()), list.end());
-                (void)self->defaults_->set(endpointsKey, list);
+                (void)self->defaults_->set(TLSPinStorage::endpointsKey, list);
                 self->publish();
                 done(std::nullopt);
             });
@@ -113,13 +113,13 @@ void TLSPinStore::remove(const std::string& endpoint, std::function<void()> done
         registry_.unpin(host, std::stoi(endpoint.substr(colon + 1)));
     }
     std::weak_ptr<TLSPinStore> weak = weak_from_this();
-    keychain_->deletePassword(std::string(accountPrefix) + endpoint, [weak, main = main_, endpoint, done = std::move(done)] {
+    keychain_->deletePassword(TLSPinStorage::account(endpoint), [weak, main = main_, endpoint, done = std::move(done)] {
         asio::post(main, [weak, endpoint, done] {
             auto self = weak.lock();
             if (!self) return;
-            auto list = self->defaults_->texts(endpointsKey).value_or(std::vector<std::string>{});
+            auto list = TLSPinStorage::endpoints(*self->defaults_);
             std::erase(list, endpoint);
-            (void)self->defaults_->set(endpointsKey, list);
+            (void)self->defaults_->set(TLSPinStorage::endpointsKey, list);
             self->publish();
             if (done) done();
         });

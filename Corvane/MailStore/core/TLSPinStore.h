@@ -1,7 +1,7 @@
 #pragma once
 // The certificates the person accepted for servers on this computer or the local network: one
-// pinned fingerprint per endpoint, kept as a keyring secret each with the list of endpoints in the
-// defaults, and mirrored into the library's pin registry that every TLS handshake consults. Used
+// pinned fingerprint per endpoint, kept as TLSPinStorage says (the background helper reads them
+// from there too), and mirrored into the library's pin registry that every TLS handshake consults. Used
 // on the main executor only; the keyring answers on any thread and the store hops back itself.
 #include <asio/any_io_executor.hpp>
 
@@ -24,9 +24,6 @@ struct TLSCertificateReport;
 
 class TLSPinStore : public std::enable_shared_from_this<TLSPinStore> {
 public:
-    static constexpr std::string_view endpointsKey = "security.tlsPins.endpoints";
-    static constexpr std::string_view accountPrefix = "tls-pin:";
-
     static std::shared_ptr<TLSPinStore> create(asio::any_io_executor main, std::shared_ptr<KeychainPort> keychain,
                                                std::shared_ptr<DefaultsDomain> defaults, TLSPinRegistry& registry);
 

@@ -117,9 +117,10 @@ TEST_F(MailStoreSidebar, SignInKindAndGmailAdviceShapeTheRefusal) {
     const auto advised = store->sidebarStatus(gmail).detailText({});
     EXPECT_TRUE(advised.starts_with("Google wants an app password here")) << advised;
     EXPECT_TRUE(advised.ends_with(" Click to enter the password.")) << advised;
-    // Without the Gmail preset the server's own text stays.
+    // Without the Gmail preset: what the refusal means, then the server's own words.
     EXPECT_EQ(store->sidebarStatus(second),
-              Status::NeedsPassword{"[AUTHENTICATIONFAILED] Application-specific password required"});
+              Status::NeedsPassword{"The server didn't accept the username or password. (Application-specific "
+                                    "password required)"});
 }
 
 TEST_F(MailStoreSidebar, AccountTitlesNeverRepeat) {

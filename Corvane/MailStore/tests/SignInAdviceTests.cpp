@@ -39,24 +39,25 @@ TEST(SignInAdviceTest, AdviceByRefusalAndPreset) {
         std::string advice;
     };
     const std::vector<Case> cases{
-        // Without a provider's advice the error's own words are the advice.
-        {&refused, std::nullopt, false, m(refused)},
+        // Without a provider's advice the error's own words are the advice: what the refusal means,
+        // then what the server said, without its protocol.
+        {&refused, std::nullopt, false, "The server didn't accept the username or password. (Invalid credentials)"},
         {&refused, "custom", false, m(refused)},
         {&refused, std::nullopt, true,
          "Microsoft accepted your sign-in, but the mailbox refused IMAP or SMTP. Your organisation may have turned "
          "them off for your account."},
         {&refused, "outlook", false,
          "Outlook.com, Hotmail and Live accounts no longer accept passwords for mail apps; they need Microsoft "
-         "sign-in. (" + m(refused) + ")"},
+         "sign-in. (Invalid credentials)"},
         {&refused, "yahoo", false,
          "Yahoo didn't accept the username or password. Check the address and use an app password from Yahoo, not "
-         "your account password. (" + m(refused) + ")"},
+         "your account password. (Invalid credentials)"},
         {&slowDown, std::nullopt, false,
          "The server is limiting or refusing sign-ins for a moment. This isn't your password \u2014 it's kept, and "
-         "Corvane tries again by itself. (" + m(slowDown) + ")"},
+         "Corvane tries again by itself. (Try later)"},
         {&browser, std::nullopt, false,
          "Your provider wants you to confirm this sign-in in a browser. Sign in to webmail once, approve any "
-         "security alert, then choose Test Again. (" + m(browser) + ")"},
+         "security alert, then choose Test Again. (Please log in via your web browser)"},
         {&network, "yahoo", false, m(network)},
     };
     for (const auto& test : cases)
@@ -81,9 +82,10 @@ TEST(SignInAdviceTest, NamesTheProviderAndSeparatesWaitingFromFixing) {
          "Outlook.com, Hotmail and Live accounts no longer accept passwords", "exclamationmark.triangle"},
         {refused(MailError::temporarilyRefused("[UNAVAILABLE] try later")), "fastmail",
          "The server is limiting or refusing sign-ins for a moment.", "clock.arrow.circlepath"},
-        // Without a provider's advice the server's own reply is what the person reads.
+        // Without a provider's advice the person reads what the refusal means, then the server's
+        // own words without its protocol.
         {refused(MailError::authenticationFailed("NO [AUTHENTICATIONFAILED] Authentication failed.")), "custom",
-         "Sign-in failed: NO [AUTHENTICATIONFAILED] Authentication failed.", "exclamationmark.triangle"},
+         "The server didn't accept the username or password. (Authentication failed.)", "exclamationmark.triangle"},
         {refused(MailError::commandFailed("LIST", "BAD [SERVERBUG] Internal error")), "custom",
          "LIST failed: BAD [SERVERBUG] Internal error", "exclamationmark.triangle"},
         {refused(MailError::connectionClosed()), "custom", "The connection to the mail server was lost.",

@@ -7,6 +7,7 @@
 #include "MailStore/tests/StoreHarness.h"
 #include "Protocols/TLSCertificateReport.h"
 #include "Protocols/TLSPinRegistry.h"
+#include "Protocols/TLSPinStorage.h"
 #include "Support/Uuid.h"
 
 namespace corvane {
@@ -37,7 +38,7 @@ struct PinStoreRig {
         return error;
     }
     std::vector<std::string> listed() const {
-        return defaults->texts(TLSPinStore::endpointsKey).value_or(std::vector<std::string>{});
+        return defaults->texts(TLSPinStorage::endpointsKey).value_or(std::vector<std::string>{});
     }
 };
 
@@ -81,7 +82,7 @@ TEST(TLSPinStore, AKeyringFailureNeverTakesAnEarlierPinAway) {
 
 TEST(TLSPinStore, LoadingAtStartMergesWithATrustGivenMeanwhileAndRunsOnce) {
     PinStoreRig rig;
-    (void)rig.defaults->set(TLSPinStore::endpointsKey,
+    (void)rig.defaults->set(TLSPinStorage::endpointsKey,
                             std::vector<std::string>{"127.0.0.1:993", "localhost:1143", "[::1]:25"});
     rig.keychain->items["tls-pin:127.0.0.1:993"] = KeychainPort::Found{fingerprintOf('a')};
     rig.keychain->items["tls-pin:localhost:1143"] = KeychainPort::Found{fingerprintOf('b')};

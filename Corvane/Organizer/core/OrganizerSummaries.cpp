@@ -1,5 +1,7 @@
 #include "Organizer/core/OrganizerSummaries.h"
 
+#include "Accounts/ModifiedUTF7.h"
+
 namespace corvane {
 
 std::string OrganizerSummaries::conditionPhrase(const MailCondition& condition) {
@@ -23,20 +25,27 @@ std::string OrganizerSummaries::conditionsSummary(const ConditionSet& conditions
     return summary;
 }
 
-std::string_view OrganizerSummaries::actionName(const RuleAction& action) { return action.kind().title(); }
+std::string OrganizerSummaries::decodedFolderName(const std::string& path) { return ModifiedUTF7::decode(path); }
 
-std::string OrganizerSummaries::actionNames(std::span<const RuleAction> actions) {
+std::string OrganizerSummaries::actionName(const RuleAction& action, const FolderName& folderName) {
+    std::string name(action.kind().title());
+    if (const auto* move = std::get_if<RuleAction::MoveTo>(&action.value); move && !move->folder.empty())
+        name += " " + folderName(move->folder);
+    return name;
+}
+
+std::string OrganizerSummaries::actionNames(std::span<const RuleAction> actions, const FolderName& folderName) {
     std::string names;
     for (const RuleAction& action : actions) {
         if (!names.empty()) names += ", ";
-        names += actionName(action);
+        names += actionName(action, folderName);
     }
     return names;
 }
 
-std::string OrganizerSummaries::ruleSummary(const ConditionSet& conditions,
-                                            std::span<const RuleAction> actions) {
-    return conditionsSummary(conditions) + " \u2192 " + actionNames(actions);
+std::string OrganizerSummaries::ruleSummary(const ConditionSet& conditions, std::span<const RuleAction> actions,
+                                            const FolderName& folderName) {
+    return conditionsSummary(conditions) + " \u2192 " + actionNames(actions, folderName);
 }
 
 }  // namespace corvane

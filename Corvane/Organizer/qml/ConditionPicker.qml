@@ -22,8 +22,9 @@ ComboBox {
     palette.mid: Theme.colors.rule
     palette.dark: Theme.colors.inkSoft
 
-    TextMetrics {
-        id: widest
+    // Measured by a function, not by setting a text: a binding that sets what it reads loops.
+    FontMetrics {
+        id: metrics
         font: picker.font
     }
     implicitWidth: {
@@ -31,10 +32,8 @@ ComboBox {
             return 120
         let longest = 0
         const items = Array.isArray(model) ? model : []
-        for (const item of items) {
-            widest.text = item
-            longest = Math.max(longest, widest.advanceWidth)
-        }
+        for (const item of items)
+            longest = Math.max(longest, metrics.advanceWidth(String(item)))
         return Math.ceil(longest) + leftPadding + rightPadding + (indicator ? indicator.width : 0) + 8
     }
 }

@@ -1,6 +1,7 @@
 #include "Organizer/qt/RulesSettingsModel.h"
 
 #include <algorithm>
+#include <map>
 
 #include <QtQml>
 
@@ -63,6 +64,13 @@ void RulesSettingsModel::sync() {
     QVariantList entries;
     if (store_) {
         const RuleBook& book = store_->store().organizer().rules;
+        // Folders are named as the rule editor's folder menu names them.
+        std::map<std::string, std::string> folderLabels;
+        for (const auto& choice : store_->store().ruleFolderChoices()) folderLabels.emplace(choice.path, choice.label);
+        const auto folderName = [&folderLabels](const std::string& path) {
+            const auto found = folderLabels.find(path);
+            return found != folderLabels.end() ? found->second : OrganizerSummaries::decodedFolderName(path);
+        };
         const auto count = static_cast<int>(book.rules.size());
         rows.reserve(count);
         for (int index = 0; index < count; ++index) {
@@ -73,7 +81,7 @@ void RulesSettingsModel::sync() {
                 {QStringLiteral("name"), name},
                 {QStringLiteral("enabled"), rule.isEnabled},
                 {QStringLiteral("summary"),
-                 rulesText(OrganizerSummaries::ruleSummary(rule.conditions, rule.actions))},
+                 rulesText(OrganizerSummaries::ruleSummary(rule.conditions, rule.actions, folderName))},
                 {QStringLiteral("conditions"),
                  rulesText(OrganizerSummaries::conditionsSummary(rule.conditions))},
                 {QStringLiteral("toggleHelp"),

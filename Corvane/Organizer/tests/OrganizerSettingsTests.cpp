@@ -75,7 +75,12 @@ TEST(OrganizerSummaries, ConditionSetsAndActionsReadAsOneLine) {
         RuleAction::moveTo("Receipts"), RuleAction::trash(), RuleAction::flag(),
         RuleAction::moveToTab(TabTarget::custom(Uuid::random())), RuleAction::notify(true)};
     EXPECT_EQ(OrganizerSummaries::actionNames(more),
-              "Move to Folder, Move to Trash, Star, Move to Tab, Notify");
+              "Move to Folder Receipts, Move to Trash, Star, Move to Tab, Notify");
+    // A folder is named as the caller names it; a Move to Folder without one names none.
+    const auto named = [](const std::string& path) { return "<" + path + ">"; };
+    EXPECT_EQ(OrganizerSummaries::actionName(RuleAction::moveTo("INBOX.Projects"), named), "Move to Folder <INBOX.Projects>");
+    EXPECT_EQ(OrganizerSummaries::actionName(RuleAction::moveTo("")), "Move to Folder");
+    EXPECT_EQ(OrganizerSummaries::actionName(RuleAction::moveTo("Entw&APw-rfe")), "Move to Folder Entw\u00FCrfe");
     EXPECT_EQ(OrganizerSummaries::ruleSummary(cases[0].set, {}), "No conditions \u2192 ");
 }
 
@@ -102,6 +107,23 @@ protected:
         return rows.at(index).toMap().value(QString::fromLatin1(key)).toBool();
     }
 };
+
+TEST_F(OrganizerSettingsTest, TheRulesPaneNamesTheFolderARuleMovesTo) {
+    const auto account = makeAccount("work@example.test");
+    auto& store = startSignedIn({account});
+    store.setMailboxes(account.id, {Mailbox("INBOX", std::string("."), {}, SpecialUse::inbox, 0, 0),
+                                    Mailbox("INBOX.Projects", std::string("."), {}, std::nullopt, 0, 0)});
+    StoreObject object(std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, &store));
+    store.organizer().rules.rules = {rule("Plans", {RuleAction::moveTo("INBOX.Projects"), RuleAction::markRead()}),
+                                     rule("Old", {RuleAction::moveTo("Gone")})};
+    RulesSettingsModel pane;
+    pane.setStore(&object);
+    ASSERT_EQ(pane.rules().size(), 2);
+    // As the rule editor's folder menu names it; a folder no longer listed by its path.
+    EXPECT_EQ(field(pane.rules(), 0, "summary"),
+              "Subject contains \u201Cinvoice\u201D \u2192 Move to Folder INBOX \u25B8 Projects, Mark as Read");
+    EXPECT_EQ(field(pane.rules(), 1, "summary"), "Subject contains \u201Cinvoice\u201D \u2192 Move to Folder Gone");
+}
 
 TEST_F(OrganizerSettingsTest, TheRulesPaneSwitchesMovesAndDeletesRulesInTheBookAndShowsTheirState) {
     auto& store = startSignedIn({makeAccount("work@example.test")});

@@ -52,6 +52,8 @@ ColumnLayout {
         PrefAnchor {
             setting: "accountColour"
             Layout.fillWidth: true
+            // The list's own sizes: it takes the anchor's width, so the anchor's children can't say.
+            implicitWidth: list.implicitWidth
             implicitHeight: Math.max(list.implicitHeight, 64)
             ColumnLayout {
                 id: list

@@ -94,13 +94,18 @@ ThemedWindow {
                     clip: true
                     visible: settingsModel.searching
                     model: settingsModel.results
-                    header: Text {
-                        visible: results.count > 0
-                        height: visible ? implicitHeight + 8 : 0
-                        leftPadding: 14
-                        text: "Results"
-                        font: Theme.font("caption")
-                        color: Theme.colors.inkSoft
+                    // The heading's room follows its text, never its own height.
+                    header: Item {
+                        width: results.width
+                        height: results.count > 0 ? resultsHeading.implicitHeight + 8 : 0
+                        Text {
+                            id: resultsHeading
+                            visible: results.count > 0
+                            leftPadding: 14
+                            text: "Results"
+                            font: Theme.font("caption")
+                            color: Theme.colors.inkSoft
+                        }
                     }
                     delegate: SettingsSidebarRow {
                         required property var modelData

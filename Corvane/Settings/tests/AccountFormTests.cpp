@@ -205,9 +205,11 @@ TEST(AccountForm, AGmailRefusalReadsAsGooglesAdvice) {
     const AccountForm gmail(ports.ports(), account, std::nullopt);
     EXPECT_EQ(gmail.storedProblemLine(), *GmailAppPassword::loginAdvice(alert, account.email) + "\nEnter the password again.");
     EXPECT_EQ(gmail.storedProblemLine()->find("[ALERT]"), std::string::npos);
-    // Another provider's words stay as the server gave them.
+    // Another provider's refusal reads as what it means, then the server's words without the code.
     account.presetID = "fastmail";
-    EXPECT_EQ(AccountForm(ports.ports(), account, std::nullopt).storedProblemLine(), alert + "\nEnter the password again.");
+    EXPECT_EQ(AccountForm(ports.ports(), account, std::nullopt).storedProblemLine(),
+              "The server didn't accept the username or password. (" + alert.substr(alert.find(']') + 2) +
+                  ")\nEnter the password again.");
 }
 
 TEST(AccountForm, ThePromptTellsWhatIsStored) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Compose/ExtractiveSummarizer.h"
 #include "Compose/QuickReplies.h"
 #include "Compose/ThreadDigest.h"
@@ -56,6 +58,23 @@ TEST(ExtractiveSummarizer, PicksTheSentencesThatMatter) {
                                                  "Can you confirm the launch budget by Friday 12 March?"}));
     EXPECT_TRUE(ExtractiveSummarizer::summarize(thread, 0).empty());
     EXPECT_TRUE(ExtractiveSummarizer::summarize({message("A", "Too short here.")}, 3).empty());
+}
+
+TEST(ExtractiveSummarizer, ASentenceTheThreadRepeatsIsPickedOnce) {
+    // Seven messages that each say the key sentence again, unquoted, in their own spacing and case.
+    const std::vector<std::string> said{"The launch budget moves to Friday 12 March.",
+                                        "the launch  budget moves to Friday 12 March.",
+                                        "The Launch Budget moves to Friday 12 March."};
+    std::vector<ThreadDigestMessage> thread;
+    for (int index = 0; index < 7; ++index)
+        thread.push_back(message("Ann", said[static_cast<std::size_t>(index) % said.size()] +
+                                            " Reply number " + std::to_string(index) + " about the launch budget plan."));
+    const auto summary = ExtractiveSummarizer::summarize(thread, 3);
+    ASSERT_EQ(summary.size(), 3u);
+    const auto repeats = std::count_if(summary.begin(), summary.end(), [](const std::string& sentence) {
+        return sentence.find("moves to Friday") != std::string::npos;
+    });
+    EXPECT_EQ(repeats, 1) << summary[0] << " | " << summary[1] << " | " << summary[2];
 }
 
 TEST(QuickReplies, SuggestionsByCue) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "Protocols/LoginRefusal.h"
+#include "Protocols/MailErrorText.h"
 
 using namespace corvane;
 
@@ -181,4 +183,36 @@ TEST(LoginRefusal, RawValues) {
     EXPECT_EQ(LoginRefusal::webLoginPhrases().size(), 7u);
     EXPECT_EQ(LoginRefusal::providerBlockPhrases().size(), 11u);
     EXPECT_EQ(LoginRefusal::temporaryPhrases().size(), 12u);
+}
+
+// A refusal reads as what it means, then the server's words without its protocol; Corvane's own
+// texts and errors that aren't refusals are left as they are.
+TEST(LoginRefusal, ARefusalInWords) {
+    struct Row {
+        MailError error;
+        std::optional<std::string> words;
+    };
+    const Row rows[] = {
+        {MailError::authenticationFailed("NO [AUTHENTICATIONFAILED] Authentication failed."),
+         "The server didn't accept the username or password. (Authentication failed.)"},
+        {MailError::authenticationFailed("[AUTHENTICATIONFAILED] Invalid credentials (Failure)"),
+         "The server didn't accept the username or password. (Invalid credentials (Failure))"},
+        {MailError::authenticationFailed("535 5.7.8 Error: authentication failed: UGFzc3dvcmQ6"),
+         "The server didn't accept the username or password. (Error: authentication failed: UGFzc3dvcmQ6)"},
+        {MailError::authenticationFailed("NO [ALERT] IMAP access is disabled for your account"),
+         "The server doesn't allow this kind of sign-in for your account. (IMAP access is disabled for your account)"},
+        {MailError::temporarilyRefused("NO [UNAVAILABLE] Too many logins, try again later"),
+         "The server is refusing sign-ins for a moment. (Too many logins, try again later)"},
+        {MailError::temporarilyRefused("NO [WEBALERT https://accounts.example/confirm] Web login required"),
+         "The server wants this sign-in confirmed in a browser. (Web login required)"},
+        {MailError::authenticationFailed("NO [AUTHENTICATIONFAILED]"), "The server didn't accept the username or password."},
+        {MailError::authenticationFailed("Password needed. Enter it again in Settings \u25B8 Accounts."), std::nullopt},
+        {MailError::commandFailed("LOGIN", "NO [AUTHENTICATIONFAILED] Authentication failed."), std::nullopt},
+    };
+    for (const auto& row : rows) EXPECT_EQ(LoginRefusal::inWords(row.error), row.words) << row.error.errorDescription();
+    // What the person reads of such a failure, wherever it is shown.
+    const MailError refused = MailError::authenticationFailed("NO [AUTHENTICATIONFAILED] Authentication failed.");
+    EXPECT_EQ(MailErrorText::message(refused), "The server didn't accept the username or password. (Authentication failed.)");
+    EXPECT_EQ(MailErrorText::message(TransportError(refused)), MailErrorText::message(refused));
+    EXPECT_EQ(MailErrorText::message(MailError::authenticationFailed("Password needed.")), "Sign-in failed: Password needed.");
 }

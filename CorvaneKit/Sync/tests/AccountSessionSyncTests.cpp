@@ -80,7 +80,7 @@ TEST(AccountSessionCounts, FullSweepAtMostEvery900SecondsWhenThePreviousCountsAr
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(countedPaths(0), all);
     ASSERT_EQ(first->size(), 5u);
-    EXPECT_EQ((*first)[0].path, "INBOX");  // LIST order
+    EXPECT_EQ((*first)[0].path, "INBOX");
     EXPECT_EQ((*first)[3].path, "Old");
     EXPECT_EQ((*first)[3].totalCount, 5);
 

@@ -1,8 +1,9 @@
 #pragma once
 // A fake IMAP server for session tests: every connection the transport factory opens is an
 // in-memory transport that hands each command line the client writes to one handler and queues
-// the handler's answer for the client to read. Commands are recorded across connections, so a
-// test can see what was sent, on which connection, and with which read time-out.
+// the handler's answer for the client to read (a command's literals inline in its text).
+// Commands are recorded across connections, so a test can see what was sent, on which
+// connection, and with which read time-out.
 #include <gtest/gtest.h>
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Protocols/MailTransport.h"
@@ -58,6 +60,32 @@ public:
     // Round trips: the writes that follow a read (the client waited for an answer before them).
     int roundTrips = 0;
     bool readSinceSend = true;
+
+private:
+    // Where the first complete command in `partial` ends: its last line's CR LF, past every
+    // literal ("{n}" or "{n+}") it carries. A literal the client waits for gets "+ go ahead".
+    std::optional<std::size_t> commandEnd() {
+        std::size_t scan = 0;
+        std::size_t literal = 0;
+        for (;;) {
+            const std::size_t lineEnd = partial.find("\r\n", scan);
+            if (lineEnd == std::string::npos) return std::nullopt;
+            const std::string_view line(partial.data() + scan, lineEnd - scan);
+            const std::size_t open = line.rfind('{');
+            if (!line.ends_with("}") || open == std::string_view::npos) return lineEnd;
+            std::string_view count = line.substr(open + 1, line.size() - open - 2);
+            const bool waits = !count.ends_with("+");
+            if (!waits) count.remove_suffix(1);
+            if (waits && literal++ >= literalsAcknowledged) {
+                ++literalsAcknowledged;
+                pending += "+ go ahead\r\n";
+            }
+            const std::size_t length = std::stoul(std::string(count));
+            if (partial.size() < lineEnd + 2 + length) return std::nullopt;
+            scan = lineEnd + 2 + length;
+        }
+    }
+    std::size_t literalsAcknowledged = 0;  // of the command still coming in
 };
 
 struct SessionCommand {
@@ -104,9 +132,12 @@ inline asio::awaitable<std::expected<void, TransportError>> ScriptedSessionConne
     if (readSinceSend) ++roundTrips;
     readSinceSend = false;
     partial += bytes;
-    for (auto end = partial.find("\r\n"); end != std::string::npos; end = partial.find("\r\n")) {
-        const std::string line = partial.substr(0, end);
-        partial.erase(0, end + 2);
+    for (;;) {
+        const auto end = commandEnd();
+        if (!end) break;
+        const std::string line = partial.substr(0, *end);
+        partial.erase(0, *end + 2);
+        literalsAcknowledged = 0;
         const auto space = line.find(' ');
         const std::string tag = line.substr(0, space);
         const std::string command = space == std::string::npos ? std::string() : line.substr(space + 1);

@@ -1,5 +1,6 @@
 // The helper program itself on a private desktop: the password in gnome-keyring, notices on the
-// recorder, mail through the harness's servers, and a click on a notice opening its link.
+// recorder, mail through the harness's servers, a server whose certificate the person trusted in
+// the app, and a click on a notice opening its link.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +20,8 @@
 
 #include "HarnessPeek.h"
 #include "HelperTestSupport.h"
+#include "Protocols/TLSPinStorage.h"
+#include "Protocols/TLSPinning.h"
 #include "SignIn/Keychain.h"
 #include "desktop/DesktopEnv.h"
 #include "desktop/RunningProgram.h"
@@ -81,6 +84,34 @@ std::string fileText(const std::filesystem::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Stores a keyring item as the app's keyring port does.
+bool storeSecret(Keychain& keychain, const std::string& secret, const std::string& account, const std::string& label) {
+    std::promise<bool> stored;
+    keychain.setPassword(secret, account, label, [&stored](std::expected<void, Keychain::KeychainError> done) {
+        stored.set_value(done.has_value());
+    });
+    return stored.get_future().get();
+}
+
+// The SHA-256 of a PEM certificate's DER form, as the trust sheet pins it.
+std::string certificateFingerprint(const std::string& pemFile) {
+    std::string digest;
+    if (FILE* pipe = ::popen(("openssl x509 -in '" + pemFile + "' -outform DER | sha256sum").c_str(), "r")) {
+        char buffer[128];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) digest += buffer;
+        ::pclose(pipe);
+    }
+    return digest.substr(0, digest.find(' '));
+}
+
+// Alice's account saved where the helper reads it, her password in the keyring.
+MailAccount aliceInTheKeyring(const DesktopUser& user, Keychain& keychain) {
+    const auto alice = harnessAccount("alice");
+    EXPECT_TRUE(AccountStore(user.support()).save({alice}));
+    EXPECT_TRUE(storeSecret(keychain, harness().alice().password, alice.id.string(), alice.email));
+    return alice;
+}
+
 }  // namespace
 
 TEST(HelperDesktop, SendsAndAnnouncesWithTheKeyringAndTheNoticeService) {
@@ -89,14 +120,8 @@ TEST(HelperDesktop, SendsAndAnnouncesWithTheKeyringAndTheNoticeService) {
     DesktopUser user;
     user.setEnabled(true);
 
-    const auto alice = harnessAccount("alice");
-    ASSERT_TRUE(AccountStore(user.support()).save({alice}));
     Keychain keychain(makeSecretServiceKeychainBackend());
-    std::promise<bool> stored;
-    keychain.setPassword(
-        harness().alice().password, alice.id.string(), alice.email,
-        [&stored](std::expected<void, Keychain::KeychainError> done) { stored.set_value(done.has_value()); });
-    ASSERT_TRUE(stored.get_future().get());
+    const auto alice = aliceInTheKeyring(user, keychain);
 
     const Date now = std::chrono::system_clock::now();
     auto item = outboxItem(alice, now - 1s, uniqueName("desktop send"));
@@ -140,6 +165,50 @@ TEST(HelperDesktop, SendsAndAnnouncesWithTheKeyringAndTheNoticeService) {
     const std::string link = "corvane://message/" + alice.id.string() + "/INBOX/7\n";
     EXPECT_TRUE(eventually([&] { return fileText(user.opened()) == link; }, 20s)) << fileText(user.opened());
 
+    ::kill(helper.pid(), SIGTERM);
+    EXPECT_EQ(helper.waitForExit(20s), 0);
+}
+
+TEST(HelperDesktop, SendsThroughAServerWhoseCertificateThePersonTrustedInTheApp) {
+    const auto env = fixtures::DesktopEnv::load();
+    env.useBus();
+    DesktopUser user;
+    user.setEnabled(true);
+    Keychain keychain(makeSecretServiceKeychainBackend());
+    const auto alice = aliceInTheKeyring(user, keychain);
+
+    // Trusted as the app's trust sheet leaves it: the fingerprint in the keyring, the endpoint
+    // listed in the defaults.
+    const std::string endpoint = TLSPinning::endpointKey(harness().host(), harness().smtpsPort());
+    const std::string fingerprint = certificateFingerprint(harness().certFile());
+    ASSERT_EQ(fingerprint.size(), 64u);
+    ASSERT_TRUE(storeSecret(keychain, fingerprint, TLSPinStorage::account(endpoint), "Corvane"));
+    DefaultsDomain defaults(user.root / "config" / "Corvane" / "Defaults.json");
+    ASSERT_TRUE(defaults.set(TLSPinStorage::endpointsKey, std::vector<std::string>{endpoint}));
+
+    auto item = outboxItem(alice, std::chrono::system_clock::now() - 1s, uniqueName("trusted send"));
+    item.isScheduled = true;
+    asio::io_context context;
+    ASSERT_TRUE(LocalJSONStore<Outbox>(user.support() / "Outbox" / "outbox.json", context.get_executor())
+                    .save(Outbox{{item}}));
+
+    // The helper knows nothing of the harness's authority: only the pin lets it send.
+    const std::string trusted = std::getenv("SSL_CERT_FILE") ? std::getenv("SSL_CERT_FILE") : "";
+    ::setenv("SSL_CERT_FILE", (user.root / "no-authorities.pem").c_str(), 1);
+    HelperProgram helper;
+    ::setenv("SSL_CERT_FILE", trusted.c_str(), 1);
+    ASSERT_GT(helper.pid(), 0);
+    Peek bob("bob");
+    EXPECT_TRUE(bob.arrives(item.messageID, "INBOX"));
+    const OwnerLock unheld(user.support() / "Outbox" / "owner.lock");
+    const auto outbox = OutboxStore(user.support() / "Outbox" / "outbox.json", unheld, context.get_executor())
+                            .loadChecked()
+                            .value();
+    ASSERT_TRUE(outbox);
+    if (!outbox->items.empty())
+        if (const auto* failed = std::get_if<OutboxItem::Failed>(&outbox->items[0].status))
+            ADD_FAILURE() << "the send failed: " << failed->reason;
+    EXPECT_TRUE(outbox->items.empty());
     ::kill(helper.pid(), SIGTERM);
     EXPECT_EQ(helper.waitForExit(20s), 0);
 }

@@ -74,5 +74,8 @@ int main(int argc, char** argv) {
     engine.rootContext()->setContextProperty(QStringLiteral("onboardingView"), &onboardingView);
     engine.load(QUrl(QStringLiteral("qrc:/kitgallery/%1.qml").arg(page)));
     if (engine.rootObjects().isEmpty()) return 1;
-    return QGuiApplication::exec();
+    const int status = QGuiApplication::exec();
+    // The windows go before the onboarding models they show, which end with this function.
+    qDeleteAll(engine.rootObjects());
+    return status;
 }

@@ -160,7 +160,7 @@ TEST_F(AccountSetup, GuessedServersAndEachFailureToldByItsKind) {
         {"a server that can't be reached", closedPort(),
          "The mail server refused the connection. Check the server name and port.", {"Try mail.example.test instead"}},
         // No provider advice fits guessed servers: the server's own refusal is the advice.
-        {"a wrong password", env.imapsPort(), "Sign-in failed: ", {}},
+        {"a wrong password", env.imapsPort(), "The server didn't accept the username or password. (", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -117,9 +117,9 @@ TEST_F(AddAccount, TypedAddressWrongThenRightPasswordSignsInAndTheInboxFills) {
     ASSERT_NO_FATAL_FAILURE(runTest());
     const auto advice = testing::texts(session, "testFailure");
     ASSERT_EQ(advice.size(), 1U);
-    // No provider advice fits a typed server: the server's own refusal is the advice.
-    EXPECT_EQ(advice[0].rfind("Sign-in failed: ", 0), 0U) << advice[0];
-    EXPECT_NE(advice[0].find("Authentication failed"), std::string::npos) << advice[0];
+    // No provider advice fits a typed server: the refusal in words is the advice, what it means
+    // and then the server's own words, never its protocol.
+    EXPECT_EQ(advice[0], "The server didn't accept the username or password. (Authentication failed.)");
     EXPECT_FALSE(session.grab("wrong-password", main).empty());
 
     // The right password: entering the servers again tests at once and signs in to both.

@@ -1,7 +1,8 @@
 // The compose window against the harness's servers: a message written with two attached files
 // (one with a non-ASCII name) is saved to Drafts, sent, and read back from the recipient's
-// mailbox; the Drafts copy is replaced on each save and gone after the send; a draft written when
-// the app is killed comes back at the next start.
+// mailbox; the Drafts copy is replaced on each save and gone after the send; the autosave leaves
+// one copy however often it saves; a draft written when the app is killed comes back at the next
+// start.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -60,6 +61,18 @@ struct ComposeApp : SignedInApp {
         for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
             if (w.value("visible", false) && w.value("title", "") == title) return w.value("index", -1);
         return -1;
+    }
+    // Starts the app and opens a compose window to the recipient from a mailto link with this
+    // one-word subject and the tag after it; the window's index, or -1.
+    int composeFromLink(const std::string& word, const std::string& tag) {
+        if (const auto failed = session.start()) {
+            ADD_FAILURE() << *failed;
+            return -1;
+        }
+        const AppDesktop desktop(session);
+        EXPECT_EQ(desktop.secondLaunch({"mailto:" + env.user(kRecipient).address + "?subject=" + word + "%20" + tag}), 0);
+        EXPECT_TRUE(session.waitUntil([&] { return windowTitled(word + " " + tag) >= 0; })) << session.logFile();
+        return windowTitled(word + " " + tag);
     }
     // Clicks into the field and types `text` at its end.
     void typeInto(const std::string& field, const std::string& text, int window) {
@@ -150,17 +163,37 @@ TEST(ComposeServer, AMessageWithTwoFilesIsSavedToDraftsOnceSentAndReadBackWhole)
     EXPECT_EQ(received.attachments[1].mimeType, "text/plain");
 }
 
+TEST(ComposeServer, FiveAutosavesLeaveOneCopyInDrafts) {
+    ComposeApp app("compose-autosave");
+    const auto tag = Uuid::random().string().substr(0, 8);
+    const int window = app.composeFromLink("Autosave", tag);
+    ASSERT_GE(window, 0);
+
+    // Each pause in the typing saves the draft again, over the copy before it.
+    const ImapFolder drafts{app.env, kSender, "Drafts"};
+    std::vector<std::string> before;
+    for (int round = 1; round <= 5; ++round) {
+        const std::string words = " Round " + std::to_string(round) + " " + tag + ".";
+        app.typeInto("bodyField", words, window);
+        ASSERT_TRUE(app.session.waitUntil([&] {
+            const auto now = drafts.uidsWithSubject(tag);
+            if (now.size() != 1 || now == before || drafts.raw(now[0]).find(words) == std::string::npos) return false;
+            before = now;
+            return true;
+        }, std::chrono::seconds(30))) << "one copy after save " << round << ": " << drafts.uidsWithSubject(tag).size()
+                                      << "\n" << app.session.logFile();
+    }
+    const auto left = drafts.uidsWithSubject(tag);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NE(drafts.raw(left[0]).find("Round 5 " + tag), std::string::npos);
+}
+
 TEST(ComposeServer, ADraftBeingWrittenWhenTheAppIsKilledComesBackAtTheNextStart) {
     ComposeApp app("compose-crash");
     const auto tag = Uuid::random().string().substr(0, 8);
     const std::string subject = "Crash " + tag;
-
-    auto failed = app.session.start();
-    ASSERT_FALSE(failed) << *failed;
-    const AppDesktop desktop(app.session);
-    EXPECT_EQ(desktop.secondLaunch({"mailto:" + app.env.user(kRecipient).address + "?subject=Crash%20" + tag}), 0);
-    ASSERT_TRUE(app.session.waitUntil([&] { return app.windowTitled(subject) >= 0; })) << app.session.logFile();
-    const int window = app.windowTitled(subject);
+    const int window = app.composeFromLink("Crash", tag);
+    ASSERT_GE(window, 0);
     app.typeInto("bodyField", "Written before the crash " + tag, window);
 
     // The journal writes its copy a second after the last change.
@@ -180,7 +213,7 @@ TEST(ComposeServer, ADraftBeingWrittenWhenTheAppIsKilledComesBackAtTheNextStart)
     ASSERT_EQ(::kill(pid, SIGKILL), 0);
     app.session.stop();
 
-    failed = app.session.start();
+    const auto failed = app.session.start();
     ASSERT_FALSE(failed) << *failed;
     ASSERT_TRUE(app.session.waitUntil([&] { return app.windowTitled(subject) >= 0; })) << app.session.logFile();
     EXPECT_TRUE(app.session.waitUntil([&] {

@@ -63,7 +63,16 @@ public:
         : env_(env), user_(user), folder_(std::move(folder)), name_(std::move(name)) {}
 
     const std::string& name() const { return name_; }
-    std::string create() const { return shellCommand(curl("") + " -X 'CREATE " + name_ + "'"); }
+    std::string create() const {
+        std::string failed = shellCommand(curl("") + " -X 'CREATE " + name_ + "'");
+        created_ = failed.empty();
+        return failed;
+    }
+    // Gone again once its test is over: the suite's tests run one after another on one user,
+    // and a sidebar holding every earlier test's folder would clip the next one's out of sight.
+    void removeIfCreated() const {
+        if (created_) (void)shellCommand(curl("") + " -X 'DELETE " + name_ + "'");
+    }
     // `headers` replaces the Message-ID line; `minute` orders messages of one conversation.
     std::string append(const std::string& subject, const std::string& contentType, const std::string& body,
                        const std::string& headers = "", const std::string& minute = "0",
@@ -98,6 +107,7 @@ private:
     const fixtures::MailServerUser& user_;
     std::filesystem::path folder_;
     std::string name_;
+    mutable bool created_ = false;
 };
 
 std::optional<ViewItem> readerItem(ViewTestSession& session, const std::string& objectName, const std::string& text = "") {
@@ -151,6 +161,12 @@ struct ReaderApp {
               return o;
           }()),
           mailbox(env, user, session.home()) {}
+    ~ReaderApp() {
+        session.stop();
+        mailbox.removeIfCreated();
+    }
+    ReaderApp(const ReaderApp&) = delete;
+    ReaderApp& operator=(const ReaderApp&) = delete;
 
     std::optional<std::string> start() {
         if (!AccountStore(session.dataHome() / "Corvane").save({account})) return "saving the account failed";
