@@ -286,6 +286,13 @@ void MessageListController::refreshSelection() {
     if (!store_ || !model_) return;
     model_->setSelection(store_->selectionIDs());
     Q_EMIT selectionChanged();
+    // The row the selection moved to, by a key, a command or a click, comes into view; the same
+    // row staying selected while the lines change leaves the list where the person scrolled it.
+    const int row = currentRow();
+    auto current = row >= 0 ? rowIDAt(row) : std::nullopt;
+    if (current == inView_) return;
+    inView_ = std::move(current);
+    if (inView_) Q_EMIT reached(row);
 }
 
 QObject* MessageListController::rows() const { return model_.get(); }

@@ -180,7 +180,8 @@ Q_SIGNALS:
     void selectionChanged();
     // A snooze from this window succeeded: the clock flies (never with Reduce Motion).
     void snoozeFlew();
-    // A move by page, Home or End has made `row` the current row: the list shows it.
+    // A move by page, Home or End, or the selection moving to another row, has made `row` the
+    // current row: the list shows it.
     void reached(int row);
 
 private:
@@ -251,6 +252,7 @@ private:
     void accessibilityActiveChanged(bool active) override;
     bool screenReader_ = false;
     std::string anchor_;  // where Shift-extended selections start
+    std::optional<std::string> inView_;  // the current row last brought into view
     // The parts, children of this list.
     ListHeaderController* header_;
     TabStripController* tabStrip_;

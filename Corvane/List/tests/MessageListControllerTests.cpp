@@ -25,6 +25,7 @@
 #include "List/qt/SnoozeSheetController.h"
 #include "List/tests/ListControllerHarness.h"
 #include "MailStore/core/MailOrganizer.h"
+#include "Surfaces/TriageAction.h"
 
 namespace corvane {
 namespace {
@@ -336,6 +337,41 @@ TEST_F(MessageListControllerTest, ClicksSelectOneRowControlTogglesAndShiftSelect
     list.step(1, true);
     flush();
     EXPECT_EQ(store.bulkSelection(), (std::set<std::string>{id(0), id(1)}));
+}
+
+// The row the selection moves to by J and K (through the store, not the list's own keys) is the
+// one the list brings into view; new mail arriving while the same row stays selected moves nothing.
+TEST_F(MessageListControllerTest, TheRowJAndKSelectComesIntoViewAndArrivingMailLeavesTheListBe) {
+    auto& store = startWith({work});
+    std::vector<MessageSummary> inbox;
+    for (std::uint32_t uid = 1; uid <= 40; ++uid) inbox.push_back(mail(uid, "INBOX", work, "Subject " + std::to_string(uid)));
+    store.setMessages(inbox);
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    QSignalSpy reached(&list, &MessageListController::reached);
+    auto shown = [&] {
+        std::vector<int> rows;
+        for (const auto& args : reached) rows.push_back(args.at(0).toInt());
+        reached.clear();
+        return rows;
+    };
+    for (int i = 0; i < 30; ++i) store.performTriage(TriageAction::next);
+    flush();
+    EXPECT_EQ(shown(), [] { std::vector<int> rows(30); std::iota(rows.begin(), rows.end(), 0); return rows; }());
+    store.performTriage(TriageAction::previous);
+    flush();
+    EXPECT_EQ(shown(), std::vector<int>{28});
+
+    auto arrived = mail(9000, "INBOX", work, "Just arrived", {});
+    arrived.date = VirtualClock::defaultStart();
+    inbox.insert(inbox.begin(), arrived);
+    store.setMessages(inbox);
+    flush();
+    EXPECT_EQ(shown(), std::vector<int>{});
+    store.performTriage(TriageAction::next);
+    flush();
+    EXPECT_EQ(shown(), std::vector<int>{30});
 }
 
 TEST_F(MessageListControllerTest, TheTrashItemIsNamedAfterTheRightClickedConversation) {
