@@ -13,6 +13,7 @@
 #include "Organizer/qt/OrganizerFollower.h"
 #include "Organizer/qt/RuleEditorModel.h"
 #include "Support/LinuxWording.h"
+#include "Support/ShortTime.h"
 
 namespace corvane {
 
@@ -22,10 +23,7 @@ QString rulesText(const std::string& text) { return QString::fromStdString(text)
 
 // The abbreviated date with the shortened time, in the person's locale.
 QString activityDate(Date date) {
-    const auto when = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(secondsSince1970(date) * 1000.0));
-    const QLocale locale;
-    return locale.toString(when.date(), QStringLiteral("MMM d, yyyy")) + QStringLiteral(", ") +
-           locale.toString(when.time(), QLocale::ShortFormat);
+    return QString::fromStdString(localDate(date, "yMMMd") + ", " + shortTime(date));
 }
 
 QString joinedNames(const std::vector<std::string>& names) {
