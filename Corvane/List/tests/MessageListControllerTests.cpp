@@ -374,6 +374,51 @@ TEST_F(MessageListControllerTest, TheRowJAndKSelectComesIntoViewAndArrivingMailL
     EXPECT_EQ(shown(), std::vector<int>{30});
 }
 
+// Another search's rows take the list's place at once, as another tab's do: the last search's rows
+// leave in the same step, so none of them is still fading out where the new first row is drawn.
+// New mail within the same search still arrives as a row of its own.
+TEST_F(MessageListControllerTest, AnotherSearchReplacesTheRowsAtOnceAndNewMailWithinItIsOneInsert) {
+    auto& store = startWith({work});
+    std::vector<MessageSummary> inbox{mail(3, "INBOX", work, "Budget notes"), mail(2, "INBOX", work, "Lunch plans"),
+                                      mail(1, "INBOX", work, "Budget review")};
+    store.setMessages(inbox);
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    auto& model = list.model();
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    struct Step {
+        const char* text;
+        std::vector<std::string> subjects;
+    };
+    const Step steps[] = {{"budget", {"Budget review", "Budget notes"}},
+                          {"lunch", {"Lunch plans"}},
+                          {"", {"Budget review", "Lunch plans", "Budget notes"}}};
+    for (const auto& step : steps) {
+        resets.clear();
+        removed.clear();
+        store.setSearchText(step.text);
+        for (int i = 0; i < 5 && column(model, ListRowsModel::subjectRole) != step.subjects; ++i) flush();
+        EXPECT_EQ(column(model, ListRowsModel::subjectRole), step.subjects) << step.text;
+        EXPECT_EQ(resets.count(), 1) << step.text;
+        EXPECT_EQ(removed.count(), 0) << step.text;
+    }
+    store.setSearchText("budget");
+    for (int i = 0; i < 5 && model.rowCount() != 2; ++i) flush();
+    resets.clear();
+    inserted.clear();
+    auto arrived = mail(9, "INBOX", work, "Budget update", {});
+    arrived.date = VirtualClock::defaultStart();
+    inbox.insert(inbox.begin(), arrived);
+    store.setMessages(inbox);
+    for (int i = 0; i < 5 && model.rowCount() != 3; ++i) flush();
+    EXPECT_EQ(column(model, ListRowsModel::subjectRole).front(), "Budget update");
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(inserted.count(), 1);
+}
+
 TEST_F(MessageListControllerTest, TheTrashItemIsNamedAfterTheRightClickedConversation) {
     auto& store = startWith({work});
     // A list holding one message of the inbox and one of Trash (as a search or a unified folder).
