@@ -221,5 +221,57 @@ TEST(SingleKeyFocus, KeysComeBackToTheListWhenWhatWasOverItCloses) {
     EXPECT_FALSE(session.grab("keys-back-to-the-list", main).empty());
 }
 
+// J and K move the selection through a list taller than its window: the selected row stays in
+// view, at the bottom on the way down and at the top on the way back.
+TEST(SingleKeyFocus, JAndKKeepTheSelectedRowInView) {
+    KeysApp app("single-key-row-in-view");
+    auto& session = app.session;
+    const auto tag = Uuid::random().string().substr(0, 6);
+    ImapFolder{app.env, kKeysUser, "INBOX"}.clear();
+    std::vector<std::string> subjects;
+    for (int i = 1; i <= 12; ++i) subjects.push_back("In view " + std::to_string(i) + " " + tag);
+    for (const auto& subject : subjects) sendThroughPostfix(app.env, kKeysUser, session.home(), subject, "About " + subject + ".");
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    const int main = mainWindowIndex(session);
+    ASSERT_GE(main, 0);
+    ASSERT_TRUE(session.resize(main, 1240, 520));
+    ASSERT_TRUE(session.waitUntil([&] { return keyItem(session, "rowSubject").has_value(); })) << session.logFile();
+    // Every row has arrived once the list scrolls past a screenful: wait for the last one to be listed.
+    ASSERT_TRUE(session.waitUntil([&] {
+        return session.request({{"cmd", "property"}, {"window", main}, {"objectName", "messageList"}, {"name", "count"}})
+                   .value("value", 0) == int(subjects.size());
+    })) << session.logFile();
+    auto rows = session.itemsNamed("rowSubject");
+    const auto top = *std::min_element(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
+    ASSERT_TRUE(app.openRow(top.text.value_or(""))) << session.logFile();
+    // The selected row, as the reader names it, lies wholly within the list's visible part.
+    const auto selectedInView = [&] {
+        const auto list = keyItem(session, "messageList");
+        const auto subject = app.readerSubject();
+        const auto row = keyItem(session, "rowSubject", subject);
+        return list && row && !subject.empty() && row->y >= list->y - 0.5 && row->y + row->height <= list->y + list->height + 0.5;
+    };
+    // K up to the first row, wherever the list was scrolled to when the row opened.
+    for (std::size_t step = 1; step < subjects.size(); ++step) {
+        const auto before = app.readerSubject();
+        ASSERT_TRUE(session.type("k", main));
+        if (!session.waitUntil([&] { return app.readerSubject() != before; }, std::chrono::seconds(3))) break;
+    }
+    for (const char* key : {"j", "k"}) {
+        SCOPED_TRACE(key);
+        for (std::size_t step = 1; step < subjects.size(); ++step) {
+            const auto before = app.readerSubject();
+            ASSERT_TRUE(session.type(key, main));
+            if (!session.waitUntil([&] { return app.readerSubject() != before; }, std::chrono::seconds(10))) {
+                session.grab("row-in-view-stuck", main);
+                FAIL() << "step " << step << ": the selection stayed on " << before;
+            }
+            EXPECT_TRUE(session.waitUntil(selectedInView, std::chrono::seconds(3))) << "step " << step << ": " << app.readerSubject();
+        }
+    }
+    EXPECT_FALSE(session.grab("row-in-view", main).empty());
+}
+
 }  // namespace
 }  // namespace corvane::testing
