@@ -4,8 +4,13 @@
 #include <cstdlib>
 #include <memory>
 
+#include <map>
+#include <string>
+
 #include <unicode/datefmt.h>
+#include <unicode/dtptngen.h>
 #include <unicode/locid.h>
+#include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
@@ -13,11 +18,44 @@ namespace corvane {
 
 namespace {
 
+icu::Locale timeLocale(const std::string& localeID) {
+    return localeID.empty() ? icu::Locale::getDefault() : icu::Locale::createFromName(localeID.c_str());
+}
+
 std::unique_ptr<icu::DateFormat> shortTimeFormat(const std::string& localeID, const icu::TimeZone* zone) {
-    const icu::Locale locale = localeID.empty() ? icu::Locale::getDefault() : icu::Locale::createFromName(localeID.c_str());
-    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, locale));
+    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, timeLocale(localeID)));
     if (format && zone) format->setTimeZone(*zone);
     return format;
+}
+
+std::unique_ptr<icu::DateFormat> numericDateFormat(const std::string& localeID, const icu::TimeZone* zone) {
+    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateInstance(icu::DateFormat::kShort, timeLocale(localeID)));
+    if (format && zone) format->setTimeZone(*zone);
+    return format;
+}
+
+std::unique_ptr<icu::DateFormat> skeletonFormat(const std::string& localeID, std::string_view skeleton, const icu::TimeZone* zone) {
+    const icu::Locale locale = timeLocale(localeID);
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::DateTimePatternGenerator> generator(icu::DateTimePatternGenerator::createInstance(locale, status));
+    if (U_FAILURE(status) || !generator) return nullptr;
+    const auto pattern = generator->getBestPattern(
+        icu::UnicodeString::fromUTF8(icu::StringPiece(skeleton.data(), static_cast<std::int32_t>(skeleton.size()))), status);
+    if (U_FAILURE(status)) return nullptr;
+    auto format = std::make_unique<icu::SimpleDateFormat>(pattern, locale, status);
+    if (U_FAILURE(status)) return nullptr;
+    if (zone) format->setTimeZone(*zone);
+    return format;
+}
+
+std::unique_ptr<icu::TimeZone> zoneNamed(std::string_view timeZoneID) {
+    return std::unique_ptr<icu::TimeZone>(icu::TimeZone::createTimeZone(
+        icu::UnicodeString::fromUTF8(icu::StringPiece(timeZoneID.data(), static_cast<std::int32_t>(timeZoneID.size())))));
+}
+
+std::string plainLocaleID(std::string_view localeID) {
+    std::string id(localeID);
+    return id.substr(0, id.find_first_of(".@"));
 }
 
 std::string formatted(icu::DateFormat& format, Date date) {
@@ -51,11 +89,44 @@ std::string shortTime(Date date) {
 }
 
 std::string shortTime(Date date, std::string_view localeID, std::string_view timeZoneID) {
-    const std::unique_ptr<icu::TimeZone> zone(
-        icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(icu::StringPiece(timeZoneID.data(), static_cast<std::int32_t>(timeZoneID.size())))));
-    std::string id(localeID);
-    id = id.substr(0, id.find_first_of(".@"));
-    const auto format = shortTimeFormat(id, zone.get());
+    const auto zone = zoneNamed(timeZoneID);
+    const auto format = shortTimeFormat(plainLocaleID(localeID), zone.get());
+    return format ? formatted(*format, date) : std::string();
+}
+
+std::string localDate(Date date, std::string_view skeleton) {
+    // Made once per thread and skeleton: the list formats a date for every row it shows.
+    thread_local std::map<std::string, std::unique_ptr<icu::DateFormat>, std::less<>> formats;
+    auto found = formats.find(skeleton);
+    if (found == formats.end())
+        found = formats.emplace(std::string(skeleton), skeletonFormat(timeLocaleID(), skeleton, nullptr)).first;
+    return found->second ? formatted(*found->second, date) : std::string();
+}
+
+std::string localDate(Date date, std::string_view skeleton, std::string_view localeID, std::string_view timeZoneID) {
+    const auto zone = zoneNamed(timeZoneID);
+    const auto format = skeletonFormat(plainLocaleID(localeID), skeleton, zone.get());
+    return format ? formatted(*format, date) : std::string();
+}
+
+std::string shortTime(Date date, std::string_view localeID, const icu::TimeZone& zone) {
+    const auto format = shortTimeFormat(plainLocaleID(localeID), &zone);
+    return format ? formatted(*format, date) : std::string();
+}
+
+std::string localDate(Date date, std::string_view skeleton, std::string_view localeID, const icu::TimeZone& zone) {
+    const auto format = skeletonFormat(plainLocaleID(localeID), skeleton, &zone);
+    return format ? formatted(*format, date) : std::string();
+}
+
+std::string numericDate(Date date) {
+    thread_local const std::unique_ptr<icu::DateFormat> format = numericDateFormat(timeLocaleID(), nullptr);
+    return format ? formatted(*format, date) : std::string();
+}
+
+std::string numericDate(Date date, std::string_view localeID, std::string_view timeZoneID) {
+    const auto zone = zoneNamed(timeZoneID);
+    const auto format = numericDateFormat(plainLocaleID(localeID), zone.get());
     return format ? formatted(*format, date) : std::string();
 }
 

@@ -1,8 +1,6 @@
 #include "Triage/SendLaterScheduler.h"
 
-#include <fmt/format.h>
 #include <unicode/calendar.h>
-#include <unicode/dtfmtsym.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
@@ -10,26 +8,19 @@
 #include <cstdint>
 
 #include "Support/IcuInstant.h"
+#include "Support/ShortTime.h"
 #include "Support/WallCalendar.h"
 
 namespace corvane {
 
 namespace {
 
-// The calendar's short (abbreviated) name of a month (0-based) or weekday (1 = Sunday).
-std::string shortName(const icu::Calendar& calendar, bool month, int32_t index) {
+// The calendar's locale by name: the captions take the one form the app's every time and date
+// takes, in the calendar's locale and zone.
+std::string localeOf(const icu::Calendar& calendar) {
     UErrorCode status = U_ZERO_ERROR;
-    icu::Locale locale = calendar.getLocale(ULOC_VALID_LOCALE, status);
-    if (U_FAILURE(status)) locale = icu::Locale::getRoot();
-    status = U_ZERO_ERROR;
-    const icu::DateFormatSymbols symbols(locale, calendar.getType(), status);
-    if (U_FAILURE(status)) return {};
-    int32_t count = 0;
-    const icu::UnicodeString* names = month ? symbols.getShortMonths(count) : symbols.getShortWeekdays(count);
-    if (names == nullptr || index < 0 || index >= count) return {};
-    std::string text;
-    names[index].toUTF8String(text);
-    return text;
+    const icu::Locale locale = calendar.getLocale(ULOC_VALID_LOCALE, status);
+    return U_FAILURE(status) ? std::string() : std::string(locale.getName());
 }
 
 }  // namespace
@@ -72,9 +63,9 @@ std::vector<std::pair<SendLaterOption, Date>> SendLaterScheduler::choices() cons
 std::string SendLaterScheduler::label(Date t) const {
     if (!calendar_) return {};
     WallCalendar work(*calendar_);
-    const auto hour = work.field(t, UCAL_HOUR_OF_DAY);
-    const auto minute = work.field(t, UCAL_MINUTE);
-    const std::string time = fmt::format("{}:{:02}", hour.value_or(0), minute.value_or(0));
+    const auto locale = localeOf(*calendar_);
+    const auto& zone = calendar_->getTimeZone();
+    const std::string time = shortTime(t, locale, zone);
 
     const Date current = now ? now() : t;
     if (work.isSameDay(t, current)) return "Today " + time;
@@ -89,13 +80,8 @@ std::string SendLaterScheduler::label(Date t) const {
         const auto dayThen = work.dayNumber(*startThen);
         if (dayNow && dayThen) days = *dayThen - *dayNow;
     }
-    if (!days || *days > 6) {
-        const auto day = work.field(t, UCAL_DATE);
-        const auto month = work.field(t, UCAL_MONTH);
-        return fmt::format("{} {} {}", day.value_or(0), shortName(*calendar_, true, month.value_or(0)), time);
-    }
-    const auto weekday = work.field(t, UCAL_DAY_OF_WEEK);
-    return shortName(*calendar_, false, weekday.value_or(0)) + " " + time;
+    if (!days || *days > 6) return localDate(t, "MMMd", locale, zone) + " " + time;
+    return localDate(t, "EEE", locale, zone) + " " + time;
 }
 
 }  // namespace corvane

@@ -1,7 +1,7 @@
 #pragma once
-// The moments of the send-later choices and the short captions of send times ("Today 9:00",
-// "Tomorrow 13:00", "Fri 9:00", "3 Mar 9:00"), in a caller's calendar (time zone and locale) and
-// clock. Every operation reads the clock itself; nothing here reads the system clock or the
+// The moments of the send-later choices and the short captions of send times ("Today 9:00 AM",
+// "Tomorrow 1:00 PM", "Fri 9:00 AM", "Mar 3 9:00 AM" in the United States; "Today 09:00" and
+// "3 Mar 09:00" in Britain), in a caller's calendar (time zone and locale) and clock. Every operation reads the clock itself; nothing here reads the system clock or the
 // user's calendar, and nothing fails: what the calendar cannot compute gives no date.
 //
 // Wall times that a daylight-saving change skips give the first time after the gap; wall times it
@@ -39,8 +39,9 @@ public:
     std::optional<Date> date(const SendLaterOption& option) const;
     // The four fixed options in order, each with its date; those without one left out.
     std::vector<std::pair<SendLaterOption, Date>> choices() const;
-    // "Today H:MM", "Tomorrow H:MM", the short weekday within 6 days (days past included), else
-    // the day of the month and the short month name.
+    // "Today ", "Tomorrow ", the short weekday within 6 days (days past included), else the day
+    // and short month, each followed by the time: the calendar locale's short forms, as every
+    // other time and date the app shows.
     std::string label(Date t) const;
 
 private:

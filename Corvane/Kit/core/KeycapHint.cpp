@@ -12,12 +12,14 @@ namespace corvane {
 namespace {
 
 // Keys as this desktop names them: Command is Ctrl here and Option is Alt.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 17> spokenKeys = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 19> spokenKeys = {{
     {"\u2318", "Control"},
     {"\u21E7", "Shift"},
     {"\u2325", "Alt"},
     {"\u2303", "Control"},
     {"Ctrl", "Control"},
+    {"Shift", "Shift"},
+    {"Alt", "Alt"},
     {"\u21A9", "Return"},
     {"\u23CE", "Return"},
     {"\u232B", "Delete"},
@@ -35,6 +37,13 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 17> spokenKe
 bool startsWithModifier(std::string_view text) {
     for (std::string_view glyph : {"\u2303", "\u2325", "\u21E7", "\u2318"})
         if (text.starts_with(glyph)) return true;
+    return false;
+}
+
+// A chord already in this desktop's words: "Ctrl+O", "Ctrl+Alt+2".
+bool startsWithModifierName(std::string_view text) {
+    for (std::string_view name : {"Ctrl+", "Shift+", "Alt+", "Super+"})
+        if (text.starts_with(name) && text.size() > name.size()) return true;
     return false;
 }
 
@@ -58,9 +67,9 @@ std::string KeycapHint::accessibilityLabel(std::span<const std::string> keys, bo
 
 std::vector<std::string> KeycapHint::keysFromText(std::string_view text) {
     std::vector<std::string> keys;
-    if (startsWithModifier(text)) {
+    if (startsWithModifier(text) || startsWithModifierName(text)) {
         // A chord shows the caps of its Linux form: "⇧⌘R" is Ctrl, Shift, R.
-        const std::string shown = LinuxWording::menuKeys(text);
+        const std::string shown = startsWithModifierName(text) ? std::string(text) : LinuxWording::menuKeys(text);
         std::string_view rest = shown;
         while (!rest.empty()) {
             const auto plus = rest.find('+', 1);  // a "+" key itself comes last

@@ -1,5 +1,7 @@
 #include "Kit/qt/MessageListModel.h"
 
+#include "Kit/qt/ListDateText.h"
+
 #include <QLocale>
 
 #include "MailStore/core/MailStore.h"
@@ -23,11 +25,7 @@ QString MessageListModel::subjectText(const std::string& subject) {
 }
 
 QString MessageListModel::dateText(const MessageSummary& message, const QDateTime& now) {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(message.date.time_since_epoch()).count();
-    const auto date = QDateTime::fromMSecsSinceEpoch(ms).toLocalTime();
-    const QLocale locale;
-    if (date.date() == now.toLocalTime().date()) return QString::fromStdString(shortTime(message.date));
-    return locale.toString(date.date(), QLocale::ShortFormat);
+    return ListDateText::text(message.date, now);
 }
 
 QVariant MessageListModel::data(const QModelIndex& index, int role) const {

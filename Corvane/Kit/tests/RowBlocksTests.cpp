@@ -117,6 +117,11 @@ TEST(KeycapHint, SpokenNamesChordsAndSequences) {
 TEST(KeycapHint, OneCapPerCharacterAndPaddingForWords) {
     EXPECT_EQ(KeycapHint::keysFromText("\u21E7\u2318R"), (std::vector<std::string>{"Ctrl", "Shift", "R"}));
     EXPECT_EQ(KeycapHint::keysFromText("\u2318+"), (std::vector<std::string>{"Ctrl", "+"}));
+    // Keys already in this desktop's words keep one cap per key.
+    EXPECT_EQ(KeycapHint::keysFromText("Ctrl+O"), (std::vector<std::string>{"Ctrl", "O"}));
+    EXPECT_EQ(KeycapHint::keysFromText("Ctrl+Alt+2"), (std::vector<std::string>{"Ctrl", "Alt", "2"}));
+    EXPECT_EQ(KeycapHint::keysFromText("Ctrl++"), (std::vector<std::string>{"Ctrl", "+"}));
+    EXPECT_EQ(KeycapHint::accessibilityLabel(KeycapHint::keysFromText("Ctrl+Shift+N"), false), "Control Shift N");
     EXPECT_EQ(KeycapHint::keysFromText("gi"), (std::vector<std::string>{"g", "i"}));
     EXPECT_EQ(KeycapHint::keysFromText("\u21E5"), std::vector<std::string>{"\u21E5"});
     EXPECT_TRUE(KeycapHint::keysFromText("").empty());

@@ -85,11 +85,8 @@ QString JunkReaderModel::senderAddress() const {
 
 QString JunkReaderModel::date() const {
     if (!hasMessage()) return {};
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(store_->openMessage()->summary.date.time_since_epoch());
-    const auto when = QDateTime::fromMSecsSinceEpoch(ms.count()).toLocalTime();
-    const QLocale locale;
-    return locale.toString(when.date(), QStringLiteral("MMM d, yyyy")) + QStringLiteral(", ") +
-           QString::fromStdString(shortTime(store_->openMessage()->summary.date));
+    const auto date = store_->openMessage()->summary.date;
+    return QString::fromStdString(localDate(date, "yMMMd") + ", " + shortTime(date));
 }
 
 bool JunkReaderModel::loading() const { return hasMessage() && store_->openMessage()->isLoading; }

@@ -190,7 +190,9 @@ void MessageListController::refresh() {
                       loadingOlder == shownLoadingOlder_;
     if (!same) {
         auto source = linesSource();
-        LinesList list{source, options.showsTabs, options.tab, options.showsTabs ? options.customTab : std::nullopt};
+        const auto& key = store_->listPipeline().key();
+        LinesList list{source, options.showsTabs, options.tab, options.showsTabs ? options.customTab : std::nullopt,
+                       key && !key->search.terms.empty() ? std::optional<SearchQuery>(key->search) : std::nullopt};
         shownKey_ = std::pair{generation, std::move(options)};
         shownLoadingOlder_ = loadingOlder;
         const auto& selected = store_->selectedMailbox();
@@ -222,14 +224,16 @@ std::optional<MessageListController::LinesSource> MessageListController::linesSo
     return LinesSource{key->mailbox, key->conversations, key->search.terms.empty()};
 }
 
-bool MessageListController::anotherTab(const LinesList& list) const {
-    return shownList_ && shownList_->source == list.source &&
+bool MessageListController::anotherList(const LinesList& list) const {
+    if (!shownList_) return false;
+    if (shownList_->search != list.search) return true;
+    return shownList_->source == list.source &&
            (shownList_->showsTabs != list.showsTabs || shownList_->tab != list.tab ||
             shownList_->customTab != list.customTab);
 }
 
 void MessageListController::showLines(std::vector<ListItem> items, const LinesList& list) {
-    if (anotherTab(list))
+    if (anotherList(list))
         model_->replace(std::move(items));
     else
         model_->update(std::move(items));
@@ -270,7 +274,7 @@ void MessageListController::buildInBackground(std::shared_ptr<const ListRows> ro
                 return drop(std::move(rows), std::move(items), std::move(basis));
             building_ = false;
             drop(std::exchange(rows_, std::move(rows)));
-            if (anotherTab(list))
+            if (anotherList(list))
                 model_->replace(std::move(items));
             else
                 model_->update(std::move(items), basis, std::move(steps));
@@ -286,6 +290,13 @@ void MessageListController::refreshSelection() {
     if (!store_ || !model_) return;
     model_->setSelection(store_->selectionIDs());
     Q_EMIT selectionChanged();
+    // The row the selection moved to, by a key, a command or a click, comes into view; the same
+    // row staying selected while the lines change leaves the list where the person scrolled it.
+    const int row = currentRow();
+    auto current = row >= 0 ? rowIDAt(row) : std::nullopt;
+    if (current == inView_) return;
+    inView_ = std::move(current);
+    if (inView_) Q_EMIT reached(row);
 }
 
 QObject* MessageListController::rows() const { return model_.get(); }

@@ -23,6 +23,7 @@
 #include "Accounts/MailboxRef.h"
 #include "MessageRows/ListRows.h"
 #include "MessageRows/ListRowsOptions.h"
+#include "Store/SearchQuery.h"
 
 namespace corvane {
 
@@ -180,7 +181,8 @@ Q_SIGNALS:
     void selectionChanged();
     // A snooze from this window succeeded: the clock flies (never with Reduce Motion).
     void snoozeFlew();
-    // A move by page, Home or End has made `row` the current row: the list shows it.
+    // A move by page, Home or End, or the selection moving to another row, has made `row` the
+    // current row: the list shows it.
     void reached(int row);
 
 private:
@@ -207,18 +209,20 @@ private:
     };
     std::optional<LinesSource> linesSource() const;
     std::optional<LinesSource> shownSource_;
-    // Which list the lines are: their source and, in a split inbox, the tab. Another tab's lines
-    // replace the shown ones wholesale, so it shows from its top rather than around the rows the
-    // two share (the selected conversation a tab keeps).
+    // Which list the lines are: their source, the search and, in a split inbox, the tab. Another
+    // tab's lines replace the shown ones wholesale, so it shows from its top rather than around the
+    // rows the two share (the selected conversation a tab keeps); so do another search's, so its
+    // first row never slides in over the last search's leaving one.
     struct LinesList {
         std::optional<LinesSource> source;
         bool showsTabs = false;
         InboxTab tab = InboxTab::primary;
         std::optional<Uuid> customTab;
+        std::optional<SearchQuery> search;
         friend bool operator==(const LinesList&, const LinesList&) = default;
     };
     std::optional<LinesList> shownList_;
-    bool anotherTab(const LinesList& list) const;
+    bool anotherList(const LinesList& list) const;
     void showLines(std::vector<ListItem> items, const LinesList& list);
     // End waits for the older pages: how many messages were listed when the last was asked, so
     // that a page that brings none (a failing server) ends the wait with the rows there are.
@@ -251,6 +255,7 @@ private:
     void accessibilityActiveChanged(bool active) override;
     bool screenReader_ = false;
     std::string anchor_;  // where Shift-extended selections start
+    std::optional<std::string> inView_;  // the current row last brought into view
     // The parts, children of this list.
     ListHeaderController* header_;
     TabStripController* tabStrip_;

@@ -25,6 +25,7 @@
 #include "List/qt/SnoozeSheetController.h"
 #include "List/tests/ListControllerHarness.h"
 #include "MailStore/core/MailOrganizer.h"
+#include "Surfaces/TriageAction.h"
 
 namespace corvane {
 namespace {
@@ -336,6 +337,86 @@ TEST_F(MessageListControllerTest, ClicksSelectOneRowControlTogglesAndShiftSelect
     list.step(1, true);
     flush();
     EXPECT_EQ(store.bulkSelection(), (std::set<std::string>{id(0), id(1)}));
+}
+
+// The row the selection moves to by J and K (through the store, not the list's own keys) is the
+// one the list brings into view; new mail arriving while the same row stays selected moves nothing.
+TEST_F(MessageListControllerTest, TheRowJAndKSelectComesIntoViewAndArrivingMailLeavesTheListBe) {
+    auto& store = startWith({work});
+    std::vector<MessageSummary> inbox;
+    for (std::uint32_t uid = 1; uid <= 40; ++uid) inbox.push_back(mail(uid, "INBOX", work, "Subject " + std::to_string(uid)));
+    store.setMessages(inbox);
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    QSignalSpy reached(&list, &MessageListController::reached);
+    auto shown = [&] {
+        std::vector<int> rows;
+        for (const auto& args : reached) rows.push_back(args.at(0).toInt());
+        reached.clear();
+        return rows;
+    };
+    for (int i = 0; i < 30; ++i) store.performTriage(TriageAction::next);
+    flush();
+    EXPECT_EQ(shown(), [] { std::vector<int> rows(30); std::iota(rows.begin(), rows.end(), 0); return rows; }());
+    store.performTriage(TriageAction::previous);
+    flush();
+    EXPECT_EQ(shown(), std::vector<int>{28});
+
+    auto arrived = mail(9000, "INBOX", work, "Just arrived", {});
+    arrived.date = VirtualClock::defaultStart();
+    inbox.insert(inbox.begin(), arrived);
+    store.setMessages(inbox);
+    flush();
+    EXPECT_EQ(shown(), std::vector<int>{});
+    store.performTriage(TriageAction::next);
+    flush();
+    EXPECT_EQ(shown(), std::vector<int>{30});
+}
+
+// Another search's rows take the list's place at once, as another tab's do: the last search's rows
+// leave in the same step, so none of them is still fading out where the new first row is drawn.
+// New mail within the same search still arrives as a row of its own.
+TEST_F(MessageListControllerTest, AnotherSearchReplacesTheRowsAtOnceAndNewMailWithinItIsOneInsert) {
+    auto& store = startWith({work});
+    std::vector<MessageSummary> inbox{mail(3, "INBOX", work, "Budget notes"), mail(2, "INBOX", work, "Lunch plans"),
+                                      mail(1, "INBOX", work, "Budget review")};
+    store.setMessages(inbox);
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    auto& model = list.model();
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    struct Step {
+        const char* text;
+        std::vector<std::string> subjects;
+    };
+    const Step steps[] = {{"budget", {"Budget review", "Budget notes"}},
+                          {"lunch", {"Lunch plans"}},
+                          {"", {"Budget review", "Lunch plans", "Budget notes"}}};
+    for (const auto& step : steps) {
+        resets.clear();
+        removed.clear();
+        store.setSearchText(step.text);
+        for (int i = 0; i < 5 && column(model, ListRowsModel::subjectRole) != step.subjects; ++i) flush();
+        EXPECT_EQ(column(model, ListRowsModel::subjectRole), step.subjects) << step.text;
+        EXPECT_EQ(resets.count(), 1) << step.text;
+        EXPECT_EQ(removed.count(), 0) << step.text;
+    }
+    store.setSearchText("budget");
+    for (int i = 0; i < 5 && model.rowCount() != 2; ++i) flush();
+    resets.clear();
+    inserted.clear();
+    auto arrived = mail(9, "INBOX", work, "Budget update", {});
+    arrived.date = VirtualClock::defaultStart();
+    inbox.insert(inbox.begin(), arrived);
+    store.setMessages(inbox);
+    for (int i = 0; i < 5 && model.rowCount() != 3; ++i) flush();
+    EXPECT_EQ(column(model, ListRowsModel::subjectRole).front(), "Budget update");
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(inserted.count(), 1);
 }
 
 TEST_F(MessageListControllerTest, TheTrashItemIsNamedAfterTheRightClickedConversation) {

@@ -26,6 +26,16 @@ ColumnWidths ColumnWidths::clamped() const {
             heldWidth(middle, middleMinimum, middleIdeal, middleMaximum)};
 }
 
+ColumnWidths::Limits ColumnWidths::limits(double total, double sidebar) {
+    if (!std::isfinite(total) || !std::isfinite(sidebar)) return {};
+    const double dividers = sidebar > 0 ? 2 * divider : divider;
+    Limits limits;
+    limits.sidebarMaximum = std::clamp(total - 2 * divider - middleMinimum - readerMinimum, sidebarMinimum, sidebarMaximum);
+    limits.middleMaximum = std::clamp(total - dividers - sidebar - readerMinimum, middleMinimum, middleMaximum);
+    limits.readerMinimum = std::clamp(total - dividers - sidebar - middleMinimum, 0.0, readerMinimum);
+    return limits;
+}
+
 std::vector<std::string> ColumnWidths::encoded() const {
     const auto held = clamped();
     return {std::to_string(long(held.sidebar)), std::to_string(long(held.middle))};

@@ -194,7 +194,7 @@ Rectangle {
                     selectByMouse: true
                     Accessible.name: mainToolbar.searchPrompt
                     // Escape ends the whole search: the typed text and every chip.
-                    Keys.onEscapePressed: { mainToolbar.endSearch(); bar.forceActiveFocus() }
+                    Keys.onEscapePressed: { mainToolbar.endSearch(); keyboard.returnFocus() }
                     // Down and Up walk the suggestions; Return takes the one chosen.
                     property int suggestion: -1
                     onTextChanged: suggestion = -1

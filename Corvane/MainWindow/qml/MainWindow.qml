@@ -92,7 +92,7 @@ ThemedWindow {
             color: Theme.colors.deep
             SplitView.preferredWidth: mainColumns.sidebarWidth
             SplitView.minimumWidth: 200
-            SplitView.maximumWidth: 320
+            SplitView.maximumWidth: mainColumns.sidebarMaximum(split.width)
             SidebarView {
                 anchors.fill: parent
                 store: window.store
@@ -104,7 +104,7 @@ ThemedWindow {
             color: Theme.colors.page
             SplitView.preferredWidth: mainColumns.middleWidth
             SplitView.minimumWidth: 288
-            SplitView.maximumWidth: 540
+            SplitView.maximumWidth: mainColumns.middleMaximum(split.width, sidebarPane.visible ? sidebarPane.width : 0)
             // The Outbox and the Screener take the list's place while selected.
             MessageListView {
                 id: messageList
@@ -128,7 +128,7 @@ ThemedWindow {
             color: Theme.colors.card
             clip: true
             SplitView.fillWidth: true
-            SplitView.minimumWidth: 440
+            SplitView.minimumWidth: mainColumns.readerMinimum(split.width, sidebarPane.visible ? sidebarPane.width : 0)
             // The reader and the Junk reader show nothing until a message is open: they are built
             // in steps after the window's first frame, which doesn't wait for them, and loaded by
             // file name, so the window's own types don't wait for theirs either.

@@ -39,6 +39,19 @@ bool popupShown(const QQuickWindow& window) {
     return false;
 }
 
+// The keys are in a popup's own items (a menu being walked, a popup's field).
+bool focusInPopup(const QQuickWindow& window) {
+    for (const auto* item = window.activeFocusItem(); item; item = item->parentItem())
+        if (item->inherits("QQuickOverlay")) return true;
+    return false;
+}
+
+// The item takes typed text: a field or an editor that isn't read-only.
+bool takesText(const QQuickItem* item) {
+    return item && item->flags().testFlag(QQuickItem::ItemAcceptsInputMethod) &&
+           item->inputMethodQuery(Qt::ImEnabled).toBool() && !item->property("readOnly").toBool();
+}
+
 bool viewingJunk(const MailStore& store) {
     const auto& selected = store.selectedMailbox();
     if (!selected || selected->accountID == MailboxRef::virtualAccountID()) return false;
@@ -55,21 +68,67 @@ KeyboardController::KeyboardController(StoreObject& store, KeymapStore& keymaps,
 
 void KeyboardController::attach(QObject* window, const QVariantList& scopes) {
     if (window_) window_->removeEventFilter(this);
+    QObject::disconnect(focusWatch_);
     window_ = qobject_cast<QQuickWindow*>(window);
     scopes_.clear();
+    lastInScope_.clear();
     for (const auto& scope : scopes)
         if (auto* item = qobject_cast<QQuickItem*>(scope.value<QObject*>())) scopes_.append(item);
     resolver_.reset();
-    if (window_) window_->installEventFilter(this);
+    if (!window_) return;
+    window_->installEventFilter(this);
+    focusWatch_ = connect(window_, &QQuickWindow::activeFocusItemChanged, this, &KeyboardController::focusMoved);
+    over_ = overWindow();
+    focusMoved();
+}
+
+bool KeyboardController::inScope(const QQuickItem* item) const {
+    return item && std::any_of(scopes_.begin(), scopes_.end(), [item](const QPointer<QQuickItem>& scope) {
+               return scope && (scope == item || scope->isAncestorOf(item));
+           });
 }
 
 bool KeyboardController::keysInScope() const {
     if (popupShown(*window_)) return false;
     if (scopes_.isEmpty()) return true;
-    const auto* focused = window_->activeFocusItem();
-    return focused && std::any_of(scopes_.begin(), scopes_.end(), [focused](const QPointer<QQuickItem>& scope) {
-               return scope && (scope == focused || scope->isAncestorOf(focused));
-           });
+    return inScope(window_->activeFocusItem());
+}
+
+bool KeyboardController::overWindow() const {
+    return window_ && (sheetOpen_ || showCheatSheet_ || focusInPopup(*window_));
+}
+
+void KeyboardController::focusMoved() {
+    if (!window_) return;
+    if (auto* focused = window_->activeFocusItem(); inScope(focused)) lastInScope_ = focused;
+    // A popup shows itself by taking the keys and gives them to the window's content as it
+    // closes: both move the focus.
+    layersChanged();
+}
+
+void KeyboardController::layersChanged() {
+    const bool over = overWindow();
+    if (over == over_) return;
+    over_ = over;
+    // What closed hands the focus back during this turn (a palette's field goes with its view): the
+    // keys are returned once it has.
+    if (!over) QMetaObject::invokeMethod(this, &KeyboardController::reclaimFocus, Qt::QueuedConnection);
+}
+
+void KeyboardController::reclaimFocus() {
+    if (!window_ || overWindow()) return;
+    // Where the closing thing sent the keys on purpose (the search field, a field of its own),
+    // they stay.
+    if (const auto* focused = window_->activeFocusItem(); inScope(focused) || takesText(focused)) return;
+    returnFocus();
+}
+
+void KeyboardController::returnFocus() {
+    if (!window_) return;
+    auto usable = [](const QQuickItem* item) { return item && item->window() && item->isVisible() && item->isEnabled(); };
+    if (usable(lastInScope_)) return lastInScope_->forceActiveFocus(Qt::OtherFocusReason);
+    for (const auto& scope : scopes_)
+        if (usable(scope)) return scope->forceActiveFocus(Qt::OtherFocusReason);
 }
 
 bool KeyboardController::eventFilter(QObject* watched, QEvent* event) {
@@ -88,10 +147,7 @@ bool KeyboardController::eventFilter(QObject* watched, QEvent* event) {
     press.commandOrControl = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
     press.autoRepeat = key->isAutoRepeat();
     press.escape = key->key() == Qt::Key_Escape;
-    if (auto* focused = window_->activeFocusItem())
-        press.editingText = focused->flags().testFlag(QQuickItem::ItemAcceptsInputMethod) &&
-                            focused->inputMethodQuery(Qt::ImEnabled).toBool() &&
-                            !focused->property("readOnly").toBool();
+    press.editingText = takesText(window_->activeFocusItem());
     press.elsewhere = !keysInScope();
     return handle(press);
 }
@@ -121,6 +177,7 @@ void KeyboardController::setShowCheatSheet(bool shown) {
     if (shown == showCheatSheet_) return;
     showCheatSheet_ = shown;
     Q_EMIT showCheatSheetChanged();
+    layersChanged();
 }
 
 void KeyboardController::setSheetOpen(bool open) {
@@ -128,6 +185,7 @@ void KeyboardController::setSheetOpen(bool open) {
     sheetOpen_ = open;
     resolver_.reset();
     Q_EMIT sheetOpenChanged();
+    layersChanged();
 }
 
 void KeyboardController::perform(ShortcutAction action, bool heldKey) {

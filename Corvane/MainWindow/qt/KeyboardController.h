@@ -56,6 +56,10 @@ public:
     // that take single keys (the list, the reader): keys typed while the focus is outside them go
     // where the focus is. With none given, the whole window takes them.
     Q_INVOKABLE void attach(QObject* window, const QVariantList& scopes = {});
+    // The keys back to the list or the reader, the one that had them last: for the search field
+    // as Escape ends the search. Whatever else closes over the window (a popup, a palette, a
+    // sheet) and leaves the keys nowhere gives them back the same way by itself.
+    Q_INVOKABLE void returnFocus();
     // True when the key was taken as a shortcut (or the first key of a two-key one).
     bool handle(const KeyPress& press);
     void perform(ShortcutAction action, bool heldKey = false);
@@ -78,6 +82,11 @@ protected:
 
 private:
     bool keysInScope() const;
+    bool inScope(const QQuickItem* item) const;
+    bool overWindow() const;
+    void focusMoved();
+    void layersChanged();
+    void reclaimFocus();
     void performSingle(ShortcutAction action);
     void performBulk(ShortcutAction action);
     void collapseBulk(int step);
@@ -89,6 +98,9 @@ private:
     KeyResolver resolver_;
     QPointer<QQuickWindow> window_;
     QList<QPointer<QQuickItem>> scopes_;
+    QPointer<QQuickItem> lastInScope_;  // the item of a scope that last had the keys
+    bool over_ = false;  // a popup, palette, sheet or the shortcut sheet is over the window
+    QMetaObject::Connection focusWatch_;
     bool showCheatSheet_ = false;
     bool sheetOpen_ = false;
 };

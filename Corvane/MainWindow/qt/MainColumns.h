@@ -40,6 +40,15 @@ public:
 
     double sidebarWidth() const { return widths_.sidebar; }
     double middleWidth() const { return widths_.middle; }
+    // The columns' limits in a window `total` wide whose sidebar is `sidebar` wide (0 while
+    // hidden): nothing reaches past the window's edge.
+    Q_INVOKABLE double sidebarMaximum(double total) const { return ColumnWidths::limits(total, 0).sidebarMaximum; }
+    Q_INVOKABLE double middleMaximum(double total, double sidebar) const {
+        return ColumnWidths::limits(total, sidebar).middleMaximum;
+    }
+    Q_INVOKABLE double readerMinimum(double total, double sidebar) const {
+        return ColumnWidths::limits(total, sidebar).readerMinimum;
+    }
     // The widths after the person dragged a divider; saved when they differ from the kept ones.
     Q_INVOKABLE void saveWidths(double sidebar, double middle);
 

@@ -76,6 +76,33 @@ TEST(ColumnWidths, SavedWidthsAreHeldToTheColumnsLimits) {
     EXPECT_EQ(ColumnWidths::decoded((ColumnWidths{260.4, 301.6}).encoded()), (ColumnWidths{260, 302}));
 }
 
+// The columns' limits keep the three inside the window from 900 points up, where the sidebar
+// still shows: the middle column gives way first, then the sidebar, then the reader's minimum.
+TEST(ColumnWidths, TheColumnsLimitsKeepThemInsideTheWindow) {
+    using Limits = ColumnWidths::Limits;
+    struct Case {
+        double total, sidebar;
+        Limits limits;
+    };
+    const std::vector<Case> cases{
+        {1400, 232, {320, 540, 440}},
+        {1100, 232, {320, 426, 440}},
+        {1000, 232, {270, 326, 440}},
+        {1000, 270, {270, 288, 440}},
+        {930, 200, {200, 288, 440}},
+        {900, 200, {200, 288, 410}},
+        {900, 0, {200, 459, 440}},
+        {760, 0, {200, 319, 440}},
+    };
+    for (const auto& c : cases) {
+        const auto limits = ColumnWidths::limits(c.total, c.sidebar);
+        EXPECT_EQ(limits, c.limits) << c.total << " " << c.sidebar;
+        // The sidebar at its width, the middle and the reader at their least: nothing past the edge.
+        const double dividers = c.sidebar > 0 ? 2 : 1;
+        EXPECT_LE(c.sidebar + dividers + ColumnWidths::middleMinimum + limits.readerMinimum, c.total);
+    }
+}
+
 TEST(WindowFrame, ASavedFrameComesBackOnTheScreensThereAreNow) {
     using Area = WindowFrame::Area;
     const Area minimum{0, 0, 760, 480};

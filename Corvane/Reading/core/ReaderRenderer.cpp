@@ -397,12 +397,9 @@ std::optional<MailAddress> ReaderRenderer::firstSender(const OpenMessage& messag
 }
 
 std::string ReaderRenderer::dateText(Date date, Date now) {
-    static constexpr std::array<const char*, 7> weekdays{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static constexpr std::array<const char*, 12> months{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const std::tm day = localTime(date);
     const std::tm today = localTime(now);
-    // The locale's short time, as the list and every other time of day shows it.
+    // The locale's short time and dates, as the list and every other date shows them.
     const std::string time = shortTime(date);
     if (day.tm_year == today.tm_year && day.tm_yday == today.tm_yday) return time;
     // Whole calendar days back, counted on local midnights.
@@ -410,9 +407,8 @@ std::string ReaderRenderer::dateText(Date date, Date now) {
     a.tm_hour = b.tm_hour = 12;
     a.tm_min = b.tm_min = a.tm_sec = b.tm_sec = 0;
     const auto days = std::lround(std::difftime(::mktime(&b), ::mktime(&a)) / 86400.0);
-    if (days >= 1 && days <= 6) return fmt::format("{} {}", weekdays[std::size_t(day.tm_wday)], time);
-    if (day.tm_year == today.tm_year) return fmt::format("{} {}", day.tm_mday, months[std::size_t(day.tm_mon)]);
-    return fmt::format("{} {} {}", day.tm_mday, months[std::size_t(day.tm_mon)], day.tm_year + 1900);
+    if (days >= 1 && days <= 6) return localDate(date, "EEE") + " " + time;
+    return localDate(date, day.tm_year == today.tm_year ? "MMMd" : "yMMMd");
 }
 
 }  // namespace corvane

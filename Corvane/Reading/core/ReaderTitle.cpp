@@ -15,15 +15,8 @@ namespace {
 
 std::string accountTitle(const MailAccount& account) { return account.name.empty() ? account.email : account.name; }
 
-// "18 Dec 2026, 2:05 PM" in local time, the time in the locale's short style.
-std::string snoozeTime(Date date) {
-    const auto seconds = std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::seconds>(date));
-    std::tm local{};
-    ::localtime_r(&seconds, &local);
-    char text[64];
-    std::strftime(text, sizeof text, "%d %b %Y, ", &local);
-    return (text[0] == '0' ? text + 1 : text) + shortTime(date);
-}
+// "Dec 18, 2026, 2:05 PM" in the United States: the locale's abbreviated date and short time.
+std::string snoozeTime(Date date) { return localDate(date, "yMMMd") + ", " + shortTime(date); }
 
 std::string labelLeaf(const std::string& label) {
     const auto slash = label.find_last_of('/');

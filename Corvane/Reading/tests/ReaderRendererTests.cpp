@@ -196,15 +196,17 @@ TEST(ReaderRenderer, DateTexts) {
     const Date now = std::chrono::sys_days{std::chrono::year{2026} / 12 / 17} + std::chrono::hours{15};
     const Date today = std::chrono::sys_days{std::chrono::year{2026} / 12 / 17} + std::chrono::minutes{14 * 60 + 5};
     const Date yesterday = std::chrono::sys_days{std::chrono::year{2026} / 12 / 16} + std::chrono::minutes{9 * 60};
-    // Times of day in the locale's short style, the one the list shows too.
+    // Times of day and dates in the locale's short forms, the ones the list shows too.
+    const Date thisYear = std::chrono::sys_days{std::chrono::year{2026} / 12 / 10} + std::chrono::hours{9};
+    const Date earlier = std::chrono::sys_days{std::chrono::year{2023} / 3 / 5};
     const struct {
         Date date;
         std::string text;
     } table[] = {
         {today, shortTime(today)},
-        {yesterday, "Wed " + shortTime(yesterday)},
-        {std::chrono::sys_days{std::chrono::year{2026} / 12 / 10} + std::chrono::hours{9}, "10 Dec"},
-        {std::chrono::sys_days{std::chrono::year{2023} / 3 / 5}, "5 Mar 2023"},
+        {yesterday, localDate(yesterday, "EEE") + " " + shortTime(yesterday)},
+        {thisYear, localDate(thisYear, "MMMd")},
+        {earlier, localDate(earlier, "yMMMd")},
     };
     for (const auto& row : table) EXPECT_EQ(ReaderRenderer::dateText(row.date, now), row.text);
 }

@@ -46,10 +46,10 @@ TEST(ComposeSendLaterPicker, OffersTheSchedulersChoicesAndWritesThePickedTime) {
         const char* date;
         const char* detail;
     } expected[] = {
-        {"In 1 Hour", "clock", "2026-12-14T11:00:00Z", "Today 11:00"},
-        {"Tomorrow Morning", "sunrise", "2026-12-15T09:00:00Z", "Tomorrow 9:00"},
-        {"Tomorrow Afternoon", "sun.max", "2026-12-15T13:00:00Z", "Tomorrow 13:00"},
-        {"Monday Morning", "calendar", "2026-12-21T09:00:00Z", "21 Dec 9:00"},
+        {"In 1 Hour", "clock", "2026-12-14T11:00:00Z", "Today 11:00\u202FAM"},
+        {"Tomorrow Morning", "sunrise", "2026-12-15T09:00:00Z", "Tomorrow 9:00\u202FAM"},
+        {"Tomorrow Afternoon", "sun.max", "2026-12-15T13:00:00Z", "Tomorrow 1:00\u202FPM"},
+        {"Monday Morning", "calendar", "2026-12-21T09:00:00Z", "Dec 21 9:00\u202FAM"},
     };
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(picker.presets()[i], (WhenPreset{expected[i].title, expected[i].symbol,
@@ -80,7 +80,7 @@ TEST(ComposeSendLaterPicker, OffersTheSchedulersChoicesAndWritesThePickedTime) {
     SchedulePickerRig late("2026-12-16T23:30:00Z");
     const auto evening = late.sendLater();
     EXPECT_EQ(evening.presets().front().date, at("2026-12-17T00:30:00Z"));
-    EXPECT_EQ(evening.presets().front().detail, "Tomorrow 0:30");
+    EXPECT_EQ(evening.presets().front().detail, "Tomorrow 12:30\u202FAM");
 }
 
 TEST(ComposeReminderPicker, CountsWholeDaysAndStartsAtTheChosenReminder) {

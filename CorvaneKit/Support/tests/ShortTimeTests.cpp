@@ -35,6 +35,31 @@ TEST(ShortTime, TheLocalesOwnHourCycleInTheLocalZone) {
         EXPECT_EQ(plainSpaces(shortTime(afternoon, c.locale, c.zone)), c.expected) << c.locale << " " << c.zone;
 }
 
+// Dates take the locale's own order and words, as the times take its hour cycle: the list, the
+// reader, the tray and the send-later captions agree.
+TEST(ShortTime, DatesInTheLocalesOwnForm) {
+    const Date evening = *iso8601::parse("2026-06-12T22:30:00Z");
+    struct Case {
+        const char* locale;
+        const char* zone;
+        const char* skeleton;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"en_US.UTF-8", "UTC", "MMMd", "Jun 12"},
+        {"en_GB.UTF-8", "UTC", "MMMd", "12 Jun"},
+        {"en_GB", "Europe/Berlin", "MMMd", "13 Jun"},
+        {"de_DE", "UTC", "MMMd", "12. Juni"},
+        {"en_US", "UTC", "EEE", "Fri"},
+        {"en_US", "UTC", "yMMMd", "Jun 12, 2026"},
+        {"en_GB", "UTC", "yMMMd", "12 Jun 2026"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(localDate(evening, c.skeleton, c.locale, c.zone), c.expected) << c.locale << " " << c.skeleton;
+    EXPECT_EQ(numericDate(evening, "en_US", "UTC"), "6/12/26");
+    EXPECT_EQ(numericDate(evening, "en_GB", "UTC"), "12/06/2026");
+}
+
 TEST(ShortTime, TheTimeLocaleComesFromTheEnvironmentInItsOrder) {
     struct Case {
         const char* all;

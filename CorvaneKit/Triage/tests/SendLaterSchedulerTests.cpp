@@ -132,26 +132,40 @@ TEST(SendLaterScheduler, EveryOperationReadsTheClockItself) {
     EXPECT_EQ(reads, 4);
 }
 
+// The captions read the calendar locale's own times and dates, as the rest of the app shows them:
+// British 24-hour times with two-digit hours, American times of day and month-first dates.
 TEST(SendLaterScheduler, LabelsFromAWednesdayNoon) {
     const SendLaterScheduler scheduler = berlin(at("2026-06-10T12:00:00+02:00"));
     struct Case {
         const char* time;
         const char* label;
+        const char* american;
     };
     const Case cases[] = {
-        {"2026-06-10T18:45:00+02:00", "Today 18:45"},
-        {"2026-06-10T00:05:00+02:00", "Today 0:05"},
-        {"2026-06-11T09:00:00+02:00", "Tomorrow 9:00"},
-        {"2026-06-16T09:00:00+02:00", "Tue 9:00"},     // six days on
-        {"2026-06-17T09:00:00+02:00", "17 Jun 9:00"},  // seven days on
-        {"2026-06-09T09:00:00+02:00", "Tue 9:00"},     // yesterday
-        {"2026-07-01T13:30:00+02:00", "1 Jul 13:30"},
-        {"2026-06-10T22:30:00Z", "Tomorrow 0:30"},  // the calendar's zone decides the day
+        {"2026-06-10T18:45:00+02:00", "Today 18:45", "Today 6:45 PM"},
+        {"2026-06-10T00:05:00+02:00", "Today 00:05", "Today 12:05 AM"},
+        {"2026-06-11T09:00:00+02:00", "Tomorrow 09:00", "Tomorrow 9:00 AM"},
+        {"2026-06-16T09:00:00+02:00", "Tue 09:00", "Tue 9:00 AM"},       // six days on
+        {"2026-06-17T09:00:00+02:00", "17 Jun 09:00", "Jun 17 9:00 AM"},  // seven days on
+        {"2026-06-09T09:00:00+02:00", "Tue 09:00", "Tue 9:00 AM"},       // yesterday
+        {"2026-07-01T13:30:00+02:00", "1 Jul 13:30", "Jul 1 1:30 PM"},
+        {"2026-06-10T22:30:00Z", "Tomorrow 00:30", "Tomorrow 12:30 AM"},  // the calendar's zone decides the day
     };
-    for (const Case& c : cases) EXPECT_EQ(scheduler.label(at(c.time)), c.label) << c.time;
+    const SendLaterScheduler american(
+        *testing::calendarIn(icu::TimeZone::createTimeZone("Europe/Berlin"), icu::Locale("en_US")),
+        [] { return at("2026-06-10T12:00:00+02:00"); });
+    // ICU puts a narrow no-break space before the day period; either space reads the same.
+    auto plain = [](std::string text) {
+        for (std::size_t found; (found = text.find("\u202F")) != std::string::npos;) text.replace(found, 3, " ");
+        return text;
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(scheduler.label(at(c.time)), c.label) << c.time;
+        EXPECT_EQ(plain(american.label(at(c.time))), c.american) << c.time;
+    }
 
     const SendLaterScheduler late = berlin(at("2026-12-31T23:30:00+01:00"));
-    EXPECT_EQ(late.label(*late.date(SendLaterOption::inOneHour())), "Tomorrow 0:30");
+    EXPECT_EQ(late.label(*late.date(SendLaterOption::inOneHour())), "Tomorrow 00:30");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 // the test doesn't wait out the picker's minute in real time.)
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -105,12 +107,24 @@ TEST(ComposeScheduleServer, ATypedSendTimeAndAPickedReminderBecomeChipsAndTheMes
         return line.size() == 1 && (line[0].starts_with("Today, ") || line[0].starts_with("Tomorrow, "));
     })) << app.session.logFile();
     app.snapshot(window, "ComposeSendLaterPicker");
+    const auto feedback = texts(app.session, "whenFeedbackText").at(0);
     ASSERT_TRUE(app.session.key("Return", window));
     ASSERT_TRUE(app.session.waitUntil([&] { return app.session.itemsNamed("whenPreset").empty(); }));
     ASSERT_TRUE(app.session.waitUntil([&] { return shows(app.session, "sendButton", "Schedule"); }));
     const auto chip = texts(app.session, "sendLaterChipLabel");
     ASSERT_EQ(chip.size(), 1u);
     EXPECT_TRUE(chip[0].starts_with("Today ") || chip[0].starts_with("Tomorrow ")) << chip[0];
+    // The chip writes the picked time as the picker did, in the locale's one style ("10:16 PM"
+    // here, never "22:16" beside it); the minute may have turned over between the two.
+    const auto shape = [](const std::string& text) {
+        std::string out;
+        for (const char c : text)
+            if (!std::isdigit(static_cast<unsigned char>(c))) out += c;
+            else if (out.empty() || out.back() != '#') out += '#';
+        return out;
+    };
+    EXPECT_EQ(shape(chip[0].substr(chip[0].find(' ') + 1)), shape(feedback.substr(feedback.find(", ") + 2)))
+        << chip[0] << " | " << feedback;
 
     // Send options, Pick a Date…: Down and Return take the first preset, a day from now.
     ASSERT_TRUE(app.clickNamed("sendOptionsButton"));

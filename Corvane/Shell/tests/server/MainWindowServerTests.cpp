@@ -144,5 +144,77 @@ TEST(MainWindowKeys, SingleKeysMoveArchiveAndReplyAndTheSheetListsTheActivePrese
                      .empty());
 }
 
+// What reaches past the window's right edge, or starts left of it: buttons of every kind, and the
+// texts a person reads (a greeting, a time), each named by its type and what it shows.
+std::vector<std::string> cutOff(ViewTestSession& session, int window) {
+    double width = 0;
+    for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
+        if (w.value("index", -1) == window) width = w.value("width", 0.0);
+    std::vector<std::string> out;
+    for (const auto& item : session.items()) {
+        if (item.window != window || item.width <= 0) continue;
+        const bool button = item.type.find("Button") != std::string::npos || item.objectName.starts_with("toolbar_") ||
+                            item.objectName.starts_with("header");
+        const bool text = item.text && !item.text->empty() && (item.type == "Text" || item.type == "Label");
+        if (!button && !text) continue;
+        if (item.x < -0.5 || item.x + item.width > width + 0.5)
+            out.push_back(item.type + " " + item.objectName + " \"" + item.text.value_or("") + "\" at " +
+                          std::to_string(int(item.x)) + "+" + std::to_string(int(item.width)) + " of " + std::to_string(int(width)));
+    }
+    return out;
+}
+
+// From 900 points wide, where the sidebar stays, to a wide window, nothing of the toolbar, the
+// list or the reader lies outside the window, with a message open and without, light and dark.
+TEST(MainWindowWidths, NothingIsCutOffAtAnyWidthFromNineHundred) {
+    const auto env = MailServerEnv::load();
+    const auto& user = env.user(kTriageUser);
+    const auto account = serverAccount(env, user);
+    AppDesktop::Launch launch;
+    launch.password = {account.id.string(), user.password};
+    auto o = AppDesktop::options(ViewTestSession::Display::xvfb, "main-window-widths", launch);
+    o.environment.push_back({"SSL_CERT_FILE", env.caFile()});
+    ViewTestSession session(o);
+    ASSERT_TRUE(AccountStore(session.dataHome() / "Corvane").save({account}));
+    std::filesystem::create_directories(session.configHome() / "Corvane");
+    std::ofstream(session.configHome() / "Corvane" / "Defaults.json") << R"({"corvane.onboardingShown": true})";
+    const auto tag = Uuid::random().string().substr(0, 6);
+    const std::string subject = "Widths of the window and everything in it " + tag;
+    sendThroughPostfix(env, kTriageUser, session.home(), subject, "About " + subject + ".");
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "rowSubject", subject); }, std::chrono::seconds(60)))
+        << session.logFile();
+    const int main = windowTitled(session, "Corvane");
+    ASSERT_GE(main, 0);
+
+    // The front page is built after the window's first frame.
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("frontPageGreeting").empty(); })) << session.logFile();
+    for (const bool open : {false, true}) {
+        if (open) {
+            for (const auto& item : session.itemsNamed("rowSubject"))
+                if (item.text == subject) {
+                    ASSERT_TRUE(session.click(item));
+                }
+            ASSERT_TRUE(session.waitUntil([&] { return shows(session, "readerSubject", subject); }));
+            ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("readerBody").empty(); }));
+        }
+        for (const int width : {900, 1000, 1100, 1400}) {
+            ASSERT_TRUE(session.resize(main, width, 760)) << width;
+            for (const std::string mode : {"light", "dark"}) {
+                const auto name = std::string(open ? "reader-" : "front-page-") + std::to_string(width) + "-" + mode;
+                SCOPED_TRACE(name);
+                ASSERT_TRUE(session.request({{"cmd", "appearance"}, {"window", main}, {"theme", "Corvane.Kit/Theme"}, {"mode", mode}})
+                                .value("ok", false));
+                // The columns settle within a frame or two of the new size.
+                std::vector<std::string> outside;
+                EXPECT_TRUE(session.waitUntil([&] { return (outside = cutOff(session, main)).empty(); }, std::chrono::seconds(3)))
+                    << ::testing::PrintToString(outside);
+                EXPECT_FALSE(session.grab(name, main).empty());
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace corvane::testing

@@ -183,6 +183,14 @@ TEST(SearchScope, TypedOperatorsNarrowTheSearchAndTheScopeChipWidensItToAllAccou
     ASSERT_TRUE(session.waitUntil([&] { return shows(session, "emptyStateTitle", "Nothing for “zebracorn" + tag + "”"); },
                                   std::chrono::seconds(30)));
     snapshot(session, "search-empty");
+    // The operator menu opened over it and closed with Escape leaves it as it was.
+    ASSERT_TRUE(session.click(named(session, "searchOperatorMenuButton")));
+    ASSERT_TRUE(session.waitUntil([&] { return named(session, "operatorKeyword_subject:").has_value(); }));
+    ASSERT_TRUE(session.key("Escape"));
+    ASSERT_TRUE(session.waitUntil([&] { return !named(session, "operatorKeyword_subject:").has_value(); }));
+    EXPECT_FALSE(session.waitUntil([&] { return !named(session, "searchEmptyState").has_value(); }, std::chrono::seconds(3)))
+        << textOf(session, "searchStatus");
+    EXPECT_TRUE(shows(session, "emptyStateTitle", "Nothing for “zebracorn" + tag + "”"));
     ASSERT_TRUE(session.click(named(session, "emptyStateSecondary")));
     ASSERT_TRUE(session.waitUntil([&] { return !named(session, "searchScopeBar") && shows(session, "rowSubject", otherSvea); }));
 }

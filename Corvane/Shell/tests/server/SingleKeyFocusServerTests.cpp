@@ -1,6 +1,7 @@
 // Where the main window's single keys act, against the harness's servers: a menu title opens its
 // menu after Escape closed it, a word typed while a menu, a popup or the sidebar holds the keys
-// stars, archives and composes nothing, and the same keys act once the list has them.
+// stars, archives and composes nothing, the same keys act once the list has them, and the list
+// has them again whenever what was over it closes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,6 +53,17 @@ struct KeysApp : SignedInApp {
         return button ? button->text.value_or("") : "";
     }
     std::size_t composeWindows() { return session.itemsNamed("subjectField").size(); }
+    std::string readerSubject() {
+        const auto subject = keyItem(session, "readerSubject");
+        return subject ? subject->text.value_or("") : "";
+    }
+    // J moves the selection to the next row: the reader then shows another message.
+    bool nextKeyActs(int window) {
+        const auto before = readerSubject();
+        return session.type("j", window) &&
+               session.waitUntil([&] { return !readerSubject().empty() && readerSubject() != before; },
+                                 std::chrono::seconds(10));
+    }
 };
 
 TEST(SingleKeyFocus, MenuTitlesOpenAfterEscapeAndTypedWordsActOnlyWhileTheListHasTheKeys) {
@@ -96,12 +108,6 @@ TEST(SingleKeyFocus, MenuTitlesOpenAfterEscapeAndTypedWordsActOnlyWhileTheListHa
         std::function<bool()> leave;
     };
     const std::vector<Place> places{
-        {"a menu title clicked twice (its menu opened and closed)",
-         [&] {
-             return session.click(app.menuTitle("M&essage")) && session.waitUntil([&] { return app.menuShown(entry); }) &&
-                    session.click(app.menuTitle("M&essage")) && session.waitUntil([&] { return !app.menuShown(entry); });
-         },
-         [] { return true; }},
         {"the Message menu open",
          [&] { return session.click(app.menuTitle("M&essage")) && session.waitUntil([&] { return app.menuShown(entry); }); },
          [&] { return session.key("Escape", main) && session.waitUntil([&] { return !app.menuShown(entry); }); }},
@@ -140,6 +146,131 @@ TEST(SingleKeyFocus, MenuTitlesOpenAfterEscapeAndTypedWordsActOnlyWhileTheListHa
     EXPECT_TRUE(session.waitUntil([&] { return !keyItem(session, "rowSubject", opened).has_value(); })) << session.logFile();
     ASSERT_TRUE(session.type("c", main));
     EXPECT_TRUE(session.waitUntil([&] { return app.composeWindows() == 1; })) << session.logFile();
+}
+
+// Whatever closes over the list hands the keys back to it: J moves on at once after each, with no
+// click or Tab in between.
+TEST(SingleKeyFocus, KeysComeBackToTheListWhenWhatWasOverItCloses) {
+    KeysApp app("single-key-focus-return");
+    auto& session = app.session;
+    const auto tag = Uuid::random().string().substr(0, 6);
+    ImapFolder{app.env, kKeysUser, "INBOX"}.clear();
+    std::vector<std::string> subjects;
+    for (int i = 1; i <= 8; ++i) subjects.push_back("Focus round " + std::to_string(i) + " " + tag);
+    for (const auto& subject : subjects) sendThroughPostfix(app.env, kKeysUser, session.home(), subject, "About " + subject + ".");
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] {
+        return std::all_of(subjects.begin(), subjects.end(), [&](const auto& s) { return keyItem(session, "rowSubject", s).has_value(); });
+    })) << session.logFile();
+    const int main = mainWindowIndex(session);
+    ASSERT_GE(main, 0);
+    auto rows = session.itemsNamed("rowSubject");
+    ASSERT_FALSE(rows.empty());
+    const auto top = *std::min_element(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
+    ASSERT_TRUE(app.openRow(top.text.value_or(""))) << session.logFile();
+
+    const auto inboxRow = "commandRow_box-" + app.account.id.string() + "-INBOX";
+    struct Closing {
+        std::string name;
+        std::function<bool()> openAndClose;
+    };
+    const std::vector<Closing> closings{
+        {"Escape ending a search",
+         [&] {
+             return session.type("/", main) &&
+                    session.waitUntil([&] { return session.request({{"cmd", "property"}, {"window", main}, {"objectName", "searchField"},
+                                                                    {"name", "activeFocus"}})
+                                                      .value("value", false); }) &&
+                    session.type("round", main) && session.key("Escape", main) &&
+                    session.waitUntil([&] { return keyItem(session, "rowSubject", subjects.front()).has_value(); });
+         }},
+        {"the command bar's Go To",
+         [&] {
+             return session.key("Ctrl+K", main) && session.waitUntil([&] { return !session.itemsNamed("commandPalette").empty(); }) &&
+                    session.type("inbox", main) && session.waitUntil([&] { return !session.itemsNamed(inboxRow).empty(); }) &&
+                    session.click(session.itemsNamed(inboxRow).front()) &&
+                    session.waitUntil([&] { return session.itemsNamed("commandPalette").empty(); });
+         }},
+        {"V, a folder, Return",
+         [&] {
+             const auto moved = app.readerSubject();
+             return session.type("v", main) && session.waitUntil([&] { return !session.itemsNamed("movePalette").empty(); }) &&
+                    session.type("archi", main) && session.waitUntil([&] { return session.itemsNamed("folderRow_Trash").empty(); }) &&
+                    session.key("Return", main) && session.waitUntil([&] { return session.itemsNamed("movePalette").empty(); }) &&
+                    session.waitUntil([&] { return !keyItem(session, "rowSubject", moved).has_value(); });
+         }},
+        {"a menu title clicked twice (its menu opened and closed)",
+         [&] {
+             const std::string entry = "Command Bar\u2026";
+             return session.click(app.menuTitle("M&essage")) && session.waitUntil([&] { return app.menuShown(entry); }) &&
+                    session.click(app.menuTitle("M&essage")) && session.waitUntil([&] { return !app.menuShown(entry); });
+         }},
+        {"the filter menu closed with Escape",
+         [&] {
+             return session.click(keyItem(session, "filterMenuButton")) &&
+                    session.waitUntil([&] { return !session.itemsNamed("filterMenu_unread").empty(); }) &&
+                    session.key("Escape", main) && session.waitUntil([&] { return session.itemsNamed("filterMenu_unread").empty(); });
+         }},
+    };
+    for (const auto& closing : closings) {
+        SCOPED_TRACE(closing.name);
+        ASSERT_TRUE(closing.openAndClose()) << session.logFile();
+        EXPECT_TRUE(app.nextKeyActs(main)) << "J did nothing";
+    }
+    EXPECT_FALSE(session.grab("keys-back-to-the-list", main).empty());
+}
+
+// J and K move the selection through a list taller than its window: the selected row stays in
+// view, at the bottom on the way down and at the top on the way back.
+TEST(SingleKeyFocus, JAndKKeepTheSelectedRowInView) {
+    KeysApp app("single-key-row-in-view");
+    auto& session = app.session;
+    const auto tag = Uuid::random().string().substr(0, 6);
+    ImapFolder{app.env, kKeysUser, "INBOX"}.clear();
+    std::vector<std::string> subjects;
+    for (int i = 1; i <= 12; ++i) subjects.push_back("In view " + std::to_string(i) + " " + tag);
+    for (const auto& subject : subjects) sendThroughPostfix(app.env, kKeysUser, session.home(), subject, "About " + subject + ".");
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    const int main = mainWindowIndex(session);
+    ASSERT_GE(main, 0);
+    ASSERT_TRUE(session.resize(main, 1240, 520));
+    ASSERT_TRUE(session.waitUntil([&] { return keyItem(session, "rowSubject").has_value(); })) << session.logFile();
+    // Every row has arrived once the list scrolls past a screenful: wait for the last one to be listed.
+    ASSERT_TRUE(session.waitUntil([&] {
+        return session.request({{"cmd", "property"}, {"window", main}, {"objectName", "messageList"}, {"name", "count"}})
+                   .value("value", 0) == int(subjects.size());
+    })) << session.logFile();
+    auto rows = session.itemsNamed("rowSubject");
+    const auto top = *std::min_element(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
+    ASSERT_TRUE(app.openRow(top.text.value_or(""))) << session.logFile();
+    // The selected row, as the reader names it, lies wholly within the list's visible part.
+    const auto selectedInView = [&] {
+        const auto list = keyItem(session, "messageList");
+        const auto subject = app.readerSubject();
+        const auto row = keyItem(session, "rowSubject", subject);
+        return list && row && !subject.empty() && row->y >= list->y - 0.5 && row->y + row->height <= list->y + list->height + 0.5;
+    };
+    // K up to the first row, wherever the list was scrolled to when the row opened.
+    for (std::size_t step = 1; step < subjects.size(); ++step) {
+        const auto before = app.readerSubject();
+        ASSERT_TRUE(session.type("k", main));
+        if (!session.waitUntil([&] { return app.readerSubject() != before; }, std::chrono::seconds(3))) break;
+    }
+    for (const char* key : {"j", "k"}) {
+        SCOPED_TRACE(key);
+        for (std::size_t step = 1; step < subjects.size(); ++step) {
+            const auto before = app.readerSubject();
+            ASSERT_TRUE(session.type(key, main));
+            if (!session.waitUntil([&] { return app.readerSubject() != before; }, std::chrono::seconds(10))) {
+                session.grab("row-in-view-stuck", main);
+                FAIL() << "step " << step << ": the selection stayed on " << before;
+            }
+            EXPECT_TRUE(session.waitUntil(selectedInView, std::chrono::seconds(3))) << "step " << step << ": " << app.readerSubject();
+        }
+    }
+    EXPECT_FALSE(session.grab("row-in-view", main).empty());
 }
 
 }  // namespace
