@@ -7,6 +7,7 @@ import QtQuick.Controls.Fusion as Fusion
 Fusion.ToolTip {
     id: control
     contentItem: Text {
+        objectName: "toolTipText"
         text: control.text
         textFormat: Text.PlainText
         font: control.font
