@@ -21,7 +21,7 @@ Item {
         roll.restart()
     }
 
-    Text { id: old; font: rolling.font; color: rolling.color; opacity: 0 }
+    Text { id: old; textFormat: Text.PlainText; font: rolling.font; color: rolling.color; opacity: 0 }
     Text {
         textFormat: Text.PlainText
         id: current

@@ -18,6 +18,7 @@
 #include "Kit/core/TypeToken.h"
 #include "Kit/qt/DesktopAppearance.h"
 #include "Kit/qt/KitBlocks.h"
+#include "Kit/qt/KitStyle.h"
 #include "Kit/qt/KitToolTipLook.h"
 #include "Kit/qt/ContactsDirectory.h"
 #include "Kit/qt/NamedActionsItem.h"
@@ -129,6 +130,8 @@ KitTheme::KitTheme(TandrelThemeStore& store, DesktopAppearance& desktop, QObject
 KitTheme::~KitTheme() { store_.setApplier({}); }
 
 void KitTheme::install(QQmlEngine& engine, KitTheme& theme) {
+    // The controls show the text they are given as plain text (before any view imports them).
+    KitStyle::install();
     // Text drawn from the font's own rasterised glyphs, as the desktop's other programs draw it: crisper
     // at the kit's small sizes than distance fields, and in software rendering the list's fresh rows
     // cost the renderer about 40% less each frame (no field per new glyph, a plain texture lookup).

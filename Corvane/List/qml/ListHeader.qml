@@ -560,7 +560,7 @@ Rectangle {
             anchors.centerIn: parent
             modal: true
             title: "Delete this tab?"
-            Label { id: questionText; wrapMode: Text.Wrap; width: 320; color: Theme.colors.ink }
+            Label { id: questionText; textFormat: Text.PlainText; wrapMode: Text.Wrap; width: 320; color: Theme.colors.ink }
             footer: DialogButtonBox {
                 Button { text: "Cancel"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
                 Button { objectName: "confirmDeleteTab"; text: "Delete"; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }

@@ -1,10 +1,10 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.impl
 import Corvane.Kit
+import CorvaneStyle
 
-// An entry of the window's menus: its title, and its key at the far end, faint, as a desktop menu
-// shows it.
+// An entry of the window's menus: its title (plain: a profile's or a folder's name shows as typed),
+// and its key at the far end, faint, as a desktop menu shows it.
 MenuItem {
     id: entry
     objectName: "menuCommand"
@@ -16,7 +16,7 @@ MenuItem {
         readonly property color ink: entry.enabled ? Theme.tokens.text : Theme.tokens.textTertiary
         implicitWidth: indicatorPadding + title.implicitWidth + (keyText.text.length > 0 ? 32 + keyText.implicitWidth : 0) + arrowPadding
         implicitHeight: Math.max(title.implicitHeight, keyText.implicitHeight)
-        IconLabel {
+        PlainIconLabel {
             id: title
             x: parent.indicatorPadding
             width: Math.min(implicitWidth, parent.width - x - parent.arrowPadding - (keyText.text.length > 0 ? keyText.implicitWidth + 16 : 0))

@@ -12,9 +12,11 @@ namespace {
 QVariantMap menuRow(const QString& id, const QString& kind, const QString& title, const char* glyphs, bool enabled,
                 bool checkable, bool checked) {
     const std::string_view keys = glyphs ? glyphs : "";
+    QString shown = title;
+    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
     return {{"itemId", id},
             {"kind", kind},
-            {"title", title},
+            {"title", shown},
             {"shortcut", keys.empty() ? QString() : QString::fromStdString(LinuxWording::menuKeys(keys))},
             {"enabled", enabled},
             {"checkable", checkable},
@@ -72,7 +74,7 @@ std::vector<QVariantMap> placed(std::vector<QVariantMap> rows) {
 
 QString title(const std::vector<QVariantMap>& rows, const QString& id) {
     const auto* row = find(rows, id);
-    return row ? row->value("title").toString() : QString();
+    return row ? row->value("title").toString().replace(QStringLiteral("&&"), QStringLiteral("&")) : QString();
 }
 
 bool isEnabled(const std::vector<QVariantMap>& rows, const QString& id) {

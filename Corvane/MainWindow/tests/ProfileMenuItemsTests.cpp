@@ -69,6 +69,12 @@ TEST_F(ProfileMenuItemsTest, TicksTheSelectionKeysTheFirstNineAndEditsTheSelecte
     EXPECT_EQ(rows[9], "P9|Alt+9|");
     EXPECT_EQ(rows[10], "P10||") << "the tenth profile has no key";
 
+    // A name's "&" shows as typed: the row doubles it, as both menu bars read one as a key's mark.
+    store->profileCenter().update([](ProfileBook& book) { book.profiles[0].name = "Work & Play"; });
+    settle();
+    EXPECT_EQ(shown()[1], "Work && Play|Alt+1|");
+    EXPECT_EQ(menu.title("profile.1"), "Work & Play");
+
     menu.trigger("profile.3");
     settle();
     ASSERT_TRUE(book().selectedProfile());

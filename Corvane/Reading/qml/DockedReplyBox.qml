@@ -267,6 +267,7 @@ Rectangle {
     Text {
         id: announcer
         objectName: "dockedReplyAnnouncement"
+        textFormat: Text.PlainText
         width: 1; height: 1
         x: -10; y: -10
         color: "transparent"

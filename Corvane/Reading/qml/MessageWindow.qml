@@ -116,7 +116,7 @@ ThemedWindow {
         contentItem: RowLayout {
             spacing: 12
             KitSymbol { Layout.alignment: Qt.AlignTop; symbol: "exclamationmark.triangle"; color: Theme.colors.alert; size: 28; Layout.preferredWidth: 28; Layout.preferredHeight: 28 }
-            Label { id: failedText; Layout.fillWidth: true; wrapMode: Text.Wrap; color: Theme.colors.ink; font.family: Theme.fontFamily; font.pixelSize: 13 }
+            Label { id: failedText; textFormat: Text.PlainText; Layout.fillWidth: true; wrapMode: Text.Wrap; color: Theme.colors.ink; font.family: Theme.fontFamily; font.pixelSize: 13 }
         }
         footer: DialogButtonBox {
             TandrelButton { objectName: "messageWindowAlertOK"; kind: "quiet"; text: "OK"; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }

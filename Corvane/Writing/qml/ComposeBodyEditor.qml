@@ -201,6 +201,7 @@ Item {
     // The popup's list, said when it opens on new templates, out of sight.
     Text {
         id: popupAnnouncer
+        textFormat: Text.PlainText
         width: 1; height: 1
         x: -10; y: -10
         color: "transparent"

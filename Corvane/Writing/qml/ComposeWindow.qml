@@ -293,6 +293,7 @@ ThemedWindow {
     Text {
         id: announcer
         objectName: "composeAnnouncement"
+        textFormat: Text.PlainText
         width: 1; height: 1
         x: -10; y: -10
         color: "transparent"

@@ -1,0 +1,233 @@
+#pragma once
+// An IMAP server on loopback that answers some commands with words of the test's choosing, as a
+// server that refuses them would: the app reaches it without TLS (a loopback host may go without),
+// and it passes every other command on to the harness's Dovecot through `openssl s_client`, so the
+// account syncs as usual. Without Dovecot behind it, it only greets, lists its capabilities and
+// answers every other command with BAD (so a sign-in the test doesn't refuse fails too). What it
+// refused is kept for the test's messages.
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "mailserver/MailServerEnv.h"
+
+namespace corvane::testing {
+
+class InterceptingIMAP {
+public:
+    // Every command passes on to `env`'s Dovecot over IMAPS; none: a server that refuses sign-ins.
+    explicit InterceptingIMAP(const fixtures::MailServerEnv* env) {
+        if (env) upstream_ = Upstream{env->host(), env->imapsPort(), env->caFile()};
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener_, 16);
+        socklen_t length = sizeof address;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        acceptor_ = std::thread([this] { accept(); });
+    }
+    InterceptingIMAP(const InterceptingIMAP&) = delete;
+    InterceptingIMAP& operator=(const InterceptingIMAP&) = delete;
+    ~InterceptingIMAP() {
+        stop_ = true;
+        acceptor_.join();
+        for (auto& connection : connections_) connection.join();
+        ::close(listener_);
+    }
+
+    std::uint16_t port() const { return port_; }
+    // From now on the command (its first word or two, as "UID MOVE") gets `NO <text>`.
+    void refuse(const std::string& command, const std::string& text) {
+        std::lock_guard lock(mutex_);
+        refusals_[command] = text;
+    }
+    // The commands answered with a refusal so far, as the app sent them (tag and all).
+    std::vector<std::string> refused() const {
+        std::lock_guard lock(mutex_);
+        return refused_;
+    }
+
+private:
+    struct Upstream {
+        std::string host;
+        std::uint16_t port;
+        std::string caFile;
+    };
+
+    void accept() {
+        while (!stop_) {
+            pollfd waiting{listener_, POLLIN, 0};
+            if (::poll(&waiting, 1, 50) <= 0) continue;
+            const int client = ::accept(listener_, nullptr, nullptr);
+            if (client >= 0) connections_.emplace_back([this, client] { serve(client); });
+        }
+    }
+
+    // The refusal for one command line, if it is one to refuse: "a1 UID MOVE 5 Archive" ->
+    // "a1 NO <text>".
+    std::optional<std::string> refusalFor(const std::string& line) {
+        std::vector<std::string> words;
+        std::string word;
+        for (char c : line) {
+            if (c == ' ' || c == '\r' || c == '\n') {
+                if (!word.empty()) words.push_back(word);
+                word.clear();
+                if (words.size() == 3) break;
+            } else {
+                word += char(std::toupper(static_cast<unsigned char>(c)));
+            }
+        }
+        if (!word.empty() && words.size() < 3) words.push_back(word);
+        if (words.size() < 2) return std::nullopt;
+        std::lock_guard lock(mutex_);
+        for (const auto& command : {words[1], words.size() > 2 ? words[1] + " " + words[2] : std::string()}) {
+            const auto found = refusals_.find(command);
+            if (found == refusals_.end()) continue;
+            refused_.push_back(line.substr(0, line.find_last_not_of("\r\n") + 1));
+            return line.substr(0, line.find(' ')) + " NO " + found->second + "\r\n";
+        }
+        return std::nullopt;
+    }
+
+    static void sendAll(int fd, const std::string& bytes) {
+        std::size_t sent = 0;
+        while (sent < bytes.size()) {
+            const auto wrote = ::write(fd, bytes.data() + sent, bytes.size() - sent);
+            if (wrote <= 0) return;
+            sent += std::size_t(wrote);
+        }
+    }
+
+    // The command's tag and first word, for the server that has no Dovecot behind it.
+    static std::pair<std::string, std::string> tagAndCommand(const std::string& line) {
+        const auto space = line.find(' ');
+        if (space == std::string::npos) return {line, ""};
+        std::string command = line.substr(space + 1, line.find_first_of(" \r\n", space + 1) - space - 1);
+        std::transform(command.begin(), command.end(), command.begin(), [](unsigned char c) { return std::toupper(c); });
+        return {line.substr(0, space), command};
+    }
+
+    void serve(int client) {
+        pid_t tunnel = -1;
+        int toServer = -1, fromServer = -1;
+        if (upstream_) {
+            int in[2], out[2];
+            if (::pipe(in) != 0 || ::pipe(out) != 0) return (void)::close(client);
+            tunnel = ::fork();
+            if (tunnel == 0) {
+                ::dup2(in[0], 0);
+                ::dup2(out[1], 1);
+                // s_client tells of the certificate it checked on standard error: not the test's.
+                if (const int null = ::open("/dev/null", O_WRONLY); null >= 0) ::dup2(null, 2);
+                ::close(in[1]);
+                ::close(out[0]);
+                const std::string target = upstream_->host + ":" + std::to_string(upstream_->port);
+                ::execlp("openssl", "openssl", "s_client", "-quiet", "-connect", target.c_str(), "-CAfile",
+                         upstream_->caFile.c_str(), "-servername", upstream_->host.c_str(), static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            ::close(in[0]);
+            ::close(out[1]);
+            toServer = in[1];
+            fromServer = out[0];
+        } else {
+            sendAll(client, "* OK [CAPABILITY IMAP4rev1 AUTH=PLAIN] ready\r\n");
+        }
+        std::string pending;       // what the app sent that is no whole line yet
+        std::size_t literal = 0;   // bytes of a literal still to pass on as they are
+        char buffer[16384];
+        bool open = true;
+        while (open && !stop_) {
+            pollfd fds[2] = {{client, POLLIN, 0}, {fromServer, POLLIN, 0}};
+            if (::poll(fds, fromServer >= 0 ? 2 : 1, 50) <= 0) continue;
+            if (fromServer >= 0 && (fds[1].revents & (POLLIN | POLLHUP))) {
+                const auto got = ::read(fromServer, buffer, sizeof buffer);
+                if (got <= 0) break;
+                sendAll(client, std::string(buffer, std::size_t(got)));
+            }
+            if (!(fds[0].revents & (POLLIN | POLLHUP))) continue;
+            const auto got = ::read(client, buffer, sizeof buffer);
+            if (got <= 0) break;
+            pending.append(buffer, std::size_t(got));
+            for (;;) {
+                if (literal > 0) {
+                    const auto part = std::min(literal, pending.size());
+                    if (part == 0) break;
+                    if (toServer >= 0) sendAll(toServer, pending.substr(0, part));
+                    pending.erase(0, part);
+                    literal -= part;
+                    continue;
+                }
+                const auto end = pending.find("\r\n");
+                if (end == std::string::npos) break;
+                const std::string line = pending.substr(0, end + 2);
+                pending.erase(0, end + 2);
+                // A line that ends in {N} or {N+} is followed by N bytes of data.
+                if (const auto brace = line.rfind('{'); brace != std::string::npos && line.size() > 4 &&
+                                                           line[line.size() - 3] == '}') {
+                    std::string digits = line.substr(brace + 1, line.size() - 3 - brace - 1);
+                    if (!digits.empty() && digits.back() == '+') digits.pop_back();
+                    if (!digits.empty() && std::all_of(digits.begin(), digits.end(), ::isdigit))
+                        literal = std::stoul(digits);
+                }
+                if (const auto refusal = literal == 0 ? refusalFor(line) : std::nullopt) {
+                    sendAll(client, *refusal);
+                } else if (toServer >= 0) {
+                    sendAll(toServer, line);
+                } else {
+                    const auto [tag, command] = tagAndCommand(line);
+                    if (command == "CAPABILITY") {
+                        sendAll(client, "* CAPABILITY IMAP4rev1 AUTH=PLAIN\r\n" + tag + " OK done\r\n");
+                    } else if (command == "LOGOUT") {
+                        sendAll(client, "* BYE\r\n" + tag + " OK done\r\n");
+                        open = false;
+                        break;
+                    } else if (command == "NOOP" || command == "ID" || command == "ENABLE") {
+                        sendAll(client, tag + " OK done\r\n");
+                    } else {
+                        sendAll(client, tag + " BAD not now\r\n");
+                    }
+                }
+            }
+        }
+        ::close(client);
+        if (toServer >= 0) ::close(toServer);
+        if (fromServer >= 0) ::close(fromServer);
+        if (tunnel > 0) {
+            ::kill(tunnel, SIGTERM);
+            ::waitpid(tunnel, nullptr, 0);
+        }
+    }
+
+    std::optional<Upstream> upstream_;
+    int listener_ = -1;
+    std::uint16_t port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread acceptor_;
+    std::vector<std::thread> connections_;  // only the acceptor adds to it, and it ends first
+    mutable std::mutex mutex_;
+    std::map<std::string, std::string> refusals_;
+    std::vector<std::string> refused_;
+};
+
+}  // namespace corvane::testing
