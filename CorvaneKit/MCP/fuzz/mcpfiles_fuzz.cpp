@@ -11,27 +11,14 @@
 #include "MCP/MCPAccessPolicy.h"
 #include "MCP/MCPActivityLog.h"
 #include "MCP/MCPClientRecord.h"
-#include "Support/Json.h"
-
-namespace {
-
-template <class T>
-void readMCPFile(std::string_view input) {
-    using namespace corvane;
-    for (const auto dates : {JsonDateCoding::iso8601, JsonDateCoding::secondsSince1970}) {
-        const JsonOptions options{.dates = dates};
-        if (const auto value = decodeJson<T>(input, options)) (void)encodeJson(*value, options);
-    }
-}
-
-}  // namespace
+#include "Support/tests/FuzzJsonFile.h"
 
 extern "C" int corvaneMCPFilesFuzzOne(const std::uint8_t* data, std::size_t size) {
     using namespace corvane;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    readMCPFile<MCPAccessPolicy>(input);
-    readMCPFile<MCPActivityLog>(input);
-    readMCPFile<std::vector<MCPClientRecord>>(input);
+    corvane::testing::readJsonFileBothDateForms<MCPAccessPolicy>(input);
+    corvane::testing::readJsonFileBothDateForms<MCPActivityLog>(input);
+    corvane::testing::readJsonFileBothDateForms<std::vector<MCPClientRecord>>(input);
     return 0;
 }
 

@@ -28,45 +28,32 @@
 #include "Organize/ProfileBook.h"
 #include "Organize/RuleBook.h"
 #include "Platform/DefaultsDomain.h"
-#include "Support/Json.h"
+#include "Support/tests/FuzzJsonFile.h"
 #include "Surfaces/Keymap.h"
 #include "Surfaces/WidgetSnapshot.h"
 #include "Triage/Outbox.h"
 #include "Triage/ScreenerBook.h"
 #include "Triage/TabOverrides.h"
 
-namespace {
-
-template <class T>
-void readAndWriteBack(std::string_view input) {
-    using namespace corvane;
-    for (const auto dates : {JsonDateCoding::iso8601, JsonDateCoding::secondsSince1970}) {
-        const JsonOptions options{.dates = dates};
-        if (const auto value = decodeJson<T>(input, options)) (void)encodeJson(*value, options);
-    }
-}
-
-}  // namespace
-
 extern "C" int corvaneFilesFuzzOne(const std::uint8_t* data, std::size_t size) {
     using namespace corvane;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    readAndWriteBack<std::vector<MailAccount>>(input);
-    readAndWriteBack<CachedMailbox>(input);
-    readAndWriteBack<std::vector<MessageSummary>>(input);
-    readAndWriteBack<PinBook>(input);
-    readAndWriteBack<MuteBook>(input);
-    readAndWriteBack<VIPList>(input);
-    readAndWriteBack<SnoozeBook>(input);
-    readAndWriteBack<PileBook>(input);
-    readAndWriteBack<FollowUpBook>(input);
-    readAndWriteBack<ScreenerBook>(input);
-    readAndWriteBack<RuleBook>(input);
-    readAndWriteBack<ProfileBook>(input);
-    readAndWriteBack<TabOverrides>(input);
-    readAndWriteBack<Outbox>(input);
-    readAndWriteBack<WidgetSnapshot>(input);
-    readAndWriteBack<Keymap>(input);
+    corvane::testing::readJsonFileBothDateForms<std::vector<MailAccount>>(input);
+    corvane::testing::readJsonFileBothDateForms<CachedMailbox>(input);
+    corvane::testing::readJsonFileBothDateForms<std::vector<MessageSummary>>(input);
+    corvane::testing::readJsonFileBothDateForms<PinBook>(input);
+    corvane::testing::readJsonFileBothDateForms<MuteBook>(input);
+    corvane::testing::readJsonFileBothDateForms<VIPList>(input);
+    corvane::testing::readJsonFileBothDateForms<SnoozeBook>(input);
+    corvane::testing::readJsonFileBothDateForms<PileBook>(input);
+    corvane::testing::readJsonFileBothDateForms<FollowUpBook>(input);
+    corvane::testing::readJsonFileBothDateForms<ScreenerBook>(input);
+    corvane::testing::readJsonFileBothDateForms<RuleBook>(input);
+    corvane::testing::readJsonFileBothDateForms<ProfileBook>(input);
+    corvane::testing::readJsonFileBothDateForms<TabOverrides>(input);
+    corvane::testing::readJsonFileBothDateForms<Outbox>(input);
+    corvane::testing::readJsonFileBothDateForms<WidgetSnapshot>(input);
+    corvane::testing::readJsonFileBothDateForms<Keymap>(input);
 
     // The Defaults file is read from its place on disk, as the app reads it.
     static const std::filesystem::path defaults =
