@@ -46,11 +46,14 @@ asio::awaitable<void> HelperRunner::deliverOutbox(std::vector<MailAccount> accou
         std::optional<OutboxItem> item;
         auto claiming = outboxStore_.change([&](Outbox& outbox) {
             item.reset();
-            auto claimed = outbox.claimDue(claimedAt, [&](const OutboxItem& due) {
-                if (item || handled.contains(due.id)) return false;
-                item = due;
-                return true;
-            });
+            auto claimed = outbox.claimDue(
+                claimedAt,
+                [&](const OutboxItem& due) {
+                    if (item || handled.contains(due.id)) return false;
+                    item = due;
+                    return true;
+                },
+                OutboxItem::Sending{.byHelper = true});
             item = claimed.empty() ? std::nullopt : std::optional<OutboxItem>(claimed.front());
         });
         if (!claiming || !item) co_return;

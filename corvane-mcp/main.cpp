@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <climits>
@@ -426,8 +427,72 @@ bool launchAppIfNeeded() {
     ::_exit(0);
 }
 
+bool isJSONSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The text of a top-level member's value in one JSON object already found valid, as it stands
+// in the line (the last one when the name repeats, as the parser keeps it); empty when the text
+// doesn't begin with the object. One pass over the line.
+std::string_view memberText(std::string_view object, std::string_view name) {
+    const std::size_t n = object.size();
+    std::size_t p = 0;
+    const auto skipSpace = [&] {
+        while (p < n && isJSONSpace(object[p])) ++p;
+    };
+    const auto skipString = [&] {  // from its opening quote to past its closing one
+        for (++p; p < n && object[p] != '"'; ++p)
+            if (object[p] == '\\') ++p;
+        ++p;
+    };
+    const auto skipValue = [&] {
+        if (p < n && object[p] == '"') return skipString();
+        if (p < n && (object[p] == '{' || object[p] == '[')) {
+            std::size_t depth = 0;
+            while (p < n) {
+                const char c = object[p];
+                if (c == '"') {
+                    skipString();
+                    continue;
+                }
+                if (c == '{' || c == '[') ++depth;
+                if ((c == '}' || c == ']') && --depth == 0) {
+                    ++p;
+                    return;
+                }
+                ++p;
+            }
+            return;
+        }
+        while (p < n && object[p] != ',' && object[p] != '}' && !isJSONSpace(object[p])) ++p;
+    };
+    std::string_view found;
+    skipSpace();
+    if (p >= n || object[p] != '{') return found;
+    ++p;
+    for (;;) {
+        skipSpace();
+        if (p >= n || object[p] != '"') break;
+        const std::size_t keyStart = p;
+        skipString();
+        const std::string_view key = object.substr(keyStart, std::min(p, n) - keyStart);
+        skipSpace();
+        ++p;  // the colon
+        skipSpace();
+        const std::size_t valueStart = p;
+        skipValue();
+        const bool named = key.find('\\') == std::string_view::npos
+                               ? key.substr(1, key.size() - 2) == name
+                               : nlohmann::json::parse(key, nullptr, false) == name;
+        if (named) found = object.substr(valueStart, std::min(p, n) - valueStart);
+        skipSpace();
+        if (p < n && object[p] == ',') ++p;
+    }
+    return found;
+}
+
 // A request (an object with both "id" and "method", whatever their values) gets the error;
 // anything else gets nothing. A carriage return before the line feed is not part of the line.
+// The id goes back as the text it came as: read as a number, 123456789012345678901234567890
+// would come back as 1.2345678901234568e+29, which the AI app matches to no request.
 void answerLine(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     nlohmann::json request = nlohmann::json::parse(line, nullptr, false);
@@ -436,12 +501,10 @@ void answerLine(std::string_view line) {
         return;
     std::string reply;
     try {
-        const nlohmann::json answer = {
-            {"jsonrpc", "2.0"},
-            {"id", request["id"]},
-            {"error", {{"code", -32000}, {"message", std::string(kUnreachableText)}}},
-        };
-        reply = answer.dump();
+        std::string id(memberText(line, "id"));
+        if (id.empty()) id = request["id"].dump();
+        const nlohmann::json error = {{"code", -32000}, {"message", std::string(kUnreachableText)}};
+        reply = "{\"jsonrpc\":\"2.0\",\"id\":" + id + ",\"error\":" + error.dump() + "}";
     } catch (const nlohmann::json::exception&) {
         return;
     }

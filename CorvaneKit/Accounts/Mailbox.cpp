@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "Accounts/ModifiedUTF7.h"
+#include "Support/ControlCharacters.h"
 #include "Support/HashCombine.h"
 #include "Support/Text.h"
 
@@ -144,7 +145,8 @@ std::vector<std::string> Mailbox::components() const {
 
 std::string Mailbox::displayName() const {
     if (specialUse == SpecialUse::inbox) return "Inbox";
-    return components().back();
+    // A name from the server may hold line breaks and other controls; shown, they break the line.
+    return replacingControlCharacters(components().back());
 }
 
 std::int64_t Mailbox::depth() const {

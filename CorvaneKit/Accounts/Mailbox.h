@@ -41,7 +41,8 @@ struct Mailbox {
     // The decoded path split at every delimiter (empty pieces kept), or the whole decoded path
     // when there is no delimiter.
     std::vector<std::string> components() const;
-    // "Inbox" for the inbox role, else the last path component.
+    // "Inbox" for the inbox role, else the last path component, each control character in it a
+    // space: the name as a title shows it.
     std::string displayName() const;
     // Components less one, for the sidebar's indent.
     std::int64_t depth() const;

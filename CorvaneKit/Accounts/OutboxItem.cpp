@@ -79,12 +79,14 @@ OutgoingMessage OutboxItem::outgoingMessage(const MailAddress& from, Date date) 
 }
 
 void JsonCodec<OutboxItem::Status>::write(const JsonWriter& out, const OutboxItem::Status& status) {
-    if (std::holds_alternative<OutboxItem::Scheduled>(status))
+    if (std::holds_alternative<OutboxItem::Scheduled>(status)) {
         out.oneOf("scheduled");
-    else if (std::holds_alternative<OutboxItem::Sending>(status))
-        out.oneOf("sending");
-    else
+    } else if (const auto* sending = std::get_if<OutboxItem::Sending>(&status)) {
+        auto payload = out.oneOf("sending");
+        if (sending->byHelper) payload.set("helper", true);
+    } else {
         out.oneOf("failed").set("_0", std::get<OutboxItem::Failed>(status).reason);
+    }
 }
 
 JsonResult<OutboxItem::Status> JsonCodec<OutboxItem::Status>::read(const JsonReader& in) {
@@ -93,8 +95,12 @@ JsonResult<OutboxItem::Status> JsonCodec<OutboxItem::Status>::read(const JsonRea
     switch (found->index) {
         case 0:
             return OutboxItem::Status{OutboxItem::Scheduled{}};
-        case 1:
-            return OutboxItem::Status{OutboxItem::Sending{}};
+        case 1: {
+            // A mark that doesn't read leaves the claim to the app, as before the mark existed.
+            OutboxItem::Sending sending;
+            found->payload.ifPresent("helper", sending.byHelper);
+            return OutboxItem::Status{sending};
+        }
         default:
             break;
     }

@@ -29,6 +29,9 @@ struct OutboxItem {
     };
     // Claimed by a sender, the send under way.
     struct Sending {
+        // The background helper claimed it rather than the app: a send cut short then names the
+        // one that stopped. Written as "helper": true in the case's object, only when set.
+        bool byHelper = false;
         friend bool operator==(const Sending&, const Sending&) = default;
     };
     // Sending stopped; waits for the user to retry, reschedule, edit or discard it.

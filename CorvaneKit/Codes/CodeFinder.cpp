@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "Accounts/ListHeaders.h"
@@ -65,7 +67,12 @@ std::string withoutSpacesAndHyphens(std::string_view subject) {
 
 }  // namespace
 
-std::optional<CodeFinding> CodeFinding::find(const Input& m) {
+std::optional<CodeFinding> CodeFinding::find(const Input& input) {
+    // Only the leading part of an outside text is read: a hostile subject or body costs no more
+    // than a long real one.
+    const std::string subject = OneTimeCode::preparedSubject(input.subject);
+    Input m = input;
+    m.subject = subject;
     const std::string body = OneTimeCode::preparedBody(m.body);
     const std::optional<std::string> senderDomain = senderDomainOf(m.sender);
     const bool verified = isVerified(m.authentication, senderDomain);
@@ -90,13 +97,12 @@ std::optional<CodeFinding> CodeFinding::find(const Input& m) {
         messageScore -= 2;
 
     std::vector<Features> codes;
+    std::unordered_map<std::string, std::size_t> codeIndex;  // where each distinct code stands in codes
     const auto update = [&](const std::vector<OneTimeCode::Ranked>& ranked) {
         for (const OneTimeCode::Ranked& r : ranked) {
-            auto it = std::find_if(codes.begin(), codes.end(), [&](const Features& f) { return f.code == r.code; });
-            if (it == codes.end()) {
-                codes.push_back(Features{r.code});
-                it = codes.end() - 1;
-            }
+            const auto [place, added] = codeIndex.try_emplace(r.code, codes.size());
+            if (added) codes.push_back(Features{r.code});
+            Features* const it = &codes[place->second];
             it->rank = std::max(it->rank, r.rank);
             it->keyword = std::max<std::int64_t>(it->keyword, r.keywordDistance && *r.keywordDistance <= 40 ? 3 : 2);
             it->alone = it->alone || r.standsAlone;
@@ -107,9 +113,17 @@ std::optional<CodeFinding> CodeFinding::find(const Input& m) {
     update(OneTimeCode::rank(body, m.subject));
 
     if (!codes.empty()) {
+        // Every piece of the bare subject as long as some code, looked up instead of searching the
+        // subject once per code.
         const std::string bareSubject = withoutSpacesAndHyphens(m.subject);
+        std::unordered_set<std::size_t> lengths;
+        for (const Features& f : codes) lengths.insert(f.code.size());
+        std::unordered_set<std::string_view> pieces;
+        for (const std::size_t length : lengths)
+            for (std::size_t at = 0; at + length <= bareSubject.size(); ++at)
+                pieces.insert(std::string_view(bareSubject).substr(at, length));
         for (Features& f : codes) {
-            f.inSubject = bareSubject.find(f.code) != std::string::npos;
+            f.inSubject = pieces.contains(f.code);
             f.score = messageScore + f.keyword + (f.inSubject ? 1 : 0) + (f.alone ? 1 : 0) - (f.inURL ? 3 : 0);
         }
         std::stable_sort(codes.begin(), codes.end(), [](const Features& a, const Features& b) {

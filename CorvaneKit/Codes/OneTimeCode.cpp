@@ -317,15 +317,37 @@ std::vector<Ranked> rank(std::string_view textIn, std::string_view subject) {
     if (hits.empty() && !subjectHasKeyword) return {};
     if (looksLikeCodeList(found, t, folded)) return {};
 
+    // The nearest keyword of each candidate from the hits' ends and starts in order: the last
+    // end at or before the candidate, the first start at or after it, and none of the two when
+    // some hit overlaps it (every hit either ends before the candidate, starts after it or
+    // overlaps it).
+    std::vector<std::int64_t> ends;
+    std::vector<std::int64_t> starts;
+    ends.reserve(hits.size());
+    starts.reserve(hits.size());
+    for (const Hit& h : hits) {
+        ends.push_back(h.end);
+        starts.push_back(h.start);
+    }
+    std::sort(ends.begin(), ends.end());
+    std::sort(starts.begin(), starts.end());
+    const auto nearestHit = [&](const Candidate& c) -> std::optional<std::int64_t> {
+        if (hits.empty()) return std::nullopt;
+        const auto endsBefore = std::upper_bound(ends.begin(), ends.end(), c.start);
+        const auto startsAfter = std::lower_bound(starts.begin(), starts.end(), c.end);
+        const auto before = static_cast<std::size_t>(endsBefore - ends.begin());
+        const auto after = static_cast<std::size_t>(starts.end() - startsAfter);
+        if (before + after < hits.size()) return 0;
+        std::optional<std::int64_t> distance;
+        if (before > 0) distance = c.start - *(endsBefore - 1);
+        if (after > 0 && (!distance || *startsAfter - c.end < *distance)) distance = *startsAfter - c.end;
+        return distance;
+    };
+    std::optional<TextSigns> signs;  // found on the first candidate that needs them
+
     std::vector<Ranked> out;
     for (const Candidate& c : found) {
-        std::optional<std::int64_t> distance;
-        for (const Hit& h : hits) {
-            std::int64_t d = 0;
-            if (c.start >= h.end) d = c.start - h.end;
-            else if (c.end <= h.start) d = h.start - c.end;
-            if (!distance || d < *distance) distance = d;
-        }
+        const std::optional<std::int64_t> distance = nearestHit(c);
         const std::int64_t limit = c.alphanumeric ? 40 : 90;
         const bool alone = standsAlone(c.start, c.end, t);
         Ranked r;
@@ -340,7 +362,8 @@ std::vector<Ranked> rank(std::string_view textIn, std::string_view subject) {
             continue;
         }
         // Asked last, as it is the costliest test; the order does not change the result.
-        if (isExcluded(c, t, folded)) continue;
+        if (!signs) signs = textSigns(folded);
+        if (isExcluded(c, t, folded, *signs)) continue;
         if (!c.alphanumeric && c.code.size() == 6) r.rank += 10;
         r.inURL = isInsideLink(c.start, t);
         out.push_back(std::move(r));
@@ -353,8 +376,11 @@ std::string preparedBody(std::string_view body) {
     return leadingCharacters(QuoteStripper::strip(head), 4000);
 }
 
-std::optional<std::string> best(std::string_view body, std::string_view subject) {
+std::string preparedSubject(std::string_view subject) { return leadingCharacters(subject, 4000); }
+
+std::optional<std::string> best(std::string_view body, std::string_view subjectIn) {
     const std::string prepared = preparedBody(body);
+    const std::string subject = preparedSubject(subjectIn);
     std::vector<Ranked> ranked = rank(subject, subject == prepared ? subject : std::string_view());
     if (ranked.empty()) ranked = rank(prepared, subject);
     if (ranked.empty()) return std::nullopt;

@@ -64,8 +64,24 @@ bool looksLikeCodeList(std::span<const Candidate> candidates, const MailCharacte
                        const MailCharacters& folded);
 // The characters back to the last white space (at most 201) hold "://" or begin with "www.".
 bool isInsideLink(std::int64_t position, const MailCharacters& text);
+// What the exclusions ask of a whole text rather than of one candidate, found once for all of
+// its candidates: whether it names a meeting or a journey, and which of its lines carry commerce
+// words.
+struct TextSigns {
+    bool meeting = false;
+    bool travel = false;
+    // The character position where each line begins, in order, and whether that line is a
+    // shopping line.
+    std::vector<std::size_t> lineStarts;
+    std::vector<bool> shoppingLines;
+};
+TextSigns textSigns(const MailCharacters& folded);
+
 // Whether the candidate is a price, quantity, year, phone, date, order or booking number and so on.
 bool isExcluded(const Candidate& candidate, const MailCharacters& text, const MailCharacters& folded);
+// The same, with the text's signs found beforehand by textSigns(folded).
+bool isExcluded(const Candidate& candidate, const MailCharacters& text, const MailCharacters& folded,
+                const TextSigns& signs);
 // The ranked candidates of a text, in text order; the subject's keywords let stand-alone digit
 // codes rank without one in the text.
 std::vector<Ranked> rank(std::string_view text, std::string_view subject);
@@ -74,6 +90,8 @@ std::optional<std::string> best(std::string_view body, std::string_view subject)
 
 // The first 4000 characters of the first 16000 characters of a body, stripped of quoted history.
 std::string preparedBody(std::string_view body);
+// The first 4000 characters of a subject: all of it that the code finders read.
+std::string preparedSubject(std::string_view subject);
 
 // The currency symbols that mark a number as a price.
 std::span<const std::string_view> currencySymbols();

@@ -117,7 +117,26 @@ bool excludedByLabel(std::string_view window) {
 
 std::span<const std::string_view> currencySymbols() { return currencySymbolTable; }
 
+TextSigns textSigns(const MailCharacters& folded) {
+    TextSigns signs;
+    signs.meeting = containsAny(folded.text(), meetingPhrases);
+    signs.travel = containsAny(folded.text(), travelWords);
+    std::size_t lineStart = 0;
+    for (std::size_t k = 0; k <= folded.size(); ++k) {
+        if (k < folded.size() && !folded.isLineFeed(k)) continue;
+        signs.lineStarts.push_back(lineStart);
+        signs.shoppingLines.push_back(containsAny(folded.slice(lineStart, k), commerceWords));
+        lineStart = k + 1;
+    }
+    return signs;
+}
+
 bool isExcluded(const Candidate& candidate, const MailCharacters& t, const MailCharacters& folded) {
+    return isExcluded(candidate, t, folded, textSigns(folded));
+}
+
+bool isExcluded(const Candidate& candidate, const MailCharacters& t, const MailCharacters& folded,
+                const TextSigns& signs) {
     const auto n = static_cast<std::int64_t>(t.size());
     const std::int64_t start = candidate.start;
     const std::int64_t end = candidate.end;
@@ -179,7 +198,7 @@ bool isExcluded(const Candidate& candidate, const MailCharacters& t, const MailC
                 {" ", ":", "\t", "\n"});
     if (excludedByLabel(window)) return true;
     // 17: a meeting invitation.
-    if (containsAny(folded.text(), meetingPhrases)) return true;
+    if (signs.meeting) return true;
     // 18: a product or standard name.
     if (candidate.alphanumeric)
         for (const std::string_view prefix : codePrefixes)
@@ -200,14 +219,14 @@ bool isExcluded(const Candidate& candidate, const MailCharacters& t, const MailC
         if (!(c == ' ' || c == '-' || isNumber(c))) break;
         ++passed;
     }
-    // 21: a shopping line.
-    std::size_t lineStart = static_cast<std::size_t>(start);
-    while (lineStart > 0 && !folded.isLineFeed(lineStart - 1)) --lineStart;
-    std::size_t lineEnd = static_cast<std::size_t>(end);
-    while (lineEnd < folded.size() && !folded.isLineFeed(lineEnd)) ++lineEnd;
-    if (containsAny(folded.slice(lineStart, lineEnd), commerceWords)) return true;
+    // 21: a shopping line. A candidate holds no line feed, so its line is the one it starts on.
+    const auto line = std::upper_bound(signs.lineStarts.begin(), signs.lineStarts.end(),
+                                       static_cast<std::size_t>(start));
+    if (line != signs.lineStarts.begin() &&
+        signs.shoppingLines[static_cast<std::size_t>(line - signs.lineStarts.begin() - 1)])
+        return true;
     // 22: a booking reference.
-    if (candidate.alphanumeric && containsAny(folded.text(), travelWords)) return true;
+    if (candidate.alphanumeric && signs.travel) return true;
     return false;
 }
 

@@ -12,6 +12,7 @@
 #include "Trust/LinkTextReader.h"
 #include "Trust/PrivacyShield.h"
 #include "Trust/RegistrableDomain.h"
+#include "Trust/TagEndIndex.h"
 
 namespace corvane {
 
@@ -61,13 +62,15 @@ bool SignInLink::looksLikeSignInURL(const URLComponents& url) {
 std::vector<SignInLink::Candidate> SignInLink::candidates(std::string_view html) {
     std::vector<Candidate> out;
     PrivacyShield::LinkTextReader reader(html);
+    // Once one "<a" finds no ">", every later one would scan to the end again.
+    TagEndIndex tagEnds(html);
     std::size_t i = 0;
     while (i < html.size() && out.size() < maxCandidates) {
         if (html[i] != '<' || i + 2 >= html.size() || !PrivacyShield::tagNameMatches(html, i + 1, "a")) {
             ++i;
             continue;
         }
-        const std::optional<std::size_t> close = PrivacyShield::tagEnd(html, i + 1);
+        const std::optional<std::size_t> close = tagEnds.tagEnd(i + 1);
         if (!close) {
             ++i;
             continue;

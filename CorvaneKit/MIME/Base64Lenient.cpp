@@ -129,11 +129,21 @@ constexpr auto kClasses = makeClasses();
 
 namespace {
 
-// The one pass behind decodeBody() and dataEnd(): each line is decoded as it is classified, and
-// the line that ends the data is taken back out of the output (classifying every byte first and
-// then decoding them again cost the parse half its speed). The first line that holds data sets
-// the body's shape: its alphabet, and whether its lines hold white space between characters
-// (encoders write none; a line of words is no data).
+// The one pass behind decodeBody() and dataEnd(): each line is decoded as it is read, and a line
+// found to lie past the data is taken back out of the output (classifying every byte first and
+// then decoding them again cost the parse half its speed).
+//
+// Encoders write every line of the data as wide as the first and a shorter one last, so the
+// first line that holds characters of the alphabet sets the width, and the data ends after the
+// first line with fewer of them, or after the one that carries the padding "=". A byte outside
+// the alphabet inside those lines (a stray "!", a space, an 8-bit pair) is skipped and changes
+// no line's width. A line that cannot be part of the data ends it before that line: one that
+// begins with "--" (a delimiter, whole or cut, or a signature's separator), one wider than the
+// first, or one of nothing but bytes outside the alphabet (a rule of underscores). The first line
+// also sets the alphabet: "-" and "_" are data only in a body whose first line uses them. A blank
+// line inside the data is passed over when a line as wide as the first follows it (a body whose
+// line breaks were doubled); otherwise the data ended at the blank line, so a list's footer after
+// an empty line stays out.
 std::string scanBody(std::string_view body, std::size_t* dataEndOffset, std::size_t* lastLineOffset) {
     std::string out;
     out.resize(body.size() / 4 * 3 + 3);
@@ -141,24 +151,29 @@ std::string scanBody(std::string_view body, std::size_t* dataEndOffset, std::siz
     auto* o = begin;
     const auto* const base = reinterpret_cast<const unsigned char*>(body.data());
     Sextets sextets;
-    bool sawData = false;
+    std::size_t width = 0;  // characters of the first line of data; 0 before it
     bool urlSafe = false;
-    bool spaced = false;
+    bool doubled = false;  // a blank line has stood between two full lines
+    std::size_t blankAt = std::string_view::npos;  // the first blank line since the last data line
     std::size_t lastLine = 0;
     std::size_t dataEndAt = body.size();
     std::size_t lineStart = 0;
     while (lineStart < body.size()) {
         std::size_t lineEnd = body.find('\n', lineStart);
         if (lineEnd == std::string_view::npos) lineEnd = body.size();
+        if (body.substr(lineStart, 2) == "--") {
+            dataEndAt = blankAt != std::string_view::npos ? blankAt : lineStart;
+            break;
+        }
         // Where the output stood before this line, to take the line back out.
         unsigned char* const lineOut = o;
         const Sextets lineSextets = sextets;
+        const bool takesUrlSafe = width == 0 || urlSafe;
         const auto* p = base + lineStart;
         const auto* const end = base + lineEnd;
-        std::uint8_t kinds = 0;
-        bool pendingBlank = false;  // white space after a character of the line
-        bool gap = false;           // white space between two characters
-        bool other = false;
+        bool sawUrlSafe = false;
+        bool stray = false;  // a byte outside the alphabet, other than white space
+        bool padded = false;
         while (true) {
             if (sextets.pending == 0) {
                 // Whole quads of the standard alphabet, the bulk of every encoder's line.
@@ -167,53 +182,60 @@ std::string scanBody(std::string_view body, std::size_t* dataEndOffset, std::siz
                     if (v & kBad) break;
                     putTriple(o, v);
                     p += 4;
-                    kinds |= kData;
-                    gap = gap || pendingBlank;
-                    pendingBlank = false;
                 }
             }
             if (p == end) break;
             const unsigned char c = *p++;
-            const std::uint8_t kind = kClasses[c];
-            if (kind == kOther) {
-                other = true;
-                break;
-            }
-            if (kind == kBlank) {
-                pendingBlank = kinds != 0;
-                continue;
-            }
-            gap = gap || pendingBlank;
-            pendingBlank = false;
-            kinds |= kind;
-            if (kind == kPad) continue;
-            sextets.add(kValues[c], o);
-        }
-        bool ends = other;
-        if (!ends && kinds != 0) {
-            if (body.substr(lineStart, 2) == "--") {
-                ends = true;  // a delimiter, whole or cut
-            } else {
-                if (!sawData) {
-                    urlSafe = (kinds & kUrlSafe) != 0;
-                    spaced = gap;
-                }
-                ends = ((kinds & kUrlSafe) && !urlSafe) || (gap && !spaced);
+            switch (kClasses[c]) {
+                case kData: sextets.add(kValues[c], o); break;
+                case kUrlSafe:
+                    if (takesUrlSafe) {
+                        sawUrlSafe = true;
+                        sextets.add(kValues[c], o);
+                    } else {
+                        stray = true;
+                    }
+                    break;
+                case kPad: padded = true; break;
+                case kBlank: break;
+                default: stray = true; break;
             }
         }
-        if (ends) {
+        // Each triple written stands for four characters; the rest wait in the sextets.
+        const std::size_t characters =
+            static_cast<std::size_t>(o - lineOut) / 3 * 4 + sextets.pending - lineSextets.pending;
+        bool endsBefore = false;
+        bool endsAfter = padded;
+        if (width == 0) {
+            if (characters != 0) {
+                width = characters;
+                urlSafe = sawUrlSafe;
+            }
+        } else if (characters == 0) {
+            if (stray || padded) {
+                endsBefore = true;
+            } else if (blankAt == std::string_view::npos) {
+                blankAt = lineStart;
+            }
+        } else if (characters > width) {
+            endsBefore = true;
+        } else if (blankAt != std::string_view::npos && characters < width && !doubled) {
+            endsBefore = true;
+        } else {
+            if (blankAt != std::string_view::npos && characters == width) doubled = true;
+            blankAt = std::string_view::npos;
+            endsAfter = endsAfter || characters < width;
+        }
+        if (endsBefore) {
             o = lineOut;
             sextets = lineSextets;
-            dataEndAt = lineStart;
+            dataEndAt = blankAt != std::string_view::npos ? blankAt : lineStart;
             break;
         }
-        if (kinds != 0) {
-            sawData = true;
-            lastLine = static_cast<std::size_t>(lineOut - begin);
-            if (kinds & kPad) {
-                dataEndAt = lineEnd;
-                break;
-            }
+        if (characters != 0) lastLine = static_cast<std::size_t>(lineOut - begin);
+        if (endsAfter) {
+            dataEndAt = lineEnd;
+            break;
         }
         lineStart = lineEnd + 1;
     }

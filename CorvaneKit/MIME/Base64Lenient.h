@@ -10,17 +10,19 @@ namespace corvane::Base64Lenient {
 // every other byte is ignored. A trailing single character is dropped. Never fails.
 std::string decode(std::string_view text);
 
-// A base64 body's data: the lines up to the first one that can't be base64 (a cut delimiter
-// line, a footer a list appended), decoded as decode() does. See dataEnd() for the rule. When
-// lastLineOffset is given, it receives the offset in the result of the bytes that the last line
-// of data began (0 when there is at most one line).
+// A base64 body's data, decoded as decode() does, without what follows it (a cut delimiter line,
+// a footer a list appended, a signature). See dataEnd() for the rule. When lastLineOffset is
+// given, it receives the offset in the result of the bytes that the last line of data began (0
+// when there is at most one line).
 std::string decodeBody(std::string_view body, std::size_t* lastLineOffset = nullptr);
 
-// Where a base64 body's data ends: the offset of the first line that holds a byte other than the
-// alphabet, "=" and white space, begins with "--", or differs in shape from the body's first
-// line of data (it uses "-" or "_", or has white space between two characters, where that line
-// did not); or the end of the line that carries the padding "=". The body's size when every line
-// is data.
+// Where a base64 body's data ends. Its lines run from the first that holds characters of the
+// alphabet, which sets their width, through the first line with fewer of them (an encoder's last
+// line) or the one that carries the padding "="; bytes outside the alphabet inside them are
+// skipped. A line that begins with "--", is wider than the first, or holds only bytes outside
+// the alphabet ends the data before it, as does a blank line unless a line as wide as the first
+// follows it (or the short last line, in a body whose line breaks were all doubled). "-" and "_"
+// count as data only when the first line uses them. The body's size when every line is data.
 std::size_t dataEnd(std::string_view body);
 
 // Standard base64 (with "=" padding) in lines of 76 characters joined by CR LF, with no CR LF

@@ -622,7 +622,9 @@ std::string sanitizeValid(std::string_view s) {
             continue;
         }
         out.push_back('<');
-        out += name;
+        // A browser builds an img from an image start tag; written as one, it meets every later
+        // check of images (the privacy shield, remote-image blocking) under its real name.
+        out += name == "image" ? std::string_view("img") : name;
         const TagEnd tag =
             readTag([&](const std::string& attributeName, std::optional<std::string_view> value) {
                 writeAttribute(out, attributeName, value);

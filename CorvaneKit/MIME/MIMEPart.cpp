@@ -61,11 +61,11 @@ std::string MIMEPart::text() const {
     if (encoding != "base64") return Charset::decode(TransferEncoding::decode(rawBody, encoding), labelView);
     std::size_t lastLine = 0;
     std::string bytes = Base64Lenient::decodeBody(rawBody, &lastLine);
-    // A footer line made only of base64 letters (a one-word "Unsubscribe") reads as data and adds
-    // a few stray bytes at the end. Read whole as Windows-1252, the text would be garbled; when
-    // the part declares UTF-8 and only that short last line breaks it, the text is what came before.
-    constexpr std::size_t kStrayLineBytes = 12;
-    if (label && lastLine > 0 && bytes.size() - lastLine <= kStrayLineBytes) {
+    // A footer right after full lines of data (a one-word "Unsubscribe", a list's name) reads as
+    // the short last line and adds stray bytes at the end; read whole as Windows-1252, the text
+    // would be garbled. When the part declares UTF-8 and only that last line breaks it, the text
+    // is what came before.
+    if (label && lastLine > 0) {
         const std::string name = Charset::normalize(labelView);
         if ((name == "utf-8" || name == "utf8") && !text::isValidUtf8(bytes) &&
             text::isValidUtf8(std::string_view(bytes).substr(0, lastLine)))

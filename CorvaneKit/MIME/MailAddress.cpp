@@ -17,10 +17,6 @@ std::size_t offsetIn(std::string_view s, std::string_view character) {
     return static_cast<std::size_t>(character.data() - s.data());
 }
 
-bool isControl(char32_t c) {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
-}
-
 bool containsCharacter(std::string_view s, std::string_view wanted) {
     if (s.find(wanted) == std::string_view::npos) return false;
     bool found = false;
@@ -224,16 +220,6 @@ std::optional<std::size_t> MailAddress::groupColonIndex(std::string_view input) 
         }
     });
     return result;
-}
-
-std::string MailAddress::replacingControlCharacters(std::string_view input) {
-    std::string out;
-    out.reserve(input.size());
-    for (std::size_t pos = 0; pos < input.size();) {
-        char32_t c = text::nextScalar(input, pos);
-        text::appendScalar(out, isControl(c) ? U' ' : c);
-    }
-    return out;
 }
 
 std::optional<MailAddress> MailAddress::parse(std::string_view input) {

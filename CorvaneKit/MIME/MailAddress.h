@@ -53,8 +53,6 @@ struct MailAddress {
     static std::string removingComments(std::string_view text, bool preferComment);
     // Byte offset of the first ":" outside quotes and comments, searching up to the first "<".
     static std::optional<std::size_t> groupColonIndex(std::string_view text);
-    // Each control character replaced by a space.
-    static std::string replacingControlCharacters(std::string_view text);
 
     friend bool operator==(const MailAddress&, const MailAddress&) = default;
 };

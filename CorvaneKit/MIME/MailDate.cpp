@@ -109,6 +109,13 @@ int monthNumber(std::string_view name) {
     return 0;
 }
 
+std::optional<std::int64_t> numericZoneOffset(bool west, std::int64_t hhmm) {
+    constexpr std::int64_t kWidestOffset = 18 * 3600;
+    const std::int64_t seconds = (hhmm / 100) * 3600 + (hhmm % 100) * 60;
+    if (seconds > kWidestOffset || seconds < -kWidestOffset) return std::nullopt;
+    return west ? -seconds : seconds;
+}
+
 std::optional<Date> parse(std::string_view text) {
     const std::string cleaned = withoutComments(text);
     std::optional<std::int64_t> day;
@@ -144,8 +151,9 @@ std::optional<Date> parse(std::string_view text) {
         }
         if (token.size() == 5 && (token.front() == '+' || token.front() == '-')) {
             if (const auto n = text::parseInteger(token.substr(1))) {
-                const std::int64_t seconds = (*n / 100) * 3600 + (*n % 100) * 60;
-                offset = token.front() == '-' ? -seconds : seconds;
+                const auto zone = numericZoneOffset(token.front() == '-', *n);
+                if (!zone) return std::nullopt;
+                offset = *zone;
                 continue;
             }
         }

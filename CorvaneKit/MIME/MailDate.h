@@ -2,6 +2,7 @@
 // Date-time values of mail: reading the RFC 5322 form and its real-world variants (including the
 // IMAP INTERNALDATE form "17-Jul-1996 02:44:25 -0700"), and writing the RFC 5322 form.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -22,6 +23,10 @@ int monthNumber(std::string_view name);
 
 // Zone names the reader knows, upper-case, with their offsets from UTC in seconds east.
 const std::map<std::string, int, std::less<>>& zoneOffsets();
+
+// The offset in seconds east of a numeric zone: "-" (west) or "+" and the four digits' value
+// hhmm. None past 18 hours, which no zone reaches: a date with such an offset is no date.
+std::optional<std::int64_t> numericZoneOffset(bool west, std::int64_t hhmm);
 
 // The point in time, or nullopt when the text has no usable day, month and year (or the date
 // lies outside what Date can hold). A date without a zone is read as UTC.

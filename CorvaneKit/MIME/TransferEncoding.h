@@ -8,8 +8,9 @@ namespace corvane::TransferEncoding {
 
 // The body bytes with the named transfer encoding undone. The name is trimmed and compared
 // without regard to case: "quoted-printable" and "base64" are decoded; any other name (7bit, 8bit,
-// binary, unknown, empty or absent) returns the bytes unchanged. Base64 ends at the first line that
-// isn't base64 (Base64Lenient::decodeBody), so junk after the data adds no bytes.
+// binary, unknown, empty or absent) returns the bytes unchanged. Base64 data ends after its short
+// last line (Base64Lenient::decodeBody), so a footer or cut delimiter after it adds no bytes, and
+// a stray byte inside it is skipped.
 std::string decode(std::string_view bytes, std::optional<std::string_view> encoding);
 
 }  // namespace corvane::TransferEncoding

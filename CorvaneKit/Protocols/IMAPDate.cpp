@@ -77,8 +77,9 @@ std::optional<Date> readCanonical(std::string_view text) {
     if (!hour || !minute || !second || !in.take(' ')) return std::nullopt;
     const bool west = in.take('-');
     if (!west && !in.take('+')) return std::nullopt;
-    const auto zone = in.digits(4);
-    if (!zone) return std::nullopt;
+    const auto zoneDigits = in.digits(4);
+    const auto offset = zoneDigits ? MailDate::numericZoneOffset(west, *zoneDigits) : std::nullopt;
+    if (!offset) return std::nullopt;
     // An optional trailing comment such as "(PDT)".
     if (!in.atEnd()) {
         const std::string_view rest = in.rest();
@@ -89,10 +90,9 @@ std::optional<Date> readCanonical(std::string_view text) {
 
     using namespace std::chrono;
     const sys_days date{std::chrono::year{*year} / std::chrono::month{static_cast<unsigned>(month)} / 1};
-    const std::int64_t offset = (*zone / 100) * 3600 + (*zone % 100) * 60;
     const std::int64_t seconds = static_cast<std::int64_t>(date.time_since_epoch().count()) * 86400 +
                                  static_cast<std::int64_t>(*day - 1) * 86400 + *hour * 3600 + *minute * 60 +
-                                 *second - (west ? -offset : offset);
+                                 *second - *offset;
     return Date(duration_cast<Date::duration>(std::chrono::seconds(seconds)));
 }
 

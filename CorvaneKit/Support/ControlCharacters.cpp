@@ -1,5 +1,7 @@
 #include "Support/ControlCharacters.h"
 
+#include "Support/Text.h"
+
 namespace corvane {
 
 bool containsControlCharacters(std::string_view text) {
@@ -13,6 +15,17 @@ bool containsControlCharacters(std::string_view text) {
         if (b == 0xE2 && i + 2 < n && p[i + 1] == 0x80 && (p[i + 2] == 0xA8 || p[i + 2] == 0xA9)) return true;
     }
     return false;
+}
+
+std::string replacingControlCharacters(std::string_view text) {
+    if (!containsControlCharacters(text)) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t c = text::nextScalar(text, pos);
+        text::appendScalar(out, isControlCharacter(c) ? U' ' : c);
+    }
+    return out;
 }
 
 }  // namespace corvane

@@ -43,12 +43,13 @@ std::optional<OutboxItem> Outbox::takeBack(const Uuid& id) {
 
 std::vector<OutboxItem> Outbox::claimDue(Date now) { return claimDue(now, {}); }
 
-std::vector<OutboxItem> Outbox::claimDue(Date now, const std::function<bool(const OutboxItem&)>& where) {
+std::vector<OutboxItem> Outbox::claimDue(Date now, const std::function<bool(const OutboxItem&)>& where,
+                                         OutboxItem::Sending claim) {
     std::vector<OutboxItem> claimed;
     for (OutboxItem& item : items) {
         if (!isDue(item, now)) continue;
         if (where && !where(item)) continue;
-        item.status = OutboxItem::Sending{};
+        item.status = claim;
         ++item.attempts;
         claimed.push_back(item);
     }
@@ -101,8 +102,11 @@ void Outbox::setRetryNote(const Uuid& id, std::optional<std::string> note) {
 }
 
 void Outbox::failInterruptedSends() {
-    for (OutboxItem& item : items)
-        if (item.isSending()) item.status = OutboxItem::Failed{std::string(kInterruptedReason)};
+    for (OutboxItem& item : items) {
+        const auto* sending = std::get_if<OutboxItem::Sending>(&item.status);
+        if (!sending) continue;
+        item.status = OutboxItem::Failed{std::string(sending->byHelper ? kHelperInterruptedReason : kInterruptedReason)};
+    }
 }
 
 std::vector<OutboxItem> Outbox::dueItems(Date now) const {

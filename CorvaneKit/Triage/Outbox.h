@@ -24,9 +24,13 @@
 namespace corvane {
 
 struct Outbox {
-    // The reason given to items still `sending` when the outbox changes hands.
+    // The reasons given to items still `sending` when the outbox changes hands: the app claimed
+    // them, or the background helper did.
     static constexpr std::string_view kInterruptedReason =
         "Corvane quit while this was sending. It may or may not have gone out; check Sent before retrying.";
+    static constexpr std::string_view kHelperInterruptedReason =
+        "Corvane's background helper quit while this was sending. It may or may not have gone out; check Sent "
+        "before retrying.";
 
     std::vector<OutboxItem> items;
 
@@ -37,9 +41,11 @@ struct Outbox {
     std::optional<OutboxItem> takeBack(const Uuid& id);
     // Marks every due item (scheduled, sendAt at or before now) sending with one more attempt and
     // returns copies as claimed, in outbox order. With a test, only due items it accepts (asked
-    // in their state before the claim) are claimed.
+    // in their state before the claim) are claimed; `claim` is the sending state they get (the
+    // background helper's claims say so).
     std::vector<OutboxItem> claimDue(Date now);
-    std::vector<OutboxItem> claimDue(Date now, const std::function<bool(const OutboxItem&)>& where);
+    std::vector<OutboxItem> claimDue(Date now, const std::function<bool(const OutboxItem&)>& where,
+                                     OutboxItem::Sending claim = {});
     // Removes every item with the id, whatever its status.
     void remove(const Uuid& id);
     // Failed with the reason, retry note cleared; sendAt and attempts kept.
@@ -55,8 +61,9 @@ struct Outbox {
     void schedule(const Uuid& id, Date at);
     // Sets the retry note; an item that already has it is left as it is.
     void setRetryNote(const Uuid& id, std::optional<std::string> note);
-    // Every item still sending becomes failed with kInterruptedReason (note, sendAt and attempts
-    // kept). For whoever has just taken the owner lock (OutboxStore::failInterruptedSends).
+    // Every item still sending becomes failed with kInterruptedReason, or kHelperInterruptedReason
+    // for the helper's claims (note, sendAt and attempts kept). For whoever has just taken the
+    // owner lock (OutboxStore::failInterruptedSends).
     void failInterruptedSends();
 
     // Copies of the due items, in outbox order; changes nothing.

@@ -25,10 +25,12 @@ bool offersOneClick(std::optional<std::string_view> post) {
     return text::equalsIgnoringAsciiCase(compact, UnsubscribeMethod::oneClickBody);
 }
 
-// The entry as a URL whose host may be contacted.
+// The entry as a URL whose host may be contacted. One with a user-info part
+// ("https://list.example@127.0.0.1/") shows one host and names another, and the web clients
+// refuse it: no way out is offered through it.
 std::optional<std::string> publicWebURL(const std::string& entry) {
     const auto url = UnsubscribeURL::parse(entry);
-    if (!url || !url->host || !PublicHost::isPublic(*url->host)) return std::nullopt;
+    if (!url || url->userInfo || !url->host || !PublicHost::isPublic(*url->host)) return std::nullopt;
     return url->text;
 }
 

@@ -14,6 +14,7 @@ std::optional<UnsubscribeURL> UnsubscribeURL::parse(std::string_view text) {
     UnsubscribeURL url;
     url.text = std::string(text);
     url.scheme = std::string(*components->scheme());
+    url.userInfo = components->percentEncodedUser().has_value();
     if (const auto host = components->percentEncodedHost(); host && !host->empty()) {
         auto decoded = text::percentDecoded(*host);
         if (!decoded) return std::nullopt;

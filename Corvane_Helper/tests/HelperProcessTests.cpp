@@ -119,7 +119,8 @@ TEST(HelperProcesses, AHelperKilledMidSendLosesNothingAndSendsNothingTwice) {
     ASSERT_EQ(after->items.size(), 1u);
     const auto* failed = std::get_if<OutboxItem::Failed>(&after->items[0].status);
     ASSERT_NE(failed, nullptr);
-    EXPECT_EQ(failed->reason, Outbox::kInterruptedReason);
+    // The helper stopped, not the app, and the note says so.
+    EXPECT_EQ(failed->reason, Outbox::kHelperInterruptedReason);
     EXPECT_EQ(after->items[0].id, item.id);
     EXPECT_EQ(after->items[0].attempts, 1);
     EXPECT_DOUBLE_EQ(h.tick(), 60);  // failed stays failed

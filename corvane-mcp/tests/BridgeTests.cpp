@@ -19,6 +19,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -265,6 +266,34 @@ TEST_F(BridgeTest, WhileUnreachableEveryRequestGetsTheErrorAndNothingElseDoes) {
     EXPECT_EQ(readToEnd(bridge.err), kUnreachable + "\n");
     EXPECT_EQ(exitStatus(bridge.pid), 0);
     EXPECT_FALSE(fs::exists(marker));
+}
+
+TEST_F(BridgeTest, WhileUnreachableIdsGoBackAsTheTextTheyCameAs) {
+    // Compared as text: read as numbers, a long id and its rounded form are the same double.
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"123456789012345678901234567890", "123456789012345678901234567890"},
+        {"1.50", "1.50"},
+        {"-0", "-0"},
+        {"\"\\u0041b\"", "\"\\u0041b\""},
+        {"{\"a\": [1, \"]}\"]}", "{\"a\": [1, \"]}\"]}"},
+    };
+    Process bridge = start();
+    std::string input;
+    for (const auto& [id, echoed] : cases)
+        input += "{\"jsonrpc\":\"2.0\",\"method\":\"ping\", \"id\" : " + id + " }\n";
+    input += "{\"id\":1,\"method\":\"ping\",\"\\u0069d\":99999999999999999999}\n";  // the last "id" counts
+    writeAll(bridge.in, input);
+    bridge.closeInput();
+    std::istringstream lines(readToEnd(bridge.out));
+    std::vector<std::string> replies;
+    for (std::string line; std::getline(lines, line);) replies.push_back(line);
+    ASSERT_EQ(replies.size(), cases.size() + 1);
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        EXPECT_NE(replies[k].find("\"id\":" + cases[k].second + ","), std::string::npos) << replies[k];
+        EXPECT_EQ(nlohmann::json::parse(replies[k]), unreachableReply(nlohmann::json::parse(cases[k].first)));
+    }
+    EXPECT_NE(replies.back().find("\"id\":99999999999999999999,"), std::string::npos) << replies.back();
+    EXPECT_EQ(exitStatus(bridge.pid), 0);
 }
 
 TEST_F(BridgeTest, RelaysBytesBothWaysUnchangedAndEndsWhenTheAppCloses) {

@@ -11,6 +11,7 @@
 #include "MailStore/core/OutboxNotes.h"
 #include "MailStore/core/ProfileCenter.h"
 #include "Organize/UnifiedFolderResolver.h"
+#include "Support/ControlCharacters.h"
 #include "Support/LinuxWording.h"
 #include "Support/Text.h"
 
@@ -423,7 +424,7 @@ SidebarRow SidebarContent::mailboxRow(const Uuid& account, const Mailbox& mailbo
     row.count = selectable && counted ? mailbox.unreadCount : 0;
     row.dimmed = !selectable;
     row.indent = flat ? 0 : 12 * static_cast<int>(mailbox.components().size() - 1);
-    row.help = mailbox.decodedPath();
+    row.help = replacingControlCharacters(mailbox.decodedPath());
     row.ref = MailboxRef{account, mailbox.path};
     row.accountID = account;
     row.accessibleName = row.count < 1 ? row.title : row.title + ", " + std::to_string(row.count) + " unread";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
@@ -51,15 +52,18 @@ struct MicrosoftSignIn::Listener {
     asio::ip::tcp::acceptor acceptor;
     std::shared_ptr<Clock> clock;
     bool cancelled = false;
-    // The connection being read, so that Cancel and the time limit end it too: a local process
-    // that connects and sends nothing must not hold the sign-in open.
-    std::shared_ptr<asio::ip::tcp::socket> connection;
+    // The redirect's URL, once a connection delivered it.
+    std::optional<std::string> redirect;
+    // The connections being read, each on its own and by its number, so that Cancel and the time
+    // limit end them too: local processes that connect and send nothing must not hold the
+    // sign-in open, nor keep the browser's redirect waiting.
+    std::map<std::uint64_t, std::shared_ptr<asio::ip::tcp::socket>> open;
     std::uint64_t connections = 0;
 
     void close() {
         std::error_code ignored;
         acceptor.close(ignored);
-        if (connection) connection->close(ignored);
+        for (const auto& [number, socket] : open) socket->close(ignored);
     }
 
     // Closes connection number `number` once its deadline passes, unless it has been served.
@@ -68,13 +72,36 @@ struct MicrosoftSignIn::Listener {
                                                          std::shared_ptr<Clock> sleeping) {
         co_await sleeping->sleep(connectionDeadline);
         const auto alive = self.lock();
-        if (!alive || alive->connections != number || !alive->connection) co_return;
+        if (!alive) co_return;
+        const auto found = alive->open.find(number);
+        if (found == alive->open.end()) co_return;
         std::error_code ignored;
-        alive->connection->close(ignored);
+        found->second->close(ignored);
     }
 
-    void watchConnection(std::weak_ptr<Listener> self, std::uint64_t number) {
-        if (clock) asio::co_spawn(acceptor.get_executor(), connectionDeadlineWatch(std::move(self), number, clock), asio::detached);
+    // Reads one connection's request and answers it; a redirect ends the listening.
+    static asio::awaitable<void> serve(std::weak_ptr<Listener> self, std::shared_ptr<asio::ip::tcp::socket> socket,
+                                       std::uint64_t number, std::uint16_t port) {
+        std::error_code error;
+        asio::streambuf buffer(redirectRequestLimit);
+        const std::string delimiter = "\r\n\r\n";
+        co_await asio::async_read_until(*socket, buffer, delimiter, asio::redirect_error(asio::use_awaitable, error));
+        std::optional<std::string> target;
+        if (!error) {
+            const std::string head(asio::buffers_begin(buffer.data()), asio::buffers_end(buffer.data()));
+            target = requestTarget(head);
+            // Browsers also ask for icons; only a target with a query can be the redirect.
+            if (target && target->find('?') == std::string::npos) target.reset();
+            const std::string_view answer = target ? signedInPage : notFoundPage;
+            co_await asio::async_write(*socket, asio::buffer(answer), asio::redirect_error(asio::use_awaitable, error));
+        }
+        const auto alive = self.lock();
+        if (!alive) co_return;
+        alive->open.erase(number);
+        if (!target || alive->redirect || alive->cancelled) co_return;
+        alive->redirect = "http://localhost:" + std::to_string(port) + *target;
+        std::error_code ignored;
+        alive->acceptor.close(ignored);
     }
 
     // The redirect's URL as the browser asked for it, or cancelled once closed.
@@ -87,24 +114,12 @@ struct MicrosoftSignIn::Listener {
             if (error || cancelled) break;
             const auto peer = socket->remote_endpoint(error);
             if (error || !acceptsPeer(peer.address())) continue;
-            connection = socket;
-            watchConnection(self, ++connections);
-            asio::streambuf buffer(redirectRequestLimit);
-            const std::string delimiter = "\r\n\r\n";
-            co_await asio::async_read_until(*socket, buffer, delimiter, asio::redirect_error(asio::use_awaitable, error));
-            if (error) {
-                connection.reset();
-                continue;
-            }
-            const std::string head(asio::buffers_begin(buffer.data()), asio::buffers_end(buffer.data()));
-            const auto target = requestTarget(head);
-            // Browsers also ask for icons; only a target with a query can be the redirect.
-            const bool redirect = target && target->find('?') != std::string::npos;
-            const std::string_view answer = redirect ? signedInPage : notFoundPage;
-            co_await asio::async_write(*socket, asio::buffer(answer), asio::redirect_error(asio::use_awaitable, error));
-            connection.reset();
-            if (redirect) co_return "http://localhost:" + std::to_string(port) + *target;
+            const std::uint64_t number = ++connections;
+            open.emplace(number, socket);
+            if (clock) asio::co_spawn(acceptor.get_executor(), connectionDeadlineWatch(self, number, clock), asio::detached);
+            asio::co_spawn(acceptor.get_executor(), serve(self, std::move(socket), number, port), asio::detached);
         }
+        if (redirect && !cancelled) co_return *redirect;
         co_return std::unexpected(OAuthError::cancelled());
     }
 };

@@ -13,6 +13,7 @@
 #include <asio/use_awaitable.hpp>
 #include <asio/write.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -320,6 +321,41 @@ TEST(MicrosoftSignIn, AnIdleLocalConnectionHoldsNeitherCancelNorTheTimeLimitNorT
             EXPECT_EQ(std::get<OAuthError>(rig.result->error()), OAuthError::cancelled());
         }
     }
+}
+
+TEST(MicrosoftSignIn, IdleLocalConnectionsDoNotDelayTheRedirect) {
+    SignInRig rig;
+    rig.browse = [](const std::string&) { return std::string(); };
+    rig.start();
+    ASSERT_EQ(rig.opened.size(), 1u);
+    const auto port = redirectPort(rig.opened[0]);
+    std::vector<std::unique_ptr<IdleConnection>> idle;
+    for (int k = 0; k < 3; ++k) {
+        idle.push_back(std::make_unique<IdleConnection>(std::make_shared<asio::ip::tcp::socket>(rig.context)));
+        asio::co_spawn(rig.context, idle.back()->hold(port), asio::detached);
+    }
+    const auto allConnected = [&] {
+        return std::all_of(idle.begin(), idle.end(), [](const auto& connection) { return connection->connected; });
+    };
+    for (int round = 0; round < 400 && !allConnected(); ++round) rig.context.run_one_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(allConnected());
+    rig.drive();
+    EXPECT_FALSE(rig.result);
+
+    // The browser's redirect comes while they are all still open, and no time passes.
+    ++rig.followsStarted;
+    asio::co_spawn(rig.context, rig.follow(port, "/?code=c&state=" + queryItem(rig.opened[0], "state")), asio::detached);
+    for (int round = 0; round < 400 && !(rig.result && rig.followsDone == rig.followsStarted); ++round)
+        rig.context.run_one_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(rig.result);
+    EXPECT_TRUE(*rig.result) << MicrosoftSignIn::errorMessage(rig.result->error()).value_or("cancelled");
+    EXPECT_NE(rig.pageSeen.find("You can close this window"), std::string::npos);
+    EXPECT_EQ(rig.tokenRequests.size(), 1u);
+    // The sign-in's end closes them.
+    for (int round = 0; round < 400 && !std::all_of(idle.begin(), idle.end(), [](const auto& c) { return c->closedByListener; });
+         ++round)
+        rig.context.run_one_for(std::chrono::milliseconds(5));
+    for (const auto& connection : idle) EXPECT_TRUE(connection->closedByListener);
 }
 
 TEST(MicrosoftSignIn, WithoutAClientIDNoBrowserOpens) {

@@ -137,6 +137,7 @@ void IntentsService::SnoozeMessage(const QString& id, qlonglong untilSeconds) {
 }
 
 qlonglong IntentsService::UnreadCount(const QString& accountID) {
+    if (!mayReadMail()) return 0;
     std::optional<std::string> account;
     if (!accountID.isEmpty()) account = accountID.toStdString();
     answerLater([this, account] { return intents_.unreadCount(account); });
@@ -166,6 +167,7 @@ QVariantList IntentsService::SuggestedMessages() {
 }
 
 QVariantList IntentsService::Accounts(const QStringList& ids) {
+    if (!mayReadMail()) return {};
     std::optional<std::vector<std::string>> wanted;
     if (!ids.isEmpty()) wanted = stdStrings(ids);
     answerLater([this, wanted] { return intents_.accounts(wanted); });

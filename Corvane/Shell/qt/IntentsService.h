@@ -1,9 +1,10 @@
 #pragma once
 // The app's intents on the session bus (object /app/tandrel/corvane/Intents of the app's bus name),
-// for corvane-ctl, scripts and the desktop's actions. Counting unread mail, checking for mail and
-// opening a new message window need nothing; searching, looking messages up and sending without a
-// window read or send the person's mail, so they answer only once "Let scripts read and send mail"
-// is on in Settings › Privacy, and a refusal names the program that asked.
+// for corvane-ctl, scripts and the desktop's actions. Checking for mail and opening a new message
+// window need nothing; counting unread mail, listing the accounts, searching, looking messages up
+// and sending without a window read or send the person's mail, so they answer only once "Let
+// scripts read and send mail" is on in Settings › Privacy, and a refusal names the program that
+// asked.
 #include <functional>
 #include <memory>
 

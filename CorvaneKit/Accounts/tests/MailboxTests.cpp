@@ -57,6 +57,22 @@ TEST(Mailbox, RoleFromNameAndAttributesLastMatchWins) {
     EXPECT_EQ(Mailbox(listing("INBOX.Posteingang", {}, ".")).displayName(), "Posteingang");
 }
 
+TEST(Mailbox, ShownNamesHoldNoControlCharacters) {
+    // The server names folders; a title shows the name on one line. Controls sent raw or through
+    // modified UTF-7 (U+0085 and U+2028) become spaces; the path itself stays as the server has it.
+    const std::pair<std::string, std::string> cases[] = {
+        {"Work\r\nStuff", "Work  Stuff"},
+        {"Tab\tbed\x7F", "Tab bed "},
+        {"Lists/Ne&AIU-xt&ICg-line", "Ne xt line"},
+        {"Plain", "Plain"},
+    };
+    for (const auto& [raw, shown] : cases) {
+        const Mailbox mailbox(listing(raw, {}, "/"));
+        EXPECT_EQ(mailbox.displayName(), shown) << raw;
+        EXPECT_EQ(mailbox.path, raw);
+    }
+}
+
 TEST(Mailbox, NameFallbackFillsOnlyMissingRoles) {
     {
         const auto boxes = Mailbox::fromListings({listing("deleted ITEMS"), listing("Archive"), listing("Archives"),

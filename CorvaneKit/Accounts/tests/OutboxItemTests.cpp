@@ -56,6 +56,8 @@ TEST(OutboxItem, StatusThatDoesNotReadMarksANewerWriter) {
     const Case cases[] = {
         {R"({"scheduled":{}})", OutboxItem::Scheduled{}},
         {R"({"sending":{}})", OutboxItem::Sending{}},
+        {R"({"sending":{"helper":true}})", OutboxItem::Sending{.byHelper = true}},
+        {R"({"sending":{"helper":"yes"}})", OutboxItem::Sending{}},  // a mark that doesn't read: the app's
         {R"({"failed":{"_0":"Refused"}})", OutboxItem::Failed{"Refused"}},
         {R"({"scheduled":{},"deferred":{}})", OutboxItem::Scheduled{}},  // the unknown key is not counted
         {R"({"deferred":{"until":"x"}})", newer},
@@ -72,6 +74,18 @@ TEST(OutboxItem, StatusThatDoesNotReadMarksANewerWriter) {
         ASSERT_TRUE(item) << c.status;
         EXPECT_EQ(item->status, c.expected) << c.status;
         EXPECT_EQ(item->subject, "S") << "the rest of the item reads normally: " << c.status;
+    }
+}
+
+TEST(OutboxItem, OnlyTheHelpersClaimIsMarked) {
+    // The app's claim is written as it always was; the helper's adds its mark, and both read back.
+    for (const auto& [sending, written] : {std::pair{OutboxItem::Sending{}, R"({"sending":{}})"},
+                                           std::pair{OutboxItem::Sending{.byHelper = true}, R"({"sending":{"helper":true}})"}}) {
+        const OutboxItem::Status status = sending;
+        const auto json = encodeJson(status, kFileOptions);
+        ASSERT_TRUE(json);
+        EXPECT_EQ(*json, written);
+        EXPECT_EQ(decodeJson<OutboxItem::Status>(*json, kFileOptions), status);
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include "Accounts/ListHeaders.h"
 #include "Codes/CodeFinding.h"
+#include "Codes/OneTimeCode.h"
+#include "Codes/SignInLink.h"
 #include "Trust/SenderAuthentication.h"
 
 namespace corvane {
@@ -183,6 +185,51 @@ TEST(CodeFinder, SurvivesBrokenText) {
     EXPECT_EQ(f->code(), "918273");
     m.body = std::string(5000, '9') + " code " + std::string(3000, '\xe9');
     EXPECT_NO_FATAL_FAILURE((void)m.find());
+}
+
+// Subjects and list rows are read on the window's thread: a hostile text of any length costs time
+// in proportion to it. A text search that compared each code with every keyword, or each "<a"
+// that scanned to the end for its ">", took tens of seconds on these.
+TEST(CodeFinder, HostileTextsCostTimeInProportionToTheirLength) {
+    using Clock = std::chrono::steady_clock;
+    const auto secondsFor = [](auto&& work) {
+        const auto start = Clock::now();
+        work();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    std::string repeated;
+    std::string distinct;
+    for (int k = 0; k < 16000; ++k) {
+        repeated += "code 1234 ";
+        distinct += "code " + std::to_string(100000 + k) + " ";
+    }
+    std::string unclosed;
+    for (int k = 0; k < 350000; ++k) unclosed += "<a ";
+    constexpr double kBound = 4.0;  // the quadratic scans took 15 to 110 s
+
+    for (const std::string* subject : {&repeated, &distinct}) {
+        std::optional<std::string> code;
+        EXPECT_LT(secondsFor([&] { code = OneTimeCode::best("", *subject); }), kBound);
+        EXPECT_TRUE(code);
+        std::vector<OneTimeCode::Ranked> ranked;
+        EXPECT_LT(secondsFor([&] { ranked = OneTimeCode::rank(*subject, ""); }), kBound);
+        EXPECT_EQ(ranked.size(), 16000u);
+        Message m;
+        m.subject = *subject;
+        std::optional<CodeFinding> found;
+        EXPECT_LT(secondsFor([&] { found = m.find(); }), kBound);
+        EXPECT_TRUE(found);
+    }
+    std::vector<SignInLink::Candidate> anchors;
+    EXPECT_LT(secondsFor([&] { anchors = SignInLink::candidates(unclosed); }), kBound);
+    EXPECT_TRUE(anchors.empty());
+    Message m;
+    m.subject = "Sign in";
+    m.html = unclosed;
+    m.body = "Sign in: https://bank.com/login";
+    std::optional<CodeFinding> found;
+    EXPECT_LT(secondsFor([&] { found = m.find(); }), kBound);
+    EXPECT_TRUE(found && found->link());
 }
 
 }  // namespace

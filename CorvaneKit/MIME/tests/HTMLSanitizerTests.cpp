@@ -54,6 +54,8 @@ TEST(HTMLSanitizerTest, FiltersAttributes) {
         {"<input disabled>", "<input disabled>"},
         {"<DIV CLASS=\"x\">y</DIV class=z>", "<div class=\"x\">y</div>"},
         {"<BR/>", "<br />"},
+        // A browser reads an image start tag as img.
+        {"<image src=https://t.example/p.gif width=1 height=1><IMAGE/>", "<img src=\"https://t.example/p.gif\" width=\"1\" height=\"1\"><img />"},
         {"<img src=x / alt=y>", "<img src=\"x\" alt=\"y\" />"},
         // Broken markup: unterminated value, tag at the end of the input.
         {"<a title=\"never closed", "<a title=\"never closed\">"},

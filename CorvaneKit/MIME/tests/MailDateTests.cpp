@@ -57,6 +57,19 @@ TEST(MailDateTest, RejectsTextsWithoutDayMonthAndYear) {
     }
 }
 
+TEST(MailDateTest, RefusesZoneOffsetsPastEighteenHours) {
+    // No zone is further from UTC: such a date is not one, rather than one up to four days off.
+    const std::pair<std::string, std::optional<Date>> cases[] = {
+        {"1 Jul 2026 12:00:00 +9959", std::nullopt},
+        {"1 Jul 2026 12:00:00 -9959", std::nullopt},
+        {"1 Jul 2026 12:00:00 +1801", std::nullopt},
+        {"1 Jul 2026 12:00:00 +1800", utc(2026, 6, 30, 18, 0, 0)},
+        {"1 Jul 2026 12:00:00 -1800", utc(2026, 7, 2, 6, 0, 0)},
+        {"1 Jul 2026 12:00:00 +1400", utc(2026, 6, 30, 22, 0, 0)},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(MailDate::parse(text), expected) << text;
+}
+
 TEST(MailDateTest, OutOfRangeFieldsRollOver) {
     EXPECT_EQ(MailDate::parse("31 Feb 2026"), utc(2026, 3, 3));
     EXPECT_EQ(MailDate::parse("15 Dec 2026 24:00:60"), utc(2026, 12, 16, 0, 1, 0));

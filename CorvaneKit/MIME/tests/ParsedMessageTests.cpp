@@ -338,6 +338,67 @@ TEST(ParsedMessage, JunkAfterABase64TextKeepsItsCharset) {
     }
 }
 
+TEST(ParsedMessage, Base64DataEndsAfterItsShortLastLineAndSkipsStrayBytesWithin) {
+    // 96 bytes: a line of 76 characters and one of 52. 114 bytes: two full lines, no padding, so
+    // a footer right after them is the first short line.
+    const std::string letter = "Gr\xC3\xBC\xC3\x9F" "e aus Z\xC3\xBCrich! Die Unterlagen f\xC3\xBCr die Sitzung am Montag "
+                               "liegen bei. Bis bald, eure Anna.\n";
+    const std::string letter1 = "R3LDvMOfZSBhdXMgWsO8cmljaCEgRGllIFVudGVybGFnZW4gZsO8ciBkaWUgU2l0enVuZyBhbSBN";
+    const std::string letter2 = "b250YWcgbGllZ2VuIGJlaS4gQmlzIGJhbGQsIGV1cmUgQW5uYS4K";
+    const std::string letter64 = letter1 + "\n" + letter2 + "\n";
+    const std::string full = "Liebe Gr\xC3\xBC\xC3\x9F" "e aus Z\xC3\xBCrich! Die Unterlagen f\xC3\xBCr Montag liegen bei, "
+                             "die Tagesordnung folgt morgen. Bis bald, Anna!!\n";
+    const std::string full64 = "TGllYmUgR3LDvMOfZSBhdXMgWsO8cmljaCEgRGllIFVudGVybGFnZW4gZsO8ciBNb250YWcgbGll\n"
+                               "Z2VuIGJlaSwgZGllIFRhZ2Vzb3JkbnVuZyBmb2xndCBtb3JnZW4uIEJpcyBiYWxkLCBBbm5hISEK\n";
+    const auto withStray = [&](std::string_view stray) {
+        return letter1 + "\n" + letter2.substr(0, 20) + std::string(stray) + letter2.substr(20) + "\n";
+    };
+    enum Shape { single, multipart, attachment };
+    struct Case {
+        const char* name;
+        Shape shape;
+        std::string body;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"clean", single, letter64, letter},
+        {"\"!\" inside the last line", single, withStray("!"), letter},
+        {"a space inside the last line", single, withStray(" "), letter},
+        {"a UTF-8 pair inside the last line", single, withStray("\xC3\xA9"), letter},
+        {"a stray byte inside the first line", single, letter1.substr(0, 30) + "*" + letter1.substr(30) + "\n" + letter2 + "\n",
+         letter},
+        {"an attachment with \"!\" inside its last line", attachment, withStray("!"), letter},
+        {"an attachment with a UTF-8 pair inside its last line", attachment, withStray("\xC3\xA9"), letter},
+        {"junk after the padding", single, "SGVsbG8=!!\n", "Hello"},
+        {"one short footer word", single, letter64 + "Thanks\n", letter},
+        {"one short footer word after full lines", single, full64 + "Thanks\n", full},
+        {"an 8-bit footer word", single, letter64 + "Gr\xFC\xDF" "e\n", letter},
+        {"two footer lines", single, letter64 + "Thanks\nAnna\n", letter},
+        {"two footer lines after full lines", single, full64 + "Thanks\nAnna\n", full},
+        {"a 19-letter footer after full lines", single, full64 + "Unsubscribefromlist\n", full},
+        {"a footer in a multipart", multipart, full64 + "Unsubscribefromlist\nhttps://lists.example.org/u\n", full},
+        {"an attachment in a multipart, then a footer", attachment, letter64 + "Unsubscribefromlist\n", letter},
+        {"a signature", single, letter64 + "-- \nAnna Example\n", letter},
+        {"a signature after full lines", multipart, full64 + "-- \nAnna Example\n", full},
+    };
+    for (const auto& c : cases) {
+        const std::string part = c.shape == attachment
+                                     ? "Content-Type: application/octet-stream\nContent-Disposition: attachment; "
+                                       "filename=notes.bin\nContent-Transfer-Encoding: base64\n\n"
+                                     : "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: base64\n\n";
+        const std::string message = c.shape == single ? part + c.body
+                                                      : "Content-Type: multipart/mixed; boundary=b\n\n--b\n" + part +
+                                                            c.body + "--b--\n";
+        const ParsedMessage m(crlf(message));
+        if (c.shape == attachment) {
+            ASSERT_EQ(m.attachments.size(), 1u) << c.name;
+            EXPECT_EQ(m.attachments[0].data, c.expected) << c.name;
+        } else {
+            EXPECT_EQ(m.textBody, c.expected) << c.name;
+        }
+    }
+}
+
 TEST(ParsedMessage, RealWorldMessages) {
     const ParsedMessage digest(fixture("python-msg_02.eml"));
     EXPECT_EQ(digest.subject, "Ppp digest, Vol 1 #2 - 5 msgs");

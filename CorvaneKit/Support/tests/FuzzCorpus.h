@@ -4,6 +4,7 @@
 // scripts' `replay`, which runs the replay test built with ASan and UBSan).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -43,12 +44,42 @@ inline std::size_t replayFuzzCorpus(const std::filesystem::path& seedCorpus, Fuz
     return count;
 }
 
+// Hang detection: every file of the corpus, repeated up to `size` bytes, must be read within
+// `seconds`. A reader whose work grows with the square of its input (a search from every
+// position to the end, a rescan per item) takes tens of seconds on a repeated seed of a few
+// hundred kilobytes, where a linear one takes milliseconds. The number of inputs run.
+inline std::size_t replayGrownFuzzCorpus(const std::filesystem::path& seedCorpus, FuzzTarget target,
+                                         std::size_t size = 256 * 1024, double seconds = 4.0) {
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(fuzzCorpusFolder(seedCorpus))) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string seed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (seed.empty()) continue;
+        std::string grown;
+        grown.reserve(size + seed.size());
+        while (grown.size() < size) grown += seed;
+        const auto start = std::chrono::steady_clock::now();
+        replayFuzzInput(target, grown);
+        const double taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(taken, seconds) << entry.path().filename().string() << " repeated to " << grown.size() << " bytes";
+        ++count;
+    }
+    return count;
+}
+
 #ifdef CORVANE_FIXTURES_DIR
 // The same for the seed corpus `corpus` in the fuzz/ folder of the library folder `folder`.
 inline std::size_t replayFuzzCorpus(std::string_view folder, std::string_view corpus, FuzzTarget target) {
     return replayFuzzCorpus(
         std::filesystem::path(CORVANE_FIXTURES_DIR) / ".." / ".." / "CorvaneKit" / folder / "fuzz" / corpus,
         target);
+}
+inline std::size_t replayGrownFuzzCorpus(std::string_view folder, std::string_view corpus, FuzzTarget target,
+                                         std::size_t size = 256 * 1024, double seconds = 4.0) {
+    return replayGrownFuzzCorpus(
+        std::filesystem::path(CORVANE_FIXTURES_DIR) / ".." / ".." / "CorvaneKit" / folder / "fuzz" / corpus,
+        target, size, seconds);
 }
 #endif
 

@@ -66,6 +66,10 @@ TEST(Unsubscribe, PreferenceBetweenTheThreeWays) {
         {"private hosts are never used",
          "<https://192.168.1.1/u>, <http://localhost/u>, <https://[::1]/u>, <https://[fe80::1]/u>",
          "List-Unsubscribe=One-Click", std::nullopt},
+        // A user-info part names one host to the eye and sends to another; no client follows it.
+        {"a user-info part is refused",
+         "<https://list.test@127.0.0.1/u>, <https://list.example@list.example/u>, <http://a:b@list.example/u>",
+         "List-Unsubscribe=One-Click", std::nullopt},
         {"no brackets, no entries", "https://list.example/u, mailto:leave@list.example", std::nullopt,
          std::nullopt},
         {"folded white space inside brackets", "<https://list.example/\r\n u?x=1>", std::nullopt,

@@ -221,6 +221,18 @@ TEST(PrivacyShieldImages, FormsABrowserStillLoadsAreFound) {
     }
 }
 
+TEST(PrivacyShieldImages, AnImageTagIsAnImg) {
+    // A browser builds an img from it, and loads it once remote images are allowed.
+    ParsedMessage message;
+    message.htmlBody = R"h(<p>Hi</p><image src="https://cdn.example.com/o.gif" width=1 height=1>)h"
+                       R"h(<IMAGE SRC="https://img.mailtrack.io/logo.png">)h";
+    const auto shielded = PrivacyShield::protect(message, {});
+    ASSERT_TRUE(shielded);
+    EXPECT_EQ(shielded->html, "<p>Hi</p>");
+    EXPECT_EQ(shielded->report.trackers,
+              (std::vector<TrackerHit>{{Kind::pixel, "example.com"}, {Kind::knownTracker, "mailtrack.io"}}));
+}
+
 TEST(PrivacyShieldLinks, CleaningUnwrapsUpToThreeRedirectorsAndStripsParameters) {
     struct Case {
         std::string link;

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <string_view>
 #include <thread>
 
 #include "Accounts/LocalJSONStore.h"
@@ -126,8 +127,9 @@ protected:
         return std::ranges::any_of(onDisk(file), &OutboxItem::isSending);
     }
     // The store takes the outbox over from an owner killed mid-send: the item left sending fails
-    // with the interruption note, and the rest go out.
-    void takeOverAfterKill(const OutboxStore& file, OwnerLock& lock, const std::string& interruptedID) {
+    // with the interruption note that names the owner, and the rest go out.
+    void takeOverAfterKill(const OutboxStore& file, OwnerLock& lock, const std::string& interruptedID,
+                           std::string_view reason) {
         ASSERT_TRUE(lock.tryLock());
         EXPECT_EQ(file.failInterruptedSends(), 1u);
         store->restartOutboxTask();
@@ -139,7 +141,7 @@ protected:
             60s));
         const auto failed = onDisk(file).at(0);
         EXPECT_EQ(failed.messageID, interruptedID);
-        EXPECT_EQ(std::get<OutboxItem::Failed>(failed.status).reason, Outbox::kInterruptedReason);
+        EXPECT_EQ(std::get<OutboxItem::Failed>(failed.status).reason, reason);
     }
     // Each message reached bob once and is filed in alice's Sent once; the interrupted one may or
     // may not have gone out, never twice.
@@ -247,7 +249,7 @@ TEST_F(MailStoreWithHelper, EachDueItemIsDeliveredOnceByWhicheverProcessOwnsTheO
     const auto interrupted = std::ranges::find_if(left, &OutboxItem::isSending);
     ASSERT_NE(interrupted, left.end()) << "the helper was killed while it was sending";
     const std::string interruptedID = interrupted->messageID;
-    takeOverAfterKill(file, *lock, interruptedID);
+    takeOverAfterKill(file, *lock, interruptedID, Outbox::kHelperInterruptedReason);
 
     for (const auto& ids : {byStore, byHelper, afterKill}) expectDeliveredOnce(ids, interruptedID);
 }
@@ -319,7 +321,7 @@ TEST_F(MailStoreWithHelper, AnAppKilledMidSendLeavesOneItemToCheckAndTheNextOwne
     ASSERT_TRUE(runUntil([&] { return store->selectedMailbox().has_value(); }, 30s));
     store->checkForNewMail();
     ASSERT_TRUE(runUntil([&] { return store->specialMailbox(SpecialUse::sent, alice.id).has_value(); }, 30s));
-    takeOverAfterKill(file, *lock, interruptedID);
+    takeOverAfterKill(file, *lock, interruptedID, Outbox::kInterruptedReason);
     expectDeliveredOnce(ids, interruptedID);
 }
 

@@ -1,7 +1,8 @@
 // The app's intents as a script uses them, through corvane-ctl on the app's session bus against
-// the harness's Dovecot: unread counted and a message archived without asking; a search refused,
-// naming the program, until "Let scripts read and send mail" is switched on in Settings › Privacy,
-// and answered after; a message link that isn't one refused before the store is asked.
+// the harness's Dovecot: the unread count, the accounts and a search refused, naming the program,
+// until "Let scripts read and send mail" is switched on in Settings › Privacy, and answered after;
+// a message archived by the id the search gave; a message link that isn't one refused before the
+// store is asked.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -38,7 +39,7 @@ Ctl ctl(const AppDesktop& desktop, const std::string& arguments) {
     return result;
 }
 
-TEST(Intents, CountsAndArchivesFreelyAndSearchesOnlyOnceAllowed) {
+TEST(Intents, CountsListsAndSearchesOnlyOnceAllowed) {
     SignedInApp app(kIntentsUser, "intents", R"({"corvane.onboardingShown": true})");
     const ImapFolder inbox{app.env, kIntentsUser, "INBOX"};
     const ImapFolder archive{app.env, kIntentsUser, "Archive"};
@@ -53,15 +54,16 @@ TEST(Intents, CountsAndArchivesFreelyAndSearchesOnlyOnceAllowed) {
         << app.session.logFile();
     const AppDesktop desktop(app.session);
 
-    EXPECT_EQ(ctl(desktop, "unread").output, "2\n");
-    EXPECT_EQ(ctl(desktop, "unread " + app.account.id.string()).output, "2\n");
-
-    // Reading mail waits for the person's yes, and the refusal names who asked.
-    const Ctl refused = ctl(desktop, "search Quarterly");
-    EXPECT_EQ(refused.exit, 1);
-    EXPECT_NE(refused.output.find(std::string("“") + CORVANE_CTL + "” asked to read or send your mail"),
-              std::string::npos)
-        << refused.output;
+    // Reading mail, even its count or the accounts' addresses, waits for the person's yes, and the
+    // refusal names who asked.
+    for (const std::string& command :
+         std::vector<std::string>{"search Quarterly", "unread", "unread " + app.account.id.string(), "accounts"}) {
+        const Ctl refused = ctl(desktop, command);
+        EXPECT_EQ(refused.exit, 1) << command;
+        EXPECT_NE(refused.output.find(std::string("“") + CORVANE_CTL + "” asked to read or send your mail"),
+                  std::string::npos)
+            << command << ": " << refused.output;
+    }
     EXPECT_EQ(ctl(desktop, "archive not-a-link").output, "corvane-ctl: That message link isn't valid.\n");
 
     // Settings › Privacy › Let scripts read and send mail.
@@ -85,6 +87,12 @@ TEST(Intents, CountsAndArchivesFreelyAndSearchesOnlyOnceAllowed) {
         found = ctl(desktop, "search Quarterly");
         return found.exit == 0;
     })) << found.output;
+    EXPECT_EQ(ctl(desktop, "unread").output, "2\n");
+    EXPECT_EQ(ctl(desktop, "unread " + app.account.id.string()).output, "2\n");
+    const Ctl accounts = ctl(desktop, "accounts");
+    EXPECT_EQ(accounts.exit, 0) << accounts.output;
+    EXPECT_NE(accounts.output.find(app.account.id.string() + "\t" + app.account.email), std::string::npos)
+        << accounts.output;
     std::istringstream lines(found.output);
     std::vector<std::string> rows;
     for (std::string line; std::getline(lines, line);) rows.push_back(line);
