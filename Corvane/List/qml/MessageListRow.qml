@@ -130,8 +130,20 @@ NamedActionsItem {
     }
     // A hover button that goes because its strip is given new buttons lets go of the row only
     // once that is done: the row's hover decides what the strip is given.
+    // Through a timer of the row's own, so a row gone meanwhile has nothing left to call.
     function releaseHoverLater(button) {
-        Qt.callLater(function() { row.keepHover(button, false) })
+        if (!hoverRelease) return
+        hoverRelease.buttons.push(button)
+        hoverRelease.restart()
+    }
+    Timer {
+        id: hoverRelease
+        property var buttons: []
+        interval: 0
+        onTriggered: {
+            if (buttons.indexOf(row.hoveredButton) >= 0) row.keepHover(row.hoveredButton, false)
+            buttons = []
+        }
     }
 
     Accessible.role: isThread || isGroup ? Accessible.ListItem : kind === "pinnedHeader" ? Accessible.Button : Accessible.StaticText

@@ -66,7 +66,7 @@ TEST_P(AISettingsView, ALocalModelServerIsChosenAndCheckedAndAIAppsGetTheirSetup
     session.key("Return", window);
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("aiModelServerWarning").empty(); }));
 
-    // The loopback server: checked, its models listed, the first one it lists taken.
+    // The loopback server: checked, its models listed by name, the first of them taken.
     ASSERT_TRUE(session.click(session.itemsNamed("aiModelServer").at(0)));
     session.key("Ctrl+A", window);
     session.type(server.baseURL(), window);
@@ -80,7 +80,7 @@ TEST_P(AISettingsView, ALocalModelServerIsChosenAndCheckedAndAIAppsGetTheirSetup
     EXPECT_TRUE(session.waitUntil([&] {
         const auto stored = aiDefaults(session);
         return stored.value("models", nlohmann::json::array()) ==
-               nlohmann::json::array({"localServer", "qwen3"});
+               nlohmann::json::array({"localServer", "llama3.1"});
     })) << aiDefaults(session).dump();
 
     EXPECT_FALSE(session.grab("local-server", window).empty());

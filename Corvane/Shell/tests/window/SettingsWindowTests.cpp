@@ -521,9 +521,12 @@ TEST(SettingsSearchResults, EveryResultLandsOnARowThatLightsUp) {
     ASSERT_FALSE(failed) << *failed;
     ASSERT_TRUE(session->waitUntil([&] { return mainWindow(*session) >= 0; })) << session->logFile();
     ASSERT_GE(openSettingsWindow(*session), 0) << session->logFile();
-    // Appearance opens its pane without a light; the shortcuts pane lands on its preset choice.
-    const std::vector<std::pair<std::string, std::string>> landsOnPaneOnly{{"appearance", "settingAnchor_menuBar"},
-                                                                           {"shortcutPreset", "shortcutPreset"}};
+    // Appearance opens its pane without a light; the shortcuts pane lands on its preset choice;
+    // without a profile there is no quiet-hours row, and its pane opens on the profiles.
+    const std::vector<std::pair<std::string, std::string>> landsOnPaneOnly{
+        {"appearance", "settingAnchor_menuBar"},
+        {"shortcutPreset", "shortcutPreset"},
+        {"profileQuietHours", "settingAnchor_profiles"}};
     std::set<std::string> seen;
     for (const char* paneTitle : {"General", "Accounts", "Inbox", "Reading", "Writing", "Notifications", "Privacy",
                                   "Security", "AI", "Updates", "Shortcuts", "Profiles", "Rules", "Storage"}) {
