@@ -278,8 +278,15 @@ public:
     // --- Selection, navigation and lookups -------------------------------------------------
     void loadSelectedMailbox();
     void showMessage(const Uuid& account, const std::string& path, std::uint32_t uid);
+    // Steps the selection through the rows as shown, clamped to the ends.
     void selectAdjacent(int step);
+    // The id of each row as the list shows it (tabs, pins and sender groups applied), in order.
     std::vector<std::string> visibleRowIDs();
+    // The row that takes the selection when the rows `gone` answers for leave the shown rows:
+    // the first staying row after the last gone one, else the nearest before it; none when no
+    // row goes or none stays.
+    static std::optional<std::string> rowBesideGone(const ListRows& shown,
+                                                    const std::function<bool(const MessageThread&)>& gone);
     // The listed conversations through the quick filter. The reference holds until the listed
     // messages, the conversation setting or the filter change; copy what must outlive that.
     const std::vector<MessageThread>& visibleThreads();
