@@ -1099,11 +1099,6 @@ private:
     std::map<Uuid, PasswordState> passwordStates_;
     std::map<Uuid, SnoozeBook> snoozes_;
     SharedInboxLists inboxLists_;
-    // Each account's unread inbox messages as the server last listed them, and the inbox unread
-    // count they were asked for at (asked again when that count changes).
-    std::map<Uuid, std::vector<MessageSummary>> inboxUnread_;
-    std::map<Uuid, std::int64_t> inboxUnreadAskedAt_;
-    void refreshInboxUnread(const Uuid& account);
     bool conversationView_ = true;
     QuickFilter quickFilter_ = QuickFilter::all;
     VIPList vips_;
@@ -1296,9 +1291,8 @@ public:
     const ListRows& computedRows();
     // The same, held: they stay as they are while an action changes the store (no copy made).
     std::shared_ptr<const ListRows> shownRows();
-    // The tab pills' counts: the list's conversations per tab, every custom tab with an entry,
-    // and the built-in tabs' unread from the inbox as the server holds it, not from the pages
-    // loaded so far (listed again in the background when the inbox's unread count moves).
+    // The tab pills' counts: the conversations each tab shows and those of them unread, and
+    // every custom tab with an entry.
     std::unordered_map<TabTarget, ListRows::Count> tabTargetCounts();
     bool screenerCorpusNeeded() const;
     bool isUnifiedSnoozedSelected() const;
