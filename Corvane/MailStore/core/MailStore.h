@@ -174,6 +174,8 @@ public:
 
     // --- Published state -------------------------------------------------------------------
     const std::vector<MailAccount>& accounts() const { return accounts_; }
+    // A new message needs an account to come from.
+    bool canCompose() const { return !accounts_.empty(); }
     const std::map<Uuid, std::vector<Mailbox>>& mailboxes() const { return mailboxes_; }
     const std::optional<MailboxRef>& selectedMailbox() const { return selectedMailbox_; }
     const std::vector<MessageSummary>& messages() const { return messages_; }

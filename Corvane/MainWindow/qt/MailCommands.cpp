@@ -83,6 +83,8 @@ void MailCommands::setWindowActive(bool active) {
 // While the app is locked no command reaches the mail, whether from a key, a menu or the panel.
 bool MailCommands::canGetNewMail() const { return !AppLockObject::refusesCommands() && store_.accountCount() > 0; }
 
+bool MailCommands::canNewMessage() const { return store_.store().canCompose(); }
+
 bool MailCommands::canOpenMessageWindow() const {
     if (AppLockObject::refusesCommands()) return false;
     const auto& mail = store_.store();

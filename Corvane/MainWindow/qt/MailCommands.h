@@ -23,6 +23,7 @@ class StoreWatch;
 class MailCommands : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool canGetNewMail READ canGetNewMail NOTIFY enabledChanged)
+    Q_PROPERTY(bool canNewMessage READ canNewMessage NOTIFY enabledChanged)
     Q_PROPERTY(bool canOpenMessageWindow READ canOpenMessageWindow NOTIFY enabledChanged)
     Q_PROPERTY(double readerZoom READ readerZoom NOTIFY zoomChanged)
     // The factor the readers draw at: `readerZoom` held to the steps' range.
@@ -45,6 +46,8 @@ public:
                  QObject* parent = nullptr);
 
     bool canGetNewMail() const;
+    // File › New Message: off while there is no account to write from.
+    bool canNewMessage() const;
     bool canOpenMessageWindow() const;
     ~MailCommands() override;
     double readerZoom() const;
