@@ -38,11 +38,15 @@ MailCommands::MailCommands(StoreObject& store, std::function<void(const QVariant
 
 MailCommands::~MailCommands() { alive_.reset(); }
 
-void MailCommands::setMenus(std::function<void(const QString&)> toolbarCommand) {
+void MailCommands::setMenus(std::function<void(const QString&)> toolbarCommand,
+                            std::function<bool(const QString&)> canReaderCommand,
+                            std::function<void(const QString&)> readerCommand) {
     messageItems_ = std::make_unique<MessageMenuItems>(MessageMenuItems::Services{
         .canOpenInWindow = [this] { return canOpenMessageWindow(); },
         .openInWindow = [this] { openMessageWindow(); },
-        .toolbarCommand = std::move(toolbarCommand)});
+        .toolbarCommand = std::move(toolbarCommand),
+        .canReaderCommand = std::move(canReaderCommand),
+        .readerCommand = std::move(readerCommand)});
     mailboxItems_ = std::make_unique<MailboxMenuItems>();
     profileItems_ = std::make_unique<ProfileMenuItems>();
     for (VariantRowModel* items : {static_cast<VariantRowModel*>(messageItems_.get()), static_cast<VariantRowModel*>(mailboxItems_.get()),

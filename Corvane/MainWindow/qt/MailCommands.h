@@ -55,8 +55,11 @@ public:
     bool canZoomIn() const;
     bool canZoomOut() const;
     bool canActualSize() const;
-    // The menus' bodies; the toolbar's commands they share are run by `toolbarCommand`.
-    void setMenus(std::function<void(const QString&)> toolbarCommand);
+    // The menus' bodies; the toolbar's commands they share are run by `toolbarCommand`, the
+    // reader's own (quoted text, expand and collapse all) by `canReaderCommand` and `readerCommand`.
+    void setMenus(std::function<void(const QString&)> toolbarCommand,
+                  std::function<bool(const QString&)> canReaderCommand = {},
+                  std::function<void(const QString&)> readerCommand = {});
     QObject* messageItems() const;
     QObject* mailboxItems() const;
     QObject* profileItems() const;

@@ -109,13 +109,14 @@ TEST_F(MenuItemsTest, TheMessageMenuListsItsItemsWithTheirStates) {
     menu.setWindowActive(true);
     const std::set<std::string> single{"commandBar", "openInWindow", "archive", "delete", "move", "copy", "junk",
                                        "snooze", "replyLater", "setAside", "pin", "mute", "star", "read", "next",
-                                       "previous", "toggleQuoted", "expandAll", "collapseAll", "reading"};
+                                       "previous", "reading"};
     auto expected = always;
     expected.insert(single.begin(), single.end());
     const auto enabled = enabledIDs(menu);
     for (const auto& id : expected) EXPECT_TRUE(enabled.contains(id)) << id;
     // Nothing is open in the reader yet.
-    for (const char* id : {"reply", "replyAll", "forward"}) EXPECT_FALSE(enabled.contains(id)) << id;
+    for (const char* id : {"reply", "replyAll", "forward", "toggleQuoted", "expandAll", "collapseAll"})
+        EXPECT_FALSE(enabled.contains(id)) << id;
 
     auto rows = byID(menu);
     EXPECT_FALSE(rows.contains("label")) << "no Gmail message selected";

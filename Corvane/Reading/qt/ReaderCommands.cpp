@@ -68,4 +68,16 @@ void ReaderCommands::openMessageWindow() {
     if (canOpenMessageWindow()) perform(std::nullopt);
 }
 
+bool ReaderCommands::can(const QString& command) const {
+    if (command == QLatin1String("toggleQuoted")) return canToggleQuoted();
+    if (command == QLatin1String("expandAll") || command == QLatin1String("collapseAll")) return canExpandAll();
+    return false;
+}
+
+void ReaderCommands::trigger(const QString& command) {
+    if (command == QLatin1String("toggleQuoted")) toggleQuoted();
+    else if (command == QLatin1String("expandAll")) expandAll();
+    else if (command == QLatin1String("collapseAll")) collapseAll();
+}
+
 }  // namespace corvane

@@ -43,6 +43,10 @@ public:
     Q_INVOKABLE void collapseAll();
     // "Open Message in New Window": the selected message in its own window.
     Q_INVOKABLE void openMessageWindow();
+    // The view commands by name ("toggleQuoted", "expandAll", "collapseAll"), for the menus that
+    // list them: whether one can act now, and acting; an unknown name can't.
+    bool can(const QString& command) const;
+    void trigger(const QString& command);
 
 Q_SIGNALS:
     void enabledChanged();

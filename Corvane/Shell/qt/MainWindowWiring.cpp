@@ -44,6 +44,13 @@ void MainWindowWiring::build(QQmlEngine& engine, AppStore& store, AppWindows& wi
     buildKeysAndToolbar(engine, store, windows, defaults);
 }
 
+void MainWindowWiring::setMenus(MailCommands& commands, ReaderCommands& reader,
+                                std::function<void(const QString&)> toolbarCommand) {
+    commands.setMenus(
+        std::move(toolbarCommand), [&reader](const QString& id) { return reader.can(id); },
+        [&reader](const QString& id) { reader.trigger(id); });
+}
+
 void MainWindowWiring::buildCommands(QQmlEngine& engine, AppStore& store, AppWindows& windows,
                                      OnboardingWindowHost& onboarding) {
     commands = std::make_unique<MailCommands>(
@@ -110,8 +117,7 @@ void MainWindowWiring::buildKeysAndToolbar(QQmlEngine& engine, AppStore& store, 
                                      .beep = [] { QApplication::beep(); },
                                      .now = {}});
     toolbar = std::make_unique<MainToolbar>(store.object(), keymaps, openDraft);
-    // The Message and Mailbox menus, read by both menu bars; their toolbar commands run as the toolbar's.
-    commands->setMenus([this](const QString& id) { toolbar->trigger(id); });
+    setMenus(*commands, *readerCommands, [this](const QString& id) { toolbar->trigger(id); });
     alerts = std::make_unique<WindowAlerts>(store.object());
     trayPanel = std::make_unique<TrayPanel>(store.object(),
                                             TrayPanel::Services{.openMain = [&windows] { windows.openMain(); },
