@@ -1,6 +1,7 @@
 #include "Reading/qt/ReaderCommands.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "Kit/qt/MessageRouteMap.h"
 #include "Kit/qt/StoreObject.h"
@@ -11,11 +12,27 @@
 
 namespace corvane {
 
+namespace {
+
+std::vector<ReaderCommands*>& liveReaderCommands() {
+    static std::vector<ReaderCommands*> sets;
+    return sets;
+}
+
+}  // namespace
+
 ReaderCommands::ReaderCommands(StoreObject& store, std::function<void(const QVariantMap&)> openMessageWindow,
                                QObject* parent)
     : QObject(parent), store_(store), openMessageWindow_(std::move(openMessageWindow)) {
     connect(&store_, &StoreObject::readerChanged, this, &ReaderCommands::enabledChanged);
     connect(&store_, &StoreObject::selectionChanged, this, &ReaderCommands::enabledChanged);
+    liveReaderCommands().push_back(this);
+}
+
+ReaderCommands::~ReaderCommands() { std::erase(liveReaderCommands(), this); }
+
+void ReaderCommands::rendererChanged() {
+    for (auto* commands : liveReaderCommands()) Q_EMIT commands->enabledChanged();
 }
 
 bool ReaderCommands::canPrint() const {

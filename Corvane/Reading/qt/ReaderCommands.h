@@ -25,6 +25,11 @@ public:
     // messageID when known).
     explicit ReaderCommands(StoreObject& store, std::function<void(const QVariantMap&)> openMessageWindow = {},
                             QObject* parent = nullptr);
+    ~ReaderCommands() override;
+
+    // The reader's renderer learnt something new of the open messages (their quotes): every
+    // command set looks again.
+    static void rendererChanged();
 
     // The open message, or a message of the open conversation, has its body.
     bool canPrint() const;

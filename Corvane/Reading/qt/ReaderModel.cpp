@@ -35,6 +35,7 @@
 #include "Reading/core/ReaderRenderer.h"
 #include "Reading/core/ReaderThreadState.h"
 #include "Reading/qt/ConversationBubblesModel.h"
+#include "Reading/qt/ReaderCommands.h"
 #include "Reading/qt/MessageHeaderModel.h"
 #include "Reading/qt/MessageWindowModel.h"
 #include "Reading/qt/NativeThreadModel.h"
@@ -149,6 +150,8 @@ ReaderRenderer& ReaderModel::renderer() {
         auto* made = new ReaderRenderer(std::move(ports), senders);
         made->onChange = [] {
             for (auto* model : liveModels()) QMetaObject::invokeMethod(model, [model] { model->reload(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [] { ReaderCommands::rendererChanged(); },
+                                      Qt::QueuedConnection);
         };
         // Expanding or collapsing a conversation's messages redraws every reader.
         ReaderThreadState::shared().onChange = [] { reloadAll(); };

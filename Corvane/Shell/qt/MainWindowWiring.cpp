@@ -13,6 +13,7 @@
 #include "MainWindow/qt/KeyboardController.h"
 #include "MainWindow/qt/LabelPalette.h"
 #include "MainWindow/qt/MailCommands.h"
+#include "MainWindow/qt/MessageMenuItems.h"
 #include "MainWindow/qt/MainColumns.h"
 #include "MainWindow/qt/MainToolbar.h"
 #include "MainWindow/qt/MovePalette.h"
@@ -49,6 +50,9 @@ void MainWindowWiring::setMenus(MailCommands& commands, ReaderCommands& reader,
     commands.setMenus(
         std::move(toolbarCommand), [&reader](const QString& id) { return reader.can(id); },
         [&reader](const QString& id) { reader.trigger(id); });
+    // The reader's commands also change with what its renderer finds (a message's quotes).
+    auto* items = static_cast<MessageMenuItems*>(commands.messageItems());
+    QObject::connect(&reader, &ReaderCommands::enabledChanged, items, [items] { items->refresh(); });
 }
 
 void MainWindowWiring::buildCommands(QQmlEngine& engine, AppStore& store, AppWindows& windows,
