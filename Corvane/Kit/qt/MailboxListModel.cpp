@@ -38,7 +38,7 @@ void MailboxListModel::rebuild() {
     beginResetModel();
     rows_.clear();
     if (!store_.accounts().empty()) {
-        rows_.push_back({unifiedInboxTitle(), store_.totalUnread(), 0, QStringLiteral("unified"),
+        rows_.push_back({QString::fromStdString(store_.unifiedInboxTitle()), store_.totalUnread(), 0, QStringLiteral("unified"),
                          MailboxRef::allInboxes(), true});
     }
     for (const auto& account : store_.accounts()) {

@@ -48,8 +48,6 @@ public:
     // Marks the selected row again (no rows change).
     void selectionChanged();
 
-    static QString unifiedInboxTitle() { return QStringLiteral("All Inboxes"); }
-
 private:
     MailStore& store_;
     std::vector<Row> rows_;

@@ -94,7 +94,8 @@ QString StoreObject::selectedMailboxTitle() const {
     if (!selected) return {};
     // The virtual sources by their own names, never by their internal paths.
     if (const auto title = store_->virtualMailboxTitle(selected)) return QString::fromStdString(*title);
-    if (*selected == MailboxRef::allInboxes()) return MailboxListModel::unifiedInboxTitle();
+    // The unified inbox as the list header names it: after the selected profile.
+    if (*selected == MailboxRef::allInboxes()) return QString::fromStdString(store_->unifiedInboxTitle());
     if (const auto title = store_->smartListTitle(selected)) return QString::fromStdString(*title);
     if (MailStore::isVirtualSource(*selected)) return QString::fromStdString(selected->path.substr(1));
     if (auto info = store_->selectedMailboxInfo()) return QString::fromStdString(info->displayName());

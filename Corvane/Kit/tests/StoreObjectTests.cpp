@@ -9,6 +9,7 @@
 #include "Kit/qt/MessageListModel.h"
 #include "Kit/tests/QtTestApp.h"
 #include "MailStore/core/MailOrganizer.h"
+#include "MailStore/core/ProfileCenter.h"
 #include "MailStore/tests/StoreHarness.h"
 
 namespace corvane {
@@ -86,6 +87,12 @@ TEST_F(StoreObjectTest, SidebarListsTheUnifiedInboxThenEachAccountsMailboxesWith
     EXPECT_EQ(selectedSidebarRows(object), 1);
     object.selectMailboxRow(0);
     EXPECT_EQ(object.windowTitle(), "All Inboxes — Corvane");
+    // With a profile selected, as the list header reads.
+    store.profileCenter().update([&](ProfileBook& book) { book.profiles.push_back(book.makeProfile("Work", {work.id})); });
+    store.profileCenter().select(store.profileCenter().book().profiles.back().id);
+    store.setSelectedMailbox(MailboxRef::allInboxes());
+    EXPECT_EQ(object.windowTitle(), "Work Inboxes — Corvane");
+    store.profileCenter().select(std::nullopt);
     EXPECT_TRUE(object.mailboxModel().data(object.mailboxModel().index(0), MailboxListModel::selectedRole).toBool());
 
     // New counts from the server reach the sidebar and the total.

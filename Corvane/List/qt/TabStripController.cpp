@@ -26,7 +26,7 @@ QVariantList TabStripController::tabs() const {
     auto countText = [](std::int64_t count) {
         return count >= 1000 ? QStringLiteral("999+") : count > 0 ? QString::number(count) : QString();
     };
-    // The store's counts: unread from the inbox itself, not from the pages loaded so far.
+    // The store's counts: what each tab shows.
     const auto targetCounts = store->tabTargetCounts();
     const auto countsOf = [&targetCounts](const TabTarget& target) {
         const auto found = targetCounts.find(target);

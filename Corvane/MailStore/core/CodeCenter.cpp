@@ -236,10 +236,8 @@ asio::awaitable<bool> CodeCenter::copyFromMessage(std::weak_ptr<MailStore> weak,
         return m.uid == route.uid && m.mailbox == route.mailbox &&
                (!m.accountID || *m.accountID == route.accountID);
     });
-    std::optional<MessageSummary> listed;
     MessageSummary summary;
     if (shown != messages.end()) {
-        listed = *shown;
         summary = *shown;
     } else {
         // Only the route is known: the finder reads the fetched message itself.
@@ -255,7 +253,10 @@ asio::awaitable<bool> CodeCenter::copyFromMessage(std::weak_ptr<MailStore> weak,
     if (!store || !finding) co_return false;
     const auto code = finding->code();
     if (!code || store->environment().clock->now() >= finding->expiresAt) co_return false;
-    store->copyCode(*code, listed);
+    // Through the route: a message that isn't loaded is still marked read and tidied.
+    auto copying = store->copyCode(*code, route);
+    store.reset();
+    co_await std::move(copying);
     co_return true;
 }
 

@@ -174,6 +174,8 @@ public:
 
     // --- Published state -------------------------------------------------------------------
     const std::vector<MailAccount>& accounts() const { return accounts_; }
+    // A new message needs an account to come from.
+    bool canCompose() const { return !accounts_.empty(); }
     const std::map<Uuid, std::vector<Mailbox>>& mailboxes() const { return mailboxes_; }
     const std::optional<MailboxRef>& selectedMailbox() const { return selectedMailbox_; }
     const std::vector<MessageSummary>& messages() const { return messages_; }
@@ -278,8 +280,15 @@ public:
     // --- Selection, navigation and lookups -------------------------------------------------
     void loadSelectedMailbox();
     void showMessage(const Uuid& account, const std::string& path, std::uint32_t uid);
+    // Steps the selection through the rows as shown, clamped to the ends.
     void selectAdjacent(int step);
+    // The id of each row as the list shows it (tabs, pins and sender groups applied), in order.
     std::vector<std::string> visibleRowIDs();
+    // The row that takes the selection when the rows `gone` answers for leave the shown rows:
+    // the first staying row after the last gone one, else the nearest before it; none when no
+    // row goes or none stays.
+    static std::optional<std::string> rowBesideGone(const ListRows& shown,
+                                                    const std::function<bool(const MessageThread&)>& gone);
     // The listed conversations through the quick filter. The reference holds until the listed
     // messages, the conversation setting or the filter change; copy what must outlive that.
     const std::vector<MessageThread>& visibleThreads();
@@ -1102,11 +1111,6 @@ private:
     std::map<Uuid, PasswordState> passwordStates_;
     std::map<Uuid, SnoozeBook> snoozes_;
     SharedInboxLists inboxLists_;
-    // Each account's unread inbox messages as the server last listed them, and the inbox unread
-    // count they were asked for at (asked again when that count changes).
-    std::map<Uuid, std::vector<MessageSummary>> inboxUnread_;
-    std::map<Uuid, std::int64_t> inboxUnreadAskedAt_;
-    void refreshInboxUnread(const Uuid& account);
     bool conversationView_ = true;
     QuickFilter quickFilter_ = QuickFilter::all;
     VIPList vips_;
@@ -1299,9 +1303,8 @@ public:
     const ListRows& computedRows();
     // The same, held: they stay as they are while an action changes the store (no copy made).
     std::shared_ptr<const ListRows> shownRows();
-    // The tab pills' counts: the list's conversations per tab, every custom tab with an entry,
-    // and the built-in tabs' unread from the inbox as the server holds it, not from the pages
-    // loaded so far (listed again in the background when the inbox's unread count moves).
+    // The tab pills' counts: the conversations each tab shows and those of them unread, and
+    // every custom tab with an entry.
     std::unordered_map<TabTarget, ListRows::Count> tabTargetCounts();
     bool screenerCorpusNeeded() const;
     bool isUnifiedSnoozedSelected() const;

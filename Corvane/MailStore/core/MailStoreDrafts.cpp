@@ -56,8 +56,9 @@ OutgoingMessage MailStore::outgoingMessage(const ComposeDraft& draft, const Mail
     message.to = MailAddress::parseList(draft.to);
     message.cc = MailAddress::parseList(draft.cc);
     message.bcc = MailAddress::parseList(draft.bcc);
-    // A rich or Markdown draft keeps its HTML (and with it its inline images) on the server too.
-    auto parts = draft.bodyParts(false);
+    // A rich or Markdown draft keeps its HTML (and with it its inline images) on the server too,
+    // and its text unwrapped: the draft is opened and edited again from it.
+    auto parts = draft.bodyParts(true);
     message.body = std::move(parts.text);
     message.htmlBody = std::move(parts.html);
     message.subject = draft.subject;

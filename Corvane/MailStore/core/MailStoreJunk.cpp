@@ -39,13 +39,16 @@ struct ScreenerChanges {
 };
 
 // The distinct From addresses of the conversations, first occurrence kept.
-std::vector<std::string> sendersOf(const std::vector<MessageThread>& threads) {
+// Each message's first From address, once per normalized address, as first written.
+std::vector<std::string> uniqueSenders(const std::vector<MessageThread>& threads) {
     std::vector<std::string> senders;
     std::unordered_set<std::string> seen;
     for (const auto& thread : threads)
-        for (const auto& message : thread.messages)
-            for (const auto& from : message.from)
-                if (seen.insert(from.email).second) senders.push_back(from.email);
+        for (const auto& message : thread.messages) {
+            if (message.from.empty()) continue;
+            const auto key = normalizedAddress(message.from.front().email);
+            if (key && seen.insert(*key).second) senders.push_back(message.from.front().email);
+        }
     return senders;
 }
 
@@ -120,7 +123,7 @@ bool MailStore::moveSelectionJunkMarked(bool junk, bool decideSenders) {
     if (threads.empty()) return true;
     auto changes = std::make_shared<ScreenerChanges>();
     if (decideSenders) {
-        const auto senders = sendersOf(threads);
+        const auto senders = uniqueSenders(threads);
         const Date now = env_.clock->now();
         changeScreener([&](ScreenerBook& book) { decide(book, senders, junk, now, *changes); });
     }

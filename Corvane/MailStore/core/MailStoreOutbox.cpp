@@ -194,12 +194,9 @@ void MailStore::hideRepliedOriginals(const OutboxItem& item) {
 
     // The whole conversation as the list shows it, only its messages in the answered mailbox.
     std::vector<MessageSummary> targets;
-    for (const auto& thread : visibleThreads()) {
-        if (!thread.contains(original->id())) continue;
-        for (const auto& message : thread.messages)
+    if (const auto thread = shownRows()->threadContaining(original->id()))
+        for (const auto& message : thread->messages)
             if (const auto where = ref(message); where && *where == replyRef) targets.push_back(message);
-        break;
-    }
     if (targets.empty()) targets.push_back(*original);
 
     std::set<std::string> keys;

@@ -274,21 +274,8 @@ std::optional<std::string> MailStore::selectionAfterRemoving(const std::set<std:
             break;
         }
     }
-    // Else the row after the last one removed, or the one before it, as the list shows them (tabs,
-    // pins and sender groups applied).
-    const auto& rows = shown.visible;
-    const auto gone = [&](const SharedThread& thread) {
-        return std::ranges::all_of(threadOf(thread).messages, isRemoved);
-    };
-    std::optional<std::size_t> last;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (gone(rows[i])) last = i;
-    if (!last) return std::nullopt;
-    for (std::size_t i = *last + 1; i < rows.size(); ++i)
-        if (!gone(rows[i])) return threadOf(rows[i]).latest().id();
-    for (std::size_t i = *last; i-- > 0;)
-        if (!gone(rows[i])) return threadOf(rows[i]).latest().id();
-    return std::nullopt;
+    // Else the row after the last one removed, or the one before it.
+    return rowBesideGone(shown, [&](const MessageThread& thread) { return std::ranges::all_of(thread.messages, isRemoved); });
 }
 
 bool MailStore::startRemovals(std::vector<PendingRemoval> plan, const std::string& title, std::string symbol,

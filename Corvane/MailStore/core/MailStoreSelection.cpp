@@ -6,6 +6,7 @@
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/ReaderCommandNotice.h"
 #include "MessageList/UnifiedInbox.h"
+#include "MessageRows/SenderGroup.h"
 
 namespace corvane {
 
@@ -153,27 +154,46 @@ std::string MailStore::rowID(const std::string& messageID) {
 }
 
 std::vector<std::string> MailStore::visibleRowIDs() {
+    const auto shown = shownRows();
     std::vector<std::string> ids;
-    for (const auto& thread : visibleThreads()) ids.push_back(thread.latest().id());
+    ids.reserve(shown->visible.size());
+    for (const auto& thread : shown->visible) ids.push_back(threadOf(thread).latest().id());
     return ids;
 }
 
+std::optional<std::string> MailStore::rowBesideGone(const ListRows& shown,
+                                                    const std::function<bool(const MessageThread&)>& gone) {
+    // The rows as the list shows them: tabs, pins and sender groups applied.
+    const auto& rows = shown.visible;
+    std::optional<std::size_t> last;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (gone(threadOf(rows[i]))) last = i;
+    if (!last) return std::nullopt;
+    for (std::size_t i = *last + 1; i < rows.size(); ++i)
+        if (!gone(threadOf(rows[i]))) return threadOf(rows[i]).latest().id();
+    for (std::size_t i = *last; i-- > 0;)
+        if (!gone(threadOf(rows[i]))) return threadOf(rows[i]).latest().id();
+    return std::nullopt;
+}
+
 void MailStore::selectAdjacent(int step) {
-    const auto& rows = visibleThreads();
+    const auto shown = shownRows();
+    const auto& rows = shown->visible;
     if (rows.empty()) return;
     std::optional<std::size_t> position;
     if (selectedMessageID_) {
         for (std::size_t index = 0; index < rows.size() && !position; ++index)
-            if (rows[index].latest().id() == *selectedMessageID_) position = index;
+            if (threadOf(rows[index]).latest().id() == *selectedMessageID_) position = index;
+        // In conversation view an older message of a conversation may be the selection.
         for (std::size_t index = 0; index < rows.size() && !position; ++index)
-            if (rows[index].contains(*selectedMessageID_)) position = index;
+            if (threadOf(rows[index]).contains(*selectedMessageID_)) position = index;
     }
     std::size_t target = 0;
     if (position) {
         const auto last = static_cast<long long>(rows.size()) - 1;
         target = static_cast<std::size_t>(std::clamp(static_cast<long long>(*position) + step, 0LL, last));
     }
-    setSelectedMessageID(rows[target].latest().id());
+    setSelectedMessageID(threadOf(rows[target]).latest().id());
 }
 
 // --- Lookups ---------------------------------------------------------------------------------------

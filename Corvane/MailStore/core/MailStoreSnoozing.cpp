@@ -11,6 +11,7 @@
 #include "MailStore/core/SharedBookWriter.h"
 #include "MailStore/core/SnoozeTimeText.h"
 #include "MessageList/SnoozeStore.h"
+#include "MessageRows/SenderGroup.h"
 
 namespace corvane {
 
@@ -122,14 +123,13 @@ void MailStore::snoozeSelected(const MessageThread& conversation, Date until) {
         return;
     }
     if (selectedMessageID_ && conversation.contains(*selectedMessageID_)) {
-        const auto& rows = visibleThreads();
-        const auto at = std::ranges::find(rows, conversation.id(), &MessageThread::id);
-        const std::size_t position = at == rows.end() ? 0 : static_cast<std::size_t>(at - rows.begin());
-        std::optional<std::string> next;
-        if (position + 1 < rows.size())
-            next = rows[position + 1].latest().id();
-        else if (position > 0 && position - 1 < rows.size())
-            next = rows[position - 1].latest().id();
+        const auto shown = shownRows();
+        auto next = rowBesideGone(*shown, [&](const MessageThread& row) { return row.id() == conversation.id(); });
+        // A conversation the list doesn't show (a folded group's) counts as the first row.
+        if (!next && std::ranges::none_of(shown->visible, [&](const SharedThread& row) {
+                return threadOf(row).id() == conversation.id();
+            }) && shown->visible.size() > 1)
+            next = threadOf(shown->visible[1]).latest().id();
         setSelectedMessageID(next);
     }
     auto changes = snoozeConversation(mailbox->accountID, conversation, until, now);
@@ -155,23 +155,6 @@ std::vector<MailStore::SnoozeChange> MailStore::snoozeConversation(const Uuid& a
     return changes;
 }
 
-namespace {
-
-// The first row after the last removed one that stays, else the nearest before it; none when no
-// row is removed.
-std::optional<std::string> nextSelectionID(const std::set<std::string>& removed, const std::vector<std::string>& rows) {
-    const auto last = std::find_if(rows.rbegin(), rows.rend(), [&](const std::string& id) { return removed.contains(id); });
-    if (last == rows.rend()) return std::nullopt;
-    const auto position = rows.begin() + (rows.rend() - last - 1);
-    for (auto it = position + 1; it != rows.end(); ++it)
-        if (!removed.contains(*it)) return *it;
-    for (auto it = std::make_reverse_iterator(position); it != rows.rend(); ++it)
-        if (!removed.contains(*it)) return *it;
-    return std::nullopt;
-}
-
-}  // namespace
-
 void MailStore::snoozeSelection(Date until) {
     if (requests_.bulkSelection.empty()) {
         if (!selectedMessageID_) return;
@@ -192,7 +175,8 @@ void MailStore::snoozeSelection(Date until) {
     }
     std::set<std::string> removed;
     for (const auto& thread : kept) removed.insert(thread.latest().id());
-    const auto next = nextSelectionID(removed, visibleRowIDs());
+    const auto next =
+        rowBesideGone(*shownRows(), [&](const MessageThread& row) { return removed.contains(row.latest().id()); });
     changeRequests([](StoreRequests& requests) { requests.bulkSelection.clear(); });
     std::vector<std::function<void()>> undos;
     for (const auto& thread : kept) {

@@ -58,6 +58,12 @@ void MailStore::storeVisibleMessages() {
         refreshInboxLists();
         return;
     }
+    // An account's own Inbox is its inbox list too: the views that look across accounts read the
+    // change from there.
+    if (isInbox(selected)) {
+        if (storeInboxList(selected.accountID, messages_)) publishMessages();
+        return;
+    }
     if (const auto validity = uidValidity_.find(selected); validity != uidValidity_.end())
         library_->storeMessages(messages_, validity->second, selected.accountID, selected.path);
 }

@@ -224,6 +224,10 @@ TEST_F(CodeCenterTest, WithoutItsCardTheNoticesCopyReadsTheMessageAgain) {
     session->bodies[mail.uid] =
         rawMessage(mail.subject, "Your verification code is 771204.\r\nIt expires in 10 minutes.");
     const MessageRoute route(account.id, "INBOX", mail.uid, mail.messageID);
+    store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox), folder("Archive", SpecialUse::archive)});
+    store->setInboxLists(account.id, {mail});
+    session->messageIDsByUID["INBOX"][mail.uid] = *mail.messageID;
+    ASSERT_TRUE(defaults->set("readerCodeTidyAccounts", std::vector<std::string>{account.id.string()}));
     EXPECT_FALSE(store->codeCenter().copyFromNotice(route));
     std::optional<bool> copied;
     asio::co_spawn(context, CodeCenter::copyFromMessage(store, route),
@@ -232,6 +236,14 @@ TEST_F(CodeCenterTest, WithoutItsCardTheNoticesCopyReadsTheMessageAgain) {
     ASSERT_TRUE(copied);
     EXPECT_TRUE(*copied);
     EXPECT_EQ(clipboard->content, std::optional<std::string>("771204"));
+    // Not loaded: read on the server, and tidied later as the account asks.
+    EXPECT_EQ(callsStarting(*session, "store "), std::vector<std::string>{"store INBOX +\\Seen 30"});
+    EXPECT_FALSE(store->toast());
+    advance(std::chrono::seconds(900));
+    ASSERT_TRUE(store->toast());
+    EXPECT_EQ(store->toast()->text, "Tidied code from Acme Security");
+    advance(std::chrono::seconds(60));
+    EXPECT_EQ(callsStarting(*session, "move "), std::vector<std::string>{"move INBOX Archive 30"});
 
     // A message without a code copies nothing.
     session->bodies[31] = rawMessage("Lunch", "Shall we meet at noon?");

@@ -152,6 +152,8 @@ TEST_F(MailStoreArchiving, ArchivingWholeConversationsThreadsTheListOnceAndPubli
         list.push_back(std::move(summary));
     }
     store->setMessages(list);
+    // As a load of the Inbox leaves it: its inbox list is the listed messages.
+    store->setInboxLists(account.id, list);
     // The rows as threading the whole list now gives them.
     const auto threadedNow = [&] {
         std::vector<std::string> rows;
@@ -166,6 +168,8 @@ TEST_F(MailStoreArchiving, ArchivingWholeConversationsThreadsTheListOnceAndPubli
     };
     EXPECT_EQ(store->visibleRowIDs(), (std::vector<std::string>{idOf(1), idOf(3), idOf(5), idOf(7)}));
     EXPECT_EQ(shownRows(), store->visibleRowIDs());
+    // The operations' conversations, as the first of them threads them.
+    ASSERT_TRUE(store->threadContaining(idOf(4)));
     const std::size_t threadings = store->conversationCache().threadings();
     const std::size_t bases = store->listPipeline().computations();
     std::size_t published = 0;

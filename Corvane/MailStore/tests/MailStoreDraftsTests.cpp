@@ -151,6 +151,37 @@ TEST_F(MailStoreDrafts, SavesOfOneDraftReachTheServerInOrderAndRefreshTheDraftsL
     EXPECT_GT(std::count(session->calls.begin(), session->calls.end(), "sync Drafts"), syncsBefore);
 }
 
+TEST_F(MailStoreDrafts, ARichOrMarkdownDraftOnTheServerKeepsItsLinesUnbroken) {
+    store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox), folder("Drafts", SpecialUse::drafts)});
+    settle();
+    auto session = std::dynamic_pointer_cast<FakeSession>(store->session(account.id));
+    std::string line = "**Note**:";
+    for (int word = 0; word < 40; ++word) line += " word" + std::to_string(word);
+    struct Case {
+        ComposeFormat format;
+        std::string expected;  // the text part as saved
+    };
+    const RichDocument rich = MarkdownRenderer::document(line);
+    ASSERT_FALSE(rich.isPlain());
+    const std::vector<Case> cases = {{ComposeFormat::markdown, line}, {ComposeFormat::rich, RichPlainText::text(rich)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.format.rawValue()));
+        ASSERT_GT(c.expected.size(), 200u);
+        ComposeDraft draft = store->composeDraft("mailto:b@example.test?subject=Long");
+        draft.messageID = "<long-" + std::string(c.format.rawValue()) + "@example.test>";
+        draft.format = c.format;
+        draft.body = line;
+        if (c.format == ComposeFormat::rich) draft.rich = rich;
+        session->appendedDrafts.clear();
+        store->saveDraftOnServer(draft, {}, [](auto) {});
+        settle();
+        ASSERT_EQ(session->appendedDrafts.size(), 1u);
+        const ParsedMessage saved(session->appendedDrafts[0]);
+        ASSERT_TRUE(saved.textBody);
+        EXPECT_EQ(saved.textBody->substr(0, c.expected.size()), c.expected) << *saved.textBody;
+    }
+}
+
 TEST_F(MailStoreDrafts, InsecureServersRefuseTheSaveBeforeAnythingIsSent) {
     account.imap.security = ConnectionSecurity::none;
     ASSERT_TRUE(store->addAccount(account, std::nullopt));

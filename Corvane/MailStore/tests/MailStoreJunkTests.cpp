@@ -72,6 +72,21 @@ TEST_F(MailStoreJunk, JunkMarksAndMovesAndUndoRevertsOnlyItsOwnDecisions) {
     EXPECT_EQ(callsStarting(*session(), "move "), std::vector<std::string>{"move INBOX Junk 2"});
 }
 
+TEST_F(MailStoreJunk, JunkBlocksEachMessagesFirstSenderOnceHoweverItIsWritten) {
+    auto first = message(1, "INBOX", std::nullopt);
+    first.from = {MailAddress(std::string_view("Boss"), " <Boss@Example.TEST>"),
+                  MailAddress(std::nullopt, "cosigner@example.test")};
+    auto second = message(2, "INBOX", std::nullopt);
+    second.from = {MailAddress(std::nullopt, "boss@example.test")};
+    store->setMessages({first, second});
+    store->updateSelection({idOf(1), idOf(2)});
+    store->moveSelectionToJunk(true);
+    EXPECT_EQ(decision("boss@example.test"), ScreenerDecision(ScreenerDecision::blocked));
+    EXPECT_FALSE(decision("cosigner@example.test")) << "only the first From address is the sender";
+    store->performToastUndo();
+    EXPECT_FALSE(decision("boss@example.test"));
+}
+
 TEST_F(MailStoreJunk, NotJunkAllowsABlockedSenderAndMovesToTheInbox) {
     store->changeBooks([](StoreBooks& books) {
         books.screenerBook.setDecision(ScreenerDecision::blocked, "sender5@example.test", Date{});

@@ -485,3 +485,28 @@ TEST(KnownSenderTest, TheUserAVIPOrSomeoneWrittenToIsKnown) {
 
 }  // namespace
 }  // namespace corvane::testing
+
+namespace corvane::testing {
+namespace {
+
+TEST_F(MailStoreListState, ATabsBadgeCountsTheUnreadRowsTheTabShows) {
+    // Two unread in the Inbox, one of them snoozed: Primary shows one unread row.
+    auto shown = message(1, "INBOX", first.id);
+    auto snoozed = message(2, "INBOX", first.id);
+    auto read = message(3, "INBOX", first.id, {"\\Seen"});
+    store->snoozeClock = [this] { return clock->now(); };
+    show(MailboxRef{first.id, "INBOX"}, {shown, snoozed, read});
+    store->setInboxLists(first.id, {shown, snoozed, read});
+    store->snoozeSelected(MessageThread{{snoozed}}, clock->now() + std::chrono::hours(3));
+    ASSERT_TRUE(store->showsInboxTabs());
+    (void)store->tabTargetCounts();
+    settle();  // whatever the counts ask for in the background has answered
+    const auto counts = store->tabTargetCounts();
+    const auto primary = counts.find(TabTarget::builtIn(InboxTab::primary));
+    ASSERT_NE(primary, counts.end());
+    EXPECT_EQ(primary->second, (ListRows::Count{2, 1}));
+    EXPECT_EQ(primary->second, store->computedRows().targetCounts.at(TabTarget::builtIn(InboxTab::primary)));
+}
+
+}  // namespace
+}  // namespace corvane::testing

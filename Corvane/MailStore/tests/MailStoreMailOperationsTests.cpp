@@ -87,6 +87,35 @@ TEST_F(MailOperations, StarringTheSelectedMessageStarsItAloneAndUndoClearsItOnTh
     EXPECT_EQ(session()->calls.back(), "store INBOX -\\Flagged 3");
 }
 
+TEST_F(MailOperations, AReadOrStarInTheAccountsOwnInboxReachesItsInboxList) {
+    // What looks across accounts (smart mailboxes, tab badges, the tray) reads the inbox lists.
+    ASSERT_EQ(store->selectedMailbox(), (MailboxRef{account.id, "INBOX"}));
+    const auto inInboxList = [&](std::uint32_t uid) {
+        return *std::ranges::find(store->inboxLists().at(account.id), uid, &MessageSummary::uid);
+    };
+    struct Case {
+        std::string name;
+        std::function<void()> act;
+        std::function<bool(const MessageSummary&)> changed;
+    };
+    const std::vector<Case> cases = {
+        {"read", [&] { store->toggleReadSelected(); }, [](const MessageSummary& m) { return m.isSeen(); }},
+        {"star", [&] { store->toggleStar(); }, [](const MessageSummary& m) { return m.isFlagged(); }},
+    };
+    store->setConversationView(false);
+    store->setSelectedMessageID(ids[3]);
+    settle();
+    store->applyFlagLocally("\\Seen", false, {ids[3]});  // opening it marked it read
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        ASSERT_FALSE(entry.changed(inInboxList(3)));
+        entry.act();
+        EXPECT_TRUE(entry.changed(listed(3)));
+        EXPECT_TRUE(entry.changed(inInboxList(3)));
+        settle();
+    }
+}
+
 TEST_F(MailOperations, BulkReadAndStarChooseTheirDirectionAndUndoExactlyWhatChanged) {
     store->changeRequests([&](StoreRequests& requests) { requests.bulkSelection = {ids[2], ids[4]}; });
     EXPECT_TRUE(store->selectionHasUnread());

@@ -1,6 +1,8 @@
 // Selection, navigation and lookups.
 #include "MailStore/core/ReaderCommandNotice.h"
 #include "MailStore/tests/StoreHarness.h"
+#include "Accounts/OutboxItem.h"
+#include "Surfaces/TriageAction.h"
 
 namespace corvane::testing {
 namespace {
@@ -151,6 +153,118 @@ TEST(ReaderCommandNoticeTest, CommandsTravelAsTheirExactText) {
     EXPECT_FALSE(ReaderCommandNotice::command(Info{{"command", std::int64_t{2}}}));
     EXPECT_FALSE(ReaderCommandNotice::command(Info{}));
     EXPECT_EQ(ReaderCommandNotice::command(Info{{"command", std::string("toggleQuoted")}}), ReaderCommand::toggleQuoted);
+}
+
+
+// --- The next row ----------------------------------------------------------------------------------
+
+// Every way the selection moves to a neighbour (J and K, a snooze, a bulk snooze, a reply sent
+// with archive) takes the next row as the list shows it: the tab's rows only, the pinned section
+// first, a folded sender group as one row that holds no selectable conversation.
+class MailStoreNextRow : public StoreHarness {
+protected:
+    void SetUp() override {
+        account = makeAccount("one@example.test");
+        startSignedIn({account});
+        store->setConversationView(false);
+        store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox), folder("Archive", SpecialUse::archive)});
+        store->setSelectedMailbox(MailboxRef{account.id, "INBOX"});
+        settle();
+        store->setTab(InboxTab::updates, MailAddress(std::nullopt, "news@paper.test"), false);
+    }
+    // Newest first: uid 1 is the newest. News is filed under Updates; Bob's two make a group.
+    static MessageSummary row(std::uint32_t uid) {
+        static const std::map<std::uint32_t, std::string> senders{{1, "news@paper.test"}, {2, "ann@example.test"},
+                                                                  {3, "bob@example.test"}, {4, "bob@example.test"},
+                                                                  {5, "news@paper.test"}, {6, "carol@example.test"},
+                                                                  {7, "dan@example.test"}};
+        auto summary = message(uid, "INBOX", std::nullopt, {}, "Row " + std::to_string(uid));
+        summary.from = {MailAddress(std::nullopt, senders.at(uid))};
+        return summary;
+    }
+    void load() {
+        std::vector<MessageSummary> rows;
+        for (std::uint32_t uid = 1; uid <= 7; ++uid) rows.push_back(row(uid));
+        store->setMessages(rows);
+    }
+    std::string idOf(std::uint32_t uid) const { return row(uid).id(); }
+    std::vector<std::string> idsOf(const std::vector<std::uint32_t>& uids) const {
+        std::vector<std::string> ids;
+        for (const auto uid : uids) ids.push_back(idOf(uid));
+        return ids;
+    }
+    MailAccount account;
+};
+
+TEST_F(MailStoreNextRow, EveryNeighbourIsTheNextRowShown) {
+    struct Case {
+        bool tabs;
+        bool pinned;  // Carol's row pinned
+        bool grouped;
+        std::vector<std::uint32_t> shown;  // the rows as the list shows them, top first
+    };
+    const std::vector<Case> cases = {
+        {false, false, false, {1, 2, 3, 4, 5, 6, 7}},
+        {false, true, false, {6, 1, 2, 3, 4, 5, 7}},
+        {false, false, true, {1, 2, 3, 4, 5, 6, 7}},  // groups only form within a tab
+        {false, true, true, {6, 1, 2, 3, 4, 5, 7}},
+        {true, false, false, {2, 3, 4, 6, 7}},
+        {true, true, false, {6, 2, 3, 4, 7}},
+        {true, false, true, {2, 6, 7}},
+        {true, true, true, {6, 2, 7}},
+    };
+    for (const auto& entry : cases) {
+        for (const int step : {+1, -1}) {
+            SCOPED_TRACE(::testing::Message() << "tabs " << entry.tabs << ", pinned " << entry.pinned << ", grouped "
+                                              << entry.grouped << ", step " << step);
+            store->setSplitInbox(entry.tabs);
+            store->selectInboxTab(InboxTab::primary);
+            store->setGroupBySender(entry.grouped, InboxTab::primary);
+            store->changeBooks([](StoreBooks& books) { books.pinBook = {}; });
+            load();
+            if (entry.pinned) store->togglePin(std::vector<MessageThread>{MessageThread{{row(6)}}});
+            const auto shown = idsOf(entry.shown);
+            ASSERT_EQ(store->visibleRowIDs(), shown);
+
+            // J walks down the rows shown, K up; both stay on the last row at either end.
+            std::vector<std::string> walked;
+            store->setSelectedMessageID(step > 0 ? shown.front() : shown.back());
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                walked.push_back(store->selectedMessageID().value_or(""));
+                store->performTriage(step > 0 ? TriageAction::next : TriageAction::previous);
+            }
+            auto expected = shown;
+            if (step < 0) std::ranges::reverse(expected);
+            EXPECT_EQ(walked, expected);
+            EXPECT_EQ(store->selectedMessageID(), expected.back());
+
+            // A snooze of the selected row hands the selection to the row beside it as shown.
+            const std::size_t at = step > 0 ? 0 : shown.size() - 1;
+            store->setSelectedMessageID(shown[at]);
+            store->snoozeSelection(clock->now() + std::chrono::hours(5));
+            EXPECT_EQ(store->selectedMessageID(), step > 0 ? shown[1] : shown[shown.size() - 2]);
+            store->performToastUndo();
+            ASSERT_EQ(store->visibleRowIDs(), shown);
+
+            // The last two rows shown snoozed together: the one above them takes the selection.
+            store->updateSelection({shown[shown.size() - 2], shown.back()});
+            store->snoozeSelection(clock->now() + std::chrono::hours(5));
+            EXPECT_EQ(store->selectedMessageID(), shown[shown.size() - 3]);
+            store->performToastUndo();
+
+            // A reply sent with archive moves the selection one row on, and off the last row.
+            load();
+            store->setSelectedMessageID(shown[at]);
+            OutboxItem reply;
+            reply.id = Uuid::random();
+            reply.accountID = account.id;
+            reply.replyMailbox = "INBOX";
+            reply.replyUID = row(entry.shown[at]).uid;
+            store->hideRepliedOriginals(reply);
+            EXPECT_EQ(store->selectedMessageID(), step > 0 ? std::optional(shown[1]) : std::nullopt);
+            store->restoreArchiveTargets(reply);
+        }
+    }
 }
 
 }  // namespace

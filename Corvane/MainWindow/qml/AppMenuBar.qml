@@ -35,7 +35,7 @@ MenuBar {
 
     // The commands and their keys are made with the bar, so every key works before its menu was
     // first opened; a menu's entries are made when it first opens.
-    Action { id: newMessageAction; text: qsTr("&New Message"); shortcut: "Ctrl+N"; onTriggered: appWindows.openCompose({}) }
+    Action { id: newMessageAction; text: qsTr("&New Message"); shortcut: "Ctrl+N"; enabled: mailCommands.canNewMessage; onTriggered: appWindows.openCompose({}) }
     Action { id: openMessageInNewWindowAction; text: "Open Message in New Window"; enabled: readerCommands.canOpenMessageWindow; onTriggered: readerCommands.openMessageWindow() }
     Action { id: printAction; text: "Print…"; shortcut: "Ctrl+P"; enabled: readerCommands.canPrint; onTriggered: readerCommands.print() }
     Action { id: exportAsPDFAction; text: "Export as PDF…"; shortcut: "Ctrl+Shift+E"; enabled: readerCommands.canPrint; onTriggered: readerCommands.exportPdf() }
@@ -232,7 +232,7 @@ MenuBar {
         id: viewMenu
         barHeight: bar.height
         title: qsTr("&View")
-        onAboutToShow: bar.fill(viewMenu, [sidebarAction, bar.profileMenu, null, zoomInAction, zoomOutAction, actualSizeAction, null, searchMailAction, keyboardShortcutsAction, customizeToolbarAction])
+        onAboutToShow: bar.fill(viewMenu, [sidebarAction, bar.profileMenu, null, zoomInAction, zoomOutAction, actualSizeAction, null, searchMailAction, customizeToolbarAction])
     }
     BarMenu {
         id: helpMenuView
@@ -240,6 +240,7 @@ MenuBar {
         objectName: "helpMenu"
         title: qsTr("&Help")
         Action { text: qsTr("&Welcome to Corvane"); onTriggered: onboardingHost.show() }
+        BarMenuItem { action: keyboardShortcutsAction }
         Action { text: qsTr("&About Corvane"); onTriggered: appWindows.openAbout() }
         MenuItem {
             objectName: "checkForUpdatesItem"

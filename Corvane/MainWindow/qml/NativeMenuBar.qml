@@ -102,7 +102,7 @@ Item {
     Platform.MenuBar {
         Platform.Menu {
             title: qsTr("&File")
-            Platform.MenuItem { text: qsTr("&New Message"); shortcut: "Ctrl+N"; onTriggered: appWindows.openCompose({}) }
+            Platform.MenuItem { text: qsTr("&New Message"); shortcut: "Ctrl+N"; enabled: mailCommands.canNewMessage; onTriggered: appWindows.openCompose({}) }
             Platform.MenuItem { text: "Open Message in New Window"; enabled: readerCommands.canOpenMessageWindow; onTriggered: readerCommands.openMessageWindow() }
             Platform.MenuSeparator {}
             Platform.MenuItem { text: "Print…"; shortcut: "Ctrl+P"; enabled: readerCommands.canPrint; onTriggered: readerCommands.print() }
@@ -141,13 +141,13 @@ Item {
             Platform.MenuItem { text: "Actual Size"; shortcut: "Ctrl+0"; enabled: mailCommands.canActualSize; onTriggered: mailCommands.actualSize() }
             Platform.MenuSeparator {}
             Platform.MenuItem { text: "Search Mail"; shortcut: "Ctrl+Alt+F"; onTriggered: keyboard.focusSearch() }
-            Platform.MenuItem { text: "Keyboard Shortcuts"; shortcut: "Ctrl+/"; onTriggered: keyboard.showCheatSheet = true }
             Platform.MenuItem { text: "Customize Toolbar…"; onTriggered: toolbarLayout.customizing = true }
         }
         Platform.Menu {
             id: nativeHelpMenu
             title: qsTr("&Help")
             Platform.MenuItem { text: qsTr("&Welcome to Corvane"); onTriggered: onboardingHost.show() }
+            Platform.MenuItem { text: "Keyboard Shortcuts"; shortcut: "Ctrl+/"; onTriggered: keyboard.showCheatSheet = true }
             Platform.MenuItem { text: qsTr("&About Corvane"); onTriggered: appWindows.openAbout() }
             Platform.MenuItem {
                 text: "Check for Updates…"

@@ -19,6 +19,9 @@ Dialog {
     padding: 0
     closePolicy: Popup.CloseOnEscape
     onRejected: editor.cancel()
+    // A new profile's name takes the keys once; a binding would take them away again at the
+    // first character typed while editing.
+    onOpened: if (editor.isNew) nameField.forceActiveFocus()
     readonly property color profileColor: sidebarModel.accountColor(editor.colorIndex, Theme.dark)
 
     background: Rectangle {
@@ -29,6 +32,12 @@ Dialog {
 
     contentItem: ColumnLayout {
         spacing: 0
+        // Return commits the sheet as its default button does, wherever the keys are in it.
+        Shortcut {
+            sequences: ["Return", "Enter"]
+            enabled: sheet.visible && sheet.editor.canCommit && !deleteConfirm.visible
+            onActivated: sheet.editor.commit()
+        }
         ScrollView {
             Layout.fillWidth: true
             Layout.fillHeight: true
@@ -72,12 +81,12 @@ Dialog {
                         }
                     }
                     TextField {
+                        id: nameField
                         objectName: "profileName"
                         Layout.fillWidth: true
                         placeholderText: "Work, Home, Clients\u2026"
                         text: sheet.editor.name
                         onTextEdited: sheet.editor.name = text
-                        focus: sheet.editor.isNew
                         Accessible.name: "Name"
                     }
                 }
@@ -175,12 +184,35 @@ Dialog {
                 Repeater {
                     model: sheet.editor.accounts
                     delegate: CheckBox {
+                        id: accountRow
                         required property var modelData
                         objectName: "profileAccount"
                         Layout.leftMargin: 12
                         checked: modelData.checked
                         text: modelData.email.length > 0 ? modelData.title + " \u2014 " + modelData.email : modelData.title
                         onToggled: sheet.editor.setAccount(modelData.id, checked)
+                        // The account's avatar between the box and its name.
+                        contentItem: RowLayout {
+                            spacing: 8
+                            Item { Layout.preferredWidth: accountRow.indicator ? accountRow.indicator.width + accountRow.spacing : 0 }
+                            AccountIdentityAvatar {
+                                objectName: "profileAccountAvatar"
+                                size: 18
+                                initials: accountRow.modelData.initials
+                                tint: sheet.sidebarModel.accountColor(accountRow.modelData.colorIndex, Theme.dark)
+                                badgeSymbol: accountRow.modelData.badgeSymbol
+                                badgeEmoji: accountRow.modelData.badgeEmoji
+                                Accessible.ignored: true
+                            }
+                            Text {
+                                textFormat: Text.PlainText
+                                Layout.fillWidth: true
+                                text: accountRow.text
+                                elide: Text.ElideRight
+                                font: accountRow.font
+                                color: Theme.colors.ink
+                            }
+                        }
                     }
                 }
 

@@ -38,11 +38,15 @@ MailCommands::MailCommands(StoreObject& store, std::function<void(const QVariant
 
 MailCommands::~MailCommands() { alive_.reset(); }
 
-void MailCommands::setMenus(std::function<void(const QString&)> toolbarCommand) {
+void MailCommands::setMenus(std::function<void(const QString&)> toolbarCommand,
+                            std::function<bool(const QString&)> canReaderCommand,
+                            std::function<void(const QString&)> readerCommand) {
     messageItems_ = std::make_unique<MessageMenuItems>(MessageMenuItems::Services{
         .canOpenInWindow = [this] { return canOpenMessageWindow(); },
         .openInWindow = [this] { openMessageWindow(); },
-        .toolbarCommand = std::move(toolbarCommand)});
+        .toolbarCommand = std::move(toolbarCommand),
+        .canReaderCommand = std::move(canReaderCommand),
+        .readerCommand = std::move(readerCommand)});
     mailboxItems_ = std::make_unique<MailboxMenuItems>();
     profileItems_ = std::make_unique<ProfileMenuItems>();
     for (VariantRowModel* items : {static_cast<VariantRowModel*>(messageItems_.get()), static_cast<VariantRowModel*>(mailboxItems_.get()),
@@ -82,6 +86,8 @@ void MailCommands::setWindowActive(bool active) {
 
 // While the app is locked no command reaches the mail, whether from a key, a menu or the panel.
 bool MailCommands::canGetNewMail() const { return !AppLockObject::refusesCommands() && store_.accountCount() > 0; }
+
+bool MailCommands::canNewMessage() const { return store_.store().canCompose(); }
 
 bool MailCommands::canOpenMessageWindow() const {
     if (AppLockObject::refusesCommands()) return false;

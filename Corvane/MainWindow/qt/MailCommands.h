@@ -23,6 +23,7 @@ class StoreWatch;
 class MailCommands : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool canGetNewMail READ canGetNewMail NOTIFY enabledChanged)
+    Q_PROPERTY(bool canNewMessage READ canNewMessage NOTIFY enabledChanged)
     Q_PROPERTY(bool canOpenMessageWindow READ canOpenMessageWindow NOTIFY enabledChanged)
     Q_PROPERTY(double readerZoom READ readerZoom NOTIFY zoomChanged)
     // The factor the readers draw at: `readerZoom` held to the steps' range.
@@ -45,6 +46,8 @@ public:
                  QObject* parent = nullptr);
 
     bool canGetNewMail() const;
+    // File › New Message: off while there is no account to write from.
+    bool canNewMessage() const;
     bool canOpenMessageWindow() const;
     ~MailCommands() override;
     double readerZoom() const;
@@ -52,8 +55,11 @@ public:
     bool canZoomIn() const;
     bool canZoomOut() const;
     bool canActualSize() const;
-    // The menus' bodies; the toolbar's commands they share are run by `toolbarCommand`.
-    void setMenus(std::function<void(const QString&)> toolbarCommand);
+    // The menus' bodies; the toolbar's commands they share are run by `toolbarCommand`, the
+    // reader's own (quoted text, expand and collapse all) by `canReaderCommand` and `readerCommand`.
+    void setMenus(std::function<void(const QString&)> toolbarCommand,
+                  std::function<bool(const QString&)> canReaderCommand = {},
+                  std::function<void(const QString&)> readerCommand = {});
     QObject* messageItems() const;
     QObject* mailboxItems() const;
     QObject* profileItems() const;

@@ -51,6 +51,8 @@ std::string MailboxMenuItems::favoriteTitle(const MailStore& store, const Mailbo
     if (ref == MailboxRef::screener()) return "The Screener";
     if (ref == MailboxRef::outbox()) return "Outbox";
     if (ref == MailboxRef::blocked()) return "Blocked";
+    // A profile's unified folder by its name, as the sidebar shows it.
+    if (const auto folder = MailStore::unifiedFolder(ref)) return std::string(folder->title());
     std::string name = ref.path;
     if (const auto listed = store.mailboxes().find(ref.accountID); listed != store.mailboxes().end()) {
         const auto found = std::ranges::find_if(listed->second, [&](const Mailbox& m) { return m.path == ref.path; });

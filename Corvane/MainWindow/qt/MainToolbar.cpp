@@ -72,7 +72,7 @@ bool MainToolbar::gmailMode() const {
 // The label picker for the selected conversations of the Gmail account.
 void MainToolbar::requestLabels() { store_.requestLabels(); }
 
-bool MainToolbar::canCompose() const { return !store_.accounts().empty(); }
+bool MainToolbar::canCompose() const { return store_.canCompose(); }
 
 QString MainToolbar::searchText() const { return QString::fromStdString(store_.searchText()); }
 

@@ -8,7 +8,6 @@
 #include "Kit/qt/AppLockObject.h"
 #include "MailStore/core/MailStore.h"
 #include "MainWindow/qt/MenuItemRows.h"
-#include "Surfaces/ReaderCommand.h"
 #include "Surfaces/ShortcutAction.h"
 
 namespace corvane {
@@ -105,9 +104,12 @@ void MessageMenuItems::refresh() {
         in(reading, item("next", "Next Message", nullptr, active)),
         in(reading, item("previous", "Previous Message", nullptr, active)),
         in(reading, separator("sep.reader")),
-        in(reading, item("toggleQuoted", messageMenuActionTitle(ShortcutAction::toggleQuoted), nullptr, single)),
-        in(reading, item("expandAll", messageMenuActionTitle(ShortcutAction::expandAll), nullptr, single)),
-        in(reading, item("collapseAll", messageMenuActionTitle(ShortcutAction::collapseAll), nullptr, single)),
+        in(reading, item("toggleQuoted", messageMenuActionTitle(ShortcutAction::toggleQuoted), nullptr,
+                         active && canReader(QStringLiteral("toggleQuoted")))),
+        in(reading, item("expandAll", messageMenuActionTitle(ShortcutAction::expandAll), nullptr,
+                         active && canReader(QStringLiteral("expandAll")))),
+        in(reading, item("collapseAll", messageMenuActionTitle(ShortcutAction::collapseAll), nullptr,
+                         active && canReader(QStringLiteral("collapseAll")))),
         submenu(viewOptions, "View Options"),
         in(viewOptions, check("conversationView", "Group by Conversation", "\u2325\u2318T", true, store->conversationView())),
         in(viewOptions, check("bubbles", "Conversations as Chat Bubbles", "\u2325\u2318B", true, store->bubbleConversation())),
@@ -147,12 +149,9 @@ void MessageMenuItems::trigger(const QString& id) {
         store->toggleMute();
     } else if (id == QLatin1String("next") || id == QLatin1String("previous")) {
         store->selectAdjacent(id == QLatin1String("next") ? 1 : -1);
-    } else if (id == QLatin1String("toggleQuoted")) {
-        MailStore::postReaderCommand(ReaderCommand::toggleQuoted);
-    } else if (id == QLatin1String("expandAll")) {
-        MailStore::postReaderCommand(ReaderCommand::expandAll);
-    } else if (id == QLatin1String("collapseAll")) {
-        MailStore::postReaderCommand(ReaderCommand::collapseAll);
+    } else if (id == QLatin1String("toggleQuoted") || id == QLatin1String("expandAll") ||
+               id == QLatin1String("collapseAll")) {
+        if (canReader(id) && services_.readerCommand) services_.readerCommand(id);
     } else if (id == QLatin1String("conversationView")) {
         store->setConversationView(!store->conversationView());
     } else if (id == QLatin1String("bubbles")) {

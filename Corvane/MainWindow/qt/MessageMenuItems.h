@@ -19,6 +19,10 @@ public:
         std::function<void()> openInWindow;
         // The toolbar's command of that identifier, for the commands the toolbar has too.
         std::function<void(const QString&)> toolbarCommand;
+        // The reader's own commands on what it has open ("toggleQuoted", "expandAll",
+        // "collapseAll"): whether one can act now, and acting. Unset: disabled.
+        std::function<bool(const QString&)> canReaderCommand = {};
+        std::function<void(const QString&)> readerCommand = {};
     };
 
     explicit MessageMenuItems(Services services, QObject* parent = nullptr);
@@ -27,6 +31,8 @@ public:
     void trigger(const QString& id) override;
 
 private:
+    bool canReader(const QString& id) const { return services_.canReaderCommand && services_.canReaderCommand(id); }
+
     Services services_;
 };
 

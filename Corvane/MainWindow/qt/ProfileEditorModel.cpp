@@ -5,6 +5,7 @@
 #include "Kit/qt/StoreObject.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/ProfileCenter.h"
+#include "MainWindow/core/SidebarContent.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -133,10 +134,16 @@ QVariantList ProfileEditorModel::accounts() const {
             continue;
         const bool checked =
             std::find(draft_->accountIDs.begin(), draft_->accountIDs.end(), account.id) != draft_->accountIDs.end();
+        // The avatar as the sidebar draws the account: its initials, colour and badge.
+        const auto badge = store.profileCenter().book().badge(account.id);
         list.push_back(QVariantMap{{QStringLiteral("id"), profileText(account.id.string())},
                                    {QStringLiteral("title"), profileText(account.name.empty() ? account.email : account.name)},
                                    {QStringLiteral("email"), account.name.empty() ? QString() : profileText(account.email)},
                                    {QStringLiteral("colorIndex"), store.colorIndex(account.id)},
+                                   {QStringLiteral("initials"),
+                                    profileText(SidebarContent::initialsOf(store.accountTitle(account)))},
+                                   {QStringLiteral("badgeSymbol"), profileText(badge ? badge->symbol.value_or("") : "")},
+                                   {QStringLiteral("badgeEmoji"), profileText(badge ? badge->emoji.value_or("") : "")},
                                    {QStringLiteral("checked"), checked}});
     }
     return list;

@@ -61,7 +61,7 @@ QString TrayPanel::outboxText() const {
     return waiting > 0 ? QStringLiteral("Outbox — %1 waiting").arg(waiting) : QString();
 }
 
-bool TrayPanel::canCompose() const { return !store_.accounts().empty(); }
+bool TrayPanel::canCompose() const { return store_.canCompose(); }
 
 QPoint TrayPanel::position(const QRect& icon, const QPoint& pointer, const QSize& size, const QRect& screen) {
     QPoint at;

@@ -33,6 +33,7 @@ TEST_F(MailCommandsTest, EnabledStatesFollowTheAccountsAndTheOpenMessage) {
         StoreObject empty(std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, &start()));
         MailCommands commands(empty, noWindow);
         EXPECT_FALSE(commands.canGetNewMail());
+        EXPECT_FALSE(commands.canNewMessage()) << "no account to write from";
         EXPECT_FALSE(commands.canOpenMessageWindow());
         commands.getNewMail();  // disabled: nothing happens
         EXPECT_TRUE(createdSessions.empty());
@@ -45,6 +46,7 @@ TEST_F(MailCommandsTest, EnabledStatesFollowTheAccountsAndTheOpenMessage) {
     StoreObject object(std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, &s));
     MailCommands commands(object, noWindow);
     EXPECT_TRUE(commands.canGetNewMail());
+    EXPECT_TRUE(commands.canNewMessage());
     EXPECT_FALSE(commands.canOpenMessageWindow());
     s.setSelectedMailbox(MailboxRef{account.id, "INBOX"});
     settle();

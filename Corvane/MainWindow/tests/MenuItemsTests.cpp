@@ -7,6 +7,7 @@
 
 #include "Kit/qt/StoreObject.h"
 #include "Kit/tests/QtTestApp.h"
+#include "MailStore/core/ProfileHooks.h"
 #include "MailStore/tests/StoreHarness.h"
 #include "MainWindow/qt/KeymapStore.h"
 #include "MainWindow/qt/MainToolbar.h"
@@ -108,13 +109,14 @@ TEST_F(MenuItemsTest, TheMessageMenuListsItsItemsWithTheirStates) {
     menu.setWindowActive(true);
     const std::set<std::string> single{"commandBar", "openInWindow", "archive", "delete", "move", "copy", "junk",
                                        "snooze", "replyLater", "setAside", "pin", "mute", "star", "read", "next",
-                                       "previous", "toggleQuoted", "expandAll", "collapseAll", "reading"};
+                                       "previous", "reading"};
     auto expected = always;
     expected.insert(single.begin(), single.end());
     const auto enabled = enabledIDs(menu);
     for (const auto& id : expected) EXPECT_TRUE(enabled.contains(id)) << id;
     // Nothing is open in the reader yet.
-    for (const char* id : {"reply", "replyAll", "forward"}) EXPECT_FALSE(enabled.contains(id)) << id;
+    for (const char* id : {"reply", "replyAll", "forward", "toggleQuoted", "expandAll", "collapseAll"})
+        EXPECT_FALSE(enabled.contains(id)) << id;
 
     auto rows = byID(menu);
     EXPECT_FALSE(rows.contains("label")) << "no Gmail message selected";
@@ -205,6 +207,32 @@ TEST_F(MenuItemsTest, TheMailboxMenuGoesWhereTheMailboxesAre) {
     menu.setWindowActive(false);
     menu.trigger("goToToReply");
     EXPECT_EQ(s.selectedMailbox(), (MailboxRef{account.id, "INBOX"})) << "a disabled item does nothing";
+}
+
+// With the app's own profile hooks the favourites lead with the profile's unified folders, each
+// by the name the sidebar gives it.
+TEST_F(MenuItemsTest, TheMailboxMenuNamesTheUnifiedFoldersAsTheSidebarDoes) {
+    const auto saved = MailStore::navigationHooks();
+    ProfileHooks::install();
+    const auto account = makeAccount("me@example.test");
+    auto& s = startWith(account, {folder("INBOX", SpecialUse::inbox), folder("Sent", SpecialUse::sent),
+                                  folder("Archive", SpecialUse::archive), folder("Trash", SpecialUse::trash)});
+    StoreObject object(std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, &s));
+    MailboxMenuItems menu;
+    menu.setStore(&object);
+    menu.setWindowActive(true);
+    settle();
+    const auto targets = MailStore::navigationHooks().sidebarTargets(s);
+    std::vector<std::string> titles;
+    for (const auto& row : menu.rows()) {
+        const auto id = row.value("itemId").toString();
+        if (!id.startsWith("favorite.")) continue;
+        const auto& ref = targets.at(static_cast<std::size_t>(id.mid(9).toInt() - 1));
+        if (MailStore::unifiedFolder(ref)) titles.push_back(row.value("title").toString().toStdString());
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Flagged", "Snoozed", "Sent", "Archive", "Trash"}));
+    menu.setStore(nullptr);
+    MailStore::navigationHooks() = saved;
 }
 
 }  // namespace

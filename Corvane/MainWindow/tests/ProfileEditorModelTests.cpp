@@ -11,6 +11,8 @@
 #include "MailStore/core/ProfileCenter.h"
 #include "MailStore/core/ProfileHooks.h"
 #include "MailStore/tests/StoreHarness.h"
+#include "MainWindow/core/SidebarContent.h"
+#include "Organize/AccountBadge.h"
 
 namespace corvane {
 namespace {
@@ -78,6 +80,26 @@ TEST_F(ProfileEditorModelTest, CreatingAProfileSelectsItAndNothingIsKeptOnCancel
     EXPECT_EQ(book().profiles[0].accountIDs, std::vector<Uuid>{first.id});
     EXPECT_EQ(book().selectedProfileID, book().profiles[0].id);
     EXPECT_EQ(store->visibleAccountIDs(), std::vector<Uuid>{first.id});
+}
+
+// Each account row carries what its avatar draws, as the sidebar has the account: the initials of
+// its title, its colour and its badge.
+TEST_F(ProfileEditorModelTest, EachAccountRowCarriesItsAvatar) {
+    store->profileCenter().update([&](ProfileBook& book) {
+        book.setBadge(AccountBadge(std::nullopt, std::string_view("\U0001F3E0"), std::nullopt), second.id);
+    });
+    editor.edit(QString());
+    std::map<QString, QVariantMap> rows;
+    for (const auto& row : editor.accounts()) rows[row.toMap().value("id").toString()] = row.toMap();
+    const auto one = rows.at(QString::fromStdString(first.id.string()));
+    const auto two = rows.at(QString::fromStdString(second.id.string()));
+    EXPECT_EQ(one.value("initials").toString().toStdString(),
+              SidebarContent::initialsOf(store->accountTitle(first)));
+    EXPECT_FALSE(one.value("initials").toString().isEmpty());
+    EXPECT_EQ(one.value("badgeEmoji").toString(), QString());
+    EXPECT_EQ(two.value("badgeEmoji").toString(), QString::fromUtf8("\U0001F3E0"));
+    EXPECT_EQ(two.value("colorIndex").toInt(), store->colorIndex(second.id));
+    editor.cancel();
 }
 
 TEST_F(ProfileEditorModelTest, QuietHoursEditedInTheEditorHoldBackNotices) {

@@ -1,6 +1,7 @@
 #include "Reading/qt/ReaderCommands.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "Kit/qt/MessageRouteMap.h"
 #include "Kit/qt/StoreObject.h"
@@ -11,11 +12,27 @@
 
 namespace corvane {
 
+namespace {
+
+std::vector<ReaderCommands*>& liveReaderCommands() {
+    static std::vector<ReaderCommands*> sets;
+    return sets;
+}
+
+}  // namespace
+
 ReaderCommands::ReaderCommands(StoreObject& store, std::function<void(const QVariantMap&)> openMessageWindow,
                                QObject* parent)
     : QObject(parent), store_(store), openMessageWindow_(std::move(openMessageWindow)) {
     connect(&store_, &StoreObject::readerChanged, this, &ReaderCommands::enabledChanged);
     connect(&store_, &StoreObject::selectionChanged, this, &ReaderCommands::enabledChanged);
+    liveReaderCommands().push_back(this);
+}
+
+ReaderCommands::~ReaderCommands() { std::erase(liveReaderCommands(), this); }
+
+void ReaderCommands::rendererChanged() {
+    for (auto* commands : liveReaderCommands()) Q_EMIT commands->enabledChanged();
 }
 
 bool ReaderCommands::canPrint() const {
@@ -66,6 +83,18 @@ void ReaderCommands::collapseAll() {
 
 void ReaderCommands::openMessageWindow() {
     if (canOpenMessageWindow()) perform(std::nullopt);
+}
+
+bool ReaderCommands::can(const QString& command) const {
+    if (command == QLatin1String("toggleQuoted")) return canToggleQuoted();
+    if (command == QLatin1String("expandAll") || command == QLatin1String("collapseAll")) return canExpandAll();
+    return false;
+}
+
+void ReaderCommands::trigger(const QString& command) {
+    if (command == QLatin1String("toggleQuoted")) toggleQuoted();
+    else if (command == QLatin1String("expandAll")) expandAll();
+    else if (command == QLatin1String("collapseAll")) collapseAll();
 }
 
 }  // namespace corvane

@@ -27,6 +27,11 @@ public:
     // messageID when known).
     explicit ReaderCommands(StoreObject& store, std::function<void(const QVariantMap&)> openMessageWindow = {},
                             QObject* parent = nullptr);
+    ~ReaderCommands() override;
+
+    // The reader's renderer learnt something new of the open messages (their quotes): every
+    // command set looks again.
+    static void rendererChanged();
 
     // The open message, or a message of the open conversation, has its body.
     bool canPrint() const;
@@ -45,6 +50,10 @@ public:
     Q_INVOKABLE void collapseAll();
     // "Open Message in New Window": the selected message in its own window.
     Q_INVOKABLE void openMessageWindow();
+    // The view commands by name ("toggleQuoted", "expandAll", "collapseAll"), for the menus that
+    // list them: whether one can act now, and acting; an unknown name can't.
+    bool can(const QString& command) const;
+    void trigger(const QString& command);
 
 Q_SIGNALS:
     void enabledChanged();

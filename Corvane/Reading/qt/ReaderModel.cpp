@@ -13,6 +13,7 @@
 #include <QThreadPool>
 #include <QtQml>
 
+#include "Accounts/HelperIdentity.h"
 #include "Kit/core/PreferenceAccessors.h"
 #include "Reading/qt/InviteCardModel.h"
 #include "Kit/qt/ComposeDraftOpener.h"
@@ -34,6 +35,7 @@
 #include "Reading/core/ReaderRenderer.h"
 #include "Reading/core/ReaderThreadState.h"
 #include "Reading/qt/ConversationBubblesModel.h"
+#include "Reading/qt/ReaderCommands.h"
 #include "Reading/qt/MessageHeaderModel.h"
 #include "Reading/qt/MessageWindowModel.h"
 #include "Reading/qt/NativeThreadModel.h"
@@ -42,6 +44,7 @@
 #include "Reading/qt/ReaderWebEngine.h"
 #include "Reading/qt/UnsubscribeSheetModel.h"
 #include "MessageList/AccountPalette.h"
+#include "Support/LinuxWording.h"
 #include "Support/Text.h"
 #include "Support/Uuid.h"
 #include "Surfaces/MailtoRequest.h"
@@ -147,6 +150,8 @@ ReaderRenderer& ReaderModel::renderer() {
         auto* made = new ReaderRenderer(std::move(ports), senders);
         made->onChange = [] {
             for (auto* model : liveModels()) QMetaObject::invokeMethod(model, [model] { model->reload(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [] { ReaderCommands::rendererChanged(); },
+                                      Qt::QueuedConnection);
         };
         // Expanding or collapsing a conversation's messages redraws every reader.
         ReaderThreadState::shared().onChange = [] { reloadAll(); };
@@ -455,12 +460,18 @@ void ReaderModel::conversationCommand(const QString& id) {
 QVariantMap ReaderModel::note() const {
     if (!store_ || !route_.isEmpty()) return {};
     const auto& selected = store_->store().selectedMailbox();
-    if (selected == MailboxRef::outbox())
-        return {{"symbol", "paperplane"},
-                {"title", "Your outbox"},
-                {"text",
-                 "Messages wait here during the Undo Send window, and until their scheduled time. Corvane's "
-                 "helper sends them on time, even while the app is closed."}};
+    if (selected == MailboxRef::outbox()) {
+        // Who sends them follows the background helper setting, as the Outbox page says.
+        const auto& defaults = store_->store().environment().defaults;
+        const bool helper = defaults && defaults->boolean(HelperIdentity::enabledKey).value_or(false);
+        const std::string text =
+            helper ? "Messages wait here during the Undo Send window, and until their scheduled time. Corvane's "
+                     "helper sends them on time, even while the app is closed."
+                   : LinuxWording::localized("Messages wait here during the Undo Send window, and until their "
+                                             "scheduled time. Corvane sends them itself while this Mac is awake "
+                                             "and Corvane is running.");
+        return {{"symbol", "paperplane"}, {"title", "Your outbox"}, {"text", qstr(text)}};
+    }
     if (selected == MailboxRef::screener() && messages_.empty())
         return {{"symbol", "person.crop.circle.badge.questionmark"},
                 {"title", "Who gets in is up to you"},

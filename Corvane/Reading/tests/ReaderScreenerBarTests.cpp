@@ -1,6 +1,8 @@
-// The Screener's question in the reader: a first-time sender's message read from the Screener.
+// The reader pane's notes and the Screener's question: a first-time sender's message read from
+// the Screener, and the Outbox's note.
 #include <gtest/gtest.h>
 
+#include "Accounts/HelperIdentity.h"
 #include "Kit/qt/StoreObject.h"
 #include "Kit/tests/QtTestApp.h"
 #include "MailStore/tests/StoreHarness.h"
@@ -54,6 +56,30 @@ TEST_F(ReaderScreenerBarTest, AFirstTimeSendersMessageInTheScreenerAsksAndBlockD
     store->setSelectedMailbox(MailboxRef{account.id, "INBOX"});
     settle();
     EXPECT_EQ(reader.screenerSender(), QString());
+}
+
+// The Outbox's note says who sends the waiting mail, as the helper setting has it.
+TEST_F(ReaderScreenerBarTest, TheOutboxNoteFollowsTheHelperSetting) {
+    ReaderModel reader;
+    reader.setStore(object.get());
+    store->setSelectedMailbox(MailboxRef::outbox());
+    settle();
+    struct Case {
+        std::optional<bool> helper;
+        QString says;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, "Corvane sends them itself while this computer is awake and Corvane is running."},
+        {false, "Corvane sends them itself while this computer is awake and Corvane is running."},
+        {true, "Corvane's helper sends them on time, even while the app is closed."},
+    };
+    for (const auto& c : cases) {
+        if (c.helper) ASSERT_TRUE(defaults->set(HelperIdentity::enabledKey, *c.helper));
+        else ASSERT_TRUE(defaults->remove(HelperIdentity::enabledKey));
+        const auto note = reader.note();
+        EXPECT_EQ(note.value("title").toString(), QStringLiteral("Your outbox"));
+        EXPECT_TRUE(note.value("text").toString().endsWith(c.says)) << note.value("text").toString().toStdString();
+    }
 }
 
 }  // namespace

@@ -131,10 +131,12 @@ StoreObject& AppStore::object() {
 
 std::shared_ptr<DraftJournalStore> AppStore::journal() const { return parts_->journal; }
 
+void AppStore::setDraftJournalQuitting() {
+    if (parts_->journal) parts_->journal->setQuitting();
+}
+
 void AppStore::flushDraftJournal() {
-    if (!parts_->journal) return;
-    parts_->journal->setQuitting();
-    parts_->journal->flush();
+    if (parts_->journal) parts_->journal->flush();
 }
 
 void AppStore::finishBeforeQuit(std::function<void()> done) {

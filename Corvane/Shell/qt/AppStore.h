@@ -46,7 +46,9 @@ public:
     void finishBeforeQuit(std::function<void()> done);
     // The drafts' journal, made with the store.
     std::shared_ptr<DraftJournalStore> journal() const;
-    // Quitting: every journaled draft is written now and kept for the next start.
+    // Quitting: from now on the journal keeps every copy for the next start, saved or not.
+    void setDraftJournalQuitting();
+    // Every journaled draft written now.
     void flushDraftJournal();
 
 private:

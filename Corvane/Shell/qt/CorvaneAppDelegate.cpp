@@ -43,7 +43,9 @@ bool CorvaneAppDelegate::continueUserActivity(const QString& activityType, const
 
 CorvaneAppDelegate::TerminateReply CorvaneAppDelegate::applicationShouldTerminate(std::function<void()> reply) {
     quitting = true;
-    // Before the journal flush, so an edit still in an editor's pause reaches the journal too.
+    // The journal first hears of the quit, so a window's last save keeps its copy for the next
+    // start; the saves come before the flush, so an edit still in an editor's pause is written too.
+    hooks_.draftJournalQuitting();
     hooks_.saveOpenDrafts();
     hooks_.flushDraftJournal();
     auto preparation = hooks_.quitPreparation();

@@ -30,6 +30,8 @@ public:
     struct Hooks {
         // The store's quit preparation, or none while no window has created the store.
         std::function<QuitPreparation()> quitPreparation = [] { return QuitPreparation(); };
+        // Tells the draft journal the app is quitting: it keeps every copy from then on.
+        std::function<void()> draftJournalQuitting = [] {};
         // Starts the last save of every open compose window; the store's preparation waits for it.
         std::function<void()> saveOpenDrafts = [] {};
         // Writes pending draft journal entries to disk before quitting goes on.

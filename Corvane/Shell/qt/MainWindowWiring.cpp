@@ -14,6 +14,7 @@
 #include "MainWindow/qt/KeyboardController.h"
 #include "MainWindow/qt/LabelPalette.h"
 #include "MainWindow/qt/MailCommands.h"
+#include "MainWindow/qt/MessageMenuItems.h"
 #include "MainWindow/qt/MainColumns.h"
 #include "MainWindow/qt/MainToolbar.h"
 #include "MainWindow/qt/MovePalette.h"
@@ -57,6 +58,16 @@ void MainWindowWiring::build(QQmlEngine& engine, AppStore& store, AppWindows& wi
     buildCommands(engine, store, windows, onboarding);
     buildComposeWindows(store, windows, chooseFilesToAttach);
     buildKeysAndToolbar(engine, store, windows, defaults);
+}
+
+void MainWindowWiring::setMenus(MailCommands& commands, ReaderCommands& reader,
+                                std::function<void(const QString&)> toolbarCommand) {
+    commands.setMenus(
+        std::move(toolbarCommand), [&reader](const QString& id) { return reader.can(id); },
+        [&reader](const QString& id) { reader.trigger(id); });
+    // The reader's commands also change with what its renderer finds (a message's quotes).
+    auto* items = static_cast<MessageMenuItems*>(commands.messageItems());
+    QObject::connect(&reader, &ReaderCommands::enabledChanged, items, [items] { items->refresh(); });
 }
 
 void MainWindowWiring::buildCommands(QQmlEngine& engine, AppStore& store, AppWindows& windows,
@@ -141,8 +152,7 @@ void MainWindowWiring::buildKeysAndToolbar(QQmlEngine& engine, AppStore& store, 
                                      .beep = [] { QApplication::beep(); },
                                      .now = {}});
     toolbar = std::make_unique<MainToolbar>(store.object(), keymaps, openDraft);
-    // The Message and Mailbox menus, read by both menu bars; their toolbar commands run as the toolbar's.
-    commands->setMenus([this](const QString& id) { toolbar->trigger(id); });
+    setMenus(*commands, *readerCommands, [this](const QString& id) { toolbar->trigger(id); });
     alerts = std::make_unique<WindowAlerts>(store.object());
     trayPanel = std::make_unique<TrayPanel>(store.object(),
                                             TrayPanel::Services{.openMain = [&windows] { windows.openMain(); },

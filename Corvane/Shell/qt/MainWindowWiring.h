@@ -44,6 +44,11 @@ struct MainWindowWiring {
     void build(QQmlEngine& engine, AppStore& store, AppWindows& windows, OnboardingWindowHost& onboarding,
                const std::shared_ptr<DefaultsDomain>& defaults, const std::function<QList<QUrl>()>& chooseFilesToAttach);
 
+    // The Message and Mailbox menus, read by both menu bars: their toolbar commands run as the
+    // toolbar's, Message › Reading's as the reader's own commands.
+    static void setMenus(MailCommands& commands, ReaderCommands& reader,
+                         std::function<void(const QString&)> toolbarCommand);
+
     std::unique_ptr<MailCommands> commands;
     std::unique_ptr<ReaderCommands> readerCommands;
     KeymapStore keymaps;

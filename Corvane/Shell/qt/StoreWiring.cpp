@@ -48,6 +48,7 @@ CorvaneAppDelegate::Hooks StoreWiring::launchAndQuitHooks(const std::shared_ptr<
     hooks.saveOpenDrafts = [this] {
         if (saveComposeWindows) saveComposeWindows();
     };
+    hooks.draftJournalQuitting = [this] { store.setDraftJournalQuitting(); };
     hooks.flushDraftJournal = [this] { store.flushDraftJournal(); };
     hooks.didFinishLaunching.push_back([defaults, helper = HelperLoginItem::helperExecutable(executable)] {
         HelperLoginItem::reconcile(*defaults, helper);

@@ -4,7 +4,12 @@
 
 #include <QTimer>
 
+#include <asio/io_context.hpp>
+#include <filesystem>
+
 #include "Kit/tests/QtTestApp.h"
+#include "Support/Clock.h"
+#include "Writing/core/DraftJournalStore.h"
 #include "Shell/core/SystemRouter.h"
 #include "Surfaces/CorvaneLink.h"
 
@@ -24,6 +29,7 @@ struct Harness {
     CorvaneAppDelegate::Hooks hooks(CorvaneAppDelegate::QuitPreparation preparation) {
         CorvaneAppDelegate::Hooks h;
         h.quitPreparation = [preparation] { return preparation; };
+        h.draftJournalQuitting = [this] { log.push_back("journal quitting"); };
         h.saveOpenDrafts = [this] { log.push_back("compose windows"); };
         h.flushDraftJournal = [this] { log.push_back("journal"); };
         h.clearTemporaryAttachments = [this](bool now) { log.push_back(now ? "clear now" : "clear later"); };
@@ -32,8 +38,8 @@ struct Harness {
     }
 };
 
-// The compose windows' last saves start first, so their editors' pending edits reach the journal
-// before it is flushed.
+// The journal hears of the quit first, so the compose windows' last saves keep its copies; their
+// editors' pending edits reach the journal before it is flushed.
 TEST(CorvaneAppDelegate, QuitWithoutAStoreTerminatesAtOnceAfterTheComposeWindowsAndTheJournal) {
     Harness h;
     CorvaneAppDelegate delegate(h.router, h.hooks(nullptr));
@@ -41,8 +47,38 @@ TEST(CorvaneAppDelegate, QuitWithoutAStoreTerminatesAtOnceAfterTheComposeWindows
     EXPECT_EQ(delegate.applicationShouldTerminate([&] { replied = true; }),
               CorvaneAppDelegate::TerminateReply::terminateNow);
     EXPECT_FALSE(replied);
-    EXPECT_EQ(h.log, (std::vector<std::string>{"compose windows", "journal"}));
+    EXPECT_EQ(h.log, (std::vector<std::string>{"journal quitting", "compose windows", "journal"}));
     EXPECT_TRUE(CorvaneAppDelegate::appIsQuitting());
+}
+
+// A window saved at the quit (its server copy then equal to the journal's) comes back at the
+// next start all the same: the journal keeps it.
+TEST(CorvaneAppDelegate, EveryComposeWindowSavedAtTheQuitKeepsItsJournalCopy) {
+    Harness h;
+    const auto root = std::filesystem::temp_directory_path() / ("corvane-quit-" + Uuid::random().string());
+    asio::io_context background;
+    auto journal = std::make_shared<DraftJournalStore>(root / "Drafts", background.get_executor(),
+                                                       std::make_shared<SystemClock>());
+    ComposeDraft draft;
+    draft.id = Uuid::random();
+    draft.subject = "Open at the quit";
+    journal->save(draft.id, draft, {});
+    journal->setOpen(draft.id, true);
+    auto hooks = h.hooks(nullptr);
+    hooks.draftJournalQuitting = [&] { journal->setQuitting(); };
+    // What a window's last save does once the Drafts mailbox has the draft.
+    hooks.saveOpenDrafts = [&] {
+        journal->setOpen(draft.id, false);
+        journal->forgetIfSaved(draft.id, draft.content());
+    };
+    hooks.flushDraftJournal = [&] { journal->flush(); };
+    CorvaneAppDelegate delegate(h.router, std::move(hooks));
+    delegate.applicationShouldTerminate([] {});
+    background.run();
+    EXPECT_TRUE(journal->contains(draft.id));
+    EXPECT_TRUE(std::filesystem::exists(root / "Drafts" / draft.id.string()));
+    journal.reset();
+    std::filesystem::remove_all(root);
 }
 
 TEST(CorvaneAppDelegate, QuitRepliesWhenThePreparationFinishesOrTheWaitRunsOut) {

@@ -342,6 +342,8 @@ ThemedWindow {
     Shortcut { sequence: "Ctrl+Shift+A"; enabled: !window.compose.sending; onActivated: window.compose.attach() }
     Shortcut { sequence: "Ctrl+Shift+D"; enabled: !window.compose.sending; onActivated: window.compose.requestDiscard() }
     Shortcut { sequence: "Ctrl+D"; enabled: closeGuard.visible; onActivated: window.compose.answerClose(1) }
+    // The app's Quit reaches it from here too: the menus live in the main window.
+    Shortcut { sequence: "Ctrl+Q"; onActivated: appWindows.quit() }
 
     TemplateFillSheet {
         fill: window.compose.templateFill

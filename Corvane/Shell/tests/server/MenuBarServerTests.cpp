@@ -102,7 +102,7 @@ TEST(MenuBar, TheMessageAndMailboxMenusFollowTheSelectionAndActOnChoice) {
     const auto tag = Uuid::random().string().substr(0, 6);
     const std::string subject = "Menu check " + tag;
     ImapFolder{app.env, "moritz", "INBOX"}.clear();
-    sendThroughPostfix(app.env, "moritz", session.home(), subject, "About the menus.");
+    sendThroughPostfix(app.env, "moritz", session.home(), subject, "About the menus.\n\nOn Monday, Ann wrote:\n> Which menus?");
     ProfileBook book;
     book.save(workProfile(app.account.id));
     asio::io_context io;
@@ -146,7 +146,9 @@ TEST(MenuBar, TheMessageAndMailboxMenusFollowTheSelectionAndActOnChoice) {
         EXPECT_EQ(app.entryColor(item), lit) << item;
     ASSERT_TRUE(session.click(app.menuEntry("Reading")));
     ASSERT_TRUE(session.waitUntil([&] { return app.menuEntry("Expand All Messages").has_value(); }));
-    EXPECT_EQ(app.entryColor("Show / Hide Quoted Text"), lit);
+    // The reader's own commands decide: the message quotes, and is no conversation to expand.
+    EXPECT_TRUE(session.waitUntil([&] { return app.entryColor("Show / Hide Quoted Text") == lit; }, 20s));
+    for (const char* item : {"Expand All Messages", "Collapse All Messages"}) EXPECT_NE(app.entryColor(item), lit) << item;
     ASSERT_TRUE(app.closeMenus(main, "Command Bar\u2026"));
     ASSERT_TRUE(app.choose("M&essage", "Command Bar\u2026", "Star"));
     EXPECT_TRUE(session.waitUntil([&] { return app.star() == "Unstar"; })) << "Star did not star the message";

@@ -1,9 +1,9 @@
 // What the app tells a person beside the list, against the harness's servers: a snoozed message
 // coming back posts its notice on the desktop, the Drafts badge follows the Drafts mailbox as
-// drafts are saved and sent, a tab's badge counts the inbox's unread mail however little of it is
-// loaded, the delete question keeps an English sentence left to right around
-// an Arabic subject, the "not verified" mark beside a sender is a question mark in a ring, and the
-// list and the reader write a time of day alike.
+// drafts are saved and sent, a tab's badge counts the unread rows the tab shows, the delete
+// question keeps an English sentence left to right around an Arabic subject, the "not verified"
+// mark beside a sender is a question mark in a ring, and the list and the reader write a time of
+// day alike.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -195,7 +195,7 @@ std::string tabBadge(ViewTestSession& session, const std::string& tab) {
     return {};
 }
 
-TEST(NoticesBadgesAndQuestions, TheTabBadgeCountsTheInboxsUnreadMailNotTheLoadedPage) {
+TEST(NoticesBadgesAndQuestions, TheTabBadgeCountsTheUnreadRowsTheTabShows) {
     SignedInApp app(kDrafter, "tab-badges", R"({"corvane.onboardingShown": true})");
     auto& session = app.session;
     const ImapFolder inbox{app.env, kDrafter, "INBOX"};
@@ -206,14 +206,16 @@ TEST(NoticesBadgesAndQuestions, TheTabBadgeCountsTheInboxsUnreadMailNotTheLoaded
     ASSERT_EQ(inbox.uidsWithSubject(tag).size(), 12u);  // numbered before the newer ones
     for (int i = 0; i < 320; ++i) deliverToInbox(app.env, kDrafter, "Read note " + std::to_string(i) + " " + tag, true, 4000 - i);
     ASSERT_EQ(inbox.uidsWithSubject(tag).size(), 332u);
+    for (int i = 0; i < 2; ++i) deliverToInbox(app.env, kDrafter, "New question " + std::to_string(i) + " " + tag, false, 10 - i);
+    ASSERT_EQ(inbox.uidsWithSubject(tag).size(), 334u);
     const auto failed = session.start();
     ASSERT_FALSE(failed) << *failed;
     ASSERT_TRUE(session.waitUntil([&] { return shownItem(session, "tab_primary").has_value(); }, 60s))
         << session.logFile();
-    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "listSubtitle", "12 unread"); }, 60s))
+    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "listSubtitle", "14 unread"); }, 60s))
         << texts(session, "listSubtitle").size();
-    // None of the twelve is on the first page; the pill counts them all the same.
-    EXPECT_TRUE(session.waitUntil([&] { return tabBadge(session, "primary") == "12"; }, 30s))
+    // The pill counts what Primary shows: the two new ones, not the twelve below the first page.
+    EXPECT_TRUE(session.waitUntil([&] { return tabBadge(session, "primary") == "2"; }, 30s))
         << "Primary shows \"" << tabBadge(session, "primary") << "\"";
     EXPECT_FALSE(session.grab("tab-badges").empty());
 }

@@ -1,8 +1,9 @@
 // Profiles as a person uses them in the real app, against the harness's servers: a profile quieted
 // for an hour from its tile's menu notifies again once the clock passes the hour, a tile dragged
 // onto another takes its place and the order is kept, Settings › Profiles lists the profiles and a
-// rename there shows on the sidebar's tile, the profile editor filters accounts once there are
-// more than eight, and the notification rules' per-account switches decide which notices post.
+// rename there shows on the sidebar's tile, the profile editor shows the accounts' avatars, saves
+// on Return and filters accounts once there are more than eight, and the notification rules'
+// per-account switches decide which notices post.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -215,6 +216,43 @@ TEST(ProfilesSidebar, AScreenReaderFindsTheTilesAndEditProfileOpensTheEditor) {
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("profileName").empty(); }))
         << session.grab("no-editor") << session.logFile();
     EXPECT_EQ(profilesTexts(session, "profileName"), std::vector<std::string>{"Work"});
+}
+
+// The editor's account rows show each account's avatar, its badge's emoji included, and Return
+// saves the sheet as Save does: the tile takes the new name.
+TEST(ProfilesSidebar, TheProfileEditorShowsTheAccountsAvatarsAndReturnSaves) {
+    const auto env = MailServerEnv::load();
+    const auto work = profilesAccount(env, "rudi", "Rudi Work");
+    const auto home = profilesAccount(env, "rike", "Rike Home");
+    ProfileBook book;
+    book.save(testing::savedProfile("Work", {work.id}, 0, "briefcase"));
+    book.setBadge(AccountBadge(std::nullopt, std::string_view("\U0001F3E0"), std::nullopt), home.id);
+    ProfilesApp app("profiles-editor-return", {work, home}, {env.user("rudi").password, env.user("rike").password},
+                    book);
+    auto& session = app.session;
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return profilesTilesRead(session, {"All", "Work"}); }, 60s))
+        << session.logFile();
+    ASSERT_FALSE(profilesTileMenu(session, "Work").empty());
+    ASSERT_TRUE(session.click(profilesItem(session, "tileMenuItem", "Edit Profile\u2026")));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("profileAccountAvatar").size() == 2; }))
+        << session.grab("editor-avatars") << session.logFile();
+    bool emojiShown = false;
+    for (const auto& avatar : session.itemsNamed("profileAccountAvatar"))
+        for (const auto& text : session.textsInside(avatar)) emojiShown = emojiShown || text == "\U0001F3E0";
+    EXPECT_TRUE(emojiShown) << "the home account's badge";
+    testing::grabLightAndDark(session, profilesMainWindow(session), "ProfileEditorAvatars", app.options.outputDirectory);
+
+    ASSERT_TRUE(session.click(session.itemsNamed("profileName").at(0)));
+    ASSERT_TRUE(session.key("Ctrl+A"));
+    ASSERT_TRUE(session.type("Office"));
+    ASSERT_TRUE(session.waitUntil([&] { return profilesTexts(session, "profileName") == std::vector<std::string>{"Office"}; }))
+        << profilesJoined(profilesTexts(session, "profileName"));
+    ASSERT_TRUE(session.key("Return"));
+    EXPECT_TRUE(session.waitUntil([&] { return session.itemsNamed("profileName").empty(); })) << "the sheet closes";
+    EXPECT_TRUE(session.waitUntil([&] { return profilesTilesRead(session, {"All", "Office"}); }))
+        << profilesJoined(profilesTexts(session, "profileTileTitle"));
 }
 
 TEST(ProfilesSidebar, ATileDraggedOntoAnotherTakesItsPlaceAndTheOrderIsKept) {

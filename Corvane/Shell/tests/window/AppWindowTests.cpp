@@ -224,3 +224,58 @@ TEST(AppWindows, AClosedMainWindowComesBackFromTheTrayIconItsMenuAndASecondLaunc
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+std::optional<viewtest::ViewItem> shownWithText(ViewTestSession& session, const std::string& text, int window) {
+    for (const auto& item : session.itemsShowing(text))
+        if (item.window == window) return item;
+    return std::nullopt;
+}
+
+// With no account yet New Message waits (Ctrl+N opens nothing), Help lists Keyboard Shortcuts
+// right after Welcome, and Ctrl+Q quits from a compose window as from the main window.
+TEST(AppWindows, NewMessageWaitsForAnAccountAndQuitReachesAComposeWindow) {
+    ViewTestSession session(options(ViewTestSession::Display::xvfb, "menus-without-account"));
+    std::filesystem::create_directories(session.configHome() / "Corvane");
+    std::ofstream(session.configHome() / "Corvane" / "Defaults.json")
+        << nlohmann::json{{"corvane.onboardingShown", true}}.dump();
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return hasTitle(session, "Corvane"); })) << session.logFile();
+    const int main = windowIndex(session, "Corvane");
+
+    ASSERT_TRUE(session.key("Ctrl+N", main));
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_FALSE(hasTitle(session, "New Message")) << "no account to write from";
+
+    std::optional<viewtest::ViewItem> help;
+    ASSERT_TRUE(session.waitUntil([&] { return (help = shownWithText(session, "&Help", main)).has_value(); }));
+    ASSERT_TRUE(session.click(*help));
+    std::optional<viewtest::ViewItem> welcome, shortcuts, about;
+    ASSERT_TRUE(session.waitUntil([&] {
+        welcome = shownWithText(session, "&Welcome to Corvane", main);
+        shortcuts = shownWithText(session, "Keyboard Shortcuts", main);
+        about = shownWithText(session, "&About Corvane", main);
+        return welcome && shortcuts && about;
+    })) << session.logFile();
+    EXPECT_LT(welcome->y, shortcuts->y);
+    EXPECT_LT(shortcuts->y, about->y);
+    EXPECT_FALSE(session.grab("help-menu-keyboard-shortcuts", main).empty());
+    ASSERT_TRUE(session.key("Escape", main));
+
+    // A link still opens a compose window; Ctrl+Q there ends the app.
+    const AppDesktop desktop(session);
+    EXPECT_EQ(desktop.secondLaunch({"mailto:ann@example.com?subject=Before%20quitting"}), 0);
+    ASSERT_TRUE(session.waitUntil([&] { return hasTitle(session, "Before quitting"); })) << session.logFile();
+    std::ifstream pidFile(session.home() / "pid");
+    pid_t pid = 0;
+    pidFile >> pid;
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(session.key("Ctrl+Q", windowIndex(session, "Before quitting")));
+    EXPECT_TRUE(session.waitUntil([&] { return ::kill(pid, 0) != 0; }, 30s)) << session.logFile();
+}
+
+}  // namespace
+}  // namespace corvane
