@@ -44,7 +44,7 @@ class TandrelUpdater : public QObject {
     Q_PROPERTY(QString lastCheckedText READ lastCheckedText NOTIFY stateChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY stateChanged)
 public:
-    static constexpr const char* notStartedReason = "TandrelUpdater not started.";
+    static constexpr const char* notStartedReason = "Updater not started.";
     static constexpr const char* unavailableNotice = "Updates aren't available in this build.";
     static constexpr std::string_view automaticChecksKey = "corvane.updates.automaticChecks";
     static constexpr std::string_view lastCheckKey = "corvane.updates.lastCheck";

@@ -54,7 +54,7 @@ protected:
 
 TEST_F(TandrelUpdaterTest, UntilStartedOrWithoutAFeedNothingRunsAndTheReasonIsShown) {
     TandrelUpdater updater(environment({}));
-    EXPECT_EQ(updater.disabledReason(), "TandrelUpdater not started.");
+    EXPECT_EQ(updater.disabledReason(), "Updater not started.");
     EXPECT_FALSE(updater.isRunning());
     EXPECT_FALSE(updater.canCheckForUpdates());
     EXPECT_FALSE(updater.automaticallyChecksForUpdates());

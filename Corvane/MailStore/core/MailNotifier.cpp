@@ -186,12 +186,12 @@ void MailNotifier::notifySendFailure(const OutboxItem& item, const MailAccount& 
 }
 
 void MailNotifier::notifyNewMail(const std::vector<MessageSummary>& messages, const MailAccount& account,
-                                 const std::string& mailbox) {
+                                 const std::string& mailbox, const std::optional<std::string>& sound) {
     if (!center_) return;
     for (const auto& message : messages) {
         NotificationRequest request;
         request.identifier = "mail-" + account.id.string() + "-" + mailbox + "-" + std::to_string(message.uid);
-        request.title = message.from.empty() ? account.email
+        request.title = message.from.empty() ? "(no sender)"
                         : message.from.front().name && !message.from.front().name->empty()
                             ? *message.from.front().name
                             : message.from.front().email;
@@ -203,7 +203,7 @@ void MailNotifier::notifyNewMail(const std::vector<MessageSummary>& messages, co
             request.subtitle = subject.empty() ? "(no subject)" : subject;
             request.body = "Contains a verification code.";
         }
-        request.sound = NotificationSoundTheme::eventID(std::string(NotificationSound::defaultSound));
+        request.sound = NotificationSoundTheme::eventID(sound);
         request.threadIdentifier = account.id.string();
         request.link = CorvaneLink::message(account.id, mailbox, message.uid).url().string();
         request.actions = {{"ARCHIVE", "Archive"}, {"MARK_READ", "Mark as Read"}, {"TRASH", "Trash"}, {"REPLY", "Reply"}};

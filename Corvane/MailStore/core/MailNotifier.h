@@ -35,9 +35,10 @@ public:
     MailNotifier(const MailNotifier&) = delete;
     MailNotifier& operator=(const MailNotifier&) = delete;
 
-    // The store leaves out messages whose one-time code the code centre has taken over.
+    // The store leaves out messages whose one-time code the code centre has taken over. `sound`:
+    // the account's chosen sound name as the policy gave it (none: silent).
     void notifyNewMail(const std::vector<MessageSummary>& messages, const MailAccount& account,
-                       const std::string& mailbox);
+                       const std::string& mailbox, const std::optional<std::string>& sound);
     void postSummary(int total, const std::map<Uuid, int>& perAccount, const std::vector<NotificationCandidate>& sample,
                      const std::optional<std::string>& accountLabel);
 

@@ -77,7 +77,7 @@ void MailStore::postDeliveries(const std::vector<NotificationDelivery>& deliveri
             // A message whose code the code centre claimed while its notice waited in the
             // coalescer gets no new-mail notice; one it gave back is no longer claimed.
             if (codeCenter().isClaimed(candidate->message.id())) continue;
-            env_.system->notifyNewMail({candidate->message}, *account, candidate->mailbox);
+            env_.system->notifyNewMail({candidate->message}, *account, candidate->mailbox, candidate->sound);
         } else if (const auto* summary = delivery.asSummary()) {
             postSummaryDelivery(*summary);
         }

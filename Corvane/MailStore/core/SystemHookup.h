@@ -48,7 +48,9 @@ public:
     // "No reply yet" for a follow-up that came due.
     virtual void notifyFollowUp(const FollowUp&, const MailAccount&) {}
     // The new-mail notifier: notices of single messages and the summary of several.
-    virtual void notifyNewMail(const std::vector<MessageSummary>&, const MailAccount&, const std::string& /*mailbox*/) {}
+    // `sound`: the account's sound name as the notification policy gave it (none: silent).
+    virtual void notifyNewMail(const std::vector<MessageSummary>&, const MailAccount&, const std::string& /*mailbox*/,
+                               const std::optional<std::string>& /*sound*/) {}
     virtual void postMailSummary(int /*total*/, const std::map<Uuid, int>& /*perAccount*/,
                                  const std::vector<NotificationCandidate>& /*sample*/,
                                  const std::optional<std::string>& /*accountLabel*/) {}

@@ -46,7 +46,7 @@ TEST(MailNotifierNotice, AOneTimeCodeInTheSubjectOrPreviewIsKeptOffTheNotice) {
         message.mailbox = "INBOX";
         message.subject = c.subject;
         message.snippet = c.snippet;
-        notifier.notifyNewMail({message}, account, "INBOX");
+        notifier.notifyNewMail({message}, account, "INBOX", "default");
         ASSERT_EQ(center->added.size(), 1u) << c.subject;
         EXPECT_EQ(center->added[0].subtitle, c.subtitle);
         EXPECT_EQ(center->added[0].body, c.body);
@@ -67,7 +67,7 @@ TEST(MailNotifierNotice, AButtonOnANoticeOfAnEarlierRunFindsItsMessage) {
     {
         auto center = std::make_shared<RecordingCenter>();
         MailNotifier earlier(center, folder / "routes.json");
-        earlier.notifyNewMail({message}, account, "INBOX");
+        earlier.notifyNewMail({message}, account, "INBOX", "default");
         ASSERT_EQ(center->added.size(), 1u);
         identifier = center->added[0].identifier;
     }

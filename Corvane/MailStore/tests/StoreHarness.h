@@ -373,7 +373,8 @@ public:
     }
     // "banner <mailbox> <uid>" per new-mail notice, "summary <total> <label>" per summary.
     std::vector<std::string> notices;
-    void notifyNewMail(const std::vector<MessageSummary>& messages, const MailAccount&, const std::string& mailbox) override {
+    void notifyNewMail(const std::vector<MessageSummary>& messages, const MailAccount&, const std::string& mailbox,
+                       const std::optional<std::string>&) override {
         for (const auto& message : messages) notices.push_back("banner " + mailbox + " " + std::to_string(message.uid));
     }
     void postMailSummary(int total, const std::map<Uuid, int>&, const std::vector<NotificationCandidate>&,

@@ -624,6 +624,12 @@ Rectangle {
                 objectName: "offlineMark"
                 visible: sidebarModel.offline
                 spacing: 4
+                Accessible.role: Accessible.StaticText
+                Accessible.name: "Offline"
+                ToolTip.visible: offlineHover.hovered
+                ToolTip.delay: 600
+                ToolTip.text: sidebarModel.offlineHelp
+                HoverHandler { id: offlineHover }
                 SidebarSymbol { symbol: "wifi.slash"; size: 12; color: Theme.colors.inkFaint }
                 Text {
                     visible: !footer.compact

@@ -257,34 +257,33 @@ std::vector<CommandPalette::Entry> CommandPalette::entries() const {
     // 4. Go to.
     const auto& hooks = MailStore::navigationHooks();
     const bool several = store_.accounts().size() >= 2;
-    if (!store_.accounts().empty()) {
-        add("go-inbox", several ? "All Inboxes" : "Inbox", std::nullopt, {"inbox", "home"}, hint("goToInbox"), "tray.2",
-            "Go to", [this] { store_.goTo(GoToDestination::inbox); });
-        add("go-toReply", "To Reply", std::nullopt, {"reply", "waiting"}, hint("goToToReply"), "arrowshape.turn.up.left",
-            "Go to", [this] { store_.goTo(GoToDestination::toReply); });
-        if (hooks.target && hooks.target(store_, GoToDestination::snoozed))
-            add("go-snoozed", "Snoozed", std::nullopt, {"later"}, hint("goToSnoozed"), "moon.zzz", "Go to",
-                [this] { store_.goTo(GoToDestination::snoozed); });
-        if (hooks.target && hooks.target(store_, GoToDestination::drafts))
-            add("go-drafts", "Drafts", std::nullopt, {}, hint("goToDrafts"), "doc", "Go to",
-                [this] { store_.goTo(GoToDestination::drafts); });
-        add("go-flagged", "Flagged", std::nullopt, {"starred", "star"}, hint("goToFlagged"), "flag", "Go to",
-            [this] { store_.goTo(GoToDestination::flagged); });
-        add("go-screener", "The Screener", std::nullopt, {"strangers", "first-time"}, fixed("⌥⌘1"),
-            "person.crop.circle.badge.questionmark", "Go to", [this] { store_.setSelectedMailbox(MailboxRef::screener()); });
-        add("go-blocked", "Blocked", std::nullopt, {}, std::nullopt, "hand.raised", "Go to",
-            [this] { store_.setSelectedMailbox(MailboxRef::blocked()); });
-        add("go-outbox", "Outbox", std::nullopt, {"scheduled", "send later"}, fixed("⌥⌘2"), "tray.and.arrow.up",
-            "Go to", [this] { store_.setSelectedMailbox(MailboxRef::outbox()); });
-        for (const auto tab : InboxTab::allCases())
-            add("show-" + std::string(tab.rawValue()), "Show " + std::string(tab.title()), std::nullopt, {"tab"},
-                std::nullopt, std::string(tab.symbol()), "Go to", [this, tab] {
-                    if (!store_.isInboxSelected())
-                        if (auto home = store_.homeMailbox()) store_.setSelectedMailbox(std::move(home));
-                    store_.setSplitInbox(true);
-                    store_.selectInboxTab(tab);
-                });
-    }
+    // Offered with no account as well.
+    add("go-inbox", several ? "All Inboxes" : "Inbox", std::nullopt, {"inbox", "home"}, hint("goToInbox"), "tray.2",
+        "Go to", [this] { store_.goTo(GoToDestination::inbox); });
+    add("go-toReply", "To Reply", std::nullopt, {"reply", "waiting"}, hint("goToToReply"), "arrowshape.turn.up.left",
+        "Go to", [this] { store_.goTo(GoToDestination::toReply); });
+    if (hooks.target && hooks.target(store_, GoToDestination::snoozed))
+        add("go-snoozed", "Snoozed", std::nullopt, {"later"}, hint("goToSnoozed"), "moon.zzz", "Go to",
+            [this] { store_.goTo(GoToDestination::snoozed); });
+    if (hooks.target && hooks.target(store_, GoToDestination::drafts))
+        add("go-drafts", "Drafts", std::nullopt, {}, hint("goToDrafts"), "doc", "Go to",
+            [this] { store_.goTo(GoToDestination::drafts); });
+    add("go-flagged", "Flagged", std::nullopt, {"starred", "star"}, hint("goToFlagged"), "flag", "Go to",
+        [this] { store_.goTo(GoToDestination::flagged); });
+    add("go-screener", "The Screener", std::nullopt, {"strangers", "first-time"}, fixed("⌥⌘1"),
+        "person.crop.circle.badge.questionmark", "Go to", [this] { store_.setSelectedMailbox(MailboxRef::screener()); });
+    add("go-blocked", "Blocked", std::nullopt, {}, std::nullopt, "hand.raised", "Go to",
+        [this] { store_.setSelectedMailbox(MailboxRef::blocked()); });
+    add("go-outbox", "Outbox", std::nullopt, {"scheduled", "send later"}, fixed("⌥⌘2"), "tray.and.arrow.up",
+        "Go to", [this] { store_.setSelectedMailbox(MailboxRef::outbox()); });
+    for (const auto tab : InboxTab::allCases())
+        add("show-" + std::string(tab.rawValue()), "Show " + std::string(tab.title()), std::nullopt, {"tab"},
+            std::nullopt, std::string(tab.symbol()), "Go to", [this, tab] {
+                if (!store_.isInboxSelected())
+                    if (auto home = store_.homeMailbox()) store_.setSelectedMailbox(std::move(home));
+                store_.setSplitInbox(true);
+                store_.selectInboxTab(tab);
+            });
 
     // 5. Profiles.
     const auto profiles = hooks.profiles ? hooks.profiles(store_) : std::vector<SearchProfile>{};

@@ -20,6 +20,7 @@
 #include "MainWindow/qt/FolderRowActions.h"
 #include "MainWindow/qt/ProfileTilesModel.h"
 #include "Support/Clock.h"
+#include "Support/LinuxWording.h"
 #include "Platform/DefaultsDomain.h"
 
 namespace corvane {
@@ -360,6 +361,11 @@ QVariantList SidebarModel::attentionEntries() const {
 }
 
 bool SidebarModel::offline() const { return store_ && !store_->store().syncState().isOnline; }
+
+QString SidebarModel::offlineHelp() const {
+    return qstr(LinuxWording::localized("This Mac isn't connected to the internet. Cached mail is still readable; Corvane "
+                                        "catches up and sends waiting mail when the connection is back."));
+}
 
 bool SidebarModel::syncing() const { return store_ && store_->store().isSyncing(); }
 

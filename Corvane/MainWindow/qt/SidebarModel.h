@@ -30,6 +30,8 @@ class SidebarModel : public QAbstractListModel {
     Q_PROPERTY(QString attentionText READ attentionText NOTIFY contentChanged)
     Q_PROPERTY(QVariantList attentionEntries READ attentionEntries NOTIFY contentChanged)
     Q_PROPERTY(bool offline READ offline NOTIFY contentChanged)
+    // The Offline mark's tooltip.
+    Q_PROPERTY(QString offlineHelp READ offlineHelp CONSTANT)
     Q_PROPERTY(bool syncing READ syncing NOTIFY contentChanged)
     Q_PROPERTY(int selectedRow READ selectedRow NOTIFY contentChanged)
     // The Accounts section's folder filter as typed; it lives as long as the sidebar.
@@ -79,6 +81,7 @@ public:
     QString attentionText() const;
     QVariantList attentionEntries() const;
     bool offline() const;
+    QString offlineHelp() const;
     bool syncing() const;
     int selectedRow() const;
     QString folderFilter() const { return folderFilter_; }

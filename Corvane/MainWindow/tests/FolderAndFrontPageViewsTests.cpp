@@ -5,7 +5,9 @@
 
 #include <QDBusConnection>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlExpression>
 #include <QQuickItem>
 
 #include "Kit/core/TandrelThemeStore.h"
@@ -70,6 +72,30 @@ TEST_F(FolderAndFrontPageViews, TheFolderMenuAndTheFrontPageBuildOverTheStore) {
     QMetaObject::invokeMethod(built.get(), "openFor", Q_ARG(QVariant, 0),
                               Q_ARG(QVariant, QString::fromStdString("mailbox:" + account.id.string() + ":Archive")));
     EXPECT_EQ(actions.menuItems().size(), 2);
+}
+
+TEST_F(FolderAndFrontPageViews, TheOfflineMarkTellsWhyOnHoverAndToAScreenReader) {
+    QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/SidebarView.qml")));
+    ASSERT_FALSE(component.isError()) << component.errorString().toStdString();
+    std::unique_ptr<QObject> built(
+        component.createWithInitialProperties({{"store", QVariant::fromValue<QObject*>(object.get())}}));
+    ASSERT_TRUE(built);
+    auto* mark = built->findChild<QQuickItem*>(QStringLiteral("offlineMark"));
+    ASSERT_TRUE(mark);
+    ASSERT_TRUE(networkPath);
+    networkPath(false, "|");
+    advance(std::chrono::seconds(3));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(store->syncState().isOnline);
+    EXPECT_TRUE(mark->isVisible());
+    const auto attached = [&](const char* expression) {
+        QQmlExpression read(qmlContext(mark), mark, QString::fromLatin1(expression));
+        return read.evaluate().toString();
+    };
+    EXPECT_EQ(attached("Accessible.name"), "Offline");
+    EXPECT_EQ(attached("ToolTip.text"),
+              "This computer isn't connected to the internet. Cached mail is still readable; Corvane catches up "
+              "and sends waiting mail when the connection is back.");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QCoreApplication>
 
 #include "Kit/qt/ComposeDraftOpener.h"
@@ -615,6 +617,26 @@ TEST_F(CommandPaletteTest, TheCatalogueFollowsTheSelectionWithItsSectionsAndIds)
         if (map.value("id") != "archive") continue;
         EXPECT_TRUE(map.value("spokenShortcut").toString().startsWith("Shortcut: ")) << map.value("shortcut").toString().toStdString();
     }
+}
+
+TEST_F(CommandPaletteTest, WithNoAccountThePlacesAreStillOffered) {
+    store->removeAccount(account);
+    settle();
+    drainQt();
+    ASSERT_TRUE(store->accounts().empty());
+    std::map<std::string, CommandItem> items;
+    for (const auto& entry : palette->entries()) items.emplace(entry.item.id, entry.item);
+    for (const auto* id : {"go-inbox", "go-toReply", "go-flagged", "go-screener", "go-blocked", "go-outbox",
+                           "show-primary", "show-updates", "show-promotions", "show-paperTrail"}) {
+        ASSERT_TRUE(items.contains(id)) << id;
+        EXPECT_EQ(items.at(id).section, "Go to") << id;
+    }
+    EXPECT_EQ(items.at("go-inbox").title, "Inbox");
+    palette->setQuery("outbox");
+    palette->move(1);
+    palette->submit();
+    drainQt();
+    EXPECT_EQ(store->selectedMailbox(), MailboxRef::outbox());
 }
 
 // Each saved template follows New Message and starts its own compose window; Open in New Window

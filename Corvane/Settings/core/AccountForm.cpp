@@ -6,6 +6,7 @@
 #include "MailStore/core/SignInAdvice.h"
 #include "Settings/core/MicrosoftSignIn.h"
 #include "SignIn/AppPassword.h"
+#include "Support/LinuxWording.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -142,7 +143,7 @@ bool AccountForm::storedSecretMatches() const {
 std::string AccountForm::passwordPrompt() const {
     if (!editing) return "Required";
     const auto state = storedState();
-    if (!state || state->isLoading()) return "Required (waiting for Keychain access)";
+    if (!state || state->isLoading()) return LinuxWording::localized("Required (waiting for Keychain access)");
     if (state->isNeeded()) return "Required: password needed";
     return storedSecretMatches() ? "Leave empty to keep the current one" : "Required";
 }

@@ -1,5 +1,7 @@
 #include "Settings/core/AccountStatusAccessory.h"
 
+#include "Support/LinuxWording.h"
+
 namespace corvane {
 
 AccountStatusAccessory AccountStatusAccessory::make(const SidebarAccountStatus& status, bool idle,
@@ -27,8 +29,9 @@ AccountStatusAccessory AccountStatusAccessory::make(const SidebarAccountStatus& 
         accessory.symbol = "key.fill";
         accessory.alert = true;
         if (passwordLoading)
-            accessory.help = signsInWithMicrosoft ? "Waiting for Keychain access. Click to sign in instead."
-                                                  : "Waiting for Keychain access. Click to enter the password instead.";
+            accessory.help = LinuxWording::localized(signsInWithMicrosoft
+                                                         ? "Waiting for Keychain access. Click to sign in instead."
+                                                         : "Waiting for Keychain access. Click to enter the password instead.");
         else
             accessory.help =
                 reason + (signsInWithMicrosoft ? " Click to sign in again." : " Click to enter the password.");

@@ -1,5 +1,5 @@
-// Inbox: the Screener, the inbox tabs, the muted conversations, and the organiser's own tabs and
-// sidebar filters.
+// Inbox: the Screener, the inbox tabs, the organiser's own tabs and sidebar filters, and the muted
+// conversations last.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -44,7 +44,7 @@ ColumnLayout {
             }
         }
     }
-    MutedConversationsSection { store: ApplicationWindow.window ? ApplicationWindow.window.store : null }
     // The organiser's sections: custom tabs and sidebar filters.
     OrganizerListsSettingsSections { Layout.fillWidth: true }
+    MutedConversationsSection { store: ApplicationWindow.window ? ApplicationWindow.window.store : null }
 }

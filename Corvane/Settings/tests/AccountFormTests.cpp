@@ -216,9 +216,9 @@ TEST(AccountForm, ThePromptTellsWhatIsStored) {
     FormPorts ports;
     const MailAccount account = storedAccount();
     EXPECT_EQ(AccountForm(ports.ports(), std::nullopt, std::nullopt).passwordPrompt(), "Required");
-    EXPECT_EQ(AccountForm(ports.ports(), account, std::nullopt).passwordPrompt(), "Required (waiting for Keychain access)");
+    EXPECT_EQ(AccountForm(ports.ports(), account, std::nullopt).passwordPrompt(), "Required (waiting for keyring access)");
     ports.states[account.id] = PasswordState::loading();
-    EXPECT_EQ(AccountForm(ports.ports(), account, std::nullopt).passwordPrompt(), "Required (waiting for Keychain access)");
+    EXPECT_EQ(AccountForm(ports.ports(), account, std::nullopt).passwordPrompt(), "Required (waiting for keyring access)");
     ports.states[account.id] = PasswordState::needed("The server refused the password.");
     AccountForm refused(ports.ports(), account, std::nullopt);
     EXPECT_EQ(refused.passwordPrompt(), "Required: password needed");

@@ -104,9 +104,9 @@ TEST(AccountStatusAccessory, EachStatusShowsItsWordsAndTheActionThatHelps) {
 TEST(AccountStatusAccessory, WhileTheKeyringIsSlowThePasswordButtonOffersTypingItInstead) {
     const Status needs = Status::NeedsPassword{"Wrong password."};
     EXPECT_EQ(AccountStatusAccessory::make(needs, false, false, now, /*passwordLoading=*/true).help,
-              "Waiting for Keychain access. Click to enter the password instead.");
+              "Waiting for keyring access. Click to enter the password instead.");
     EXPECT_EQ(AccountStatusAccessory::make(needs, false, true, now, /*passwordLoading=*/true).help,
-              "Waiting for Keychain access. Click to sign in instead.");
+              "Waiting for keyring access. Click to sign in instead.");
 }
 
 TEST(AccountContextMenu, PasswordGroupPauseItemAndColourRows) {

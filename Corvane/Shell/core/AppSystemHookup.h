@@ -40,8 +40,8 @@ public:
         integration->start(store);
     }
     void notifyNewMail(const std::vector<MessageSummary>& messages, const MailAccount& account,
-                       const std::string& mailbox) override {
-        if (notifier) notifier->notifyNewMail(messages, account, mailbox);
+                       const std::string& mailbox, const std::optional<std::string>& sound) override {
+        if (notifier) notifier->notifyNewMail(messages, account, mailbox, sound);
     }
     void notifySnoozeReturns(const std::vector<SnoozeEntry>& entries, const MailAccount& account,
                              const std::optional<std::string>& sound) override {

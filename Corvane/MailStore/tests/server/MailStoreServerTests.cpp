@@ -605,8 +605,8 @@ public:
         notifier_.postActionFailure(phrase, text);
     }
     void notifyNewMail(const std::vector<MessageSummary>& messages, const MailAccount& account,
-                       const std::string& mailbox) override {
-        notifier_.notifyNewMail(messages, account, mailbox);
+                       const std::string& mailbox, const std::optional<std::string>& sound) override {
+        notifier_.notifyNewMail(messages, account, mailbox, sound);
     }
     void postMailSummary(int total, const std::map<Uuid, int>& perAccount,
                          const std::vector<NotificationCandidate>& sample,

@@ -7,11 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +31,7 @@ using testing::mainWindowIndex;
 using testing::openSettingsWindow;
 using testing::texts;
 using testing::windowIndex;
+using viewtest::ViewItem;
 using viewtest::ViewTestSession;
 
 std::unique_ptr<ViewTestSession> startPanesApp(const std::string& name, const std::string& appearance,
@@ -270,7 +273,21 @@ TEST_P(ChangedPanes, GeneralReadingAndInboxAsAPersonSeesThem) {
 
     ASSERT_TRUE(session->click(session->itemsNamed("paneRow_inbox").at(0)));
     ASSERT_TRUE(session->waitUntil([&] { return !session->itemsNamed("mutedHint").empty() || !session->itemsNamed("settingAnchor_mutedConversations").empty(); }));
-    EXPECT_FALSE(session->grab("inbox", windowIndex(*session, "Inbox")).empty());
+    const int inbox = windowIndex(*session, "Inbox");
+    // Tall enough for the whole pane: Muted Conversations comes last, below the organiser's sections.
+    ASSERT_TRUE(session->resize(inbox, 780, 1500));
+    // The section headers from top to bottom.
+    const auto headers = [&] {
+        auto items = session->itemsNamed("sectionTitle");
+        std::erase_if(items, [&](const ViewItem& item) { return item.window != inbox; });
+        std::ranges::sort(items, {}, &ViewItem::y);
+        std::vector<std::string> titles;
+        for (const auto& item : items) titles.push_back(item.text.value_or(""));
+        return titles;
+    };
+    ASSERT_TRUE(session->waitUntil([&] { return headers().size() >= 5; })) << ::testing::PrintToString(headers());
+    EXPECT_EQ(headers(), (std::vector<std::string>{"SCREENER", "TABS", "YOUR TABS", "SIDEBAR", "MUTED CONVERSATIONS"}));
+    EXPECT_FALSE(session->grab("inbox", inbox).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, ChangedPanes, ::testing::Values("light", "dark"));
