@@ -38,6 +38,7 @@ NamedActionsItem {
     required property bool open
     required property var account
     required property string accountTip
+    required property string addressTip
     required property string inlineAddress
     required property string newText
     required property string hint
@@ -323,6 +324,13 @@ NamedActionsItem {
                             // Its whole width while there is room; it gives way only when there is not.
                             Layout.maximumWidth: implicitWidth
                             Layout.minimumWidth: 40
+                            // Read off the row's own mouse area: a hover handler here would take
+                            // the pointer from it, and the row's hover buttons with it.
+                            readonly property bool pointed: mouse.containsMouse
+                                && contains(mapFromItem(mouse, mouse.mouseX, mouse.mouseY))
+                            ToolTip.visible: pointed && row.addressTip.length > 0
+                            ToolTip.delay: 700
+                            ToolTip.text: pointed ? row.addressTip : ""
                         }
                         CountBadge {
                             objectName: "groupCount"

@@ -307,6 +307,25 @@ TEST_F(ListViews, AGroupRowsAvatarCarriesItsUnreadDotOutsideTheCompactLayout) {
     }));
 }
 
+// A sender group's name tells the group's address on hover.
+TEST_F(ListViews, AGroupsNameShowsTheSendersAddressAsItsTooltip) {
+    updatesShowing(statusAlerts(account.id));
+    QQuickWindow window;
+    const auto built = showListView(window, 480, 600);
+    auto* view = qobject_cast<QQuickItem*>(built.get());
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(test::runUntil([&] { return shownInScene(view, QStringLiteral("groupName")) != nullptr; }));
+    auto* name = shownInScene(view, QStringLiteral("groupName"));
+    QTest::mouseMove(&window, name->mapToScene(QPointF(name->width() / 2, name->height() / 2)).toPoint());
+    // The name's own tooltip settings, as the shared tooltip takes them.
+    const auto tip = [&](const char* setting) {
+        QQmlExpression read(qmlContext(name), name, QStringLiteral("ToolTip.") + QLatin1String(setting));
+        return read.evaluate();
+    };
+    ASSERT_TRUE(test::runUntil([&] { return tip("visible").toBool(); })) << "no tooltip over the group's name";
+    EXPECT_EQ(tip("text").toString(), QStringLiteral("alerts@status.test"));
+}
+
 // The bulk panel names the toggles by the selection's state, and its Snooze menu offers the
 // presets, then "Custom…", which opens the snooze sheet for the selection.
 TEST_F(ListViews, TheBulkPanelsTogglesFollowTheSelectionAndItsSnoozeOffersCustom) {
