@@ -42,6 +42,7 @@ NamedActionsItem {
     required property bool open
     required property var account
     required property string accountTip
+    required property string addressTip
     required property string inlineAddress
     required property string newText
     required property string hint
@@ -347,6 +348,13 @@ NamedActionsItem {
                             // Its whole width while there is room; it gives way only when there is not.
                             Layout.maximumWidth: implicitWidth
                             Layout.minimumWidth: 40
+                            // Read off the row's own mouse area: a hover handler here would take
+                            // the pointer from it, and the row's hover buttons with it.
+                            readonly property bool pointed: mouse.containsMouse
+                                && contains(mapFromItem(mouse, mouse.mouseX, mouse.mouseY))
+                            ToolTip.visible: pointed && row.addressTip.length > 0
+                            ToolTip.delay: 700
+                            ToolTip.text: pointed ? row.addressTip : ""
                         }
                         CountBadge {
                             objectName: "groupCount"
@@ -472,16 +480,20 @@ NamedActionsItem {
                     color: row.ink
                     elide: Text.ElideRight
                     Layout.fillWidth: true
-                    Layout.maximumWidth: snippetInline.visible ? implicitWidth : Number.POSITIVE_INFINITY
+                    // Whole pixels: the layout rounds down, and a fraction short would cut it.
+                    Layout.preferredWidth: Math.ceil(implicitWidth)
+                    Layout.maximumWidth: snippetInline.visible ? Math.ceil(implicitWidth) : Number.POSITIVE_INFINITY
                     ToolTip.visible: compactSubjectHover.hovered && truncated
                     ToolTip.delay: 700
                     ToolTip.text: compactSubjectHover.hovered ? row.subject : ""
                     HoverHandler { id: compactSubjectHover }
                 }
-                // The preview after the subject, where the column leaves it room.
+                // The preview after the subject, in the room the subject leaves: the subject keeps
+                // its width first.
                 Label {
                     id: snippetInline
-                    visible: row.width >= 560 && row.listStyle.previewLines > 0 && row.snippet.length > 0
+                    objectName: "compactSnippet"
+                    visible: row.listStyle.previewLines > 0 && row.snippet.length > 0
                     // Laid out only where shown: a hidden text is laid out as much as a shown one.
                     text: visible ? row.snippet : ""
                     textFormat: Text.PlainText
@@ -490,7 +502,8 @@ NamedActionsItem {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     Layout.fillWidth: true
-                    Layout.minimumWidth: 60
+                    Layout.preferredWidth: 0
+                    Layout.minimumWidth: 0
                 }
                 Loader {
                     active: row.code.length > 0

@@ -217,7 +217,8 @@ QHash<int, QByteArray> ListRowsModel::roleNames() const {
             {accountColorIndexRole, "accountColorIndex"},
             {provenanceRole, "provenance"},
             {inlineAddressRole, "inlineAddress"},
-            {accountTipRole, "accountTip"}};
+            {accountTipRole, "accountTip"},
+            {addressTipRole, "addressTip"}};
 }
 
 const ListItem* ListRowsModel::item(int row) const {
@@ -256,6 +257,7 @@ QVariant ListRowsModel::data(const QModelIndex& index, int role) const {
         case provenanceRole:
         case inlineAddressRole:
         case accountTipRole:
+        case addressTipRole:
             return QString();
         case accessibleActionsRole:
             return QStringList();
@@ -293,6 +295,9 @@ QVariant ListRowsModel::value(const QModelIndex& index, int role) const {
                 const auto& from = group.threads.front()->latest().from;
                 return from.empty() ? QString() : qstr(from.front().email);
             }
+            case addressTipRole:
+                // A key that is no address (a sender without one) has nothing to show.
+                return group.sender.starts_with('\x1F') ? QString() : qstr(group.sender);
             case dateRole:
                 return ListDateText::text(group.latest().date, now());
             case subjectRole: {

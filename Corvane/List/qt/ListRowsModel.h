@@ -75,6 +75,8 @@ public:
         inlineAddressRole,
         // The account pill's tooltip: the account's address where `account` names it; else empty.
         accountTipRole,
+        // Sender groups: the name's tooltip, the group's sender address.
+        addressTipRole,
     };
 
     explicit ListRowsModel(MailStore& store, QObject* parent = nullptr);

@@ -307,6 +307,84 @@ TEST_F(ListViews, AGroupRowsAvatarCarriesItsUnreadDotOutsideTheCompactLayout) {
     }));
 }
 
+// A sender group's name tells the group's address on hover.
+TEST_F(ListViews, AGroupsNameShowsTheSendersAddressAsItsTooltip) {
+    updatesShowing(statusAlerts(account.id));
+    QQuickWindow window;
+    const auto built = showListView(window, 480, 600);
+    auto* view = qobject_cast<QQuickItem*>(built.get());
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(test::runUntil([&] { return shownInScene(view, QStringLiteral("groupName")) != nullptr; }));
+    auto* name = shownInScene(view, QStringLiteral("groupName"));
+    QTest::mouseMove(&window, name->mapToScene(QPointF(name->width() / 2, name->height() / 2)).toPoint());
+    // The name's own tooltip settings, as the shared tooltip takes them.
+    const auto tip = [&](const char* setting) {
+        QQmlExpression read(qmlContext(name), name, QStringLiteral("ToolTip.") + QLatin1String(setting));
+        return read.evaluate();
+    };
+    ASSERT_TRUE(test::runUntil([&] { return tip("visible").toBool(); })) << "no tooltip over the group's name";
+    EXPECT_EQ(tip("text").toString(), QStringLiteral("alerts@status.test"));
+}
+
+// A compact row shows the preview after the subject whenever previews are on and the message
+// has one, however narrow the column; the subject keeps its width first.
+TEST_F(ListViews, ACompactRowShowsThePreviewWheneverThereIsOne) {
+    auto lunch = message(2, "INBOX", account.id, {"\\Seen"}, "Lunch");
+    lunch.snippet = "Shall we meet at noon?";
+    auto notes = message(1, "INBOX", account.id, {"\\Seen"}, "Notes");
+    notes.snippet = "";
+    inboxShowing({lunch, notes});
+    ListStyleMetrics::writeRowDensity(*defaults, RowDensity::compact);
+    QQuickWindow window;
+    const auto built = showListView(window, 480, 400);
+    auto* view = qobject_cast<QQuickItem*>(built.get());
+    ASSERT_TRUE(view);
+    // The preview of the row showing `subject`, when it shows one with room to read.
+    const auto previewOf = [&](const char* subject) -> QQuickItem* {
+        std::function<QQuickItem*(QQuickItem*)> rowOf = [&](QQuickItem* item) -> QQuickItem* {
+            if (!item->isVisible()) return nullptr;
+            if (item->objectName() == QStringLiteral("rowSubject") && item->property("text").toString() == QLatin1String(subject)) {
+                while (item && item->objectName() != QStringLiteral("messageRow")) item = item->parentItem();
+                return item;
+            }
+            for (auto* child : item->childItems())
+                if (auto* found = rowOf(child)) return found;
+            return nullptr;
+        };
+        auto* row = rowOf(view);
+        auto* preview = row ? shownInScene(row, QStringLiteral("compactSnippet")) : nullptr;
+        return preview && preview->width() > 20 ? preview : nullptr;
+    };
+    struct Case {
+        const char* name;
+        std::int64_t previewLines;
+        int width;
+        bool shown;
+    };
+    for (const auto& c : {Case{"previews on, a narrow column", 1, 480, true},
+                          Case{"previews off", 0, 900, false},
+                          Case{"two preview lines, a wide column", 2, 900, true}}) {
+        SCOPED_TRACE(c.name);
+        (void)defaults->set("listPreviewLines", c.previewLines);
+        window.resize(c.width, 400);
+        view->setWidth(c.width);
+        ASSERT_TRUE(test::runUntil([&] {
+            settle();
+            return (previewOf("Lunch") != nullptr) == c.shown;
+        })) << "the preview is " << (c.shown ? "missing" : "shown");
+        EXPECT_FALSE(previewOf("Notes")) << "a message without a snippet has no preview";
+        if (!c.shown) continue;
+        auto* preview = previewOf("Lunch");
+        EXPECT_EQ(preview->property("text").toString(), QStringLiteral("Shall we meet at noon?"));
+        auto* subject = preview->parentItem();
+        for (auto* child : subject->childItems())
+            if (child->objectName() == QStringLiteral("rowSubject")) subject = child;
+        ASSERT_EQ(subject->objectName(), QStringLiteral("rowSubject"));
+        EXPECT_FALSE(subject->property("truncated").toBool()) << "the subject gave way to the preview";
+        EXPECT_LE(subject->mapToScene(QPointF(subject->width(), 0)).x(), preview->mapToScene(QPointF(0, 0)).x());
+    }
+}
+
 // The bulk panel names the toggles by the selection's state, and its Snooze menu offers the
 // presets, then "Custom…", which opens the snooze sheet for the selection.
 TEST_F(ListViews, TheBulkPanelsTogglesFollowTheSelectionAndItsSnoozeOffersCustom) {

@@ -96,6 +96,7 @@ ColumnLayout {
                                     implicitWidth: Math.max(72, capLabel.implicitWidth + 12)
                                     implicitHeight: 20
                                     Accessible.name: actionRow.modelData.title + " shortcut"
+                                    Accessible.description: actionRow.modelData.accessibleDescription
                                     ToolTip.visible: hovered
                                     ToolTip.delay: 600
                                     ToolTip.text: "Click, then type one key or two in a row. Delete clears it; Esc cancels."

@@ -243,12 +243,15 @@ Rectangle {
             required property string badgeSymbol
             required property string badgeEmoji
             required property string badgeLabel
+            required property var accessibleActions
             readonly property color tintColor: tint === "accent" ? Theme.colors.accent
                                                : Theme.colors[tint] !== undefined ? Theme.colors[tint] : Theme.colors.inkSoft
             width: ListView.view.width
             height: kind === "header" ? 30 : kind === "account" ? (statusLabel.length > 0 ? 42 : 32)
                     : kind === "filter" ? 32 : kind === "placeholder" || kind === "folderGroup" ? 24 : 28
             Accessible.name: accessibleName
+            // An account's header speaks for itself, with its named actions (below).
+            Accessible.ignored: kind === "account"
             property bool accessoryHovered: false
 
             Rectangle {
@@ -259,7 +262,8 @@ Rectangle {
                                       : rowHover.hovered && entry.selectable ? Theme.alpha(Theme.colors.ink, 0.06) : "transparent"
             }
             HoverHandler { id: rowHover }
-            // A folder row takes dragged message rows: moved there, copied with Ctrl held.
+            // A folder row takes dragged message rows: moved there, copied with Ctrl held. An
+            // account's header takes them for its Inbox, without a highlight.
             Rectangle {
                 objectName: "folderDropHighlight"
                 visible: folderDrop.containsDrag && folderDrop.accepting
@@ -274,17 +278,19 @@ Rectangle {
                 objectName: "folderDrop"
                 property bool accepting: false
                 anchors.fill: parent
-                enabled: entry.kind === "mailbox" && entry.favorite.length === 0
+                enabled: entry.kind === "mailbox" && entry.favorite.length === 0 || entry.kind === "account"
                 keys: ["text/plain"]
                 onEntered: (drag) => {
-                    accepting = folderActions.acceptsDrop(entry.key)
-                    drag.accepted = accepting
+                    accepting = entry.kind === "mailbox" && folderActions.acceptsDrop(entry.key)
+                    drag.accepted = accepting || entry.kind === "account"
                 }
                 onExited: accepting = false
                 onDropped: (drop) => {
                     accepting = false
                     const copy = (drop.modifiers & Qt.ControlModifier) !== 0
-                    if (folderActions.drop(entry.key, [drop.text], copy)) {
+                    const taken = entry.kind === "account" ? sidebarModel.dropOnAccount(entry.index, [drop.text], copy)
+                                                           : folderActions.drop(entry.key, [drop.text], copy)
+                    if (taken) {
                         drop.dropAction = copy ? Qt.CopyAction : Qt.MoveAction
                         drop.accept()
                     }
@@ -360,13 +366,15 @@ Rectangle {
                 enabled: entry.kind === "mailbox" && entry.favorite.length === 0
                 onTapped: sidebar.made("folderMenu").openFor(entry.index, entry.key)
             }
-            // Ctrl-click on a section header folds or unfolds all three sections.
+            // Ctrl-click on a section header folds or unfolds all three sections; on an account's
+            // header, every account.
             TapHandler {
-                enabled: entry.kind === "header"
+                enabled: entry.kind === "header" || entry.kind === "account"
                 acceptedModifiers: Qt.ControlModifier
                 onTapped: {
                     list.forceActiveFocus()
-                    if (!entry.accessoryHovered) sidebarModel.toggleAllSections(!entry.expanded)
+                    if (entry.kind === "account") sidebarModel.setAllAccountsExpanded(!entry.expanded)
+                    else if (!entry.accessoryHovered) sidebarModel.toggleAllSections(!entry.expanded)
                 }
             }
             TapHandler {
@@ -500,31 +508,42 @@ Rectangle {
             Loader {
                 active: entry.kind === "account"
                 anchors { fill: parent; leftMargin: 14; rightMargin: 16 }
-                sourceComponent: RowLayout {
-                    spacing: 4
-                    SidebarSymbol {
-                        symbol: entry.expanded ? "chevron.down" : "chevron.right"
-                        size: 10
-                        color: entry.selected ? "white" : Theme.colors.inkFaint
-                        TapHandler { onTapped: sidebarModel.toggle(entry.index) }
-                    }
-                    AccountSidebarLabel {
-                        Layout.fillWidth: true
-                        title: entry.title
-                        initials: entry.initials
-                        badgeSymbol: entry.badgeSymbol
-                        badgeEmoji: entry.badgeEmoji
-                        badgeLabel: entry.badgeLabel
-                        tint: sidebarModel.accountColor(entry.colorIndex, Theme.dark)
-                        attention: entry.attention
-                        statusLabel: entry.statusLabel
-                        statusSymbol: entry.statusSymbol
-                        statusHelp: entry.statusHelp
-                        statusActs: entry.statusActs
-                        trailingSymbol: entry.trailingSymbol
-                        countText: entry.countText
-                        prominent: entry.selected
-                        onStatusClicked: sidebarModel.editAccount(entry.index)
+                sourceComponent: NamedActionsItem {
+                    objectName: "accountHeader"
+                    Accessible.role: Accessible.ListItem
+                    Accessible.name: entry.accessibleName
+                    Accessible.selectable: true
+                    Accessible.selected: entry.selected
+                    Accessible.onPressAction: sidebarModel.choose(entry.index)
+                    accessibleActions: entry.accessibleActions
+                    onAccessibleActionChosen: (name) => sidebarModel.accountAccessibleAction(entry.index, name)
+                    RowLayout {
+                        anchors.fill: parent
+                        spacing: 4
+                        SidebarSymbol {
+                            symbol: entry.expanded ? "chevron.down" : "chevron.right"
+                            size: 10
+                            color: entry.selected ? "white" : Theme.colors.inkFaint
+                            TapHandler { onTapped: sidebarModel.toggle(entry.index) }
+                        }
+                        AccountSidebarLabel {
+                            Layout.fillWidth: true
+                            title: entry.title
+                            initials: entry.initials
+                            badgeSymbol: entry.badgeSymbol
+                            badgeEmoji: entry.badgeEmoji
+                            badgeLabel: entry.badgeLabel
+                            tint: sidebarModel.accountColor(entry.colorIndex, Theme.dark)
+                            attention: entry.attention
+                            statusLabel: entry.statusLabel
+                            statusSymbol: entry.statusSymbol
+                            statusHelp: entry.statusHelp
+                            statusActs: entry.statusActs
+                            trailingSymbol: entry.trailingSymbol
+                            countText: entry.countText
+                            prominent: entry.selected
+                            onStatusClicked: sidebarModel.editAccount(entry.index)
+                        }
                     }
                 }
             }

@@ -32,6 +32,14 @@ QString ShortcutRecorder::keyCap(ShortcutAction action) const {
     return key ? QString::fromStdString(*key) : QStringLiteral("None");
 }
 
+QString ShortcutRecorder::accessibleDescription(ShortcutAction action) const {
+    // What the cap holds as a screen reader says it, then how to change it.
+    QString value = QStringLiteral("None");
+    if (recording_ == action) value = QStringLiteral("Recording");
+    else if (const auto key = keymaps_.keymap().primary(action)) value = QString::fromStdString(key->spokenText());
+    return value + QStringLiteral(". Activate, then type a key");
+}
+
 QVariantList ShortcutRecorder::sections() const {
     QVariantList out;
     for (const auto group : {ShortcutGroup::list, ShortcutGroup::reader, ShortcutGroup::compose}) {
@@ -43,7 +51,8 @@ QVariantList ShortcutRecorder::sections() const {
                                     {"symbol", QString::fromUtf8(action.symbolName())},
                                     {"keyCap", keyCap(action)},
                                     {"hasKey", keymaps_.keymap().displayKey(action).has_value()},
-                                    {"recording", recording_ == action}});
+                                    {"recording", recording_ == action},
+                                    {"accessibleDescription", accessibleDescription(action)}});
         }
         out.append(QVariantMap{{"title", ShortcutSheet::groupTitle(group)}, {"rows", rows}});
     }

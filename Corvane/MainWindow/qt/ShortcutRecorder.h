@@ -49,6 +49,8 @@ private:
     void commit(const std::optional<KeySequence>& sequence);
     void refuse(const QString& message);
     QString keyCap(ShortcutAction action) const;
+    // The cap's value and hint for a screen reader: "Recording", the key as spoken, or "None".
+    QString accessibleDescription(ShortcutAction action) const;
 
     KeymapStore& keymaps_;
     std::optional<ShortcutAction> recording_;

@@ -257,7 +257,8 @@ QHash<int, QByteArray> SidebarModel::roleNames() const {
             {favoriteRole, "favorite"},
             {badgeSymbolRole, "badgeSymbol"},
             {badgeEmojiRole, "badgeEmoji"},
-            {badgeLabelRole, "badgeLabel"}};
+            {badgeLabelRole, "badgeLabel"},
+            {accessibleActionsRole, "accessibleActions"}};
 }
 
 QVariant SidebarModel::data(const QModelIndex& index, int role) const {
@@ -291,6 +292,10 @@ QVariant SidebarModel::data(const QModelIndex& index, int role) const {
     case accessibleNameRole: return qstr(row.accessibleName);
     case favoriteRole:
         return favoriteName(row.favorite);
+    case accessibleActionsRole:
+        if (row.kind != SidebarRow::Kind::account) return QStringList();
+        return QStringList{row.expanded ? QStringLiteral("Collapse") : QStringLiteral("Expand"),
+                           QStringLiteral("Edit Account")};
     default: return {};
     }
 }
@@ -468,6 +473,22 @@ void SidebarModel::editAccount(int row) {
     const auto account = content_->rows[static_cast<std::size_t>(row)].accountID;
     if (!account) return;
     openAccountForm(store_->store(), account);
+}
+
+void SidebarModel::accountAccessibleAction(int row, const QString& name) {
+    if (row < 0 || row >= rowCount() || content_->rows[static_cast<std::size_t>(row)].kind != SidebarRow::Kind::account)
+        return;
+    if (name == QLatin1String("Collapse") || name == QLatin1String("Expand")) toggle(row);
+    else if (name == QLatin1String("Edit Account")) editAccount(row);
+}
+
+bool SidebarModel::dropOnAccount(int row, const QStringList& items, bool copy) {
+    if (!store_ || row < 0 || row >= rowCount()) return false;
+    const SidebarRow& target = content_->rows[static_cast<std::size_t>(row)];
+    if (target.kind != SidebarRow::Kind::account || !target.ref) return false;
+    std::vector<std::string> dropped;
+    for (const auto& text : items) dropped.push_back(text.toStdString());
+    return store_->store().dropMessages(dropped, *target.ref, copy);
 }
 
 void SidebarModel::addAccount() {

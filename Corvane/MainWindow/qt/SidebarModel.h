@@ -63,7 +63,10 @@ public:
         favoriteRole,
         badgeSymbolRole,
         badgeEmojiRole,
-        badgeLabelRole
+        badgeLabelRole,
+        // Account rows: the named actions a screen reader offers ("Collapse" or "Expand", then
+        // "Edit Account"); none for other rows.
+        accessibleActionsRole
     };
 
     explicit SidebarModel(QObject* parent = nullptr);
@@ -121,6 +124,11 @@ public:
     Q_INVOKABLE void chooseAttention(int index);
     // Opens the account form for the account of an account row.
     Q_INVOKABLE void editAccount(int row);
+    // A screen reader's named action on an account row.
+    Q_INVOKABLE void accountAccessibleAction(int row, const QString& name);
+    // Dragged message rows dropped on an account row: moved to (or, with `copy`, copied into)
+    // the account's Inbox. True when they named any message.
+    Q_INVOKABLE bool dropOnAccount(int row, const QStringList& items, bool copy);
     Q_INVOKABLE void addAccount();
 
     // "Pin to Sidebar" or "Unpin from Sidebar" for a folder of an account that can be opened;

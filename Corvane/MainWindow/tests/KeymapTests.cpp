@@ -122,6 +122,34 @@ TEST_F(KeymapTest, RecordingTakesOneKeyAfterThePauseOrTwoInARow) {
     EXPECT_EQ(cap("pin"), "P");
 }
 
+// A screen reader hears what each key cap holds and how to change it.
+TEST_F(KeymapTest, EachKeyCapTellsAScreenReaderItsKeyOrThatItRecords) {
+    KeymapStore keys(defaults);
+    ShortcutRecorder recorder(keys);
+    const auto spoken = [&](const char* action) {
+        for (const auto& section : recorder.sections())
+            for (const auto& row : section.toMap().value("rows").toList())
+                if (row.toMap().value("action") == action) return row.toMap().value("accessibleDescription").toString();
+        return QString();
+    };
+    // Archive two keys in a row, Mute none, Star recording.
+    recorder.click("archive");
+    recorder.key(Qt::Key_G, 0, "g");
+    recorder.key(Qt::Key_Y, 0, "y");
+    recorder.click("mute");
+    recorder.key(Qt::Key_Backspace, 0, "\b");
+    recorder.click("star");
+    struct Case {
+        const char* action;
+        const char* description;
+    };
+    for (const auto& c : {Case{"next", "J. Activate, then type a key"},
+                          Case{"archive", "G then Y. Activate, then type a key"},
+                          Case{"mute", "None. Activate, then type a key"},
+                          Case{"star", "Recording. Activate, then type a key"}})
+        EXPECT_EQ(spoken(c.action), QString::fromUtf8(c.description)) << c.action;
+}
+
 TEST_F(KeymapTest, TheSheetListsTheActivePresetInTwoBalancedColumns) {
     struct Split {
         std::vector<std::size_t> rows;

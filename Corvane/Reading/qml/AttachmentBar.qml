@@ -1,6 +1,6 @@
 // Each attachment is one chip (AttachmentChip).
 // The attachments under a message: a scrolling row of chips (a click previews the file in the
-// app), a menu per chip (Open in its application, where a risky file asks first and a program is
+// app), a menu per chip (Quick Look; Open in its application, where a risky file asks first and a program is
 // only offered for saving; Save), "Save All…" for two or more, and dragging a chip out hands over
 // a private copy of the file.
 import QtQuick
@@ -53,13 +53,20 @@ Rectangle {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: bar.chips
-            delegate: Item {
+            // One element for a screen reader: pressed it previews, and it offers Save and Open.
+            delegate: NamedActionsItem {
                 id: chipItem
                 required property var modelData
                 required property int index
                 objectName: "attachmentChip" + index
                 width: chip.implicitWidth
                 height: chipList.height
+                Accessible.role: Accessible.Button
+                Accessible.name: chip.look.label
+                Accessible.description: "Previews with Quick Look"
+                Accessible.onPressAction: bar.reader.previewAttachment(chipItem.index)
+                accessibleActions: ["Save", "Open"]
+                onAccessibleActionChosen: (name) => name === "Save" ? bar.save(chipItem.index) : bar.open(chipItem.index)
                 PaperAttachmentChip {
                     id: chip
                     anchors.verticalCenter: parent.verticalCenter
@@ -78,10 +85,10 @@ Rectangle {
                     Drag.active: dragger.active
                     Drag.dragType: Drag.Automatic
                     Drag.supportedActions: Qt.CopyAction
-                    Accessible.name: chipItem.modelData.name
                 }
                 Menu {
                     id: chipMenu
+                    MenuItem { text: "Quick Look"; onTriggered: bar.reader.previewAttachment(chipItem.index) }
                     MenuItem { text: chipItem.modelData.openTitle; onTriggered: bar.open(chipItem.index) }
                     MenuItem { text: "Save…"; onTriggered: bar.save(chipItem.index) }
                     MenuSeparator { visible: bar.chips.length >= 2 }

@@ -28,7 +28,7 @@ ColumnLayout {
         }
         TextEdit {
             objectName: "codeText"
-            text: cards.reader.code
+            text: cards.reader.groupedCode
             readOnly: true
             selectByMouse: true
             color: Theme.colors.ink
@@ -37,24 +37,23 @@ ColumnLayout {
             font.pixelSize: 15
             font.weight: Font.DemiBold
             font.letterSpacing: 1
+            // Spelled out character by character, without the reading space.
             Accessible.name: "Code " + cards.reader.code.split("").join(" ")
         }
         Item { Layout.fillWidth: true }
-        Label {
-            textFormat: Text.PlainText
-            objectName: "codeStatus"
-            text: cards.reader.codeStatus
-            color: Theme.colors.success
-            font.family: Theme.fontFamily
-            font.pixelSize: 12
-        }
         InkButton {
             objectName: "copyCodeButton"
             prominent: true
-            text: "Copy Code"
+            text: cards.reader.copyCodeTitle
+            symbol: cards.reader.copyCodeSymbol
             ToolTip.visible: hovered
-            ToolTip.text: "Copy the code (hidden from clipboard managers)"
+            ToolTip.text: "Copy the code (hidden from clipboard managers) and mark the message read \u00B7 Ctrl+Shift+C"
             onClicked: cards.reader.copyCode()
+        }
+        Shortcut {
+            sequence: "Ctrl+Shift+C"
+            enabled: cards.reader.code.length > 0
+            onActivated: cards.reader.copyCode()
         }
     }
 

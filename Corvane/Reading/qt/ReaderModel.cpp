@@ -14,6 +14,7 @@
 #include <QtQml>
 
 #include "Accounts/HelperIdentity.h"
+#include "Kit/core/CodeGrouping.h"
 #include "Kit/core/PreferenceAccessors.h"
 #include "Reading/qt/InviteCardModel.h"
 #include "Kit/qt/ComposeDraftOpener.h"
@@ -303,7 +304,7 @@ void ReaderModel::reload() {
         junk_ = junk && junk->path == summary.mailbox;
     }
     // "Copied" belongs to the message whose code was copied.
-    if (const auto* focused = shown(); !focused || focused->id() != copiedFor_) codeStatus_.clear();
+    if (const auto* focused = shown(); !focused || focused->id() != copiedFor_) copied_ = false;
     auto& cache = renderer();
     links_.linkGuard = cache.mismatchedLinks(messages_);
     std::optional<ReaderRenderer::Document> document;
@@ -513,6 +514,11 @@ QString ReaderModel::code() const {
     return code ? qstr(*code) : QString();
 }
 
+QString ReaderModel::groupedCode() const {
+    const auto code = cards().code;
+    return code ? qstr(CodeGrouping::groupedCode(*code)) : QString();
+}
+
 void ReaderModel::loadImages() { renderer().loadImages(messages_); }
 
 std::optional<MailAddress> ReaderModel::commonSender() const {
@@ -579,7 +585,7 @@ void ReaderModel::copyCode() {
     // the clipboard is cleared after the delay (and at quit) while it still holds the code.
     store_->store().copyCode(text.toStdString(), message->summary);
     copiedFor_ = message->id();
-    codeStatus_ = QStringLiteral("Copied");
+    copied_ = true;
     Q_EMIT changed();
 }
 

@@ -92,8 +92,12 @@ class ReaderModel : public QObject {
     Q_PROPERTY(QString privacyTitle READ privacyTitle NOTIFY changed)
     Q_PROPERTY(QString privacyTone READ privacyTone NOTIFY changed)
     Q_PROPERTY(QStringList privacyLines READ privacyLines NOTIFY changed)
+    // The code card: the code as found, as shown (grouped for reading), and the copy button's
+    // title and symbol ("Copied" once copied from this card for the message it shows).
     Q_PROPERTY(QString code READ code NOTIFY changed)
-    Q_PROPERTY(QString codeStatus READ codeStatus NOTIFY changed)
+    Q_PROPERTY(QString groupedCode READ groupedCode NOTIFY changed)
+    Q_PROPERTY(QString copyCodeTitle READ copyCodeTitle NOTIFY changed)
+    Q_PROPERTY(QString copyCodeSymbol READ copyCodeSymbol NOTIFY changed)
     // The sign-in link card (a message without a code): the link's host or whole text, the link,
     // and the button's tooltip; empty without a card.
     Q_PROPERTY(QString signInLinkTitle READ signInLinkTitle NOTIFY changed)
@@ -190,7 +194,9 @@ public:
     QString privacyTone() const;
     QStringList privacyLines() const;
     QString code() const;
-    QString codeStatus() const { return codeStatus_; }
+    QString groupedCode() const;
+    QString copyCodeTitle() const { return copied_ ? QStringLiteral("Copied") : QStringLiteral("Copy Code"); }
+    QString copyCodeSymbol() const { return copied_ ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"); }
     QString signInLinkTitle() const;
     QString signInLinkText() const;
     QString signInLinkHelp() const;
@@ -339,7 +345,7 @@ private:
     // The document last published and its URL: a redraw with the same inputs keeps the page.
     std::string publishedID_;
     QUrl publishedURL_;
-    QString codeStatus_;
+    bool copied_ = false;
     std::string copiedFor_;
     QUrl printUrl_;
     QString pdfPath_;

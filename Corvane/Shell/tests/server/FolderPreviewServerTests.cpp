@@ -28,6 +28,7 @@
 #include "Accounts/OwnerLock.h"
 #include "Accounts/PileBook.h"
 #include "Accounts/SnoozeBook.h"
+#include "AtspiTree.h"
 #include "MessageList/SnoozeStore.h"
 #include "Triage/Outbox.h"
 #include "Triage/OutboxStore.h"
@@ -501,6 +502,76 @@ TEST(FolderPreviewServer, PdfLinksDoNothingAndHostilePdfsCostTheAppNothing) {
     }
     testing::snapshotLightAndDark(session, preview, "preview-pdf-hostile", app.options.outputDirectory);
     EXPECT_LT(testing::peakMegabytes(program) - before, 150) << "the app's growth, in megabytes";
+    std::filesystem::remove_all(scratch);
+}
+
+// An attachment chip as a screen reader and its menu offer it: one button per file with Save and
+// Open beside its press, and Quick Look first in its menu.
+TEST(FolderPreviewServer, AnAttachmentChipOffersSaveAndOpenToAScreenReaderAndQuickLookInItsMenu) {
+    const auto env = MailServerEnv::load();
+    const auto scratch = std::filesystem::temp_directory_path() / ("folders-chips-" + Uuid::random().string());
+    std::filesystem::create_directories(scratch);
+    ImapFolder files{env, "edda", "Files"};
+    files.curl("", "CREATE Files");
+    files.clear();
+    const std::string subject = "Two files " + Uuid::random().string().substr(0, 6);
+    std::string raw = "From: Hana Holm <hana@example.test>\r\nTo: " + env.user("edda").address + "\r\nSubject: " + subject +
+                      "\r\nMessage-ID: <" + Uuid::random().string() +
+                      "@example.test>\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b1\"\r\n\r\n"
+                      "--b1\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nBoth attached.\r\n";
+    for (const auto& [name, type, bytes] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"plan.pdf", "application/pdf", onePagePdf()}, {"install.sh", "application/x-sh", "echo hi\n"}})
+        raw += "--b1\r\nContent-Type: " + type + "; name=\"" + name + "\"\r\nContent-Disposition: attachment; filename=\"" + name +
+               "\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64Body(bytes);
+    raw += "--b1--\r\n";
+    appendMessage(env, "edda", "Files", scratch, raw);
+
+    testing::SignedInApp app("edda", "attachment-chips", signedInDefaults, testing::AtspiTree::launchBeside);
+    auto& session = app.session;
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return accountFolder(session, "Files").has_value(); }, 60s)) << session.logFile();
+    // Chosen again if the sidebar was still filling in under the first click.
+    ASSERT_TRUE(session.waitUntil([&] {
+        session.click(accountFolder(session, "Files"));
+        return session.waitUntil([&] { return folderItem(session, "rowSubject", subject).has_value(); }, 10s);
+    }, 60s)) << session.logFile() << session.grab("no-row", testing::mainWindowIndex(session));
+    ASSERT_TRUE(session.waitUntil([&] {
+        session.click(folderItem(session, "rowSubject", subject));
+        return session.waitUntil([&] { return folderItem(session, "attachmentChip1").has_value(); }, 5s);
+    }, 60s)) << session.logFile();
+
+    // The menu previews first.
+    ASSERT_TRUE(session.rightClick(folderItem(session, "attachmentChip0")));
+    ASSERT_TRUE(session.waitUntil([&] { return testing::itemWithText(session, "Quick Look").has_value(); }));
+    ASSERT_TRUE(session.click(testing::itemWithText(session, "Quick Look")));
+    ASSERT_TRUE(session.waitUntil([&] { return testing::windowIndex(session, "plan.pdf") >= 0; })) << session.logFile();
+    ASSERT_TRUE(session.key("Escape", testing::windowIndex(session, "plan.pdf")));
+    ASSERT_TRUE(session.waitUntil([&] { return testing::windowIndex(session, "plan.pdf") < 0; }));
+
+    // A screen reader finds each chip as one button with its commands.
+    const auto found = testing::AtspiTree::of(session);
+    ASSERT_TRUE(found) << "no accessibility bus";
+    const auto chip = [&](const std::string& name) {
+        std::vector<testing::AtspiTree::Row> rows;
+        for (auto& row : found->elements(43, "Attachment " + name))  // push buttons
+            if (!row.actions.empty()) rows.push_back(std::move(row));
+        return rows;
+    };
+    std::vector<testing::AtspiTree::Row> plan;
+    ASSERT_TRUE(session.waitUntil([&] { return (plan = chip("plan.pdf")).size() == 1; })) << found->walked();
+    EXPECT_EQ(plan.front().actions, (std::vector<std::string>{"Press", "Save", "Open"}));
+    ASSERT_TRUE(found->doAction(plan.front(), "Save"));
+    ASSERT_TRUE(session.waitUntil([&] { return folderItem(session, "attachmentPathField").has_value(); })) << session.logFile();
+    ASSERT_TRUE(session.click(testing::itemWithText(session, "Cancel")));
+    ASSERT_TRUE(session.waitUntil([&] { return !folderItem(session, "attachmentPathField").has_value(); }));
+    // Open on a script asks first, as the menu's Open does.
+    const auto script = chip("install.sh");
+    ASSERT_EQ(script.size(), 1U) << found->walked();
+    ASSERT_TRUE(found->doAction(script.front(), "Open"));
+    ASSERT_TRUE(session.waitUntil([&] { return folderItem(session, "riskySave").has_value(); })) << session.logFile();
+    ASSERT_TRUE(session.click(folderItem(session, "riskyCancel")));
+    EXPECT_TRUE(session.openedUrls().empty());
     std::filesystem::remove_all(scratch);
 }
 

@@ -532,5 +532,88 @@ TEST(ProfilesSidebar, AccountGroupsReorderByDragAndTheHeadersFoldThemAll) {
     })) << session.logFile();
 }
 
+// An account's header row: a message row dropped on it goes to the account's Inbox, a Ctrl-click
+// folds or unfolds every account, and a screen reader meets it with Collapse and Edit Account.
+TEST(ProfilesSidebar, AnAccountHeaderTakesDroppedMailForItsInboxAndFoldsEveryAccount) {
+    const auto env = MailServerEnv::load();
+    const auto work = profilesAccount(env, "rudi", "Rudi Work");
+    const auto home = profilesAccount(env, "rike", "Rike Home");
+    testing::ImapFolder inbox{env, "rudi", "INBOX"}, later{env, "rudi", "Later"};
+    later.curl("", "CREATE Later");
+    later.clear();
+    const std::string subject = "Back to the inbox " + Uuid::random().string().substr(0, 6);
+    const auto letter = std::filesystem::temp_directory_path() / ("header-drop-" + Uuid::random().string() + ".eml");
+    std::ofstream(letter, std::ios::binary) << "From: Alice <" << env.user("alice").address << ">\r\nTo: "
+                                            << env.user("rudi").address << "\r\nSubject: " << subject << "\r\nMessage-ID: <"
+                                            << Uuid::random().string() << "@example.test>\r\n\r\nFor later.\r\n";
+    ASSERT_EQ(later.append(letter), "");
+    std::filesystem::remove(letter);
+    ProfileBook book;
+    book.expansion.setSection("favorites", false);
+    ProfilesApp app("profiles-account-header", {work, home}, {env.user("rudi").password, env.user("rike").password},
+                    book, R"({"corvane.onboardingShown": true})", false, testing::AtspiTree::launchBeside);
+    auto& session = app.session;
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    const auto laterRow = [&] {
+        std::optional<ViewItem> last;
+        for (const auto& item : session.itemsNamed("mailboxTitle"))
+            if (item.text == "Later") last = item;
+        return last;
+    };
+    ASSERT_TRUE(session.waitUntil([&] { return laterRow().has_value(); }, 60s)) << session.logFile();
+    ASSERT_TRUE(session.click(laterRow()));
+    ASSERT_TRUE(session.waitUntil([&] { return profilesItem(session, "rowSubject", subject).has_value(); }, 60s))
+        << session.logFile();
+
+    // The row dragged onto Rudi's header lands in Rudi's Inbox.
+    ASSERT_TRUE(session.press(*profilesItem(session, "rowSubject", subject)));
+    const auto header = profilesItem(session, "accountHeading", "Rudi Work");
+    ASSERT_TRUE(header);
+    auto above = *header;
+    above.screenCenterY += 40;
+    ASSERT_TRUE(session.hover(&above));
+    ASSERT_TRUE(session.hover(&*header));
+    ASSERT_TRUE(session.release());
+    ASSERT_TRUE(session.waitUntil([&] { return inbox.uidsWithSubject(subject).size() == 1; }, 60s)) << session.logFile();
+    EXPECT_TRUE(later.uidsWithSubject(subject).empty());
+
+    // Ctrl-click on a header folds every account, and again unfolds them.
+    const testing::AppDesktop desktop(session);
+    const auto ctrlClick = [&](const std::string& title) {
+        const auto onto = profilesItem(session, "accountHeading", title);
+        return onto && desktop.onSession("xdotool keydown ctrl") && session.click(*onto) &&
+               desktop.onSession("xdotool keyup ctrl");
+    };
+    const auto expanded = [&](bool open) {
+        const auto saved = app.savedBook();
+        return saved && saved->expansion.isAccountExpanded(work.id, 2, std::nullopt) == open &&
+               saved->expansion.isAccountExpanded(home.id, 2, std::nullopt) == open;
+    };
+    ASSERT_TRUE(ctrlClick("Rike Home"));
+    ASSERT_TRUE(session.waitUntil([&] { return expanded(false); })) << session.logFile();
+    EXPECT_TRUE(session.waitUntil([&] { return !laterRow().has_value(); }));
+    ASSERT_TRUE(ctrlClick("Rudi Work"));
+    ASSERT_TRUE(session.waitUntil([&] { return expanded(true); })) << session.logFile();
+
+    // A screen reader: the header with its commands; Collapse folds just that account.
+    const auto tree = testing::AtspiTree::of(session);
+    ASSERT_TRUE(tree) << "no accessibility bus";
+    std::vector<testing::AtspiTree::Row> headers;
+    ASSERT_TRUE(session.waitUntil([&] {
+        headers.clear();
+        for (auto& row : tree->listItems("Rudi Work"))
+            if (row.name.starts_with("Rudi Work")) headers.push_back(std::move(row));
+        return headers.size() == 1;
+    })) << tree->walked();
+    EXPECT_EQ(headers.front().actions, (std::vector<std::string>{"Press", "Collapse", "Edit Account"}));
+    ASSERT_TRUE(tree->doAction(headers.front(), "Collapse"));
+    ASSERT_TRUE(session.waitUntil([&] {
+        const auto saved = app.savedBook();
+        return saved && !saved->expansion.isAccountExpanded(work.id, 2, std::nullopt) &&
+               saved->expansion.isAccountExpanded(home.id, 2, std::nullopt);
+    })) << session.logFile();
+}
+
 }  // namespace
 }  // namespace corvane

@@ -388,11 +388,20 @@ TEST(ReaderWeb, ACodeMailShowsItsCodeAndCopyPutsItOnTheClipboardUntilTheDelay) {
     const auto failed = app.start();
     ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
     ASSERT_TRUE(app.clickRow(subject));
-    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "codeText", "482913").has_value(); }))
+    // Shown in two halves for reading.
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "codeText", "482 913").has_value(); }))
         << app.session.logFile();
     snapshotLightAndDark(app.session, "reader-code");
-    app.session.click(readerItem(app.session, "copyCodeButton"));
-    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "codeStatus", "Copied").has_value(); }));
+    // The button's tooltip names what it does besides copying, and its key.
+    const auto button = readerItem(app.session, "copyCodeButton", "Copy Code");
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(app.session.hover(&*button));
+    EXPECT_TRUE(app.session.waitUntil([&] {
+        return !app.session.itemsShowing("Copy the code (hidden from clipboard managers) and mark the message read \u00B7 Ctrl+Shift+C").empty();
+    }));
+    // Copied from the keyboard, as the tooltip says.
+    ASSERT_TRUE(app.session.key("Ctrl+Shift+C", button->window));
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "copyCodeButton", "Copied").has_value(); }));
     EXPECT_TRUE(app.session.waitUntil([&] { return !app.session.itemsShowing("Code copied").empty(); }))
         << "the store's copy says so";
 
@@ -779,7 +788,7 @@ TEST(ReaderWeb, CardsReplyIdeasAndTheSummaryStripShowAsAPersonReads) {
 
     // A code and a link: the code card only.
     ASSERT_TRUE(app.clickRow("Your account"));
-    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "codeText", "482913").has_value(); }))
+    ASSERT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "codeText", "482 913").has_value(); }))
         << app.session.logFile();
     EXPECT_FALSE(readerItem(app.session, "signInLinkCard"));
 
