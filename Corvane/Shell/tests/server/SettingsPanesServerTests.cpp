@@ -41,11 +41,21 @@ TEST(SettingsPanesServer, AMutedConversationIsListedInInboxSettingsAndUnmuteTake
     const int settings = openSettingsWindow(session);
     ASSERT_GE(settings, 0) << session.logFile();
     ASSERT_TRUE(session.click(session.itemsNamed("paneRow_inbox").at(0)));
-    ASSERT_TRUE(session.waitUntil([&] {
+    // The muted conversations end the pane: the wheel brings them up.
+    const auto mutedShown = [&] {
         for (const auto& item : session.itemsNamed("mutedSubject"))
             if (item.text == subject) return true;
         return false;
-    })) << session.logFile();
+    };
+    for (int turn = 0; turn < 12 && !mutedShown(); ++turn) {
+        for (const auto& item : session.items())
+            if (item.window == settings && item.objectName.starts_with("settingAnchor_")) {
+                session.wheel(item, 5);
+                break;
+            }
+        session.waitUntil(mutedShown, std::chrono::milliseconds(500));
+    }
+    ASSERT_TRUE(session.waitUntil(mutedShown)) << session.logFile();
     EXPECT_TRUE(session.itemsNamed("mutedHint").empty());
     EXPECT_FALSE(session.itemsShowing("Unmute").empty());
     EXPECT_FALSE(session.grab("inbox-muted", windowIndex(session, "Inbox")).empty());

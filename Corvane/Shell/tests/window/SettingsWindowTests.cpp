@@ -526,7 +526,7 @@ TEST(SettingsSearchResults, EveryResultLandsOnARowThatLightsUp) {
     const std::vector<std::pair<std::string, std::string>> landsOnPaneOnly{
         {"appearance", "settingAnchor_menuBar"},
         {"shortcutPreset", "shortcutPreset"},
-        {"profileQuietHours", "settingAnchor_profiles"}};
+        {"profileQuietHours", "profilesEmpty"}};
     std::set<std::string> seen;
     for (const char* paneTitle : {"General", "Accounts", "Inbox", "Reading", "Writing", "Notifications", "Privacy",
                                   "Security", "AI", "Updates", "Shortcuts", "Profiles", "Rules", "Storage"}) {
