@@ -89,10 +89,14 @@ void AppWindows::bringForward(QQuickWindow* window, bool maximized) {
     if (!window) return;
     // A window's GL context shares the web engine's context from its start, so that is in place first.
     ReaderShareContext::install();
+    // show() would be showNormal() here: a maximised or full-screen window brought forward keeps
+    // its state, and only a minimised one is restored.
     if (maximized)
         window->showMaximized();
-    else
-        window->show();
+    else if (!window->isVisible())
+        window->setVisible(true);
+    else if (window->windowStates() & Qt::WindowMinimized)
+        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
     window->raise();
     window->requestActivate();
 }
