@@ -15,6 +15,8 @@ Window {
     color: Theme.colors.page
     onActiveChanged: if (!active && visible) hide()
 
+    Shortcut { sequence: "Escape"; onActivated: panel.hide() }
+
     Rectangle {
         anchors.fill: parent
         color: "transparent"
