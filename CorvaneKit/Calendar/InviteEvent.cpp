@@ -1,6 +1,8 @@
 #include "Calendar/InviteEvent.h"
 
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -9,6 +11,7 @@
 
 #include "Calendar/ICalendar.h"
 #include "Calendar/ICalendarDates.h"
+#include "Calendar/ICalProperty.h"
 #include "Calendar/RecurrenceRule.h"
 
 namespace corvane {
@@ -67,6 +70,23 @@ InviteEvent InviteEvent::make(const CalendarInvite& invite, std::string_view uid
     }
     lines.push_back("END:VEVENT");
     for (const auto& line : lines) made.vevent += ICalendar::foldLine(line) + "\r\n";
+    return made;
+}
+
+InviteEvent InviteEvent::handedOver(const CalendarInvite& invite, Date stamp) {
+    InviteEvent made = make(invite, invite.uid, stamp);
+    // The organizer as the invitation wrote it (SENT-BY and all), else as it was read.
+    std::optional<ICalProperty> organizer;
+    if (const ICalProperty* written = invite.event.property("ORGANIZER"))
+        organizer = *written;
+    else if (invite.organizer) {
+        organizer = ICalProperty{"ORGANIZER", {}, "mailto:" + invite.organizer->email};
+        if (invite.organizer->name) organizer->params["CN"] = *invite.organizer->name;
+    }
+    if (organizer) {
+        const std::string_view end = "END:VEVENT\r\n";
+        made.vevent.insert(made.vevent.size() - end.size(), ICalendar::foldLine(organizer->contentLine()) + "\r\n");
+    }
     return made;
 }
 

@@ -1,3 +1,4 @@
+import QtQml.Models
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -496,10 +497,13 @@ Rectangle {
     Component {
         id: tabsMenuComponent
         Menu {
+            id: tabsMenu
             objectName: "tabsMenu"
             y: moreTabsButton.height
             x: moreTabsButton.width - width
-            Repeater {
+            // Put at their places by index: a Repeater's entries made again (as the tabs change)
+            // would land below "New Tab…".
+            Instantiator {
                 model: header.strip.tabs
                 delegate: MenuItem {
                     required property var modelData
@@ -509,6 +513,8 @@ Rectangle {
                     checked: modelData.selected
                     onTriggered: header.strip.selectTab(modelData.id)
                 }
+                onObjectAdded: (index, object) => tabsMenu.insertItem(index, object)
+                onObjectRemoved: (index, object) => tabsMenu.takeItem(index)
             }
             MenuSeparator {}
             MenuItem { objectName: "tabsMenuNewTab"; text: "New Tab\u2026"; onTriggered: header.strip.newTab() }

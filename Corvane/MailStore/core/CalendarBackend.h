@@ -39,6 +39,10 @@ public:
     virtual void remove(std::string id, std::optional<Date> occurrence,
                         std::function<void(std::expected<void, std::string>)> done) = 0;
 
+    // Asks for the service again when it wasn't reached (it may have started since); `settled`
+    // runs once that answer is in, at once when there is nothing to ask.
+    virtual void reconnect(std::function<void()> settled) { settled(); }
+
     // Set by the bridge: run whenever events or availability may have changed.
     std::function<void()> changed;
 };

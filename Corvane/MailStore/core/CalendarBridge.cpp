@@ -114,12 +114,24 @@ std::optional<CalendarEvent> CalendarBridge::existingEvent(const CalendarInvite&
 }
 
 void CalendarBridge::add(const CalendarInvite& invite, std::function<void(Outcome)> done) {
-    const auto made = InviteEvent::make(invite, Uuid::random().string(), now_());
-    const std::optional<std::string> notice = made.repeatDropped ? std::optional<std::string>(repeatDroppedNotice) : std::nullopt;
+    if (available() || !backend_) return addToService(invite, std::move(done));
+    // The service may have started since the card first asked for it: asked again before the
+    // event goes to a calendar program.
+    backend_->reconnect([this, alive = std::weak_ptr<bool>(alive_), invite, done = std::move(done)]() mutable {
+        if (alive.lock()) addToService(invite, std::move(done));
+    });
+}
+
+void CalendarBridge::addToService(const CalendarInvite& invite, std::function<void(Outcome)> done) {
     if (!available()) {
-        done({.error = std::nullopt, .notice = notice, .handOff = made.calendarFile()});
+        const auto handed = InviteEvent::handedOver(invite, now_());
+        done({.error = std::nullopt,
+              .notice = handed.repeatDropped ? std::optional<std::string>(repeatDroppedNotice) : std::nullopt,
+              .handOff = handed.calendarFile()});
         return;
     }
+    const auto made = InviteEvent::make(invite, Uuid::random().string(), now_());
+    const std::optional<std::string> notice = made.repeatDropped ? std::optional<std::string>(repeatDroppedNotice) : std::nullopt;
     if (existingEvent(invite)) {
         done({});
         return;

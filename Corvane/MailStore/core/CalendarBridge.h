@@ -28,8 +28,8 @@ public:
     using DayEvent = CalendarEvent;
 
     // What an add came to. `error`: nothing was saved, show it. `notice`: saved, with something
-    // to say. `handOff`: no calendar service runs, the calendar file goes to the desktop's
-    // calendar program instead.
+    // to say. `handOff`: no calendar service runs, asked again, the calendar file goes to the
+    // desktop's calendar program instead.
     struct Outcome {
         std::optional<std::string> error;
         std::optional<std::string> notice;
@@ -65,6 +65,7 @@ public:
     void remove(const CalendarInvite& cancel, std::string_view sender, std::function<void(std::optional<std::string>)> done);
 
 private:
+    void addToService(const CalendarInvite& invite, std::function<void(Outcome)> done);
     void changed();
     void refreshCaches();
     std::optional<CalendarEvent> findEvent(const CalendarInvite& invite) const;

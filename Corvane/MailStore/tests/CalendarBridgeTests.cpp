@@ -27,6 +27,14 @@ public:
     std::optional<std::string> failure;
 
     bool available() const override { return up; }
+    // What asking the service again finds: up or down; unset, as it was.
+    std::optional<bool> upWhenAskedAgain;
+    int askedAgain = 0;
+    void reconnect(std::function<void()> settled) override {
+        ++askedAgain;
+        if (upWhenAskedAgain) up = *upWhenAskedAgain;
+        settled();
+    }
     std::vector<CalendarEvent> events(Date from, Date to) const override {
         std::vector<CalendarEvent> out;
         for (const auto& event : stored)
@@ -187,6 +195,33 @@ TEST(CalendarBridge, AddOutcomes) {
         EXPECT_FALSE(outcome.notice);
         EXPECT_NE(rig.calendar->savedEvents.at(0).find("RRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1;COUNT=6\r\n"),
                   std::string::npos);
+    }
+}
+
+// The service not reached when the card first asked is asked again at Add: once it runs, the
+// event goes there; still down, a calendar program gets the invitation's own event, under its UID
+// and with its organizer, so that later updates and cancellations match it.
+TEST(CalendarBridge, AddAsksTheServiceAgainBeforeHandingTheInvitationsOwnEventOver) {
+    struct Case {
+        const char* name;
+        bool upWhenAskedAgain;
+        bool saved;
+    };
+    for (const Case& c : std::vector<Case>{{"the service started since", true, true}, {"still no service", false, false}}) {
+        SCOPED_TRACE(c.name);
+        BridgeRig rig;
+        rig.calendar->up = false;
+        rig.calendar->upWhenAskedAgain = c.upWhenAskedAgain;
+        const auto outcome = rig.add(meeting());
+        EXPECT_EQ(rig.calendar->askedAgain, 1);
+        EXPECT_FALSE(outcome.error);
+        EXPECT_EQ(rig.calendar->savedEvents.size(), c.saved ? 1u : 0u);
+        EXPECT_EQ(outcome.handOff.has_value(), !c.saved);
+        if (!outcome.handOff) continue;
+        EXPECT_NE(outcome.handOff->find("\r\nUID:uid-1@example.test\r\n"), std::string::npos) << *outcome.handOff;
+        EXPECT_NE(outcome.handOff->find("\r\nORGANIZER;CN=Bea:mailto:bea@example.test\r\nEND:VEVENT\r\n"),
+                  std::string::npos)
+            << *outcome.handOff;
     }
 }
 

@@ -17,6 +17,8 @@ Window {
     color: Theme.colors.page
     onActiveChanged: if (!active && visible) hide()
 
+    Shortcut { sequence: "Escape"; onActivated: panel.hide() }
+
     Rectangle {
         anchors.fill: parent
         color: "transparent"

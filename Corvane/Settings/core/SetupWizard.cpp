@@ -275,6 +275,17 @@ void SetupWizard::setUsername(std::string text) {
     changed();
 }
 
+void SetupWizard::setImapHost(std::string text) { setHost(imapHost, std::move(text)); }
+void SetupWizard::setSmtpHost(std::string text) { setHost(smtpHost, std::move(text)); }
+
+void SetupWizard::setHost(std::string& host, std::string text) {
+    if (host == text) return;
+    host = std::move(text);
+    testResult.reset();
+    certificateReport.reset();
+    changed();
+}
+
 void SetupWizard::setUseAppPassword() {
     useAppPassword = true;
     changed();

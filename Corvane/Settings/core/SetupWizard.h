@@ -135,6 +135,9 @@ public:
     void applyAutoconfig(const AutoconfigResult& result);
     void setPassword(std::string text);
     void setUsername(std::string text);
+    // A server's name typed anew: the last test's verdict was about the old one and goes.
+    void setImapHost(std::string text);
+    void setSmtpHost(std::string text);
     void setUseAppPassword();
     void signIn();
     void runTest();
@@ -196,6 +199,7 @@ private:
     void finishDomainCheck();
     void resetForNextAccount();
     void changed();
+    void setHost(std::string& host, std::string text);
     void useServers(const ServerSettings& imap, const ServerSettings& smtp);
     // Hosts of the current servers that lie outside the address's domain and every preset.
     bool hostsOutsideDomain() const;

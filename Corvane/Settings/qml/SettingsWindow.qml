@@ -31,6 +31,8 @@ ThemedWindow {
     onVisibleChanged: visible ? settingsModel.appeared() : settingsModel.disappeared()
 
     Shortcut { sequence: "Ctrl+F"; onActivated: searchField.forceActiveFocus() }
+    // An open sheet is modal and takes Escape itself, so this closes only the window.
+    Shortcut { sequences: [StandardKey.Close, "Escape"]; onActivated: window.close() }
 
     RowLayout {
         anchors.fill: parent

@@ -234,14 +234,18 @@ void SetupWizardModel::setPassword(const QString& text) {
 void SetupWizardModel::setUsername(const QString& text) {
     if (wizard_ && qs(wizard_->username) != text) wizard_->setUsername(std8(text));
 }
-void SetupWizardModel::setImapHost(const QString& text) { setField(&SetupWizard::imapHost, std8(text)); }
+void SetupWizardModel::setImapHost(const QString& text) {
+    if (wizard_) wizard_->setImapHost(std8(text));
+}
 void SetupWizardModel::setImapPort(int port) { setField(&SetupWizard::imapPort, std::int64_t{port}); }
 void SetupWizardModel::setImapSecurity(int security) {
     if (!wizard_) return;
     wizard_->imapSecurity = securityFrom(security);
     Q_EMIT changed();
 }
-void SetupWizardModel::setSmtpHost(const QString& text) { setField(&SetupWizard::smtpHost, std8(text)); }
+void SetupWizardModel::setSmtpHost(const QString& text) {
+    if (wizard_) wizard_->setSmtpHost(std8(text));
+}
 void SetupWizardModel::setSmtpPort(int port) { setField(&SetupWizard::smtpPort, std::int64_t{port}); }
 void SetupWizardModel::setSmtpSecurity(int security) {
     if (!wizard_) return;

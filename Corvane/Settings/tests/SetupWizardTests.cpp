@@ -222,6 +222,34 @@ TEST(SetupWizard, TestOutcomeAndEditsDriveTheFinishWarning) {
     EXPECT_EQ(io.tested.size(), 2U);
 }
 
+// A failed test's verdict ("…couldn't be found") is about the hosts it tried: typing another
+// name into either host takes it away; the same name again keeps it.
+TEST(SetupWizard, EditingAHostDropsTheLastTestsVerdict) {
+    struct Case {
+        const char* name;
+        void (SetupWizard::*edit)(std::string);
+        const char* text;
+        bool kept;
+    };
+    const std::vector<Case> cases{{"IMAP host", &SetupWizard::setImapHost, "imap.example.org", false},
+                                  {"SMTP host", &SetupWizard::setSmtpHost, "smtp.example.org", false},
+                                  {"the same IMAP host", &SetupWizard::setImapHost, "mail.example.org", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WizardPorts io;
+        SetupWizard wizard(io.ports(), std::nullopt, 2, "ann@example.org", "", 0);
+        wizard.setEmail("ann@example.org");
+        wizard.setPassword("pw");
+        wizard.imapHost = wizard.smtpHost = "mail.example.org";
+        wizard.runTest();
+        io.testReply({refused(MailError::timeout())}, std::nullopt);
+        ASSERT_TRUE(wizard.failureAdvice());
+        (wizard.*c.edit)(c.text);
+        EXPECT_EQ(wizard.failureAdvice().has_value(), c.kept);
+        EXPECT_EQ(wizard.testResult.has_value(), c.kept);
+    }
+}
+
 TEST(SetupWizard, TestForAnUnknownProviderOffersTheGuessedHost) {
     WizardPorts io;
     SetupWizard wizard(io.ports(), std::nullopt, 2, "ann@example.org", "", 0);

@@ -47,6 +47,7 @@ AppWindows::AppWindows(QQmlEngine& engine, bool nativeMenuBar, std::function<QOb
         previewShown_ = preview.shown();
         if (!opening) return;
         if (!preview_) preview_ = create(QStringLiteral("AttachmentPreviewWindow.qml"), {});
+        placeOver(preview_, openedFrom());
         bringForward(preview_);
     });
 }
@@ -89,12 +90,35 @@ void AppWindows::bringForward(QQuickWindow* window, bool maximized) {
     if (!window) return;
     // A window's GL context shares the web engine's context from its start, so that is in place first.
     ReaderShareContext::install();
+    // show() would be showNormal() here: a maximised or full-screen window brought forward keeps
+    // its state, and only a minimised one is restored.
     if (maximized)
         window->showMaximized();
-    else
-        window->show();
+    else if (!window->isVisible())
+        window->setVisible(true);
+    else if (window->windowStates() & Qt::WindowMinimized)
+        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
     window->raise();
     window->requestActivate();
+}
+
+QWindow* AppWindows::openedFrom() const {
+    QWindow* focused = QGuiApplication::focusWindow();
+    if (focused && focused != preview_ && focused->isVisible()) return focused;
+    return main_;
+}
+
+void AppWindows::placeOver(QWindow* window, const QWindow* over) {
+    if (!window || !over || !over->isVisible()) return;
+    QRect frame(QPoint(), window->size());
+    frame.moveCenter(over->geometry().center());
+    // Wholly on the screen of the window it opens over, as far as it fits.
+    if (const QScreen* screen = over->screen()) {
+        const QRect area = screen->availableGeometry();
+        frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() - frame.width() + 1)));
+        frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() - frame.height() + 1)));
+    }
+    window->setPosition(frame.topLeft());
 }
 
 QQuickWindow* AppWindows::makeCodeCard() { return create(QStringLiteral("CodeCardWindow.qml"), {}); }

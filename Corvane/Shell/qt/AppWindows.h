@@ -92,6 +92,9 @@ Q_SIGNALS:
 private:
     QQuickWindow* create(const QString& file, const QVariantMap& properties);
     static void bringForward(QQuickWindow* window, bool maximized = false);
+    // A window opening for another one goes centred over it (the focused window, else the main one).
+    QWindow* openedFrom() const;
+    static void placeOver(QWindow* window, const QWindow* over);
 
     QQmlEngine& engine_;
     bool nativeMenuBar_;

@@ -1,9 +1,14 @@
 #include "Shell/qt/CodeCardPanel.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include <xcb/xcb.h>
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 #include <QQuickWindow>
 #include <QScreen>
 
@@ -13,6 +18,25 @@
 namespace corvane {
 
 namespace {
+
+// Asks the window manager to leave the window out of the taskbar and the pager. Set before the
+// window is mapped: Qt keeps the states it finds there when it adds its own.
+void keepOutOfTaskbar(QWindow& window) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || window.isVisible()) return;
+    xcb_connection_t* connection = x11->connection();
+    const auto atom = [connection](const char* name) {
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return found;
+    };
+    const xcb_atom_t states[] = {atom("_NET_WM_STATE_SKIP_TASKBAR"), atom("_NET_WM_STATE_SKIP_PAGER")};
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window.winId()),
+                        atom("_NET_WM_STATE"), xcb_atom_t(XCB_ATOM_ATOM), 32, 2, states);
+    xcb_flush(connection);
+}
 
 // The card stays this long after it showed, and this long after the pointer left it.
 constexpr int shownFor = 20'000;
@@ -53,6 +77,7 @@ void CodeCardPanel::show(const CodeCenter::Card& card) {
     place();
     // Shown without the focus: whatever the person types stays where it was.
     window_->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+    keepOutOfTaskbar(*window_);
     window_->show();
     window_->raise();
     clock_.start();

@@ -1,8 +1,13 @@
 #include "Shell/qt/EdsCalendarBackend.h"
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include <QAbstractEventDispatcher>
 #include <QTimer>
@@ -71,13 +76,26 @@ struct EdsCalendarBackend::State {
     std::vector<std::unique_ptr<Source>> sources;
     std::unique_ptr<QTimer> pump;
     bool started = false;
+    // A connection is under way; `waiting` runs once it has settled (or after `settleLimit`).
+    bool asking = false;
+    std::vector<std::function<void()>> waiting;
+    std::unique_ptr<QTimer> settleGuard;
+    static constexpr std::chrono::seconds settleLimit{10};
 
     // The server is asked for only once an invitation needs it: starting it at launch would
     // wake the desktop's calendar service for every run, also for people who never get one.
     void start() {
         if (started) return;
         started = true;
+        asking = true;
         e_source_registry_new(cancellable, registryReady, this);
+    }
+
+    // The connection came to an answer, the default calendar open or not.
+    void settle() {
+        asking = false;
+        if (settleGuard) settleGuard->stop();
+        for (auto& call : std::exchange(waiting, {})) call();
     }
 
     void changed() const {
@@ -205,6 +223,7 @@ struct EdsCalendarBackend::State {
         auto* source = static_cast<Source*>(data);
         if (!got) {
             g_warning("Corvane: the calendar's view didn't open: %s", edsError(error, "no reason given").c_str());
+            if (source->uid == source->state->defaultUID) source->state->settle();
             return;
         }
         source->view = view;
@@ -214,6 +233,7 @@ struct EdsCalendarBackend::State {
         e_cal_client_view_start(view, &error);
         if (error) g_warning("Corvane: the calendar's view didn't start: %s", edsError(error, "no reason given").c_str());
         source->state->changed();
+        if (source->uid == source->state->defaultUID) source->state->settle();
     }
 
     static void clientReady(GObject*, GAsyncResult* result, gpointer data) {
@@ -223,6 +243,7 @@ struct EdsCalendarBackend::State {
         auto* source = static_cast<Source*>(data);
         if (!client) {
             g_warning("Corvane: a calendar didn't open: %s", edsError(error, "no reason given").c_str());
+            if (source->uid == source->state->defaultUID) source->state->settle();
             return;
         }
         source->client = E_CAL_CLIENT(client);
@@ -235,8 +256,10 @@ struct EdsCalendarBackend::State {
         if (edsCancelled(error)) return;
         auto* state = static_cast<State*>(data);
         if (!registry) {
-            // No calendar server on this desktop: the bridge stays unavailable.
+            // No calendar server on this desktop: the bridge is unavailable until it is asked
+            // again (reconnect).
             if (error) g_error_free(error);
+            state->settle();
             return;
         }
         state->registry = registry;
@@ -256,6 +279,10 @@ struct EdsCalendarBackend::State {
             state->sources.push_back(std::move(source));
         }
         g_list_free_full(enabled, g_object_unref);
+        // No default calendar to open: nothing more to wait for.
+        if (std::none_of(state->sources.begin(), state->sources.end(),
+                         [state](const auto& source) { return source->uid == state->defaultUID; }))
+            state->settle();
     }
 };
 
@@ -286,6 +313,24 @@ EdsCalendarBackend::~EdsCalendarBackend() {
     }
     if (state_->registry) g_object_unref(state_->registry);
     g_object_unref(state_->cancellable);
+}
+
+void EdsCalendarBackend::reconnect(std::function<void()> settled) {
+    if (available()) return settled();
+    // Reached, but without a default calendar that opens: nothing to ask again.
+    if (state_->registry && !state_->asking) return settled();
+    state_->waiting.push_back(std::move(settled));
+    if (!state_->asking) {
+        // Asked before and not reached: the server may have started since.
+        state_->started = false;
+        state_->start();
+    }
+    if (!state_->settleGuard) {
+        state_->settleGuard = std::make_unique<QTimer>();
+        state_->settleGuard->setSingleShot(true);
+        QObject::connect(state_->settleGuard.get(), &QTimer::timeout, [state = state_.get()] { state->settle(); });
+    }
+    state_->settleGuard->start(State::settleLimit);
 }
 
 bool EdsCalendarBackend::available() const {

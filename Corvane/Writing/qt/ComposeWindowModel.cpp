@@ -682,11 +682,15 @@ void ComposeWindowModel::pickTemplate(int index) {
     pickTemplate(templates[static_cast<std::size_t>(index)], std::nullopt);
 }
 
-void ComposeWindowModel::pickTemplate(const MailTemplate& picked, std::optional<std::pair<int, int>> range) {
+std::map<std::string, std::string> ComposeWindowModel::automaticTemplateValues() const {
     std::optional<MailAccount> account;
     for (const auto& a : services_.store->accounts())
         if (view_->draft.accountID ? a.id == *view_->draft.accountID : !account) account = a;
-    const auto values = TemplateValues::automatic(view_->draft, account, services_.store->environment().clock->now());
+    return TemplateValues::automatic(view_->draft, account, services_.store->environment().clock->now());
+}
+
+void ComposeWindowModel::pickTemplate(const MailTemplate& picked, std::optional<std::pair<int, int>> range) {
+    const auto values = automaticTemplateValues();
     if (TemplateValues::unfilledBlanks(picked, values).empty()) return applyTemplate(picked, values, range);
     pendingTemplateRange_ = range;
     fill_->open(picked, values);
@@ -753,6 +757,8 @@ void ComposeWindowModel::appeared() {
     if (safety_) safety_->appeared();
     view_->prepareOnFirstAppearance();
     connectEditor();
+    // A message made from a template with blanks opens on the sheet, the known ones filled in.
+    if (auto made = std::exchange(view_->templateToFill, std::nullopt)) fill_->open(*made, automaticTemplateValues());
     // A reply starts in the body, a new message in the To field.
     bodyFocusPending_ = !view_->focus;
     if (services_.journal) {

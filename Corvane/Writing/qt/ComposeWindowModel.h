@@ -267,6 +267,8 @@ private:
     void connectEditor();
     // A picked template, from the menu (no range) or the editor's popup (the typed trigger).
     void pickTemplate(const MailTemplate& picked, std::optional<std::pair<int, int>> range);
+    // The blanks' values known from the draft without asking: names, date and the like.
+    std::map<std::string, std::string> automaticTemplateValues() const;
     void applyTemplate(const MailTemplate& picked, const std::map<std::string, std::string>& values,
                        std::optional<std::pair<int, int>> range);
 

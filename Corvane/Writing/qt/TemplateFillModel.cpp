@@ -21,6 +21,7 @@ void TemplateFillModel::open(MailTemplate mailTemplate, const Values& defaults) 
     }
     template_ = std::move(mailTemplate);
     Q_EMIT changed();
+    Q_EMIT previewChanged();
 }
 
 QString TemplateFillModel::title() const { return template_ ? QString::fromStdString(template_->name) : QString(); }
@@ -54,7 +55,7 @@ QString TemplateFillModel::previewBody() const {
 void TemplateFillModel::setValue(int index, const QString& text) {
     if (index < 0 || static_cast<std::size_t>(index) >= values_.size()) return;
     values_[static_cast<std::size_t>(index)] = text.toStdString();
-    Q_EMIT changed();
+    Q_EMIT previewChanged();
 }
 
 void TemplateFillModel::insert() {
@@ -69,6 +70,7 @@ void TemplateFillModel::cancel() {
     names_.clear();
     values_.clear();
     Q_EMIT changed();
+    Q_EMIT previewChanged();
 }
 
 }  // namespace corvane

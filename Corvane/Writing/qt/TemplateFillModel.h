@@ -23,8 +23,9 @@ class TemplateFillModel : public QObject {
     Q_PROPERTY(QString title READ title NOTIFY changed)
     // {label, value, placeholder} per blank.
     Q_PROPERTY(QVariantList blanks READ blanks NOTIFY changed)
-    Q_PROPERTY(QString previewSubject READ previewSubject NOTIFY changed)
-    Q_PROPERTY(QString previewBody READ previewBody NOTIFY changed)
+    // Typing in a blank changes only the preview: the blanks' fields stay, and so does the focus.
+    Q_PROPERTY(QString previewSubject READ previewSubject NOTIFY previewChanged)
+    Q_PROPERTY(QString previewBody READ previewBody NOTIFY previewChanged)
 
 public:
     using Values = std::map<std::string, std::string>;
@@ -48,6 +49,7 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void previewChanged();
 
 private:
     std::optional<MailTemplate> template_;

@@ -18,6 +18,7 @@
 #include "Writing/qt/ComposeFromPickerModel.h"
 #include "Writing/qt/ComposeWindowModel.h"
 #include "Writing/qt/TemplateFillModel.h"
+#include "Writing/core/TemplateValues.h"
 #include "Writing/qt/DraftReopener.h"
 #include "Kit/qt/WhenPickerModel.h"
 #include "Writing/core/ComposeFromGroup.h"
@@ -331,6 +332,33 @@ TEST_F(ComposeWindowModelTest, ATemplateGoesInAtOnceOrAfterItsSheetWithOnlyTheFi
     fill.cancel();
     EXPECT_FALSE(fill.shown());
     EXPECT_EQ(model->view().draft.subject, "");
+}
+
+// A new message made from a template (the palette's New from Template) opens on the blanks' sheet
+// with the date filled in; after Insert the window's title is the filled subject.
+TEST_F(ComposeWindowModelTest, ANewMessageFromATemplateFillsItsBlanksAndTitlesItselfWithTheFilledSubject) {
+    const MailTemplate weekly{Uuid::random(), "Weekly", "Notes for {{date}}",
+                              "Hi {{first_name}},\n\nThe notes of {{date}}."};
+    store->saveTemplate(weekly);
+    settle();
+    const auto date =
+        TemplateValues::automatic(store->newDraft(), std::nullopt, store->environment().clock->now()).at("date");
+    auto model = std::make_unique<ComposeWindowModel>(
+        ComposeWindowModel::Services{.store = store, .journal = journal, .openSettings = {}, .chooseFiles = {}},
+        store->newDraft(weekly), QList<QUrl>());
+    model->appeared();
+    settle();
+    auto& fill = model->templateFill();
+    ASSERT_TRUE(fill.shown()) << "nobody to greet yet: the sheet asks";
+    const auto blanks = fill.blanks();
+    ASSERT_EQ(blanks.size(), 2);
+    EXPECT_EQ(blanks[0].toMap().value(QStringLiteral("value")).toString().toStdString(), date);
+    EXPECT_EQ(blanks[1].toMap().value(QStringLiteral("value")).toString(), "");
+    fill.setValue(1, "Bob");
+    fill.insert();
+    EXPECT_FALSE(fill.shown());
+    EXPECT_EQ(model->view().draft.subject, "Notes for " + date);
+    EXPECT_EQ(model->title(), QString::fromStdString("Notes for " + date));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <unicode/timezone.h>
 
+#include "Calendar/ICalProperty.h"
 #include "Calendar/InviteEvent.h"
 #include "CalendarTestSupport.h"
 
@@ -53,6 +54,41 @@ TEST(InviteEvent, TimesTitleAndLinkAsTheCalendarSavesThem) {
         for (const auto& line : c.lines) EXPECT_TRUE(holds(made.vevent, line)) << c.name << ": " << line << "\n" << made.vevent;
         EXPECT_TRUE(made.vevent.starts_with("BEGIN:VEVENT\r\n")) << c.name;
         EXPECT_EQ(made.vevent.find("ORGANIZER"), std::string::npos) << c.name;
+    }
+}
+
+// What a calendar program imports carries the invitation's own UID and its organizer, as written
+// where the invitation had the line, else as read.
+TEST(InviteEvent, TheHandedOverEventKeepsTheInvitationsUIDAndOrganizer) {
+    struct Case {
+        const char* name;
+        void (*change)(CalendarInvite&);
+        const char* organizerLine;
+    };
+    const std::vector<Case> cases{
+        {"the invitation's own line, SENT-BY and all",
+         [](CalendarInvite& i) {
+             i.organizer = CalendarPerson{.name = "Lead", .email = "lead@example.test", .status = {}, .role = {}, .rsvp = false};
+             i.event.properties.push_back(*ICalProperty::fromLine("ORGANIZER;CN=Lead;SENT-BY=\"mailto:pa@example.test\":mailto:lead@example.test"));
+         },
+         "ORGANIZER;CN=Lead;SENT-BY=\"mailto:pa@example.test\":mailto:lead@example.test"},
+        {"the organizer as read",
+         [](CalendarInvite& i) {
+             i.organizer = CalendarPerson{.name = "Bea", .email = "bea@example.test", .status = {}, .role = {}, .rsvp = false};
+         },
+         "ORGANIZER;CN=Bea:mailto:bea@example.test"},
+        {"no organizer", [](CalendarInvite&) {}, nullptr},
+    };
+    for (const auto& c : cases) {
+        auto invite = savedInvite();
+        c.change(invite);
+        const auto handed = InviteEvent::handedOver(invite, testing::at("2026-12-01T09:00:00Z"));
+        EXPECT_TRUE(holds(handed.vevent, "UID:their-uid@example.test")) << c.name << "\n" << handed.vevent;
+        EXPECT_TRUE(handed.vevent.ends_with("END:VEVENT\r\n")) << c.name;
+        if (c.organizerLine)
+            EXPECT_TRUE(holds(handed.vevent, c.organizerLine)) << c.name << "\n" << handed.vevent;
+        else
+            EXPECT_EQ(handed.vevent.find("ORGANIZER"), std::string::npos) << c.name;
     }
 }
 

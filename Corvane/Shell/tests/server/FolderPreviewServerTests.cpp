@@ -1,7 +1,7 @@
 // Folders from the sidebar and the attachment preview in the real app against the harness's
 // Dovecot, as a person uses them: a folder made, one made inside it, renamed and deleted from the
 // folder row's menu, each read back by a second IMAP client; rows dragged onto a folder; Empty
-// Junk; and a message's PNG, PDF and text previewed in the app, its installers asking before they
+// Junk; and a message's PNG, PDF and text previewed in the app over its main window, its installers asking before they
 // open, and no copy of any of them left once the app has quit.
 #include <gtest/gtest.h>
 
@@ -370,10 +370,30 @@ TEST(FolderPreviewServer, APictureAPdfAndTextPreviewInTheAppInstallersAskAndNoCo
     const auto copies = session.runtimeDirectory() / "corvane" / "Corvane Attachments";
     ASSERT_TRUE(openFromFolder(session, "Pictures", subject)) << session.logFile();
 
-    // The picture first: only its copy is written, in the app's private folder.
+    // The main window moved off the screen's corner, where a new window lands by itself.
+    const auto frameOf = [&](int index) -> std::optional<nlohmann::json> {
+        for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
+            if (w.value("index", -1) == index) return w;
+        return std::nullopt;
+    };
+    const int main = testing::mainWindowIndex(session);
+    ASSERT_TRUE(desktop.moveWindow(static_cast<unsigned long>(frameOf(main)->value("nativeId", 0.0)), 120, 60));
+    ASSERT_TRUE(session.waitUntil([&] { return frameOf(main)->value("x", 0) == 120 && frameOf(main)->value("y", 0) == 60; }));
+
+    // The picture first: only its copy is written, in the app's private folder. The preview opens
+    // centred over the main window.
     ASSERT_TRUE(session.click(folderItem(session, "attachmentChip0")));
     ASSERT_TRUE(session.waitUntil([&] { return testing::windowIndex(session, "venue.png") >= 0; })) << session.logFile();
     const int preview = testing::windowIndex(session, "venue.png");
+    {
+        const auto over = *frameOf(main), shown = *frameOf(preview);
+        const auto middle = [](const nlohmann::json& w, const char* at, const char* size) {
+            return w.value(at, 0) + w.value(size, 0) / 2;
+        };
+        EXPECT_NEAR(middle(shown, "x", "width"), middle(over, "x", "width"), 2) << shown.dump() << over.dump();
+        EXPECT_NEAR(middle(shown, "y", "height"), middle(over, "y", "height"), 2) << shown.dump() << over.dump();
+        EXPECT_TRUE(desktop.screenshot("preview-over-main"));
+    }
     ASSERT_TRUE(session.waitUntil([&] { return folderItem(session, "previewImage").has_value(); }));
     EXPECT_EQ(texts(session, "previewDetail").at(0).substr(0, 6), "1 of 5");
     EXPECT_EQ(copiesBelow(copies), std::vector<std::string>{"venue.png"});

@@ -142,6 +142,9 @@ TEST(MainWindowKeys, SingleKeysMoveArchiveAndReplyAndTheSheetListsTheActivePrese
                                   {"folder", o.outputDirectory.string()}, {"theme", "Corvane.Kit/Theme"}})
                      .value("files", nlohmann::json::array())
                      .empty());
+    // Escape puts the panel away.
+    ASSERT_TRUE(session.key("Escape", panel));
+    EXPECT_TRUE(session.waitUntil([&] { return windowTitled(session, "Corvane Panel") < 0; }));
 }
 
 // What reaches past the window's right edge, or starts left of it: buttons of every kind, and the

@@ -1,5 +1,6 @@
 // What the app tells a person beside the list, against the harness's servers: a snoozed message
-// coming back posts its notice on the desktop, the Drafts badge follows the Drafts mailbox as
+// coming back posts its notice on the desktop, a new mail's notice clicked opens that message in
+// the window as it was (maximised stays maximised), the Drafts badge follows the Drafts mailbox as
 // drafts are saved and sent, a tab's badge counts the unread rows the tab shows, the delete
 // question keeps an English sentence left to right around an Arabic subject, the "not verified"
 // mark beside a sender is a question mark in a ring, and the list and the reader write a time of
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "../AppDesktop.h"
+#include "../window/WindowQueries.h"
 #include "ImapFolder.h"
 #include "ServerMail.h"
 #include "SignedInApp.h"
@@ -118,6 +120,70 @@ TEST(NoticesBadgesAndQuestions, ASnoozedMessageThatComesBackPostsItsNotice) {
     EXPECT_EQ(notice.value("body", ""), subject + "\nBack in your inbox (" + app.user.address + ").");
     EXPECT_TRUE(session.waitUntil([&] { return shownItem(session, "rowSubject", subject).has_value(); }, 30s));
     EXPECT_EQ(snoozeNotices().size(), 1u) << "one notice per return";
+}
+
+// The main window's X window id and frame, as the probe reports them.
+std::optional<nlohmann::json> mainWindowEntry(ViewTestSession& session) {
+    const int index = mainWindowIndex(session);
+    for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
+        if (index >= 0 && w.value("index", -1) == index) return w;
+    return std::nullopt;
+}
+
+TEST(NoticesBadgesAndQuestions, ClickingANewMailNoticeOpensItsMessageInTheMaximisedWindow) {
+    SignedInApp app(kSnoozer, "new-mail-notice-click", R"({"corvane.onboardingShown": true})", {}, /*notices=*/true);
+    auto& session = app.session;
+    const auto tag = Uuid::random().string().substr(0, 8);
+    const std::string earlier = "Earlier news " + tag, subject = "Fresh news " + tag;
+    ImapFolder{app.env, kSnoozer, "INBOX"}.clear();
+    sendThroughPostfix(app.env, kSnoozer, session.home(), earlier, "Read before the notice.");
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return shownItem(session, "rowSubject", earlier).has_value(); }, 60s))
+        << session.logFile();
+
+    // Maximised with the window manager's button, the earlier message open in the reader.
+    const AppDesktop desktop(session);
+    const auto frame = mainWindowEntry(session);
+    ASSERT_TRUE(frame);
+    const auto nativeId = static_cast<unsigned long>(frame->value("nativeId", 0.0));
+    ASSERT_TRUE(desktop.maximizeWindow(nativeId));
+    ASSERT_TRUE(session.waitUntil([&] {
+        const auto w = mainWindowEntry(session);
+        return w && w->value("width", 0) == 1280 && w->value("height", 0) == 900 && w->value("maximized", false);
+    }));
+    ASSERT_TRUE(session.waitUntil([&] {
+        if (shownItem(session, "readerSubject", earlier)) return true;
+        if (const auto row = shownItem(session, "rowSubject", earlier)) session.click(*row);
+        return shownItem(session, "readerSubject", earlier).has_value();
+    }, 60s)) << session.logFile();
+
+    // New mail comes in; its notice is clicked as the desktop does with the default action.
+    sendThroughPostfix(app.env, kSnoozer, session.home(), subject, "Open me from the notice.");
+    std::optional<unsigned> noticeID;
+    ASSERT_TRUE(session.waitUntil([&] {
+        for (const auto& line : desktop.noticeLines()) {
+            const auto json = nlohmann::json::parse(line);
+            if (json.value("method", "") == "Notify" && json.value("body", "").find(subject) != std::string::npos)
+                noticeID = json.value("id", 0u);
+        }
+        return noticeID.has_value();
+    }, 90s)) << session.logFile();
+    ASSERT_TRUE(desktop.onSession("gdbus call --session --dest org.freedesktop.Notifications --object-path "
+                                  "/org/freedesktop/Notifications --method "
+                                  "app.tandrel.corvane.NoticeRecorder.InvokeAction " +
+                                  std::to_string(*noticeID) + " default"));
+
+    // The message opens, and the window stays as it was: maximised, filling the screen.
+    EXPECT_TRUE(session.waitUntil([&] { return shownItem(session, "readerSubject", subject).has_value(); }, 30s))
+        << session.logFile();
+    EXPECT_EQ(desktop.windowMaximized(nativeId), true);
+    const auto after = mainWindowEntry(session);
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(after->value("maximized", false)) << "no request to the window manager to un-maximise it";
+    EXPECT_EQ(after->value("width", 0), 1280);
+    EXPECT_EQ(after->value("height", 0), 900);
+    EXPECT_FALSE(session.grab("notice-opened-maximised", mainWindowIndex(session)).empty());
 }
 
 TEST(NoticesBadgesAndQuestions, TheDraftsBadgeCountsTheDraftsMailboxAsDraftsAreSavedAndSent) {

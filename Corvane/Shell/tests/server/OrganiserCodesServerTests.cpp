@@ -374,6 +374,12 @@ TEST_P(CodeCard, AVerificationMailShowsTheCardWhoseCopyHoldsTheCodeUntilTheDelay
     for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array())) {
         if (w.value("index", -1) == card) {
             EXPECT_FALSE(w.value("active", false)) << w.dump();
+            // Out of the taskbar and the pager: a card, not a window to switch to.
+            const auto states = testing::AppDesktop(session).onSession(
+                "xprop -id " + std::to_string(static_cast<unsigned long>(w.value("nativeId", 0.0))) + " _NET_WM_STATE");
+            ASSERT_TRUE(states);
+            EXPECT_NE(states->find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos) << *states;
+            EXPECT_NE(states->find("_NET_WM_STATE_SKIP_PAGER"), std::string::npos) << *states;
         }
     }
 

@@ -317,6 +317,48 @@ TEST(MainWindowPalettes, ATemplateFromSettingsStartsAMessageAndOpenInNewWindowOp
     EXPECT_GE(windowIndex(session, subject), 0);
 }
 
+// A new message from a template with blanks: the sheet asks for the one nobody knows, the date
+// goes in by itself, and the window opens on the filled subject and body, titled with that subject.
+TEST(MainWindowPalettes, ANewMessageFromATemplateFillsItsBlanksAndIsTitledWithTheFilledSubject) {
+    CatalogueApp app("palette-template-blanks", R"({"corvane.onboardingShown": true})", "Harbour walk");
+    const std::string templateName = "Weekly notes " + app.tag;
+    std::filesystem::create_directories(app.session.dataHome() / "Corvane");
+    std::ofstream(app.session.dataHome() / "Corvane" / "Templates.json")
+        << nlohmann::json::array({{{"id", Uuid::random().string()},
+                                   {"name", templateName},
+                                   {"subject", "Notes of {{date}}"},
+                                   {"body", "Hi {{first_name}},\n\nhere are the notes of {{date}}."}}})
+               .dump();
+    ASSERT_NO_FATAL_FAILURE(app.start());
+    auto& session = app.session;
+
+    ASSERT_NO_FATAL_FAILURE(paletteTyping(session, app.main, "weekly notes"));
+    ASSERT_TRUE(session.waitUntil([&] { return itemNamedLike(session, "commandRow_template-").has_value(); }))
+        << session.logFile();
+    ASSERT_TRUE(session.key("Down", app.main));
+    ASSERT_TRUE(session.key("Return", app.main));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("templateBlankField").size() == 2; }))
+        << session.logFile();
+    const auto blanks = session.itemsNamed("templateBlankField");
+    EXPECT_FALSE(blanks[0].text.value_or("").empty()) << "the date is known";
+    ASSERT_TRUE(session.click(blanks[1]));
+    ASSERT_TRUE(session.type("Bob", blanks[1].window));
+    EXPECT_FALSE(session.grab("template-blanks-sheet", blanks[1].window).empty());
+    ASSERT_TRUE(session.click(session.itemsNamed("templateInsert").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("templateFillSheet").empty(); }));
+
+    const auto subject = texts(session, "subjectField");
+    ASSERT_EQ(subject.size(), 1u);
+    EXPECT_TRUE(subject[0].starts_with("Notes of ") && subject[0].find("{{") == std::string::npos) << subject[0];
+    EXPECT_TRUE(session.waitUntil([&] { return windowIndex(session, subject[0]) >= 0; })) << "titled with the filled subject";
+    const auto body = texts(session, "bodyField");
+    ASSERT_EQ(body.size(), 1u);
+    EXPECT_TRUE(body[0].starts_with("Hi Bob,")) << body[0];
+    EXPECT_EQ(body[0].find("{{"), std::string::npos) << body[0];
+    EXPECT_NE(body[0].find(subject[0].substr(std::string("Notes of ").size())), std::string::npos) << body[0];
+    EXPECT_FALSE(session.grab("template-filled", windowIndex(session, subject[0])).empty());
+}
+
 // The search's operator menu, made while the app is light, turns dark with the window when the
 // appearance changes while the app runs: its entries read in the dark palette's text colour.
 TEST(MainWindowPalettes, TheSearchOperatorMenuTakesTheDarkPaletteAfterALiveSwitch) {

@@ -1,5 +1,5 @@
 // The settings window and the app lock in the real app, as a person uses them: searching for a
-// setting, switching one, and locking and unlocking the app.
+// setting, switching one, closing the window from the keyboard, and locking and unlocking the app.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -223,6 +223,19 @@ TEST(SettingsPanes, ASettingChangedUnderAnotherProcesssLockOutlivesTheQuit) {
     EXPECT_TRUE(session->waitUntil([&] { return storedDefaults(*session).value("dockBadgeEnabled", false); }))
         << session->logFile();
     EXPECT_TRUE(session->waitUntil([&] { return !std::filesystem::exists(kept); }));
+TEST(SettingsPanes, EscapeAndTheCloseKeysCloseTheWindow) {
+    auto session = startSettingsApp("close-keys", "light");
+    const auto failed = session->start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session->waitUntil([&] { return windowIndex(*session, "Corvane") >= 0; })) << session->logFile();
+    for (const char* key : {"Escape", "Ctrl+W"}) {
+        SCOPED_TRACE(key);
+        const int settings = openSettingsWindow(*session);
+        ASSERT_GE(settings, 0) << session->logFile();
+        ASSERT_TRUE(session->key(key, settings));
+        EXPECT_TRUE(session->waitUntil([&] { return windowIndex(*session, "General") < 0; }));
+        EXPECT_GE(windowIndex(*session, "Corvane"), 0) << "the main window stays";
+    }
 }
 
 // Two accounts on servers that are never reached, with no password in a keyring.

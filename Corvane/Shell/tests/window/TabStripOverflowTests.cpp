@@ -1,13 +1,15 @@
 // The inbox tab strip in a narrow window with more tabs than fit: the wheel scrolls it to the
 // tabs beyond its edge and back, and the menu at its end lists every tab; a tab chosen there is
-// selected and scrolled into view. Grabs of the strip in light and dark.
+// selected and scrolled into view, and the menu keeps the strip's order when it opens again. Grabs of the strip in light and dark.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../AppDesktop.h"
@@ -114,6 +116,19 @@ TEST(TabStripOverflow, ANarrowStripScrollsByWheelAndItsMenuReachesEveryTab) {
     })) << session.logFile();
     EXPECT_TRUE(session.waitUntil([&] { return wholeInStrip(session, last); }));
     EXPECT_FALSE(session.grab("tab-chosen-from-menu", window).empty());
+
+    // Opened again after the choice, it lists the tabs in the strip's order, "New Tab…" below them.
+    ASSERT_TRUE(session.click(firstShown(session, "moreTabsButton")));
+    ASSERT_TRUE(session.waitUntil([&] { return firstShown(session, "tabsMenu_" + lastID).has_value(); }));
+    std::vector<std::pair<double, std::string>> entries;
+    for (const auto& item : session.items())
+        if (item.objectName.starts_with("tabsMenu")) entries.emplace_back(item.y, item.text.value_or(""));
+    std::sort(entries.begin(), entries.end());
+    std::vector<std::string> titles;
+    for (const auto& [y, title] : entries) titles.push_back(title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Primary", "Updates", "Promotions", "Paper Trail", "Receipts", "Newsletters",
+                                                "Family", last, "New Tab\u2026"}));
+    EXPECT_FALSE(session.grab("tabs-menu-again", window).empty());
 }
 
 }  // namespace
