@@ -223,6 +223,8 @@ TEST(SettingsPanes, ASettingChangedUnderAnotherProcesssLockOutlivesTheQuit) {
     EXPECT_TRUE(session->waitUntil([&] { return storedDefaults(*session).value("dockBadgeEnabled", false); }))
         << session->logFile();
     EXPECT_TRUE(session->waitUntil([&] { return !std::filesystem::exists(kept); }));
+}
+
 TEST(SettingsPanes, EscapeAndTheCloseKeysCloseTheWindow) {
     auto session = startSettingsApp("close-keys", "light");
     const auto failed = session->start();
