@@ -38,6 +38,19 @@ std::vector<std::string> shown(const ListBase& base) {
     return out;
 }
 
+// The conversations in order, each message by account and UID: accounts of the unified inbox
+// use the same UIDs.
+std::vector<std::string> spelledOut(const std::vector<SharedThread>& threads) {
+    std::vector<std::string> out;
+    for (const SharedThread& thread : threads) {
+        std::string line;
+        for (const MessageSummary& message : thread->messages)
+            line += message.accountID->string().substr(0, 4) + ":" + std::to_string(message.uid) + " ";
+        out.push_back(std::move(line));
+    }
+    return out;
+}
+
 // The list's input before an older page (`listed`) and after it (`listed`, then `page`).
 std::pair<ListBaseInput, ListBaseInput> beforeAndAfter(const ListBaseInput& input, const std::vector<MessageSummary>& listed,
                                                        const std::vector<MessageSummary>& page) {
@@ -429,17 +442,6 @@ TEST(ListPipelinePaging, AUnifiedPageGivesTheBaseAndRowsAFullRecomputeGives) {
     struct Lists {
         UnifiedInbox::AccountLists listed, page;
     };
-    // The conversations in order, each message by account and UID: both accounts use the same UIDs.
-    const auto spelledOut = [](const std::vector<SharedThread>& threads) {
-        std::vector<std::string> out;
-        for (const SharedThread& thread : threads) {
-            std::string line;
-            for (const MessageSummary& message : thread->messages)
-                line += message.accountID->string().substr(0, 4) + ":" + std::to_string(message.uid) + " ";
-            out.push_back(std::move(line));
-        }
-        return out;
-    };
     struct UnifiedCase {
         std::string name;
         std::function<void(Lists&, ListBaseInput&)> shape;
@@ -609,16 +611,6 @@ TEST(ListPipelinePaging, RandomUnifiedPagesGiveTheRowsAFullRecomputeGives) {
     const std::vector<Uuid> order = {first, second};
     const Date now = VirtualClock::defaultStart();
     const std::vector<std::string> senders = {"vip@example.test", "ann@example.test", "news@example.test"};
-    const auto spelledOut = [](const std::vector<SharedThread>& threads) {
-        std::vector<std::string> out;
-        for (const SharedThread& thread : threads) {
-            std::string line;
-            for (const MessageSummary& message : thread->messages)
-                line += message.accountID->string().substr(0, 4) + ":" + std::to_string(message.uid) + " ";
-            out.push_back(std::move(line));
-        }
-        return out;
-    };
     std::mt19937 random(20261229);
     const auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
     std::size_t merged = 0;

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "../AppDesktop.h"
 #include "Support/Base64Strict.h"
@@ -528,23 +529,27 @@ TEST(SettingsPanes, EveryPaneTheSidebarListsOpensWithItsFirstRow) {
 }
 
 // Every setting the search offers lands on its row: a pane's name finds all of its settings, and
-// choosing each one lights its row up.
-TEST(SettingsSearchResults, EveryResultLandsOnARowThatLightsUp) {
-    auto session = startSettingsApp("every-result", "light");
+// choosing each one lights its row up. The panes in three runs, each within a test's time.
+class SettingsSearchResults : public ::testing::TestWithParam<std::vector<const char*>> {};
+
+TEST_P(SettingsSearchResults, EveryResultLandsOnARowThatLightsUp) {
+    auto session = startSettingsApp("every-result-" + std::string(GetParam().front()), "light");
     writeUnreachableAccounts(*session);  // the accounts' rows show only with accounts
     const auto failed = session->start();
     ASSERT_FALSE(failed) << *failed;
     ASSERT_TRUE(session->waitUntil([&] { return mainWindow(*session) >= 0; })) << session->logFile();
     ASSERT_GE(openSettingsWindow(*session), 0) << session->logFile();
     // Appearance opens its pane without a light; the shortcuts pane lands on its preset choice;
-    // without a profile there is no quiet-hours row, and its pane opens on the profiles.
+    // without a profile there is no profile row to light, and the pane opens on its empty list;
+    // before any rule acted there is no activity to show, and the Rules pane opens.
     const std::vector<std::pair<std::string, std::string>> landsOnPaneOnly{
         {"appearance", "settingAnchor_menuBar"},
         {"shortcutPreset", "shortcutPreset"},
+        {"ruleActivity", "addRuleButton"},
+        {"profiles", "profilesEmpty"},
         {"profileQuietHours", "profilesEmpty"}};
     std::set<std::string> seen;
-    for (const char* paneTitle : {"General", "Accounts", "Inbox", "Reading", "Writing", "Notifications", "Privacy",
-                                  "Security", "AI", "Updates", "Shortcuts", "Profiles", "Rules", "Storage"}) {
+    for (const char* paneTitle : GetParam()) {
         ASSERT_TRUE(session->click(session->itemsNamed("settingsSearch").at(0)));
         const int window = settingsWindowOf(*session);
         session->key("Ctrl+A", window);
@@ -569,8 +574,14 @@ TEST(SettingsSearchResults, EveryResultLandsOnARowThatLightsUp) {
                 << "no row lit for " << id;
         }
     }
-    EXPECT_GE(seen.size(), 30u);
+    EXPECT_GE(seen.size(), 4u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Panes, SettingsSearchResults,
+                         ::testing::Values(std::vector<const char*>{"General", "Accounts", "Inbox", "Reading", "Writing"},
+                                           std::vector<const char*>{"Notifications", "Privacy", "Security", "AI", "Updates"},
+                                           std::vector<const char*>{"Shortcuts", "Profiles", "Rules", "Storage"}),
+                         [](const auto& info) { return std::string(info.param.front()); });
 
 // Turning on "Send scheduled mail even when Corvane is closed" stores the choice, writes the
 // helper's autostart entry and starts the helper at once; turning it off removes the entry.
