@@ -424,6 +424,8 @@ TEST(ReaderCodeCopy, TheReadersCopyCodeHoldsTheCodeForPasswordManagersAndTheMess
     auto& session = app.session;
     const auto tag = Uuid::random().string().substr(0, 8);
     const std::string subject = "Your Acme login code";
+    // An earlier attempt's code mail would be a second row of the same subject.
+    testing::ImapFolder{app.env, "conny", "INBOX"}.clear();
     testing::submitThroughPostfix(app.env, "conny", session.home(),
                                   organiserCodeMail(app, "conny", tag, subject, "731904"));
     const auto failed = session.start();
