@@ -225,6 +225,14 @@ QQuickItem* shownInScene(QQuickItem* root, const QString& name) {
     return nullptr;
 }
 
+// The pointer moved onto the first sender group's name, once the list shows one; the name.
+QQuickItem* pointAtGroupName(QQuickWindow& window, QQuickItem* view) {
+    if (!test::runUntil([&] { return shownInScene(view, QStringLiteral("groupName")) != nullptr; })) return nullptr;
+    auto* name = shownInScene(view, QStringLiteral("groupName"));
+    QTest::mouseMove(&window, name->mapToScene(QPointF(name->width() / 2, name->height() / 2)).toPoint());
+    return name;
+}
+
 // Three unread list messages from one sender, which the Updates tab folds into one group.
 std::vector<MessageSummary> statusAlerts(const Uuid& account) {
     std::vector<MessageSummary> alerts;
@@ -247,10 +255,8 @@ TEST_F(ListViews, AGroupRowsHoverButtonsStayUnderThePointerAndArchiveTheGroup) {
     const auto built = showListView(window, 480, 600);
     auto* view = qobject_cast<QQuickItem*>(built.get());
     ASSERT_TRUE(view);
-    ASSERT_TRUE(test::runUntil([&] { return shownInScene(view, QStringLiteral("groupName")) != nullptr; }));
-
-    auto* name = shownInScene(view, QStringLiteral("groupName"));
-    QTest::mouseMove(&window, name->mapToScene(QPointF(name->width() / 2, name->height() / 2)).toPoint());
+    auto* name = pointAtGroupName(window, view);
+    ASSERT_TRUE(name);
     ASSERT_TRUE(
         test::runUntil([&] { return shownInScene(view, QStringLiteral("groupHover_archive")) != nullptr; }));
     EXPECT_FALSE(shownInScene(view, QStringLiteral("groupDate")));
@@ -314,9 +320,8 @@ TEST_F(ListViews, AGroupsNameShowsTheSendersAddressAsItsTooltip) {
     const auto built = showListView(window, 480, 600);
     auto* view = qobject_cast<QQuickItem*>(built.get());
     ASSERT_TRUE(view);
-    ASSERT_TRUE(test::runUntil([&] { return shownInScene(view, QStringLiteral("groupName")) != nullptr; }));
-    auto* name = shownInScene(view, QStringLiteral("groupName"));
-    QTest::mouseMove(&window, name->mapToScene(QPointF(name->width() / 2, name->height() / 2)).toPoint());
+    auto* name = pointAtGroupName(window, view);
+    ASSERT_TRUE(name);
     // The name's own tooltip settings, as the shared tooltip takes them.
     const auto tip = [&](const char* setting) {
         QQmlExpression read(qmlContext(name), name, QStringLiteral("ToolTip.") + QLatin1String(setting));

@@ -32,15 +32,22 @@ namespace {
 
 using namespace testing;
 
-class MessageListControllerTest : public ListControllerHarness {};
+class MessageListControllerTest : public ListControllerHarness {
+protected:
+    // `count` messages of the work account's Inbox, "Subject 1" the newest.
+    std::vector<MessageSummary> inboxOf(std::uint32_t count) {
+        std::vector<MessageSummary> inbox;
+        for (std::uint32_t uid = 1; uid <= count; ++uid)
+            inbox.push_back(mail(uid, "INBOX", work, "Subject " + std::to_string(uid)));
+        return inbox;
+    }
+};
 
 // A long list's lines are built in the background, and come as the same one-line change the
 // list would have made at once; another mailbox never waits for that and never shows the old lines.
 TEST_F(MessageListControllerTest, ALongListsLinesFollowFromTheBackgroundButAnotherMailboxShowsAtOnce) {
     auto& store = startWith({work});
-    std::vector<MessageSummary> inbox;
-    for (std::uint32_t uid = 1; uid <= 2100; ++uid)
-        inbox.push_back(mail(uid, "INBOX", work, "Subject " + std::to_string(uid)));
+    std::vector<MessageSummary> inbox = inboxOf(2100);
     store.setMessages(inbox);
     MessageListController list;
     list.setStore(&store);
@@ -77,8 +84,7 @@ TEST_F(MessageListControllerTest, ALongListsLinesFollowFromTheBackgroundButAnoth
 
 TEST_F(MessageListControllerTest, NewMailIsOneInsertAndARemovalOneRemoveWithoutAReset) {
     auto& store = startWith({work});
-    std::vector<MessageSummary> inbox;
-    for (std::uint32_t uid = 1; uid <= 500; ++uid) inbox.push_back(mail(uid, "INBOX", work, "Subject " + std::to_string(uid)));
+    std::vector<MessageSummary> inbox = inboxOf(500);
     store.setMessages(inbox);
     MessageListController list;
     list.setStore(&store);
@@ -343,8 +349,7 @@ TEST_F(MessageListControllerTest, ClicksSelectOneRowControlTogglesAndShiftSelect
 // one the list brings into view; new mail arriving while the same row stays selected moves nothing.
 TEST_F(MessageListControllerTest, TheRowJAndKSelectComesIntoViewAndArrivingMailLeavesTheListBe) {
     auto& store = startWith({work});
-    std::vector<MessageSummary> inbox;
-    for (std::uint32_t uid = 1; uid <= 40; ++uid) inbox.push_back(mail(uid, "INBOX", work, "Subject " + std::to_string(uid)));
+    std::vector<MessageSummary> inbox = inboxOf(40);
     store.setMessages(inbox);
     MessageListController list;
     list.setStore(&store);
