@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ImapFolder.h"
 #include "SignedInApp.h"
 #include "Support/Uuid.h"
 #include "ViewTexts.h"
@@ -83,6 +84,9 @@ struct SearchApp {
         const auto& env = app.env;
         const std::string me = app.user.address;
         const std::time_t now = std::time(nullptr);
+        // What an earlier attempt delivered would be more rows than the test expects.
+        testing::ImapFolder{env, user, "INBOX"}.clear();
+        testing::ImapFolder{env, user, "Sent"}.clear();
         deliver(env, user, "", "Carol Cole <carol@example.test>", me, carolFile, true, now - 600);
         deliver(env, user, "", "Carol Cole <carol@example.test>", me, carolPlain, false, now - 1200);
         deliver(env, user, "", "Dan Diaz <dan@example.test>", me, danFile, true, now - 1800);
