@@ -23,7 +23,7 @@ void ComposeDraftSafety::restore(const std::optional<DraftJournalPort::Restored>
     std::vector<Uuid> keptIDs;
     for (const auto& attachment : entry->attachments) keptIDs.push_back(attachment.id);
     const auto current = view_.currentSnapshot();
-    const bool sameContent = entry->draft.content() == current.content;
+    const bool sameContent = current.content && entry->draft.content() == *current.content;
     const bool sameAttachments = keptIDs == current.attachmentIDs;
     if (sameContent && sameAttachments &&
         entry->send == DraftJournalPort::SendChoice{view_.sendAt, view_.followUpDays})

@@ -70,20 +70,24 @@ ComposeView::ComposeView(Services services, ComposeDraft draft, std::vector<Atta
 ComposeView::~ComposeView() { *alive_ = false; }
 
 ComposeView::Snapshot ComposeView::currentSnapshot() const {
-    Snapshot snapshot{draft.content(), {}};
+    if (!snapshotContent_ || !holdsContent(*snapshotContent_))
+        snapshotContent_ = std::make_shared<const ComposeDraft::Content>(draft.content());
+    Snapshot snapshot{snapshotContent_, {}};
     for (const auto& list : {&attachments, &inlineImages}) {
         for (const auto& attachment : *list) snapshot.attachmentIDs.push_back(attachment->id);
     }
     return snapshot;
 }
 
-bool ComposeView::holds(const Snapshot& snapshot) const {
-    const auto& c = snapshot.content;
+bool ComposeView::holdsContent(const ComposeDraft::Content& c) const {
     const bool rich = draft.format == ComposeFormat::rich;
-    if (c.accountID != draft.accountID || c.to != draft.to || c.cc != draft.cc || c.bcc != draft.bcc ||
-        c.subject != draft.subject || c.body != draft.body || c.format != draft.format ||
-        c.identityEmail != draft.identityEmail || (rich ? c.rich != draft.rich : c.rich.has_value()))
-        return false;
+    return c.accountID == draft.accountID && c.to == draft.to && c.cc == draft.cc && c.bcc == draft.bcc &&
+           c.subject == draft.subject && c.body == draft.body && c.format == draft.format &&
+           c.identityEmail == draft.identityEmail && (rich ? c.rich == draft.rich : !c.rich.has_value());
+}
+
+bool ComposeView::holds(const Snapshot& snapshot) const {
+    if (!snapshot.content || !holdsContent(*snapshot.content)) return false;
     if (snapshot.attachmentIDs.size() != attachments.size() + inlineImages.size()) return false;
     std::size_t i = 0;
     for (const auto& list : {&attachments, &inlineImages}) {

@@ -36,10 +36,16 @@ public:
 
     // The editable content at one moment: only for telling whether anything changed since the last
     // save. Reply data, the saved flag, the template, the send time and the reminder never count.
+    // The content is shared: every snapshot taken while the draft stays the same holds one copy,
+    // so a window with a body of megabytes doesn't copy it at each look.
     struct Snapshot {
-        ComposeDraft::Content content;
+        std::shared_ptr<const ComposeDraft::Content> content;
         std::vector<Uuid> attachmentIDs;
-        friend bool operator==(const Snapshot&, const Snapshot&) = default;
+        friend bool operator==(const Snapshot& a, const Snapshot& b) {
+            const bool sameContent =
+                a.content == b.content || (a.content && b.content && *a.content == *b.content);
+            return sameContent && a.attachmentIDs == b.attachmentIDs;
+        }
     };
 
     // The header fields that can hold the keyboard focus.
@@ -212,6 +218,7 @@ public:
     // Whether the window holds exactly `snapshot`, compared in place: a megabyte body is never
     // copied to find out.
     bool holds(const Snapshot& snapshot) const;
+    bool holdsContent(const ComposeDraft::Content& content) const;
     // Regular attachments, then inline images: what saves and sends carry.
     std::vector<Attachment> allAttachments() const;
     bool hasContent() const;
@@ -227,6 +234,8 @@ public:
     std::string statusText(const std::function<std::string(Date)>& timeOfDay) const;
 
 private:
+    // The content of the latest snapshot, handed out again while the draft still holds it.
+    mutable std::shared_ptr<const ComposeDraft::Content> snapshotContent_;
     // The store's calls take attachments by value: copies of the records, which share the bytes.
     static std::vector<OutgoingAttachment> copies(const std::vector<Attachment>& attachments);
 
