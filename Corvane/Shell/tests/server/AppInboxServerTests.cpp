@@ -3,12 +3,17 @@
 // Postfix appearing without a click, and opening it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../AppDesktop.h"
@@ -118,6 +123,66 @@ TEST(AppInbox, ShowsTheServersInboxAndNewMailArrivesWithoutAClick) {
     ASSERT_GE(main, 0);
     ASSERT_TRUE(session.key("Ctrl+O", main));
     ASSERT_TRUE(session.waitUntil([&] { return shows(session, "messageSubject", arriving); })) << session.logFile();
+}
+
+
+// The sidebar's folders, top to bottom, of the account's own list.
+std::vector<std::string> sidebarFolders(ViewTestSession& session) {
+    auto items = session.itemsNamed("mailboxTitle");
+    std::ranges::stable_sort(items, [](const viewtest::ViewItem& a, const viewtest::ViewItem& b) { return a.y < b.y; });
+    std::vector<std::string> titles;
+    for (const auto& item : items)
+        if (item.window == 0 && item.text) titles.push_back(*item.text);
+    return titles;
+}
+
+std::string line(const std::vector<std::string>& titles) {
+    std::string out;
+    for (const auto& title : titles) out += (out.empty() ? "" : ", ") + title;
+    return out;
+}
+
+// The folders keep the order of the first sync when the app starts again from what it kept, and
+// after that start's own sync.
+TEST(AppInbox, FoldersKeepTheirOrderAfterARestart) {
+    const auto env = MailServerEnv::load();
+    const auto& user = env.user(kUser);
+    const auto account = testing::serverAccount(env, user);
+    const auto maildir = std::filesystem::path(env.root()) / "mail" / kUser / "Maildir";
+    for (const std::string folder : {"Receipts", "Projects", "Bills"}) {
+        for (const auto* part : {"", "/cur", "/new", "/tmp"}) {
+            std::filesystem::create_directories(maildir / ("." + folder + part));
+            (void)::chown((maildir / ("." + folder + part)).c_str(), 5000, 5000);
+        }
+    }
+
+    testing::AppDesktop::Launch launch;
+    launch.password = {account.id.string(), user.password};
+    auto o = testing::AppDesktop::options(ViewTestSession::Display::xvfb, "server-folder-order", launch);
+    o.environment.push_back({"SSL_CERT_FILE", env.caFile()});
+    ViewTestSession session(o);
+    ASSERT_TRUE(AccountStore(session.dataHome() / "Corvane").save({account}));
+    std::filesystem::create_directories(session.configHome() / "Corvane");
+    std::ofstream(session.configHome() / "Corvane" / "Defaults.json") << R"({"corvane.onboardingShown": true})";
+
+    const auto listed = [&] {
+        const auto titles = sidebarFolders(session);
+        return std::ranges::find(titles, "Receipts") != titles.end() && std::ranges::find(titles, "Sent") != titles.end();
+    };
+    auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil(listed, std::chrono::seconds(60))) << session.logFile();
+    std::this_thread::sleep_for(std::chrono::seconds(2));  // the first sync's counts and statuses
+    const auto first = sidebarFolders(session);
+    EXPECT_EQ(std::ranges::find(first, "Bills") < std::ranges::find(first, "Projects"), true) << line(first);
+
+    session.stop();
+    failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil(listed, std::chrono::seconds(60))) << session.logFile();
+    EXPECT_EQ(line(sidebarFolders(session)), line(first));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_EQ(line(sidebarFolders(session)), line(first));
 }
 
 }  // namespace
