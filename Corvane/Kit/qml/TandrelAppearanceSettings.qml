@@ -36,26 +36,40 @@ ColumnLayout {
         }
     }
 
+    // Adaptive columns: as many as fit at 104 points or more, sharing the width up to 140 each.
     Grid {
         id: grid
-        readonly property int cellWidth: 120
-        columns: Math.max(1, Math.floor((section.width + 10) / (cellWidth + 10)))
+        readonly property int minimumCell: 104
+        readonly property int maximumCell: 140
+        readonly property real available: Math.max(section.width, minimumCell)
+        columns: Math.max(1, Math.floor((available + columnSpacing) / (minimumCell + columnSpacing)))
+        readonly property real cellWidth: Math.min(maximumCell, (available - (columns - 1) * columnSpacing) / columns)
         columnSpacing: 10
         rowSpacing: 12
         topPadding: 4
         bottomPadding: 4
         Layout.fillWidth: true
+        // Over the count, not the list: the list is made anew at every change of the theme, and
+        // swatches made anew would drop the keyboard focus a choice with Space leaves on them.
         Repeater {
-            model: Theme.themes
+            model: Theme.themes.length
             Column {
                 id: swatch
-                required property var modelData
+                required property int index
+                readonly property var modelData: Theme.themes[index]
                 objectName: "themeSwatch"
                 width: grid.cellWidth
                 spacing: 6
+                activeFocusOnTab: true
                 Accessible.role: Accessible.Button
                 Accessible.name: modelData.name
+                Accessible.checkable: true
                 Accessible.checked: modelData.selected
+                Accessible.onPressAction: choose()
+                function choose() { Theme.themeID = swatch.modelData.id }
+                Keys.onSpacePressed: choose()
+                Keys.onReturnPressed: choose()
+                Keys.onEnterPressed: choose()
                 Rectangle {
                     width: parent.width
                     height: 58
@@ -74,6 +88,16 @@ ColumnLayout {
                         }
                     }
                     Rectangle {
+                        objectName: "themeSwatchFocusRing"
+                        anchors.fill: parent
+                        anchors.margins: -3
+                        radius: 11
+                        color: "transparent"
+                        border.width: 2
+                        border.color: Theme.alpha(Theme.colors.focusRing, 0.7)
+                        visible: swatch.activeFocus
+                    }
+                    Rectangle {
                         anchors.fill: parent
                         radius: 8
                         color: "transparent"
@@ -90,7 +114,7 @@ ColumnLayout {
                     color: swatch.modelData.selected ? Theme.colors.ink : Theme.colors.inkSoft
                     elide: Text.ElideRight
                 }
-                TapHandler { onTapped: Theme.themeID = swatch.modelData.id }
+                TapHandler { onTapped: swatch.choose() }
             }
         }
     }

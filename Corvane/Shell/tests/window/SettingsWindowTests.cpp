@@ -226,6 +226,52 @@ TEST(SettingsPanes, ASettingChangedUnderAnotherProcesssLockOutlivesTheQuit) {
     EXPECT_TRUE(session->waitUntil([&] { return !std::filesystem::exists(kept); }));
 }
 
+// A theme is chosen from the keyboard as with the mouse: Tab reaches the swatches, each shows its
+// focus ring, and Space or Return picks the focused one. The columns share the pane's width
+// between 104 and 140 points each.
+TEST(SettingsPanes, AThemeIsChosenWithTheKeyboard) {
+    auto session = startSettingsApp("theme-keys", "light");
+    const auto failed = session->start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session->waitUntil([&] { return windowIndex(*session, "Corvane") >= 0; })) << session->logFile();
+    const int settings = openSettingsWindow(*session);
+    ASSERT_GE(settings, 0) << session->logFile();
+    ASSERT_TRUE(session->waitUntil([&] { return session->itemsNamed("themeSwatch").size() > 3; }));
+    for (const auto& swatch : session->itemsNamed("themeSwatch")) {
+        EXPECT_GE(swatch.width, 104);
+        EXPECT_LE(swatch.width, 140);
+    }
+
+    const auto focusedName = [&]() -> std::string {
+        const auto rings = session->itemsNamed("themeSwatchFocusRing");
+        if (rings.empty()) return {};
+        const double x = rings[0].x + rings[0].width / 2, y = rings[0].y + rings[0].height / 2;
+        for (const auto& swatch : session->itemsNamed("themeSwatch"))
+            if (x >= swatch.x && x <= swatch.x + swatch.width && y >= swatch.y && y <= swatch.y + swatch.height)
+                for (const auto& name : session->itemsNamed("themeName"))
+                    if (swatch.contains(name)) return name.text.value_or("");
+        return "?";
+    };
+    std::vector<std::string> reached;
+    for (int i = 0; i < 60 && reached.size() < 2; ++i) {
+        ASSERT_TRUE(session->key("Tab", settings));
+        if (const auto name = focusedName(); !name.empty() && (reached.empty() || reached.back() != name))
+            reached.push_back(name);
+    }
+    ASSERT_EQ(reached.size(), 2u) << "Tab never reached the swatches";
+    EXPECT_NE(reached[0], "?");
+
+    const auto stored = [&] { return storedDefaults(*session).value("tandrel.theme", std::string()); };
+    ASSERT_TRUE(session->key("Space", settings));
+    ASSERT_TRUE(session->waitUntil([&] { return !stored().empty(); }));
+    const auto chosenBySpace = stored();
+    ASSERT_TRUE(session->key("Shift+Tab", settings));
+    ASSERT_TRUE(session->key("Return", settings));
+    EXPECT_TRUE(session->waitUntil([&] { return stored() != chosenBySpace; })) << chosenBySpace;
+    testing::snapshotLightAndDark(*session, settings, "theme-swatch-focus",
+                                  std::filesystem::path(session->logFile()).parent_path());
+}
+
 TEST(SettingsPanes, EscapeAndTheCloseKeysCloseTheWindow) {
     auto session = startSettingsApp("close-keys", "light");
     const auto failed = session->start();
