@@ -154,10 +154,24 @@ QColor KitTheme::toQColor(KitColor color) {
                             float(color.blue()) / 255.0f, float(color.alpha));
 }
 
+const TandrelTheme& KitTheme::shownTheme() const {
+    return capturedThemeID_ ? TandrelTheme::theme(*capturedThemeID_) : store_.theme();
+}
+
+std::string KitTheme::shownThemeID() const { return capturedThemeID_ ? shownTheme().id : store_.themeID(); }
+
+void KitTheme::showThemeForCapture(const QString& id) {
+    if (id.isEmpty()) capturedThemeID_.reset();
+    else capturedThemeID_ = id.toStdString();
+    apply();
+}
+
 void KitTheme::apply() {
     auto forced = store_.appearanceName();
     dark_ = forced ? *forced == ForcedAppearance::dark : desktop_.prefersDark();
-    const auto& theme = store_.theme();
+    const auto& theme = shownTheme();
+    // A dark-only theme is captured dark, any other light.
+    if (capturedThemeID_) dark_ = !theme.light.has_value();
     const auto& palette = theme.palette(dark_);
     auto system = SystemColors::standard(dark_, desktopAccent_);
 
@@ -169,7 +183,7 @@ void KitTheme::apply() {
     colors_.clear();
     InkAppearance appearance = dark_ ? InkAppearance::dark : InkAppearance::light;
     for (auto color : StationeryPalette::allColors()) {
-        const auto& themed = StationeryPalette::themed(color, store_.themeID());
+        const auto& themed = StationeryPalette::themed(color, shownThemeID());
         colors_.insert(qstr(StationeryPalette::name(color)), toQColor(themed.resolve(appearance, desktopAccent_, theme)));
     }
     for (auto fixed : {FixedColor::alert, FixedColor::replyLater, FixedColor::setAside, FixedColor::success,
@@ -203,11 +217,11 @@ void KitTheme::apply() {
 }
 
 QString KitTheme::publishedThemeID() const {
-    return QString::fromUtf8(TandrelThemed::publishedThemeID(store_.themeID()).data());
+    return QString::fromUtf8(TandrelThemed::publishedThemeID(shownThemeID()).data());
 }
 
 QColor KitTheme::tint() const {
-    auto tint = TandrelThemed::tint(store_.themeID(), dark_);
+    auto tint = TandrelThemed::tint(shownThemeID(), dark_);
     return tint ? toQColor(*tint) : QColor();
 }
 

@@ -6,6 +6,9 @@
 // colours and the type scale's fonts. QML binds to it as the singleton `Theme` of
 // "Corvane.Kit"; every property changes together with `changed`. It also forces the chosen
 // appearance on the whole application through its palette and sets the app font.
+#include <optional>
+#include <string>
+
 #include <QColor>
 #include <QFont>
 #include <QObject>
@@ -21,6 +24,7 @@ namespace corvane {
 
 class DesktopAppearance;
 class TandrelThemeStore;
+struct TandrelTheme;
 
 class KitTheme : public QObject {
     Q_OBJECT
@@ -103,6 +107,11 @@ public:
     // A font of any requested pixel size snapped onto the type scale, in the requested CSS weight
     // (600 and up count as heavy when snapping).
     Q_INVOKABLE QFont stationery(double size, int weight = 400) const;
+    // The screenshot tool's themed capture: every window resolves against the theme of `id` (an
+    // unknown id: the system theme), dark when it has no light palette, without touching the
+    // person's choice; an empty id goes back to the stored theme.
+    Q_INVOKABLE void showThemeForCapture(const QString& id);
+
     // A colour at another opacity, for QML.
     Q_INVOKABLE QColor alpha(const QColor& color, double opacity) const;
 
@@ -118,6 +127,9 @@ private:
     DesktopAppearance& desktop_;
     KitColor desktopAccent_;
     bool dark_ = false;
+    std::optional<std::string> capturedThemeID_;  // while a themed capture runs
+    const TandrelTheme& shownTheme() const;
+    std::string shownThemeID() const;
     QVariantMap tokens_;
     QVariantMap colors_;
     QVariantMap flat_;

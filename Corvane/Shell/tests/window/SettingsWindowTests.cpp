@@ -2,6 +2,9 @@
 // setting, switching one, closing the window from the keyboard, and locking and unlocking the app.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -270,6 +273,40 @@ TEST(SettingsPanes, AThemeIsChosenWithTheKeyboard) {
     EXPECT_TRUE(session->waitUntil([&] { return stored() != chosenBySpace; })) << chosenBySpace;
     testing::snapshotLightAndDark(*session, settings, "theme-swatch-focus",
                                   std::filesystem::path(session->logFile()).parent_path());
+}
+
+// The screenshot tool's themed capture: the window once under a dark-only theme, dark, while the
+// person's stored theme stays as it was, and the window's own look comes back afterwards.
+TEST(SettingsPanes, TheScreenshotToolCapturesAWindowUnderAnotherTheme) {
+    auto session = startSettingsApp("theme-capture", "light");
+    const auto failed = session->start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session->waitUntil([&] { return windowIndex(*session, "Corvane") >= 0; })) << session->logFile();
+    const int settings = openSettingsWindow(*session);
+    ASSERT_GE(settings, 0) << session->logFile();
+    const auto folder = std::filesystem::path(session->logFile()).parent_path();
+    const auto capture = [&](const nlohmann::json& extra) {
+        nlohmann::json request{{"cmd", "snapshot"}, {"window", settings}, {"folder", folder.string()},
+                               {"theme", "Corvane.Kit/Theme"}};
+        request.update(extra);
+        return session->request(request);
+    };
+    const auto brightness = [](const std::filesystem::path& file) {
+        const QImage image(QString::fromStdString(file.string()));
+        const QColor pixel = image.pixelColor(image.width() * 3 / 4, image.height() - 8);
+        return pixel.lightnessF();
+    };
+
+    const auto nord = capture({{"name", "settings-nord"}, {"themeID", "nord"}});
+    ASSERT_TRUE(nord.value("ok", false)) << nord.dump();
+    ASSERT_EQ(nord.value("files", nlohmann::json::array()).size(), 1u) << nord.dump();
+    EXPECT_LT(brightness(folder / "settings-nord.png"), 0.3);
+    EXPECT_FALSE(storedDefaults(*session).contains("tandrel.theme"));
+
+    // The window is itself again: a plain capture of it in light is light.
+    const auto plain = capture({{"name", "settings-after"}});
+    ASSERT_TRUE(plain.value("ok", false)) << plain.dump();
+    EXPECT_GT(brightness(folder / "settings-after-light.png"), 0.7);
 }
 
 TEST(SettingsPanes, EscapeAndTheCloseKeysCloseTheWindow) {
