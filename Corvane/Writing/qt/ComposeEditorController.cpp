@@ -22,6 +22,7 @@
 #include "Compose/RichMarkdownWriter.h"
 #include "Compose/RichPlainText.h"
 #include "Compose/TemplateTrigger.h"
+#include "Kit/core/TypeToken.h"
 #include "MIME/InlineImages.h"
 #include "Support/Text.h"
 #include "Writing/core/ComposeBodyBound.h"
@@ -116,6 +117,16 @@ void ComposeEditorController::load(ComposeFormat format, const std::string& text
     if (changed) Q_EMIT formatChanged();
 }
 
+// The reading type's line spacing on every paragraph; a new paragraph takes it from the one it
+// splits. Done while loading, so it is no edit.
+void ComposeEditorController::spaceLines() {
+    QTextBlockFormat spaced;
+    spaced.setLineHeight(TypeToken::reading.lineSpacing(1), QTextBlockFormat::LineDistanceHeight);
+    QTextCursor all(document_);
+    all.select(QTextCursor::Document);
+    all.mergeBlockFormat(spaced);
+}
+
 void ComposeEditorController::loadBody(const Staged& content) {
     loading_ = true;
     pendingTyping_.reset();
@@ -147,6 +158,7 @@ void ComposeEditorController::loadBody(const Staged& content) {
         unshownTailDocument_.reset();
         document_->setPlainText(fromStd(split.shown));
     }
+    spaceLines();
     document_->clearUndoRedoStacks();
     observeViewport();
     loading_ = false;

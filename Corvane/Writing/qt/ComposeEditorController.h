@@ -223,6 +223,7 @@ private:
     };
 
     void loadBody(const Staged& content);
+    void spaceLines();
     void observeViewport();
     void contentsChanged(int position, int removed, int added);
     void afterInsertion(int position);

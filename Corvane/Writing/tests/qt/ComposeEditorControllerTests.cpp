@@ -1,3 +1,4 @@
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -105,6 +106,28 @@ TEST_F(EditorFixture, BoldAtTheCaretAppliesToTypedTextAndUndoesInOneStep) {
     EXPECT_FALSE(controller_.document()->isUndoAvailable()) << "the typed text and its bold are one step";
     key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(runs()[1], RichRun::textRun(" big", true)) << "redo brings both back";
+}
+
+TEST_F(EditorFixture, ParagraphsKeepTheReadingLineSpacingInEveryFormatWithoutAnEdit) {
+    const auto spacings = [&] {
+        std::vector<double> out;
+        for (auto block = controller_.document()->begin(); block.isValid(); block = block.next()) {
+            EXPECT_EQ(block.blockFormat().lineHeightType(), int(QTextBlockFormat::LineDistanceHeight));
+            out.push_back(std::round(block.blockFormat().lineHeight() * 100) / 100);
+        }
+        return out;
+    };
+    for (const auto format : {ComposeFormat::rich, ComposeFormat::plain, ComposeFormat::markdown}) {
+        SCOPED_TRACE(int(format));
+        controller_.load(format, "one\ntwo", std::nullopt, {});
+        EXPECT_EQ(spacings(), (std::vector<double>{4.2, 4.2}));
+        EXPECT_FALSE(controller_.document()->isUndoAvailable());
+        EXPECT_FALSE(controller_.changePending()) << "spacing the lines is no edit";
+        area_->setProperty("cursorPosition", 3);
+        key(Qt::Key_Return);
+        EXPECT_EQ(spacings(), (std::vector<double>{4.2, 4.2, 4.2})) << "a new paragraph keeps it";
+        controller_.flushPendingChange();
+    }
 }
 
 TEST_F(EditorFixture, FormattingASelectionIsOneUndoStep) {
