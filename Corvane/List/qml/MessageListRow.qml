@@ -396,29 +396,17 @@ NamedActionsItem {
                 }
                 // Over the date while the pointer is on the row, whatever the list's hover setting;
                 // not while a screen reader runs, which offers them as actions instead.
-                Row {
+                HoverActionStrip {
                     id: groupStrip
                     objectName: "groupHoverActions"
                     visible: row.hovering && !row.controller.screenReader
-                    spacing: 2
-                    Repeater {
-                        model: groupStrip.visible ? row.controller.groupActions(row.index) : []
-                        delegate: ToolButton {
-                            required property var modelData
-                            objectName: "groupHover_" + modelData.action
-                            implicitWidth: 24
-                            implicitHeight: 22
-                            padding: 3
-                            Accessible.name: modelData.title
-                            ToolTip.visible: hovered
-                            ToolTip.delay: 600
-                            ToolTip.text: modelData.title
-                            contentItem: KitSymbol { symbol: modelData.symbol; size: 14; color: row.inkSoft }
-                            onHoveredChanged: row.keepHover(this, hovered)
-                            Component.onDestruction: row.releaseHoverLater(this)
-                            onClicked: row.controller.groupAction(row.index, modelData.action)
-                        }
-                    }
+                    selectedRow: row.emphasised
+                    actions: groupStrip.visible ? row.controller.groupActions(row.index).map(action => ({
+                        name: "groupHover_" + action.action, title: action.title, symbol: action.symbol,
+                        perform: () => row.controller.groupAction(row.index, action.action)
+                    })) : []
+                    onButtonHovered: (button, hovered) => row.keepHover(button, hovered)
+                    onButtonGone: (button) => row.releaseHoverLater(button)
                 }
             }
         }
@@ -829,37 +817,24 @@ NamedActionsItem {
             }
         }
 
-        // Hover buttons, over the date while the pointer is on the row.
-        Row {
+        // Hover buttons, over the date while the pointer is on the row: Archive, Snooze (where it
+        // can be snoozed), Star or Unstar; the tooltip names the key of the layout in force. Made
+        // while shown only: a row scrolled past under a still pointer builds no buttons.
+        HoverActionStrip {
             id: hoverStrip
             objectName: "hoverActions"
             visible: row.isThread && row.hovering && row.rowActions.hoverActions && row.swipeOffset === 0
             anchors.right: parent.right
             anchors.rightMargin: 12
             y: row.compact ? (row.height - height) / 2 : row.pad - 3
-            spacing: 2
-            // Made while shown only: a row scrolled past under a still pointer builds no buttons.
-            Repeater {
-                // Archive, Snooze (where it can be snoozed), Star or Unstar; the tooltip names the
-                // key of the layout in force.
-                model: hoverStrip.visible ? row.rowActions.hoverButtons(row.index) : []
-                delegate: ToolButton {
-                    required property var modelData
-                    readonly property string key: typeof keymapStore !== "undefined" ? keymapStore.displayKey(modelData.action) : ""
-                    objectName: "hover_" + modelData.action
-                    implicitWidth: 24
-                    implicitHeight: 22
-                    padding: 3
-                    Accessible.name: modelData.title
-                    ToolTip.visible: hovered
-                    ToolTip.delay: 600
-                    ToolTip.text: key.length > 0 ? modelData.title + " (" + key + ")" : modelData.title
-                    contentItem: KitSymbol { symbol: modelData.symbol; size: 14; color: row.inkSoft }
-                    onHoveredChanged: row.keepHover(this, hovered)
-                    Component.onDestruction: row.releaseHoverLater(this)
-                    onClicked: row.rowActions.rowAction(row.index, modelData.action)
-                }
-            }
+            selectedRow: row.emphasised
+            actions: hoverStrip.visible ? row.rowActions.hoverButtons(row.index).map(action => ({
+                name: "hover_" + action.action, title: action.title, symbol: action.symbol,
+                shortcut: typeof keymapStore !== "undefined" ? keymapStore.displayKey(action.action) : "",
+                perform: () => row.rowActions.rowAction(row.index, action.action)
+            })) : []
+            onButtonHovered: (button, hovered) => row.keepHover(button, hovered)
+            onButtonGone: (button) => row.releaseHoverLater(button)
         }
     }
 
