@@ -18,7 +18,11 @@ Item {
     property string status: "none"
     property var tint: undefined
     property var action: null
-    readonly property bool hovering: button.hovered
+    // A tile inside a control of its own (a sidebar tile with its menus and drags, a preview) takes
+    // no input and leaves the accessibility to it: `hoveredOutside` then gives the hover look.
+    property bool takesInput: true
+    property bool hoveredOutside: false
+    readonly property bool hovering: takesInput ? button.hovered : hoveredOutside
 
     readonly property var look: Blocks.profileTile(title, count, status, isSelected, hovering)
     readonly property color glyphColor: tint !== undefined && tint !== null ? tint : Theme.colors[look.glyphColor]
@@ -30,6 +34,7 @@ Item {
     AbstractButton {
         id: button
         anchors.fill: parent
+        enabled: tile.takesInput
         hoverEnabled: true
         leftPadding: 8
         rightPadding: 8
@@ -39,6 +44,7 @@ Item {
         ToolTip.visible: hovered && tile.title.length > 0
         ToolTip.delay: 600
         ToolTip.text: tile.title
+        Accessible.ignored: !tile.takesInput
         Accessible.role: Accessible.Button
         Accessible.name: tile.look.label
         Accessible.selected: tile.isSelected

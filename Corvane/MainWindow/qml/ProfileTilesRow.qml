@@ -18,9 +18,13 @@ Item {
     property string dropID: ""
     function dropTile(dragged, onto) { row.model.dropTile(dragged, onto) }
     function tileAt(scenePoint) {
-        const point = grid.mapFromItem(null, scenePoint.x, scenePoint.y)
-        const child = grid.childAt(point.x, point.y)
-        return child && child.objectName === "profileTile" ? child : null
+        for (let i = 0; i < tiles.count; ++i) {
+            const each = tiles.itemAt(i)
+            if (!each) continue
+            const point = each.mapFromItem(null, scenePoint.x, scenePoint.y)
+            if (each.contains(point)) return each
+        }
+        return null
     }
 
     // The menus stand beside the tiles, not in them: a tile built again while its menu is open
@@ -62,14 +66,13 @@ Item {
         ProfileTileMenuItem { owner: tileMenu; tiles: row.model; profileID: tileMenu.profileID; entryAction: "delete" }
     }
 
-    GridLayout {
+    TileGrid {
         id: grid
         anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 4 }
-        columns: Math.max(1, Math.floor((width + columnSpacing) / (64 + columnSpacing)))
-        columnSpacing: 6
-        rowSpacing: 6
+        minimumTileWidth: 64
 
         Repeater {
+            id: tiles
             model: row.model.tiles
             // Each tile is one element for a screen reader: its title, its press, and "Edit
             // Profile" for a profile's tile.
@@ -82,7 +85,7 @@ Item {
                 required property string title
                 required property string symbol
                 required property string monogram
-                required property string countText
+                required property int count
                 required property bool selected
                 required property string mark
                 required property int colorIndex
@@ -91,22 +94,34 @@ Item {
                                               ? row.model.accountColor(tile.colorIndex, Theme.dark)
                                               : (tile.isNewProfile ? Theme.colors.inkFaint : Theme.colors.accent)
                 objectName: "profileTile"
-                Layout.fillWidth: true
-                Layout.preferredHeight: 50
+                height: face.height
                 opacity: row.dragID.length > 0 && row.dragID === profileID ? 0.55 : 1
                 Accessible.role: Accessible.Button
                 Accessible.name: tile.title
                 Accessible.onPressAction: tile.isNewProfile ? row.editor.edit("") : row.model.selectProfile(profileID)
                 onAccessibleActionChosen: (name) => row.model.tileAccessibleAction(tile.profileID, name)
 
+                ProfileTile {
+                    id: face
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    takesInput: false
+                    hoveredOutside: tileHover.hovered
+                    title: tile.title
+                    glyph: tile.symbol.length > 0 ? ({ symbol: tile.symbol }) : ({ monogram: tile.monogram })
+                    count: tile.count
+                    isSelected: tile.selected
+                    status: tile.mark === "attention" ? "needsAttention" : tile.mark === "quiet" ? "quiet" : "none"
+                    tint: tile.tint
+                }
+                // The tile a dragged one would take the place of.
                 Rectangle {
                     anchors.fill: parent
-                    radius: 8
-                    color: tile.selected ? Theme.alpha(tile.tint, Theme.dark ? 0.28 : 0.16)
-                                         : tileHover.hovered ? Theme.alpha(Theme.colors.ink, 0.06) : Theme.alpha(Theme.colors.ink, 0.03)
-                    border.width: tile.selected || row.dropID === tile.profileID && tile.profileID.length > 0 ? 1.5 : 1
-                    border.color: row.dropID === tile.profileID && tile.profileID.length > 0 ? Theme.colors.accent
-                                  : tile.selected ? tile.tint : Theme.alpha(Theme.colors.ink, 0.08)
+                    visible: row.dropID === tile.profileID && tile.profileID.length > 0
+                    radius: 9
+                    color: "transparent"
+                    border.width: 1.5
+                    border.color: Theme.colors.accent
                 }
 
                 ToolTip.visible: tileHover.hovered
@@ -154,63 +169,6 @@ Item {
                         if (dragged.length > 0 && onto.length > 0) Qt.callLater(row.dropTile, dragged, onto)
                     }
                     onCentroidChanged: if (active) track()
-                }
-                Item {
-                    id: glyph
-                    width: 18; height: 18
-                    anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 7 }
-                    SidebarSymbol {
-                        anchors.centerIn: parent
-                        visible: tile.symbol.length > 0
-                        symbol: tile.symbol
-                        size: 16
-                        color: tile.tint
-                    }
-                    Text {
-                        textFormat: Text.PlainText
-                        anchors.centerIn: parent
-                        visible: tile.symbol.length === 0
-                        text: tile.monogram
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 13
-                        font.weight: Font.Bold
-                        color: tile.tint
-                    }
-                }
-                Text {
-                    textFormat: Text.PlainText
-                    objectName: "profileTileTitle"
-                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom; bottomMargin: 6; leftMargin: 4; rightMargin: 4 }
-                    horizontalAlignment: Text.AlignHCenter
-                    text: tile.title
-                    elide: Text.ElideRight
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 11
-                    font.weight: tile.selected ? Font.DemiBold : Font.Normal
-                    color: Theme.colors.ink
-                }
-                Text {
-                    textFormat: Text.PlainText
-                    objectName: "profileTileCount"
-                    anchors { right: parent.right; top: parent.top; rightMargin: 5; topMargin: 3 }
-                    text: tile.countText
-                    visible: text.length > 0
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 10
-                    font.weight: Font.DemiBold
-                    color: Theme.colors.inkSoft
-                }
-                Rectangle {
-                    visible: tile.mark.length > 0
-                    anchors { left: glyph.right; top: glyph.verticalCenter; leftMargin: -4 }
-                    width: 12; height: 12; radius: 6
-                    color: Theme.colors.deep
-                    SidebarSymbol {
-                        anchors.centerIn: parent
-                        size: 9
-                        symbol: tile.mark === "attention" ? "exclamationmark.triangle.fill" : "moon.fill"
-                        color: tile.mark === "attention" ? Theme.colors.alert : Theme.colors.inkFaint
-                    }
                 }
             }
         }

@@ -5,7 +5,7 @@
 namespace corvane {
 
 const QList<QByteArray>& ProfileTilesModel::keys() {
-    static const QList<QByteArray> names{"profileID", "isNewProfile", "title",      "symbol", "monogram",  "countText",
+    static const QList<QByteArray> names{"profileID", "isNewProfile", "title",      "symbol", "monogram",  "count",
                                          "selected",  "mark",         "colorIndex", "help",   "accessibleActions"};
     return names;
 }

@@ -10,6 +10,7 @@
 
 #include <QQmlEngine>
 
+#include "Kit/core/CountBadge.h"
 #include "Kit/core/StationeryPalette.h"
 #include "Kit/qt/StoreObject.h"
 #include "MailStore/core/MailOrganizer.h"
@@ -305,11 +306,7 @@ QColor SidebarModel::accountColor(int index, bool dark) const {
     return QColor(color.red(), color.green(), color.blue());
 }
 
-QString SidebarModel::countText(qint64 count) {
-    if (count < 1) return {};
-    if (count >= 1000) return QStringLiteral("999+");
-    return QString::number(count);
-}
+QString SidebarModel::countText(qint64 count) { return qstr(CountBadge::text(count)); }
 
 int SidebarModel::selectedRow() const {
     if (!store_ || !store_->store().selectedMailbox()) return -1;
@@ -346,7 +343,7 @@ QList<QVariantMap> SidebarModel::tileMaps() const {
                                    {QStringLiteral("title"), qstr(tile.title)},
                                    {QStringLiteral("symbol"), qstr(tile.symbol)},
                                    {QStringLiteral("monogram"), qstr(tile.monogram)},
-                                   {QStringLiteral("countText"), countText(tile.count)},
+                                   {QStringLiteral("count"), int(std::min<qint64>(tile.count, 1'000'000))},
                                    {QStringLiteral("selected"), tile.isSelected},
                                    {QStringLiteral("mark"), QString::fromLatin1(mark)},
                                    {QStringLiteral("colorIndex"), tile.colorIndex.value_or(-1)},

@@ -136,7 +136,7 @@ TEST_F(SidebarModelTest, RowsAndTilesThatStayAreKeptWhileFoldersArriveAndGo) {
     EXPECT_EQ(model.data(model.index(accountRow(model, first) + 1), SidebarModel::titleRole), "Archive");
     // Two unread in the first Inbox: the All tile's count changed.
     EXPECT_EQ(tileChanges, 1);
-    EXPECT_EQ(tiles->data(tiles->index(0, 0), tiles->roleNames().key("countText")), "2");
+    EXPECT_EQ(tiles->data(tiles->index(0, 0), tiles->roleNames().key("count")), 2);
     // A folder going away leaves the rest.
     store->setMailboxes(first.id, {folder("INBOX", SpecialUse::inbox, 2), folder("Projects", std::nullopt)});
     EXPECT_EQ(resets, 0);
