@@ -32,7 +32,7 @@ SystemClock& systemClock() {
 
 class LineReader {
 public:
-    explicit LineReader(EventLoopMailTransport& transport) : transport_(transport) {}
+    explicit LineReader(MailTransport& transport) : transport_(transport) {}
 
     // The next line without its line feed, decoded as UTF-8 (invalid sequences replaced) and
     // trimmed of white space and line ends.
@@ -53,13 +53,13 @@ public:
     }
 
 private:
-    EventLoopMailTransport& transport_;
+    MailTransport& transport_;
     std::string buffer_;
 };
 
 bool continuesReply(const std::string& line) { return line.size() > 3 && line[3] == '-'; }
 
-asio::awaitable<std::expected<void, TransportError>> imapExchange(EventLoopMailTransport& transport,
+asio::awaitable<std::expected<void, TransportError>> imapExchange(MailTransport& transport,
                                                                   LineReader& lines) {
     auto greeting = co_await lines.next();
     if (!greeting) co_return std::unexpected(greeting.error());
@@ -84,7 +84,7 @@ asio::awaitable<std::expected<void, TransportError>> skipReply(LineReader& lines
     }
 }
 
-asio::awaitable<std::expected<void, TransportError>> smtpExchange(EventLoopMailTransport& transport,
+asio::awaitable<std::expected<void, TransportError>> smtpExchange(MailTransport& transport,
                                                                   LineReader& lines) {
     auto greeting = co_await skipReply(lines);
     if (!greeting) co_return greeting;
@@ -100,14 +100,6 @@ asio::awaitable<std::expected<void, TransportError>> smtpExchange(EventLoopMailT
     if (!answer) co_return std::unexpected(answer.error());
     if (!answer->starts_with("220")) co_return std::unexpected(TransportError(MailError::tlsUnavailable()));
     co_return std::expected<void, TransportError>{};
-}
-
-asio::awaitable<std::expected<void, TransportError>> exchange(
-    EventLoopMailTransport& transport, TLSCertificateInspector::MailProtocol protocol) {
-    LineReader lines(transport);
-    if (protocol == TLSCertificateInspector::MailProtocol::imap)
-        co_return co_await imapExchange(transport, lines);
-    co_return co_await smtpExchange(transport, lines);
 }
 
 void closeInBackground(const std::shared_ptr<Connection>& connection) {
@@ -171,7 +163,7 @@ asio::awaitable<std::expected<TLSCertificateReport, TransportError>> fetch(
     if (!connected) co_return std::unexpected(connected.error());
     EventLoopMailTransport& transport = **connected;
     if (startTLS) {
-        auto exchanging = exchange(transport, *startTLS);
+        auto exchanging = TLSCertificateInspector::askForTLS(transport, *startTLS);
         auto exchanged = co_await std::move(exchanging);
         if (!exchanged) {
             closeInBackground(transport.connection());
@@ -183,6 +175,13 @@ asio::awaitable<std::expected<TLSCertificateReport, TransportError>> fetch(
 }
 
 }  // namespace
+
+asio::awaitable<std::expected<void, TransportError>> TLSCertificateInspector::askForTLS(MailTransport& transport,
+                                                                                    MailProtocol protocol) {
+    LineReader lines(transport);
+    if (protocol == MailProtocol::imap) co_return co_await imapExchange(transport, lines);
+    co_return co_await smtpExchange(transport, lines);
+}
 
 TLSCertificateInspector::MailProtocol TLSCertificateInspector::protocolForPort(int port) {
     switch (port) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Accounts/ConnectionSecurity.h"
+#include "Protocols/MailTransport.h"
 #include "Protocols/TLSCertificateReport.h"
 #include "Protocols/TransportError.h"
 #include "Support/Clock.h"
@@ -37,6 +38,13 @@ public:
     static asio::awaitable<std::expected<TLSCertificateReport, TransportError>> fetchReport(
         std::string host, int port, ConnectionSecurity security, std::optional<MailProtocol> protocol,
         Clock::Duration timeout);
+
+    // The plain exchange that asks a server for TLS before the handshake: the greeting, then
+    // STARTTLS (IMAP) or EHLO and STARTTLS (SMTP) and the answer. A line may be 64 KB at most.
+    // Fails with MailError::TlsUnavailable when the server refuses, with the transport's failure,
+    // MailError::ConnectionClosed, or MailError::ProtocolError "Line too long".
+    static asio::awaitable<std::expected<void, TransportError>> askForTLS(MailTransport& transport,
+                                                                         MailProtocol protocol);
 
     // The name sent with EHLO.
     static constexpr const char* clientName = "corvane.invalid";
