@@ -110,7 +110,7 @@ inline void encodeInto(const unsigned char* in, std::size_t length, char* out) {
 constexpr std::size_t encodedLength(std::size_t length) { return (length + 2) / 3 * 4; }
 
 // Character classes of body lines.
-enum : std::uint8_t { kData = 1, kUrlSafe = 2, kPad = 4, kBlank = 8, kOther = 16 };
+enum : std::uint8_t { kData = 1, kUrlSafe = 2, kPad = 4, kBlank = 8, kOther = 16, kLineBreak = 32 };
 constexpr std::array<std::uint8_t, 256> makeClasses() {
     std::array<std::uint8_t, 256> classes{};
     for (auto& c : classes) c = kOther;
@@ -121,6 +121,7 @@ constexpr std::array<std::uint8_t, 256> makeClasses() {
     classes[' '] = kBlank;
     classes['\t'] = kBlank;
     classes['\r'] = kBlank;
+    classes['\n'] = kLineBreak;
     return classes;
 }
 constexpr auto kClasses = makeClasses();
@@ -131,7 +132,8 @@ namespace {
 
 // The one pass behind decodeBody() and dataEnd(): each line is decoded as it is read, and a line
 // found to lie past the data is taken back out of the output (classifying every byte first and
-// then decoding them again cost the parse half its speed).
+// then decoding them again cost the parse half its speed). The decoder finds each line's end
+// itself, as the byte that stops its run of whole quads, rather than searching for it first.
 //
 // Encoders write every line of the data as wide as the first and a shorter one last, so the
 // first line that holds characters of the alphabet sets the width, and the data ends after the
@@ -144,12 +146,13 @@ namespace {
 // line inside the data is passed over when a line as wide as the first follows it (a body whose
 // line breaks were doubled); otherwise the data ended at the blank line, so a list's footer after
 // an empty line stays out.
-std::string scanBody(std::string_view body, std::size_t* dataEndOffset, std::size_t* lastLineOffset) {
-    std::string out;
-    out.resize(body.size() / 4 * 3 + 3);
-    auto* const begin = reinterpret_cast<unsigned char*>(out.data());
+//
+// Writes into `begin`, which holds room for size / 4 * 3 + 3 bytes, and returns the bytes written.
+std::size_t scanBody(std::string_view body, unsigned char* const begin, std::size_t* dataEndOffset,
+                     std::size_t* lastLineOffset) {
     auto* o = begin;
     const auto* const base = reinterpret_cast<const unsigned char*>(body.data());
+    const auto* const bodyEnd = base + body.size();
     Sextets sextets;
     std::size_t width = 0;  // characters of the first line of data; 0 before it
     bool urlSafe = false;
@@ -159,9 +162,7 @@ std::string scanBody(std::string_view body, std::size_t* dataEndOffset, std::siz
     std::size_t dataEndAt = body.size();
     std::size_t lineStart = 0;
     while (lineStart < body.size()) {
-        std::size_t lineEnd = body.find('\n', lineStart);
-        if (lineEnd == std::string_view::npos) lineEnd = body.size();
-        if (body.substr(lineStart, 2) == "--") {
+        if (body.size() - lineStart >= 2 && base[lineStart] == '-' && base[lineStart + 1] == '-') {
             dataEndAt = blankAt != std::string_view::npos ? blankAt : lineStart;
             break;
         }
@@ -170,21 +171,22 @@ std::string scanBody(std::string_view body, std::size_t* dataEndOffset, std::siz
         const Sextets lineSextets = sextets;
         const bool takesUrlSafe = width == 0 || urlSafe;
         const auto* p = base + lineStart;
-        const auto* const end = base + lineEnd;
         bool sawUrlSafe = false;
         bool stray = false;  // a byte outside the alphabet, other than white space
         bool padded = false;
+        bool lineBreak = false;
         while (true) {
             if (sextets.pending == 0) {
-                // Whole quads of the standard alphabet, the bulk of every encoder's line.
-                while (end - p >= 4) {
+                // Whole quads of the standard alphabet, the bulk of every encoder's line; a line
+                // break is outside the alphabet, so no quad runs past one.
+                while (bodyEnd - p >= 4) {
                     const std::uint32_t v = kStrict0[p[0]] | kStrict1[p[1]] | kStrict2[p[2]] | kStrict3[p[3]];
                     if (v & kBad) break;
                     putTriple(o, v);
                     p += 4;
                 }
             }
-            if (p == end) break;
+            if (p == bodyEnd) break;
             const unsigned char c = *p++;
             switch (kClasses[c]) {
                 case kData: sextets.add(kValues[c], o); break;
@@ -198,9 +200,12 @@ std::string scanBody(std::string_view body, std::size_t* dataEndOffset, std::siz
                     break;
                 case kPad: padded = true; break;
                 case kBlank: break;
+                case kLineBreak: lineBreak = true; break;
                 default: stray = true; break;
             }
+            if (lineBreak) break;
         }
+        const std::size_t lineEnd = lineBreak ? static_cast<std::size_t>(p - base) - 1 : body.size();
         // Each triple written stands for four characters; the rest wait in the sextets.
         const std::size_t characters =
             static_cast<std::size_t>(o - lineOut) / 3 * 4 + sextets.pending - lineSextets.pending;
@@ -240,9 +245,19 @@ std::string scanBody(std::string_view body, std::size_t* dataEndOffset, std::siz
         lineStart = lineEnd + 1;
     }
     sextets.finish(o);
-    out.resize(static_cast<std::size_t>(o - begin));
     if (dataEndOffset) *dataEndOffset = dataEndAt;
     if (lastLineOffset) *lastLineOffset = lastLine;
+    return static_cast<std::size_t>(o - begin);
+}
+
+// Room for the bytes of `length` characters of base64, filled by `write` (which returns how many
+// it wrote) without first zeroing it: a decoded attachment is most of a message's bytes.
+template <class Write>
+std::string decodedInto(std::size_t length, Write write) {
+    std::string out;
+    out.resize_and_overwrite(length / 4 * 3 + 3, [&](char* buffer, std::size_t) {
+        return write(reinterpret_cast<unsigned char*>(buffer));
+    });
     return out;
 }
 
@@ -250,39 +265,37 @@ std::string scanBody(std::string_view body, std::size_t* dataEndOffset, std::siz
 
 std::size_t dataEnd(std::string_view body) {
     std::size_t end = 0;
-    scanBody(body, &end, nullptr);
+    decodedInto(body.size(), [&](unsigned char* out) { return scanBody(body, out, &end, nullptr); });
     return end;
 }
 
 std::string decodeBody(std::string_view body, std::size_t* lastLineOffset) {
-    return scanBody(body, nullptr, lastLineOffset);
+    return decodedInto(body.size(), [&](unsigned char* out) { return scanBody(body, out, nullptr, lastLineOffset); });
 }
 
 std::string decode(std::string_view text) {
-    std::string out;
-    out.resize(text.size() / 4 * 3 + 3);
-    auto* o = reinterpret_cast<unsigned char*>(out.data());
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* const end = p + text.size();
-
-    Sextets sextets;
-    while (true) {
-        if (sextets.pending == 0) {
-            while (end - p >= 4) {
-                const std::uint32_t v = kQuad0[p[0]] | kQuad1[p[1]] | kQuad2[p[2]] | kQuad3[p[3]];
-                if (v & kBad) break;
-                putTriple(o, v);
-                p += 4;
+    return decodedInto(text.size(), [&](unsigned char* const begin) {
+        auto* o = begin;
+        const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+        const auto* const end = p + text.size();
+        Sextets sextets;
+        while (true) {
+            if (sextets.pending == 0) {
+                while (end - p >= 4) {
+                    const std::uint32_t v = kQuad0[p[0]] | kQuad1[p[1]] | kQuad2[p[2]] | kQuad3[p[3]];
+                    if (v & kBad) break;
+                    putTriple(o, v);
+                    p += 4;
+                }
             }
+            if (p == end) break;
+            const std::uint8_t v = kValues[*p++];
+            if (v == kSkip) continue;
+            sextets.add(v, o);
         }
-        if (p == end) break;
-        const std::uint8_t v = kValues[*p++];
-        if (v == kSkip) continue;
-        sextets.add(v, o);
-    }
-    sextets.finish(o);
-    out.resize(static_cast<std::size_t>(o - reinterpret_cast<unsigned char*>(out.data())));
-    return out;
+        sextets.finish(o);
+        return static_cast<std::size_t>(o - begin);
+    });
 }
 
 std::string encode(std::string_view bytes) {
