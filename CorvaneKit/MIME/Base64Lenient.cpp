@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace corvane::Base64Lenient {
 namespace {
@@ -50,11 +52,12 @@ constexpr auto kStrict1 = makeStrict(12);
 constexpr auto kStrict2 = makeStrict(6);
 constexpr auto kStrict3 = makeStrict(0);
 
-// Three bytes from a quad's 24 bits.
+// Three bytes from a quad's 24 bits, stored as one word whose fourth byte the next write covers
+// (the decoders' buffers hold room for it past their last triple).
 inline void putTriple(unsigned char*& o, std::uint32_t bits) {
-    o[0] = static_cast<unsigned char>(bits >> 16);
-    o[1] = static_cast<unsigned char>(bits >> 8);
-    o[2] = static_cast<unsigned char>(bits);
+    std::uint32_t word = bits << 8;
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap32(word);
+    std::memcpy(o, &word, 4);
     o += 3;
 }
 
@@ -178,7 +181,20 @@ std::size_t scanBody(std::string_view body, unsigned char* const begin, std::siz
         while (true) {
             if (sextets.pending == 0) {
                 // Whole quads of the standard alphabet, the bulk of every encoder's line; a line
-                // break is outside the alphabet, so no quad runs past one.
+                // break is outside the alphabet, so no quad runs past one. Four at a time first,
+                // with one test for the four.
+                while (bodyEnd - p >= 16) {
+                    const std::uint32_t a = kStrict0[p[0]] | kStrict1[p[1]] | kStrict2[p[2]] | kStrict3[p[3]];
+                    const std::uint32_t b = kStrict0[p[4]] | kStrict1[p[5]] | kStrict2[p[6]] | kStrict3[p[7]];
+                    const std::uint32_t c = kStrict0[p[8]] | kStrict1[p[9]] | kStrict2[p[10]] | kStrict3[p[11]];
+                    const std::uint32_t d = kStrict0[p[12]] | kStrict1[p[13]] | kStrict2[p[14]] | kStrict3[p[15]];
+                    if ((a | b | c | d) & kBad) break;
+                    putTriple(o, a);
+                    putTriple(o, b);
+                    putTriple(o, c);
+                    putTriple(o, d);
+                    p += 16;
+                }
                 while (bodyEnd - p >= 4) {
                     const std::uint32_t v = kStrict0[p[0]] | kStrict1[p[1]] | kStrict2[p[2]] | kStrict3[p[3]];
                     if (v & kBad) break;
