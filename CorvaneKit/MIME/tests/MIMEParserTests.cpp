@@ -69,6 +69,21 @@ TEST(MIMEParserTest, SplitsPartsAtDelimiterLines) {
     EXPECT_FALSE(MIMEParser::holdsDelimiterLine("", "b"));
 }
 
+// Delimiter lines are found by their dashes: dashes inside lines, lines of dashes, a dash after
+// a lone CR or at the very end, and boundaries that begin with dashes themselves.
+TEST(MIMEParserTest, FindsDelimiterLinesAmongDashes) {
+    const std::tuple<std::string, std::string, std::vector<std::string>> cases[] = {
+        {"----=_P\r\n------=_P\r\na-b -- c\r\n-\r\n--\r\n------=_P\r\n------=_P--", "----=_P",
+         {"a-b -- c\r\n-\r\n--", ""}},
+        {"--b\nx\r--b\n--b--", "b", {"x\r--b"}},
+        {"-\n--\n--b\ny\n--b--", "b", {"y"}},
+        {"--b\nx\n--", "b", {"x\n--"}},
+        {"--b\nx\n-", "b", {"x\n-"}},
+        {"--b\n---b\n-- b\n--b--", "b", {"---b\n-- b"}},
+    };
+    for (const auto& [body, boundary, parts] : cases) EXPECT_EQ(partsOf(body, boundary), parts) << body;
+}
+
 TEST(MIMEParserTest, ParsesDegenerateMessages) {
     const auto empty = MIMEParser::parse("");
     EXPECT_TRUE(empty.headers.fields.empty());
