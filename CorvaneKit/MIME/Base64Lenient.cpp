@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace corvane::Base64Lenient {
 namespace {
 
@@ -59,6 +63,64 @@ inline void putTriple(unsigned char*& o, std::uint32_t bits) {
     if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap32(word);
     std::memcpy(o, &word, 4);
     o += 3;
+}
+
+// Room the decoders keep past the bytes their input can give: a triple is stored as a word, and
+// a run of sixteen characters as sixteen bytes of which twelve count.
+constexpr std::size_t kSlack = 16;
+
+#if defined(__x86_64__)
+// Sixteen characters of the standard alphabet at a time into twelve bytes, as long as they come;
+// stops before the first sixteen that hold any other byte (a line break among them), leaving
+// them to the quads. The classic table lookups by nibble: a byte is in the alphabet when the
+// classes of its low and its high nibble share no bit, and the high nibble (with "/" apart)
+// gives what to add to make its sextet.
+__attribute__((target("ssse3"))) void decodeRunsOfSixteen(const unsigned char*& p, const unsigned char* end,
+                                                          unsigned char*& o) {
+    const __m128i lowClasses = _mm_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13,
+                                             0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
+    const __m128i highClasses = _mm_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10,
+                                              0x10, 0x10, 0x10, 0x10, 0x10);
+    const __m128i shifts = _mm_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m128i slash = _mm_set1_epi8(0x2F);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i pairs = _mm_set1_epi32(0x01400140);
+    const __m128i quads = _mm_set1_epi32(0x00011000);
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    while (end - p >= 16) {
+        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i lowNibbles = _mm_and_si128(in, slash);
+        const __m128i highNibbles = _mm_and_si128(_mm_srli_epi32(in, 4), slash);
+        const __m128i low = _mm_shuffle_epi8(lowClasses, lowNibbles);
+        const __m128i high = _mm_shuffle_epi8(highClasses, highNibbles);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(low, high), zero)) != 0xFFFF) break;
+        const __m128i shift = _mm_shuffle_epi8(shifts, _mm_add_epi8(_mm_cmpeq_epi8(in, slash), highNibbles));
+        const __m128i sextets = _mm_add_epi8(in, shift);
+        const __m128i merged = _mm_madd_epi16(_mm_maddubs_epi16(sextets, pairs), quads);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi8(merged, order));
+        p += 16;
+        o += 12;
+    }
+}
+
+bool hasSSSE3() {
+    __builtin_cpu_init();  // this runs among the static initialisers
+    return __builtin_cpu_supports("ssse3");
+}
+const bool kHasSSSE3 = hasSSSE3();
+#endif
+
+// Whole quads of the standard alphabet from p on, while they come.
+inline void decodeRuns(const unsigned char*& p, const unsigned char* end, unsigned char*& o) {
+#if defined(__x86_64__)
+    if (kHasSSSE3) decodeRunsOfSixteen(p, end, o);
+#endif
+    while (end - p >= 4) {
+        const std::uint32_t v = kStrict0[p[0]] | kStrict1[p[1]] | kStrict2[p[2]] | kStrict3[p[3]];
+        if (v & kBad) break;
+        putTriple(o, v);
+        p += 4;
+    }
 }
 
 // Sextets gathered one at a time, written out by the quad.
@@ -150,7 +212,8 @@ namespace {
 // line breaks were doubled); otherwise the data ended at the blank line, so a list's footer after
 // an empty line stays out.
 //
-// Writes into `begin`, which holds room for size / 4 * 3 + 3 bytes, and returns the bytes written.
+// Writes into `begin`, which holds room for size / 4 * 3 + kSlack bytes, and returns the bytes
+// written.
 std::size_t scanBody(std::string_view body, unsigned char* const begin, std::size_t* dataEndOffset,
                      std::size_t* lastLineOffset) {
     auto* o = begin;
@@ -181,26 +244,8 @@ std::size_t scanBody(std::string_view body, unsigned char* const begin, std::siz
         while (true) {
             if (sextets.pending == 0) {
                 // Whole quads of the standard alphabet, the bulk of every encoder's line; a line
-                // break is outside the alphabet, so no quad runs past one. Four at a time first,
-                // with one test for the four.
-                while (bodyEnd - p >= 16) {
-                    const std::uint32_t a = kStrict0[p[0]] | kStrict1[p[1]] | kStrict2[p[2]] | kStrict3[p[3]];
-                    const std::uint32_t b = kStrict0[p[4]] | kStrict1[p[5]] | kStrict2[p[6]] | kStrict3[p[7]];
-                    const std::uint32_t c = kStrict0[p[8]] | kStrict1[p[9]] | kStrict2[p[10]] | kStrict3[p[11]];
-                    const std::uint32_t d = kStrict0[p[12]] | kStrict1[p[13]] | kStrict2[p[14]] | kStrict3[p[15]];
-                    if ((a | b | c | d) & kBad) break;
-                    putTriple(o, a);
-                    putTriple(o, b);
-                    putTriple(o, c);
-                    putTriple(o, d);
-                    p += 16;
-                }
-                while (bodyEnd - p >= 4) {
-                    const std::uint32_t v = kStrict0[p[0]] | kStrict1[p[1]] | kStrict2[p[2]] | kStrict3[p[3]];
-                    if (v & kBad) break;
-                    putTriple(o, v);
-                    p += 4;
-                }
+                // break is outside the alphabet, so no run goes past one.
+                decodeRuns(p, bodyEnd, o);
             }
             if (p == bodyEnd) break;
             const unsigned char c = *p++;
@@ -271,7 +316,7 @@ std::size_t scanBody(std::string_view body, unsigned char* const begin, std::siz
 template <class Write>
 std::string decodedInto(std::size_t length, Write write) {
     std::string out;
-    out.resize_and_overwrite(length / 4 * 3 + 3, [&](char* buffer, std::size_t) {
+    out.resize_and_overwrite(length / 4 * 3 + kSlack, [&](char* buffer, std::size_t) {
         return write(reinterpret_cast<unsigned char*>(buffer));
     });
     return out;

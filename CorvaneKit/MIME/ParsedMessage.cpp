@@ -266,7 +266,10 @@ std::vector<std::string> ParsedMessage::messageIDs(std::string_view headerValue)
             ids.push_back(std::move(*open));
             open.reset();
         } else if (!text::isWhitespaceOrNewline(c)) {
-            open->append(headerValue.substr(start, pos - start));
+            if (pos - start == 1)
+                open->push_back(headerValue[start]);
+            else
+                open->append(headerValue.substr(start, pos - start));
         }
     }
     return ids;
