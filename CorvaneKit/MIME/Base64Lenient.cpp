@@ -71,10 +71,12 @@ constexpr std::size_t kSlack = 16;
 
 #if defined(__x86_64__)
 // Sixteen characters of the standard alphabet at a time into twelve bytes, as long as they come;
-// stops before the first sixteen that hold any other byte (a line break among them), leaving
-// them to the quads. The classic table lookups by nibble: a byte is in the alphabet when the
-// classes of its low and its high nibble share no bit, and the high nibble (with "/" apart)
-// gives what to add to make its sextet.
+// of the first sixteen that hold any other byte (a line break among them), the whole quads
+// before that byte are taken too, and the rest is left to the quads. The classic table lookups
+// by nibble: a byte is in the alphabet when the classes of its low and its high nibble share no
+// bit, and the high nibble (with "/" apart) gives what to add to make its sextet. Each triple
+// comes from its own four lanes only, so the lanes past a byte outside the alphabet spoil none
+// of the triples before it.
 __attribute__((target("ssse3"))) void decodeRunsOfSixteen(const unsigned char*& p, const unsigned char* end,
                                                           unsigned char*& o) {
     const __m128i lowClasses = _mm_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13,
@@ -93,13 +95,16 @@ __attribute__((target("ssse3"))) void decodeRunsOfSixteen(const unsigned char*& 
         const __m128i highNibbles = _mm_and_si128(_mm_srli_epi32(in, 4), slash);
         const __m128i low = _mm_shuffle_epi8(lowClasses, lowNibbles);
         const __m128i high = _mm_shuffle_epi8(highClasses, highNibbles);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(low, high), zero)) != 0xFFFF) break;
+        const unsigned outside = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(low, high), zero))) & 0xFFFFu;
+        const int taken = outside == 0 ? 4 : __builtin_ctz(outside) / 4;  // whole quads before it
+        if (taken == 0) break;
         const __m128i shift = _mm_shuffle_epi8(shifts, _mm_add_epi8(_mm_cmpeq_epi8(in, slash), highNibbles));
         const __m128i sextets = _mm_add_epi8(in, shift);
         const __m128i merged = _mm_madd_epi16(_mm_maddubs_epi16(sextets, pairs), quads);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi8(merged, order));
-        p += 16;
-        o += 12;
+        p += 4 * taken;
+        o += 3 * taken;
+        if (taken < 4) break;
     }
 }
 
@@ -242,7 +247,7 @@ std::size_t scanBody(std::string_view body, unsigned char* const begin, std::siz
         bool padded = false;
         bool lineBreak = false;
         while (true) {
-            if (sextets.pending == 0) {
+            if (sextets.pending == 0 && p != bodyEnd && kClasses[*p] == kData) {
                 // Whole quads of the standard alphabet, the bulk of every encoder's line; a line
                 // break is outside the alphabet, so no run goes past one.
                 decodeRuns(p, bodyEnd, o);
