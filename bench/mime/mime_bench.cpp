@@ -7,6 +7,7 @@
 // its peak over the loaded corpus. Also prints the base64 decoder's throughput.
 //
 //   bench_mime [CORPUS_DIR]   (default: the build's generated corpus, made on first use)
+//   mime/paired-rounds runs two builds of it in turn and prints the medians of their rounds.
 //
 // The corpora: "realistic" (5,000 messages as a mailbox holds them: transport headers, address
 // lists, quoted history, newsletters, base64 attachments; see RealisticMail.h), and the
