@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace corvane::Base64Lenient {
 namespace {
@@ -50,12 +56,76 @@ constexpr auto kStrict1 = makeStrict(12);
 constexpr auto kStrict2 = makeStrict(6);
 constexpr auto kStrict3 = makeStrict(0);
 
-// Three bytes from a quad's 24 bits.
+// Three bytes from a quad's 24 bits, stored as one word whose fourth byte the next write covers
+// (the decoders' buffers hold room for it past their last triple).
 inline void putTriple(unsigned char*& o, std::uint32_t bits) {
-    o[0] = static_cast<unsigned char>(bits >> 16);
-    o[1] = static_cast<unsigned char>(bits >> 8);
-    o[2] = static_cast<unsigned char>(bits);
+    std::uint32_t word = bits << 8;
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap32(word);
+    std::memcpy(o, &word, 4);
     o += 3;
+}
+
+// Room the decoders keep past the bytes their input can give: a triple is stored as a word, and
+// a run of sixteen characters as sixteen bytes of which twelve count.
+constexpr std::size_t kSlack = 16;
+
+#if defined(__x86_64__)
+// Sixteen characters of the standard alphabet at a time into twelve bytes, as long as they come;
+// of the first sixteen that hold any other byte (a line break among them), the whole quads
+// before that byte are taken too, and the rest is left to the quads. The classic table lookups
+// by nibble: a byte is in the alphabet when the classes of its low and its high nibble share no
+// bit, and the high nibble (with "/" apart) gives what to add to make its sextet. Each triple
+// comes from its own four lanes only, so the lanes past a byte outside the alphabet spoil none
+// of the triples before it.
+__attribute__((target("ssse3"))) void decodeRunsOfSixteen(const unsigned char*& p, const unsigned char* end,
+                                                          unsigned char*& o) {
+    const __m128i lowClasses = _mm_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13,
+                                             0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
+    const __m128i highClasses = _mm_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10,
+                                              0x10, 0x10, 0x10, 0x10, 0x10);
+    const __m128i shifts = _mm_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m128i slash = _mm_set1_epi8(0x2F);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i pairs = _mm_set1_epi32(0x01400140);
+    const __m128i quads = _mm_set1_epi32(0x00011000);
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    while (end - p >= 16) {
+        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i lowNibbles = _mm_and_si128(in, slash);
+        const __m128i highNibbles = _mm_and_si128(_mm_srli_epi32(in, 4), slash);
+        const __m128i low = _mm_shuffle_epi8(lowClasses, lowNibbles);
+        const __m128i high = _mm_shuffle_epi8(highClasses, highNibbles);
+        const unsigned outside = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(low, high), zero))) & 0xFFFFu;
+        const int taken = outside == 0 ? 4 : __builtin_ctz(outside) / 4;  // whole quads before it
+        if (taken == 0) break;
+        const __m128i shift = _mm_shuffle_epi8(shifts, _mm_add_epi8(_mm_cmpeq_epi8(in, slash), highNibbles));
+        const __m128i sextets = _mm_add_epi8(in, shift);
+        const __m128i merged = _mm_madd_epi16(_mm_maddubs_epi16(sextets, pairs), quads);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi8(merged, order));
+        p += 4 * taken;
+        o += 3 * taken;
+        if (taken < 4) break;
+    }
+}
+
+bool hasSSSE3() {
+    __builtin_cpu_init();  // this runs among the static initialisers
+    return __builtin_cpu_supports("ssse3");
+}
+const bool kHasSSSE3 = hasSSSE3();
+#endif
+
+// Whole quads of the standard alphabet from p on, while they come.
+inline void decodeRuns(const unsigned char*& p, const unsigned char* end, unsigned char*& o) {
+#if defined(__x86_64__)
+    if (kHasSSSE3) decodeRunsOfSixteen(p, end, o);
+#endif
+    while (end - p >= 4) {
+        const std::uint32_t v = kStrict0[p[0]] | kStrict1[p[1]] | kStrict2[p[2]] | kStrict3[p[3]];
+        if (v & kBad) break;
+        putTriple(o, v);
+        p += 4;
+    }
 }
 
 // Sextets gathered one at a time, written out by the quad.
@@ -110,7 +180,7 @@ inline void encodeInto(const unsigned char* in, std::size_t length, char* out) {
 constexpr std::size_t encodedLength(std::size_t length) { return (length + 2) / 3 * 4; }
 
 // Character classes of body lines.
-enum : std::uint8_t { kData = 1, kUrlSafe = 2, kPad = 4, kBlank = 8, kOther = 16 };
+enum : std::uint8_t { kData = 1, kUrlSafe = 2, kPad = 4, kBlank = 8, kOther = 16, kLineBreak = 32 };
 constexpr std::array<std::uint8_t, 256> makeClasses() {
     std::array<std::uint8_t, 256> classes{};
     for (auto& c : classes) c = kOther;
@@ -121,6 +191,7 @@ constexpr std::array<std::uint8_t, 256> makeClasses() {
     classes[' '] = kBlank;
     classes['\t'] = kBlank;
     classes['\r'] = kBlank;
+    classes['\n'] = kLineBreak;
     return classes;
 }
 constexpr auto kClasses = makeClasses();
@@ -131,7 +202,8 @@ namespace {
 
 // The one pass behind decodeBody() and dataEnd(): each line is decoded as it is read, and a line
 // found to lie past the data is taken back out of the output (classifying every byte first and
-// then decoding them again cost the parse half its speed).
+// then decoding them again cost the parse half its speed). The decoder finds each line's end
+// itself, as the byte that stops its run of whole quads, rather than searching for it first.
 //
 // Encoders write every line of the data as wide as the first and a shorter one last, so the
 // first line that holds characters of the alphabet sets the width, and the data ends after the
@@ -144,12 +216,14 @@ namespace {
 // line inside the data is passed over when a line as wide as the first follows it (a body whose
 // line breaks were doubled); otherwise the data ended at the blank line, so a list's footer after
 // an empty line stays out.
-std::string scanBody(std::string_view body, std::size_t* dataEndOffset, std::size_t* lastLineOffset) {
-    std::string out;
-    out.resize(body.size() / 4 * 3 + 3);
-    auto* const begin = reinterpret_cast<unsigned char*>(out.data());
+//
+// Writes into `begin`, which holds room for size / 4 * 3 + kSlack bytes, and returns the bytes
+// written.
+std::size_t scanBody(std::string_view body, unsigned char* const begin, std::size_t* dataEndOffset,
+                     std::size_t* lastLineOffset) {
     auto* o = begin;
     const auto* const base = reinterpret_cast<const unsigned char*>(body.data());
+    const auto* const bodyEnd = base + body.size();
     Sextets sextets;
     std::size_t width = 0;  // characters of the first line of data; 0 before it
     bool urlSafe = false;
@@ -159,9 +233,7 @@ std::string scanBody(std::string_view body, std::size_t* dataEndOffset, std::siz
     std::size_t dataEndAt = body.size();
     std::size_t lineStart = 0;
     while (lineStart < body.size()) {
-        std::size_t lineEnd = body.find('\n', lineStart);
-        if (lineEnd == std::string_view::npos) lineEnd = body.size();
-        if (body.substr(lineStart, 2) == "--") {
+        if (body.size() - lineStart >= 2 && base[lineStart] == '-' && base[lineStart + 1] == '-') {
             dataEndAt = blankAt != std::string_view::npos ? blankAt : lineStart;
             break;
         }
@@ -170,21 +242,17 @@ std::string scanBody(std::string_view body, std::size_t* dataEndOffset, std::siz
         const Sextets lineSextets = sextets;
         const bool takesUrlSafe = width == 0 || urlSafe;
         const auto* p = base + lineStart;
-        const auto* const end = base + lineEnd;
         bool sawUrlSafe = false;
         bool stray = false;  // a byte outside the alphabet, other than white space
         bool padded = false;
+        bool lineBreak = false;
         while (true) {
-            if (sextets.pending == 0) {
-                // Whole quads of the standard alphabet, the bulk of every encoder's line.
-                while (end - p >= 4) {
-                    const std::uint32_t v = kStrict0[p[0]] | kStrict1[p[1]] | kStrict2[p[2]] | kStrict3[p[3]];
-                    if (v & kBad) break;
-                    putTriple(o, v);
-                    p += 4;
-                }
+            if (sextets.pending == 0 && p != bodyEnd && kClasses[*p] == kData) {
+                // Whole quads of the standard alphabet, the bulk of every encoder's line; a line
+                // break is outside the alphabet, so no run goes past one.
+                decodeRuns(p, bodyEnd, o);
             }
-            if (p == end) break;
+            if (p == bodyEnd) break;
             const unsigned char c = *p++;
             switch (kClasses[c]) {
                 case kData: sextets.add(kValues[c], o); break;
@@ -198,9 +266,12 @@ std::string scanBody(std::string_view body, std::size_t* dataEndOffset, std::siz
                     break;
                 case kPad: padded = true; break;
                 case kBlank: break;
+                case kLineBreak: lineBreak = true; break;
                 default: stray = true; break;
             }
+            if (lineBreak) break;
         }
+        const std::size_t lineEnd = lineBreak ? static_cast<std::size_t>(p - base) - 1 : body.size();
         // Each triple written stands for four characters; the rest wait in the sextets.
         const std::size_t characters =
             static_cast<std::size_t>(o - lineOut) / 3 * 4 + sextets.pending - lineSextets.pending;
@@ -240,9 +311,19 @@ std::string scanBody(std::string_view body, std::size_t* dataEndOffset, std::siz
         lineStart = lineEnd + 1;
     }
     sextets.finish(o);
-    out.resize(static_cast<std::size_t>(o - begin));
     if (dataEndOffset) *dataEndOffset = dataEndAt;
     if (lastLineOffset) *lastLineOffset = lastLine;
+    return static_cast<std::size_t>(o - begin);
+}
+
+// Room for the bytes of `length` characters of base64, filled by `write` (which returns how many
+// it wrote) without first zeroing it: a decoded attachment is most of a message's bytes.
+template <class Write>
+std::string decodedInto(std::size_t length, Write write) {
+    std::string out;
+    out.resize_and_overwrite(length / 4 * 3 + kSlack, [&](char* buffer, std::size_t) {
+        return write(reinterpret_cast<unsigned char*>(buffer));
+    });
     return out;
 }
 
@@ -250,39 +331,37 @@ std::string scanBody(std::string_view body, std::size_t* dataEndOffset, std::siz
 
 std::size_t dataEnd(std::string_view body) {
     std::size_t end = 0;
-    scanBody(body, &end, nullptr);
+    decodedInto(body.size(), [&](unsigned char* out) { return scanBody(body, out, &end, nullptr); });
     return end;
 }
 
 std::string decodeBody(std::string_view body, std::size_t* lastLineOffset) {
-    return scanBody(body, nullptr, lastLineOffset);
+    return decodedInto(body.size(), [&](unsigned char* out) { return scanBody(body, out, nullptr, lastLineOffset); });
 }
 
 std::string decode(std::string_view text) {
-    std::string out;
-    out.resize(text.size() / 4 * 3 + 3);
-    auto* o = reinterpret_cast<unsigned char*>(out.data());
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* const end = p + text.size();
-
-    Sextets sextets;
-    while (true) {
-        if (sextets.pending == 0) {
-            while (end - p >= 4) {
-                const std::uint32_t v = kQuad0[p[0]] | kQuad1[p[1]] | kQuad2[p[2]] | kQuad3[p[3]];
-                if (v & kBad) break;
-                putTriple(o, v);
-                p += 4;
+    return decodedInto(text.size(), [&](unsigned char* const begin) {
+        auto* o = begin;
+        const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+        const auto* const end = p + text.size();
+        Sextets sextets;
+        while (true) {
+            if (sextets.pending == 0) {
+                while (end - p >= 4) {
+                    const std::uint32_t v = kQuad0[p[0]] | kQuad1[p[1]] | kQuad2[p[2]] | kQuad3[p[3]];
+                    if (v & kBad) break;
+                    putTriple(o, v);
+                    p += 4;
+                }
             }
+            if (p == end) break;
+            const std::uint8_t v = kValues[*p++];
+            if (v == kSkip) continue;
+            sextets.add(v, o);
         }
-        if (p == end) break;
-        const std::uint8_t v = kValues[*p++];
-        if (v == kSkip) continue;
-        sextets.add(v, o);
-    }
-    sextets.finish(o);
-    out.resize(static_cast<std::size_t>(o - reinterpret_cast<unsigned char*>(out.data())));
-    return out;
+        sextets.finish(o);
+        return static_cast<std::size_t>(o - begin);
+    });
 }
 
 std::string encode(std::string_view bytes) {

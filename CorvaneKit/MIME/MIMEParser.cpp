@@ -40,13 +40,16 @@ struct DelimiterLine {
 };
 
 DelimiterLine nextDelimiterLine(std::string_view body, std::string_view delimiter, std::size_t from) {
-    for (std::size_t lineStart = from; lineStart < body.size();) {
-        const std::size_t lf = findByte(body, '\n', lineStart);
+    // Only a line that begins with "--" can be one, so the search goes from dash to dash: a base64
+    // body has none, and a text's lines are passed over without stopping at each.
+    for (std::size_t dash = findByte(body, '-', from); dash != std::string_view::npos;
+         dash = findByte(body, '-', dash + 1)) {
+        if (dash != from && body[dash - 1] != '\n') continue;
+        if (dash + 1 >= body.size() || body[dash + 1] != '-') continue;
+        const std::size_t lf = findByte(body, '\n', dash);
         const std::size_t lineEnd = lf == std::string_view::npos ? body.size() : lf;
-        const std::size_t next = lf == std::string_view::npos ? body.size() : lf + 1;
-        const Delimiter kind = classify(body.substr(lineStart, lineEnd - lineStart), delimiter);
-        if (kind != Delimiter::none) return {lineStart, next, kind};
-        lineStart = next;
+        const Delimiter kind = classify(body.substr(dash, lineEnd - dash), delimiter);
+        if (kind != Delimiter::none) return {dash, lf == std::string_view::npos ? body.size() : lf + 1, kind};
     }
     return {body.size(), body.size(), Delimiter::none};
 }
@@ -125,7 +128,7 @@ MIMEPart parse(std::string_view entity, std::string_view defaultContentType, int
             }
         }
     }
-    part.rawBody.assign(body);
+    part.rawBody = body;
     return part;
 }
 

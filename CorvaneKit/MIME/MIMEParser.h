@@ -14,7 +14,8 @@ namespace corvane::MIMEParser {
 // Nesting below which a multipart entity is still split into its parts.
 inline constexpr int maxDepth = 20;
 
-// A whole message, parsed with the default content type "text/plain" at depth 0.
+// A whole message, parsed with the default content type "text/plain" at depth 0. The parts'
+// bodies are slices of `message`, which must outlive the tree.
 MIMEPart parse(std::string_view message);
 
 // One entity at the given nesting depth; entities without a usable Content-Type get

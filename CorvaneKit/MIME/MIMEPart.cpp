@@ -58,6 +58,8 @@ std::string MIMEPart::text() const {
     const std::optional<std::string_view> labelView =
         label ? std::optional<std::string_view>(*label) : std::nullopt;
     const std::string encoding = transferEncoding();
+    // Most text travels as 8bit or 7bit: its charset decoding reads the body where it stands.
+    if (TransferEncoding::leavesBytesAsTheyAre(encoding)) return Charset::decode(rawBody, labelView);
     if (encoding != "base64") return Charset::decode(TransferEncoding::decode(rawBody, encoding), labelView);
     std::size_t lastLine = 0;
     std::string bytes = Base64Lenient::decodeBody(rawBody, &lastLine);

@@ -1,8 +1,10 @@
 #pragma once
 // One node of a parsed MIME tree: its header fields, its content type, and either its body parts
 // (a split multipart) or its body bytes exactly as they stand in the message (everything else).
+// The body is a slice of the parsed bytes, not a copy: they must outlive the part.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "MIME/HeaderParameters.h"
@@ -15,8 +17,9 @@ struct MIMEPart {
     // Lower-cased main value (never empty when made by the parser) and the Content-Type
     // parameters.
     HeaderParameters contentType;
-    // The body, still transfer-encoded; empty for a multipart that was split into children.
-    std::string rawBody;
+    // The body, still transfer-encoded, as a slice of the parsed bytes; empty for a multipart
+    // that was split into children.
+    std::string_view rawBody;
     // Body parts of a split multipart in message order; empty for every other entity (message/rfc822
     // parts are leaves).
     std::vector<MIMEPart> children;

@@ -17,6 +17,12 @@ std::size_t offsetIn(std::string_view s, std::string_view character) {
     return static_cast<std::size_t>(character.data() - s.data());
 }
 
+// Most characters are one byte: those go in without a call.
+inline void appendCharacter(std::string& out, std::string_view c) {
+    if (c.size() == 1) out.push_back(c.front());
+    else out.append(c);
+}
+
 bool containsCharacter(std::string_view s, std::string_view wanted) {
     if (s.find(wanted) == std::string_view::npos) return false;
     bool found = false;
@@ -129,13 +135,13 @@ std::string MailAddress::rfc5322() const {
 }
 
 std::vector<std::string> MailAddress::splitList(std::string_view value) {
+    // Each piece is the stretch of the value between two separators, cut out whole at its end.
     std::vector<std::string> pieces;
-    std::string current;
+    std::size_t pieceStart = 0;
     bool currentHasColon = false;
     bool inQuotes = false, escaped = false;
     int angleDepth = 0, commentDepth = 0;
-    auto append = [&](std::string_view c) {
-        current.append(c);
+    auto noteColon = [&](std::string_view c) {
         if (c == ":") currentHasColon = true;
     };
     forEachCharacter(value, [&](std::string_view c) {
@@ -147,7 +153,7 @@ std::vector<std::string> MailAddress::splitList(std::string_view value) {
             } else if (c == "\"") {
                 inQuotes = false;
             }
-            append(c);
+            noteColon(c);
             return;
         }
         if (c == "\"") {
@@ -162,35 +168,37 @@ std::vector<std::string> MailAddress::splitList(std::string_view value) {
             commentDepth = std::max(0, commentDepth - 1);
         } else if (angleDepth == 0 && commentDepth == 0 &&
                    (c == "," || (c == ";" && !currentHasColon))) {
-            pieces.push_back(std::move(current));
-            current.clear();
+            const std::size_t at = offsetIn(value, c);
+            pieces.emplace_back(value.substr(pieceStart, at - pieceStart));
+            pieceStart = at + c.size();
             currentHasColon = false;
             return;
         }
-        append(c);
+        noteColon(c);
     });
-    pieces.push_back(std::move(current));
+    pieces.emplace_back(value.substr(pieceStart));
     return pieces;
 }
 
 std::string MailAddress::removingComments(std::string_view input, bool preferComment) {
     std::string main, comment;
+    main.reserve(input.size());
     bool inQuotes = false;
     int depth = 0;
     forEachCharacter(input, [&](std::string_view c) {
         if (c == "\"" && depth == 0) {
             inQuotes = !inQuotes;
-            main.append(c);
+            appendCharacter(main, c);
         } else if (inQuotes) {
-            main.append(c);
+            appendCharacter(main, c);
         } else if (c == "(") {
-            if (depth++ > 0) comment.append(c);
+            if (depth++ > 0) appendCharacter(comment, c);
         } else if (c == ")") {
-            if (depth > 1) comment.append(c);
+            if (depth > 1) appendCharacter(comment, c);
             if (depth > 0) --depth;
-            else main.append(c);
+            else appendCharacter(main, c);
         } else {
-            (depth > 0 ? comment : main).append(c);
+            appendCharacter(depth > 0 ? comment : main, c);
         }
     });
     std::string result(text::trimWhitespace(main));

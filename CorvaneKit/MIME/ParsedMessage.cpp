@@ -16,7 +16,8 @@
 namespace corvane {
 namespace {
 
-std::string join(const std::vector<std::string>& pieces, std::string_view separator) {
+std::string join(std::vector<std::string>& pieces, std::string_view separator) {
+    if (pieces.size() == 1) return std::move(pieces.front());
     std::string out;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         if (i > 0) out += separator;
@@ -52,7 +53,8 @@ void collectAlternative(const MIMEPart& part, const std::string& path,
         ParsedMessage::Collection sub;
         ParsedMessage::collectParts(part.children[k], path + "." + std::to_string(k + 1), sub);
         collection.partsWalked += sub.partsWalked;
-        if (!takenText && !sub.texts.empty()) takenText = sub.texts;
+        // Nothing else reads an alternative's texts.
+        if (!takenText && !sub.texts.empty()) takenText = std::move(sub.texts);
         if (sub.htmls.empty()) {
             for (const auto& attachment : sub.attachments)
                 if (attachment.mimeType == "text/calendar") calendars.push_back(attachment);
@@ -161,25 +163,38 @@ void collectChildless(const MIMEPart& part, const std::string& path, ParsedMessa
 
 }  // namespace
 
-ParsedMessage::ParsedMessage(std::string_view data) : ParsedMessage(MIMEParser::parse(data)) {}
+ParsedMessage::ParsedMessage(std::string_view data) {
+    MIMEPart root = MIMEParser::parse(data);
+    readFields(root.headers);
+    collectBodies(root);
+    // The tree is done with: its header fields become the record's without a copy.
+    headers = std::move(root.headers);
+}
 
 ParsedMessage::ParsedMessage(std::span<const std::uint8_t> bytes)
     : ParsedMessage(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) {}
 
 ParsedMessage::ParsedMessage(const MIMEPart& root) : headers(root.headers) {
-    subject = EncodedWord::decode(headers.first("Subject").value_or(""));
-    from = MailAddress::parseList(headers.first("From").value_or(""));
-    appendAll(to, headers.all("To"));
-    appendAll(cc, headers.all("Cc"));
-    replyTo = MailAddress::parseList(headers.first("Reply-To").value_or(""));
-    if (const auto value = headers.first("Date")) date = MailDate::parse(*value);
-    if (const auto value = headers.first("Message-ID")) messageID = firstMessageID(*value);
-    if (const auto value = headers.first("In-Reply-To")) {
+    readFields(headers);
+    collectBodies(root);
+}
+
+void ParsedMessage::readFields(const MessageHeaders& fields) {
+    subject = EncodedWord::decode(fields.first("Subject").value_or(""));
+    from = MailAddress::parseList(fields.first("From").value_or(""));
+    appendAll(to, fields.all("To"));
+    appendAll(cc, fields.all("Cc"));
+    replyTo = MailAddress::parseList(fields.first("Reply-To").value_or(""));
+    if (const auto value = fields.first("Date")) date = MailDate::parse(*value);
+    if (const auto value = fields.first("Message-ID")) messageID = firstMessageID(*value);
+    if (const auto value = fields.first("In-Reply-To")) {
         auto ids = messageIDs(*value);
         if (!ids.empty()) inReplyTo = std::move(ids.front());
     }
-    references = messageIDs(headers.first("References").value_or(""));
+    references = messageIDs(fields.first("References").value_or(""));
+}
 
+void ParsedMessage::collectBodies(const MIMEPart& root) {
     Collection collection;
     collectParts(root, "1", collection);
     if (!collection.texts.empty()) textBody = join(collection.texts, "\n\n");
@@ -251,7 +266,10 @@ std::vector<std::string> ParsedMessage::messageIDs(std::string_view headerValue)
             ids.push_back(std::move(*open));
             open.reset();
         } else if (!text::isWhitespaceOrNewline(c)) {
-            open->append(headerValue.substr(start, pos - start));
+            if (pos - start == 1)
+                open->push_back(headerValue[start]);
+            else
+                open->append(headerValue.substr(start, pos - start));
         }
     }
     return ids;

@@ -79,6 +79,12 @@ struct ParsedMessage {
     static std::string firstMessageID(std::string_view headerValue);
 
     friend bool operator==(const ParsedMessage&, const ParsedMessage&) = default;
+
+private:
+    // The fields read from the top-level header fields (all but `headers` itself).
+    void readFields(const MessageHeaders& fields);
+    // textBody, htmlBody and attachments from the tree.
+    void collectBodies(const MIMEPart& root);
 };
 
 }  // namespace corvane

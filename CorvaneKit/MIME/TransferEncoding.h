@@ -13,4 +13,7 @@ namespace corvane::TransferEncoding {
 // a stray byte inside it is skipped.
 std::string decode(std::string_view bytes, std::optional<std::string_view> encoding);
 
+// Whether decode() returns the bytes unchanged for this name.
+bool leavesBytesAsTheyAre(std::optional<std::string_view> encoding);
+
 }  // namespace corvane::TransferEncoding

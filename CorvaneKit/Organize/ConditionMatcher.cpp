@@ -85,9 +85,7 @@ std::string cleanedDomain(std::string_view value) {
 // lower-cased); ASCII kept as written.
 void appendComparable(ConditionField field, std::string_view raw, std::string& out,
                       ConditionMatcher::Folds* folds = nullptr) {
-    // Most texts start and end with a visible ASCII character: nothing to trim.
-    const std::string_view trimmed =
-        text::hasVisibleASCIIEnds(raw) ? raw : text::trimWhitespaceAndNewlines(raw);
+    const std::string_view trimmed = text::trimWhitespaceAndNewlines(raw);
     const bool domain = field == ConditionField::senderDomain;
     if (text::isASCII(trimmed))
         out.append(trimmed);

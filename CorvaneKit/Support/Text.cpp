@@ -403,7 +403,8 @@ bool isWhitespaceOrNewline(char32_t c) {
     return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE);
 }
 
-std::string_view trimWhitespace(std::string_view s) { return trim(s, isWhitespace); }
+// Nearly every header name and value begins and ends with a visible character: nothing to trim.
+std::string_view trimWhitespace(std::string_view s) { return hasVisibleASCIIEnds(s) ? s : trim(s, isWhitespace); }
 
 bool containsNonASCII(std::string_view text) {
     // Eight bytes at a time: protocol parsers ask this of every value they read.
@@ -418,7 +419,9 @@ bool containsNonASCII(std::string_view text) {
     return false;
 }
 
-std::string_view trimWhitespaceAndNewlines(std::string_view s) { return trim(s, isWhitespaceOrNewline); }
+std::string_view trimWhitespaceAndNewlines(std::string_view s) {
+    return hasVisibleASCIIEnds(s) ? s : trim(s, isWhitespaceOrNewline);
+}
 
 // --- Case, folding, normalisation -------------------------------------------------------------
 

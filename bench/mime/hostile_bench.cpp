@@ -133,7 +133,11 @@ void BM_MIMEParserHostile(benchmark::State& state) {
         const std::string boundary = "b" + std::to_string(i);
         deep += "Content-Type: multipart/mixed; boundary=" + boundary + "\r\n\r\n--" + boundary + "\r\n";
     }
-    const std::vector<std::string> inputs = {"Subject: x\r\n\r\n" + line, "Subject: " + line, many, deep};
+    // Delimiter lines are looked for at dashes: a body of nothing else, on one line and on many.
+    const std::string multipart = "Content-Type: multipart/mixed; boundary=b\r\n\r\n";
+    const std::string dashes = multipart + std::string(10 * 1024 * 1024 * n, '-');
+    const std::string dashLines = multipart + repeated("--\r\n", 2 * 1024 * 1024 * n);
+    const std::vector<std::string> inputs = {"Subject: x\r\n\r\n" + line, "Subject: " + line, many, deep, dashes, dashLines};
     measure(state, inputs, [](const std::string& s) { benchmark::DoNotOptimize(MIMEParser::parse(s)); });
 }
 

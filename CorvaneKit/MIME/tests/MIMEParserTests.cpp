@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 
 #include "MIME/MIMEParser.h"
@@ -66,6 +67,21 @@ TEST(MIMEParserTest, SplitsPartsAtDelimiterLines) {
     EXPECT_TRUE(MIMEParser::holdsDelimiterLine("x\r\n--b \r\ny", "b"));
     EXPECT_FALSE(MIMEParser::holdsDelimiterLine("--bc\n--b--x\n -b\n", "b"));
     EXPECT_FALSE(MIMEParser::holdsDelimiterLine("", "b"));
+}
+
+// Delimiter lines are found by their dashes: dashes inside lines, lines of dashes, a dash after
+// a lone CR or at the very end, and boundaries that begin with dashes themselves.
+TEST(MIMEParserTest, FindsDelimiterLinesAmongDashes) {
+    const std::tuple<std::string, std::string, std::vector<std::string>> cases[] = {
+        {"----=_P\r\n------=_P\r\na-b -- c\r\n-\r\n--\r\n------=_P\r\n------=_P--", "----=_P",
+         {"a-b -- c\r\n-\r\n--", ""}},
+        {"--b\nx\r--b\n--b--", "b", {"x\r--b"}},
+        {"-\n--\n--b\ny\n--b--", "b", {"y"}},
+        {"--b\nx\n--", "b", {"x\n--"}},
+        {"--b\nx\n-", "b", {"x\n-"}},
+        {"--b\n---b\n-- b\n--b--", "b", {"---b\n-- b"}},
+    };
+    for (const auto& [body, boundary, parts] : cases) EXPECT_EQ(partsOf(body, boundary), parts) << body;
 }
 
 TEST(MIMEParserTest, ParsesDegenerateMessages) {
@@ -170,11 +186,14 @@ TEST(MIMEParserTest, ParsesANestedMessage) {
 
 TEST(MIMEParserTest, ChildDefaultsDependOnTheMultipartType) {
     const std::string body = "\r\n--b\r\n\r\nno headers\r\n--b\r\nContent-Type: bogus\r\n\r\nx\r\n--b--\r\n";
-    const auto digest = MIMEParser::parse("Content-Type: multipart/digest; boundary=b\r\n" + body);
+    // The parts are slices of the parsed bytes, so these stay alive while the trees are read.
+    const std::string digestMessage = "Content-Type: multipart/digest; boundary=b\r\n" + body;
+    const std::string mixedMessage = "Content-Type: multipart/mixed; boundary=b\r\n" + body;
+    const auto digest = MIMEParser::parse(digestMessage);
     ASSERT_EQ(digest.children.size(), 2u);
     EXPECT_EQ(digest.children[0].mimeType(), "message/rfc822");
     EXPECT_EQ(digest.children[1].mimeType(), "message/rfc822");
-    const auto mixed = MIMEParser::parse("Content-Type: multipart/mixed; boundary=b\r\n" + body);
+    const auto mixed = MIMEParser::parse(mixedMessage);
     ASSERT_EQ(mixed.children.size(), 2u);
     EXPECT_EQ(mixed.children[0].mimeType(), "text/plain");
     EXPECT_EQ(mixed.children[0].rawBody, "no headers");
@@ -202,7 +221,8 @@ TEST(MIMEParserTest, StopsSplittingAtDepthTwenty) {
 }
 
 TEST(MIMEParserTest, FileNamesAndContentIDs) {
-    auto leaf = [](std::string headers) { return MIMEParser::parse(headers + "\r\nbody"); };
+    std::deque<std::string> messages;  // each part's bytes, alive while it is read
+    auto leaf = [&messages](std::string headers) { return MIMEParser::parse(messages.emplace_back(headers + "\r\nbody")); };
     EXPECT_EQ(leaf("Content-Disposition: attachment; filename=\"=?utf-8?b?w6l0w6kucGRm?=\"\r\n").filename(),
               "\xC3\xA9t\xC3\xA9.pdf");
     EXPECT_EQ(

@@ -155,6 +155,32 @@ TEST(Base64LenientTest, RoundTripsThroughWrappingAndNoise) {
     }
 }
 
+// Encoders wrap at many widths; a width that is no multiple of four puts quads across line
+// breaks, and every length ends the data in a different place of the decoder's runs of quads.
+TEST(Base64LenientTest, BodiesDecodeWhateverTheirLineWidth) {
+    std::mt19937 random(5);
+    for (const std::size_t width : {4u, 13u, 60u, 64u, 72u, 74u, 76u, 77u}) {
+        for (const std::string_view lineBreak : {"\r\n", "\n"}) {
+            for (std::size_t length = 0; length < 260; ++length) {
+                std::string bytes(length, '\0');
+                for (auto& b : bytes) b = static_cast<char>(random() % 256);
+                const std::string flat = Base64Lenient::encode(bytes);
+                std::string body;
+                for (std::size_t at = 0; at < flat.size(); at += width) {
+                    body += flat.substr(at, width);
+                    body += lineBreak;
+                }
+                ASSERT_EQ(Base64Lenient::decodeBody(body), bytes) << width << " " << length;
+                ASSERT_EQ(Base64Lenient::decodeBody(body + "--b--\r\n"), bytes) << width << " " << length;
+                const std::string_view unended = std::string_view(body).substr(0, body.size() - lineBreak.size());
+                if (!body.empty()) {
+                    ASSERT_EQ(Base64Lenient::decodeBody(unended), bytes) << width << " " << length;
+                }
+            }
+        }
+    }
+}
+
 TEST(Base64LenientTest, WrapsAtSeventySixCharacters) {
     EXPECT_EQ(Base64Lenient::encodeWrapped(""), "");
     EXPECT_EQ(Base64Lenient::encodeWrapped("Hello"), "SGVsbG8=");

@@ -1,5 +1,7 @@
 #include "Support/Text.h"
 
+#include "Support/CharacterWalk.h"
+
 #include <gtest/gtest.h>
 #include <unicode/brkiter.h>
 #include <unicode/utext.h>
@@ -15,19 +17,23 @@ using namespace corvane::text;
 
 namespace {
 
-// ICU's own segmentation of the whole text, without the ASCII shortcut characterCount takes.
-std::size_t icuCharacterCount(const std::string& s) {
+// ICU's own segmentation of the whole text, without the ASCII shortcuts: each character's end.
+std::vector<std::size_t> icuCharacterEnds(const std::string& s) {
     UErrorCode status = U_ZERO_ERROR;
     static const std::unique_ptr<icu::BreakIterator> it(
         icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     UText* text = utext_openUTF8(nullptr, s.data(), static_cast<int64_t>(s.size()), &status);
     it->setText(text, status);
     EXPECT_TRUE(U_SUCCESS(status));
-    std::size_t count = 0;
-    for (it->first(); it->next() != icu::BreakIterator::DONE;) ++count;
+    std::vector<std::size_t> ends;
+    it->first();
+    for (int32_t end = it->next(); end != icu::BreakIterator::DONE; end = it->next())
+        ends.push_back(static_cast<std::size_t>(end));
     utext_close(text);
-    return count;
+    return ends;
 }
+
+std::size_t icuCharacterCount(const std::string& s) { return icuCharacterEnds(s).size(); }
 
 }  // namespace
 
@@ -77,6 +83,27 @@ TEST(Text, CharacterCountMatchesIcuOnRandomMixes) {
         std::string s;
         for (int i = 0; i < 12; ++i) s += fragments[pick(random)];
         ASSERT_EQ(characterCount(s), icuCharacterCount(s)) << s;
+    }
+}
+
+// Header values walked character by character take a byte at a time when they are plain ASCII:
+// every ASCII byte, alone and beside CR, LF and the rest, must split as ICU splits it.
+TEST(Text, ForEachCharacterSplitsAsIcuDoes) {
+    std::vector<std::string> texts = {"", "a\r\nb", "\r", "a\rb", "\n\r", "\r\r\n", "To: a@b.c, \"D, E\" <d@e.f>",
+                                      "e\u0301,x", "#\uFE0F\u20E3 <a@b>", "\xFF,"};
+    for (int c = 0; c < 0x80; ++c) {
+        const std::string byte(1, static_cast<char>(c));
+        for (const std::string& s : {byte, "a" + byte + "b", byte + byte, "\r" + byte, byte + "\n"}) texts.push_back(s);
+    }
+    for (const std::string& s : texts) {
+        std::vector<std::size_t> ends;
+        std::string joined;
+        corvane::forEachCharacter(s, [&](std::string_view character) {
+            joined.append(character);
+            ends.push_back(static_cast<std::size_t>(character.data() - s.data()) + character.size());
+        });
+        EXPECT_EQ(joined, s);
+        EXPECT_EQ(ends, icuCharacterEnds(s)) << s;
     }
 }
 
