@@ -18,7 +18,7 @@ AbstractButton {
     implicitWidth: size
     implicitHeight: size
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     opacity: Blocks.quietOpacity(enabled)
     ToolTip.visible: hovered && tooltip.length > 0
     ToolTip.delay: 600

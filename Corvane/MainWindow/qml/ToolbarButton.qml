@@ -11,7 +11,7 @@ AbstractButton {
     implicitWidth: 30
     implicitHeight: 28
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     display: AbstractButton.IconOnly
     Accessible.name: text
 
