@@ -346,7 +346,6 @@ ThemedWindow {
     Shortcut { sequence: "Ctrl+S"; enabled: !window.compose.sending; onActivated: window.compose.saveDraft() }
     Shortcut { sequence: "Ctrl+Shift+A"; enabled: !window.compose.sending; onActivated: window.compose.attach() }
     Shortcut { sequence: "Ctrl+Shift+D"; enabled: !window.compose.sending; onActivated: window.compose.requestDiscard() }
-    Shortcut { sequence: "Ctrl+D"; enabled: closeGuard.visible; onActivated: window.compose.answerClose(1) }
     // The app's Quit reaches it from here too: the menus live in the main window.
     Shortcut { sequence: "Ctrl+Q"; onActivated: appWindows.quit() }
 
@@ -367,6 +366,8 @@ ThemedWindow {
         destructive: false
         onChosen: (index) => window.compose.answerClose(index)
         onCancelled: window.compose.answerClose(2)
+        // Don't Save's key: inside the dialog, as a modal dialog holds the window's shortcuts.
+        Shortcut { sequence: "Ctrl+D"; enabled: closeGuard.visible; onActivated: window.compose.answerClose(1) }
     }
     AlertDialog {
         objectName: "discardConfirm"

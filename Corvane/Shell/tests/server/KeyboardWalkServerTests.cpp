@@ -240,8 +240,20 @@ TEST(KeyboardWalk, EscapeAndCtrlWCloseAnEmptyComposeWindowAndEscapeLeavesTheDock
         ASSERT_TRUE(session.waitUntil([&] { return app.composeWindows() == 1; }));
         ASSERT_TRUE(session.key(key, compose));
         EXPECT_TRUE(session.waitUntil([&] { return app.composeWindows() == 0; })) << "the window stayed open";
-        EXPECT_TRUE(walkItem(session, "closeGuard") == std::nullopt);
+        EXPECT_FALSE(walkItem(session, "closeGuardTitle").has_value());
     }
+    // With something written, Escape closes as the close button does: it asks first.
+    ASSERT_TRUE(session.key("Ctrl+N", main));
+    const int compose = app.window("New Message");
+    ASSERT_GE(compose, 0);
+    ASSERT_TRUE(session.click(walkItem(session, "subjectField")));
+    ASSERT_TRUE(session.type("Kept", compose));
+    ASSERT_TRUE(session.key("Escape", compose));
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "closeGuardTitle").has_value(); })) << "Escape didn't ask";
+    EXPECT_EQ(app.composeWindows(), 1u);
+    // Don't Save's Ctrl+D answers (the dialog used to hold it back from the window).
+    ASSERT_TRUE(session.key("Ctrl+D", compose));
+    EXPECT_TRUE(session.waitUntil([&] { return app.composeWindows() == 0; })) << "Ctrl+D didn't answer Don't Save";
 
     ASSERT_TRUE(session.click(walkItem(session, "dockedReplyBody")));
     ASSERT_TRUE(session.waitUntil([&] { return session.focused(main).in("dockedReplyBody"); }));
