@@ -18,6 +18,7 @@ AbstractButton {
     implicitWidth: size
     implicitHeight: size
     hoverEnabled: true
+    // A Tab stop; a click leaves the keys where they were (the list keeps its single keys).
     focusPolicy: Qt.TabFocus
     opacity: Blocks.quietOpacity(enabled)
     ToolTip.visible: hovered && tooltip.length > 0

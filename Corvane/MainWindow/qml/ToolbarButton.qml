@@ -11,6 +11,7 @@ AbstractButton {
     implicitWidth: 30
     implicitHeight: 28
     hoverEnabled: true
+    // A Tab stop; a click leaves the keys where they were (the list keeps its single keys).
     focusPolicy: Qt.TabFocus
     display: AbstractButton.IconOnly
     Accessible.name: text

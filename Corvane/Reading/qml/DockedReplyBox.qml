@@ -22,8 +22,8 @@ Rectangle {
     border.color: dropArea.containsDrag ? Theme.colors.accent : Theme.flat.hairlineBorder
     Accessible.role: Accessible.Grouping
     Accessible.name: reply.placeholder.replace(/\u2026/g, "")
-    // Escape from the body or a control of the box: the window takes the keys back, to where
-    // they were before the reply (its popups take their own Escape first).
+    // Escape from the body or a control of the box hands the keys back to the window (its popups
+    // take their own Escape first).
     signal escaped()
     Keys.onEscapePressed: box.escaped()
 
