@@ -1,7 +1,8 @@
 // The flat segmented picker of settings panes: a framed row of segments, the chosen one raised.
 // `options` are objects with `title` and `value` (and `accessibleName` where the title is an
 // abbreviation); a tap on a segment emits `picked` with its
-// value, and the owner sets `selection`.
+// value, and the owner sets `selection`. From the keyboard the picker is one Tab stop whose Left and
+// Right keys pick the neighbouring segment.
 import QtQuick
 import Corvane.Kit
 
@@ -20,6 +21,16 @@ Rectangle {
     border.width: 1
     border.color: Theme.tokens.separator
     Accessible.role: Accessible.PageTabList
+
+    // One Tab stop for the whole picker; Left and Right pick the segment beside the chosen one.
+    activeFocusOnTab: enabled
+    function pickBeside(step) {
+        const at = picker.options.findIndex(option => option.value === picker.selection)
+        const next = at + step
+        if (at >= 0 && next >= 0 && next < picker.options.length) picker.picked(picker.options[next].value)
+    }
+    Keys.onLeftPressed: picker.pickBeside(-1)
+    Keys.onRightPressed: picker.pickBeside(1)
 
     Row {
         id: segments

@@ -18,7 +18,8 @@ AbstractButton {
     implicitWidth: size
     implicitHeight: size
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    // A Tab stop; a click leaves the keys where they were (the list keeps its single keys).
+    focusPolicy: Qt.TabFocus
     opacity: Blocks.quietOpacity(enabled)
     ToolTip.visible: hovered && tooltip.length > 0
     ToolTip.delay: 600

@@ -18,6 +18,7 @@
 #include "Kit/core/TypeToken.h"
 #include "Kit/qt/DesktopAppearance.h"
 #include "Kit/qt/KitBlocks.h"
+#include "Kit/qt/ButtonReturnKey.h"
 #include "Kit/qt/KitStyle.h"
 #include "Kit/qt/KitToolTipLook.h"
 #include "Kit/qt/ContactsDirectory.h"
@@ -132,6 +133,7 @@ KitTheme::~KitTheme() { store_.setApplier({}); }
 void KitTheme::install(QQmlEngine& engine, KitTheme& theme) {
     // The controls show the text they are given as plain text (before any view imports them).
     KitStyle::install();
+    ButtonReturnKey::install();
     // Text drawn from the font's own rasterised glyphs, as the desktop's other programs draw it: crisper
     // at the kit's small sizes than distance fields, and in software rendering the list's fresh rows
     // cost the renderer about 40% less each frame (no field per new glyph, a plain texture lookup).

@@ -11,6 +11,8 @@ Item {
     id: listPane
     required property var store
     readonly property alias controller: list
+    // The keys to the list itself (arrows, Return and the single keys).
+    function takeKeys() { messageList.forceActiveFocus(Qt.OtherFocusReason) }
     // The list pages' views by name ("subscriptions", "attachments"); the view menu offers the
     // ones given. By file name, so their types load when a page is first shown, not with the list.
     property var pages: ({ subscriptions: "SubscriptionsView.qml", attachments: "AttachmentsBrowserView.qml" })

@@ -152,7 +152,7 @@ Rectangle {
                                 width: 14
                                 height: 14
                                 hoverEnabled: true
-                                focusPolicy: Qt.NoFocus
+                                focusPolicy: Qt.TabFocus
                                 onClicked: mainToolbar.removeSearchToken(chip.index)
                                 ToolTip.visible: hovered
                                 ToolTip.delay: 600

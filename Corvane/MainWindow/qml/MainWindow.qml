@@ -140,6 +140,11 @@ ThemedWindow {
                 asynchronous: true
                 Component.onCompleted: setSource("ReaderPane.qml", { store: window.store })
             }
+            // Escape in the docked reply gives the keys back to the list.
+            Connections {
+                target: readerPane.item
+                function onReplyLeft() { if (messageList.visible) messageList.takeKeys(); else keyboard.returnFocus() }
+            }
             // A message in its account's Junk reads as plain text under the junk bar.
             Loader {
                 anchors.fill: parent

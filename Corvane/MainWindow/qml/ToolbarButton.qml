@@ -11,7 +11,8 @@ AbstractButton {
     implicitWidth: 30
     implicitHeight: 28
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    // A Tab stop; a click leaves the keys where they were (the list keeps its single keys).
+    focusPolicy: Qt.TabFocus
     display: AbstractButton.IconOnly
     Accessible.name: text
 

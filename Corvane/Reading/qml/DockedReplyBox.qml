@@ -22,6 +22,10 @@ Rectangle {
     border.color: dropArea.containsDrag ? Theme.colors.accent : Theme.flat.hairlineBorder
     Accessible.role: Accessible.Grouping
     Accessible.name: reply.placeholder.replace(/\u2026/g, "")
+    // Escape from the body or a control of the box hands the keys back to the window (its popups
+    // take their own Escape first).
+    signal escaped()
+    Keys.onEscapePressed: box.escaped()
 
     DockedReplyModel {
         id: reply
@@ -42,7 +46,7 @@ Rectangle {
             visible: reply.targetChip.length > 0
             Layout.fillWidth: true
             hoverEnabled: true
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
             ToolTip.visible: hovered
             ToolTip.delay: 600
             ToolTip.text: "This reply answers an earlier message in the conversation"
@@ -72,7 +76,7 @@ Rectangle {
                 id: recipientsChip
                 objectName: "dockedReplyRecipients"
                 hoverEnabled: true
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 contentItem: PaperChip { objectName: "dockedReplyRecipientSummary"; symbol: "person"; text: reply.recipientSummary; tint: Theme.colors.inkSoft }
                 ToolTip.visible: hovered && reply.recipientHelp.length > 0
                 ToolTip.delay: 600

@@ -106,7 +106,7 @@ Item {
             implicitWidth: recipientRow.implicitWidth
             implicitHeight: recipientRow.implicitHeight + 2
             hoverEnabled: true
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
             onClicked: headerModel.toggleDetails()
             ToolTip.visible: hovered
             ToolTip.delay: 600

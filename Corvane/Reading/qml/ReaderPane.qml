@@ -15,6 +15,8 @@ Rectangle {
     visible: readerPane.store.hasOpenMessage || showsNote
     // The Outbox's or the Screener's note stands in the pane instead of a message.
     readonly property bool showsNote: reader.note.title !== undefined
+    // Escape left the docked reply.
+    signal replyLeft()
 
     ReaderModel { id: reader; store: readerPane.store; dark: Theme.dark; themeID: Theme.themeID; windowActive: readerPane.Window.active }
     // The reader's menu commands act on the pane's page.
@@ -42,6 +44,7 @@ Rectangle {
             id: dockedReply
             store: readerPane.store
             allowed: replyIdeas.model.present
+            onEscaped: readerPane.replyLeft()
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 12 }
         }
     }

@@ -67,6 +67,8 @@ ColumnLayout {
                         required property int index
                         objectName: "accountRow"
                         Layout.fillWidth: true
+                        // A Tab stop that Space or Return selects; a click leaves the keys where they are.
+                        focusPolicy: Qt.TabFocus
                         highlighted: accountsPane.selection === modelData.id
                         onClicked: accountsPane.selection = modelData.id
                         onDoubleClicked: accountForm.edit(modelData.id)

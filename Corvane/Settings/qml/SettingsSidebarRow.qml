@@ -12,6 +12,8 @@ ItemDelegate {
     property string tooltip
     property bool selected
     height: detail.length > 0 ? 42 : 30
+    // A Tab stop that Space or Return opens; a click leaves the keys where they are.
+    focusPolicy: Qt.TabFocus
     leftPadding: 14
     rightPadding: 10
     Accessible.name: detail.length > 0 ? title + ", " + detail : title

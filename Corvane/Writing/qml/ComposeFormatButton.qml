@@ -12,7 +12,7 @@ AbstractButton {
     implicitWidth: 28
     implicitHeight: 24
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     ToolTip.visible: hovered
     ToolTip.delay: 600
     ToolTip.text: help

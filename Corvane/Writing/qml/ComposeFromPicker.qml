@@ -17,7 +17,7 @@ RowLayout {
         id: button
         objectName: "fromButton"
         hoverEnabled: true
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
         padding: 2
         ToolTip.visible: hovered
         ToolTip.delay: 600

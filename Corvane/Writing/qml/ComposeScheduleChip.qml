@@ -15,7 +15,7 @@ AbstractButton {
     readonly property real fullWidth: fullMeasure.implicitWidth
     readonly property real compactWidth: compactMeasure.implicitWidth
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.Button
     contentItem: PaperChip {
         objectName: chip.faceName

@@ -100,7 +100,7 @@ Rectangle {
             implicitWidth: 18
             implicitHeight: 22
             hoverEnabled: true
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
             ToolTip.visible: hovered
             ToolTip.delay: 600
             ToolTip.text: "Send Later, Remind Me If No Reply, Undo Send"
@@ -279,7 +279,7 @@ Rectangle {
             implicitWidth: Math.max(24, formatLabel.implicitWidth + 8)
             implicitHeight: 24
             hoverEnabled: true
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
             enabled: !bar.compose.sending
             ToolTip.visible: hovered
             ToolTip.delay: 600

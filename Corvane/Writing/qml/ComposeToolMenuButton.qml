@@ -16,7 +16,7 @@ AbstractButton {
     implicitWidth: full ? fullWidth : compactWidth
     implicitHeight: 24
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     opacity: Blocks.quietOpacity(enabled)
     ToolTip.visible: hovered && tooltip.length > 0
     ToolTip.delay: 600

@@ -62,6 +62,10 @@ ThemedWindow {
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
+        // Escape from any field or button closes the window as its close button does (the guard
+        // asks first when there is something to save); a popup over the window takes its own
+        // Escape, as it isn't in here.
+        Keys.onEscapePressed: window.close()
 
         ComposeHeaderRow {
             objectName: "fromRow"
@@ -338,10 +342,10 @@ ThemedWindow {
                onActivated: window.compose.bannerKind === "forgottenAttachment" ? window.compose.sendAnyway() : window.compose.send(false) }
     Shortcut { sequences: ["Ctrl+Shift+Return", "Ctrl+Shift+Enter"]; enabled: window.compose.canSend && window.compose.isReply
                onActivated: window.compose.send(true) }
+    Shortcut { sequences: [StandardKey.Close]; enabled: !closeGuard.visible; onActivated: window.close() }
     Shortcut { sequence: "Ctrl+S"; enabled: !window.compose.sending; onActivated: window.compose.saveDraft() }
     Shortcut { sequence: "Ctrl+Shift+A"; enabled: !window.compose.sending; onActivated: window.compose.attach() }
     Shortcut { sequence: "Ctrl+Shift+D"; enabled: !window.compose.sending; onActivated: window.compose.requestDiscard() }
-    Shortcut { sequence: "Ctrl+D"; enabled: closeGuard.visible; onActivated: window.compose.answerClose(1) }
     // The app's Quit reaches it from here too: the menus live in the main window.
     Shortcut { sequence: "Ctrl+Q"; onActivated: appWindows.quit() }
 
@@ -362,6 +366,8 @@ ThemedWindow {
         destructive: false
         onChosen: (index) => window.compose.answerClose(index)
         onCancelled: window.compose.answerClose(2)
+        // Don't Save's key: inside the dialog, as a modal dialog holds the window's shortcuts.
+        Shortcut { sequence: "Ctrl+D"; enabled: closeGuard.visible; onActivated: window.compose.answerClose(1) }
     }
     AlertDialog {
         objectName: "discardConfirm"

@@ -60,6 +60,7 @@ FocusScope {
             width: Math.min(flow.width, Math.max(160, implicitWidth + 24))
             height: 22
             focus: true
+            activeFocusOnTab: true
             verticalAlignment: TextInput.AlignVCenter
             font.family: Theme.fontFamily
             font.pixelSize: 13

@@ -19,6 +19,21 @@ T.TextArea {
     selectedTextColor: control.palette.highlightedText
     placeholderTextColor: control.palette.placeholderText
 
+    // Tab types a tab here, so Ctrl+Tab and Ctrl+Shift+Tab are the way on to the next or back to
+    // the previous control, as in the desktop's other text areas.
+    function leave(forward) {
+        const next = control.nextItemInFocusChain(forward)
+        if (next && next !== control) next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+    }
+    Keys.onTabPressed: (event) => {
+        event.accepted = (event.modifiers & Qt.ControlModifier) !== 0
+        if (event.accepted) control.leave((event.modifiers & Qt.ShiftModifier) === 0)
+    }
+    Keys.onBacktabPressed: (event) => {
+        event.accepted = (event.modifiers & Qt.ControlModifier) !== 0
+        if (event.accepted) control.leave(false)
+    }
+
     PlaceholderText {
         id: placeholder
         x: control.leftPadding

@@ -123,5 +123,42 @@ TEST_P(AddAccountWizardView, GmailsAppPasswordPageOpensGooglesPagesForTheAddress
     }));
 }
 
+// Tab until the focus is on the item of this name; false when a round of the window never gets
+// there.
+bool tabTo(ViewTestSession& session, int window, const std::string& name) {
+    for (int step = 0; step < 40; ++step) {
+        if (session.focused(window).in(name)) return true;
+        if (!session.key("Tab", window)) return false;
+    }
+    return false;
+}
+
+// Return presses the button that has the focus, as Space does, and runs the sheet's main action
+// only from a field: from the address field it goes on, on Back it goes back, on Cancel it
+// cancels (before, each of them went on or added the account).
+TEST(AddAccountWizardKeys, ReturnPressesTheFocusedButtonAndGoesOnFromAField) {
+    ViewTestSession session(AppDesktop::options(ViewTestSession::Display::offscreen, "add-account-return"));
+    ASSERT_NO_FATAL_FAILURE(openWizardFromWelcome(session, "light", "ann@fastmail.com"));
+    const int main = windowIndex(session, "Corvane");
+    ASSERT_GE(main, 0);
+    auto onPasswordPage = [&] { return texts(session, "appPasswordHeading") == Texts{"Create an app password for Fastmail"}; };
+
+    ASSERT_TRUE(tabTo(session, main, "wizardEmail"));
+    ASSERT_TRUE(session.key("Return", main));
+    ASSERT_TRUE(session.waitUntil(onPasswordPage)) << "Return in the address field did not go on";
+
+    ASSERT_TRUE(tabTo(session, main, "wizardBack"));
+    EXPECT_FALSE(session.grab("wizard-back-focused", main).empty());
+    ASSERT_TRUE(session.key("Return", main));
+    EXPECT_TRUE(session.waitUntil([&] { return session.itemsNamed("wizardBack").empty(); })) << "Return on Back did not go back";
+    EXPECT_FALSE(onPasswordPage());
+    EXPECT_EQ(texts(session, "wizardEmail").size(), 1U);
+
+    ASSERT_TRUE(tabTo(session, main, "wizardCancel"));
+    ASSERT_TRUE(session.key("Return", main));
+    EXPECT_TRUE(session.waitUntil([&] { return session.itemsNamed("wizardEmail").empty(); })) << "Return on Cancel did not cancel";
+    EXPECT_FALSE(onPasswordPage());
+}
+
 }  // namespace
 }  // namespace corvane

@@ -1,0 +1,48 @@
+#include "Kit/qt/ButtonReturnKey.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QQuickItem>
+
+namespace corvane {
+
+namespace {
+
+// Return or Enter alone (Enter comes with the keypad flag): Ctrl+Return and its like stay the
+// window's shortcuts.
+bool isPlainReturn(const QKeyEvent& key) {
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) return false;
+    return (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+bool isFocusedButton(QObject* object) {
+    auto* item = qobject_cast<QQuickItem*>(object);
+    return item && item->hasActiveFocus() && item->isEnabled() && item->isVisible() &&
+           item->inherits("QQuickAbstractButton");
+}
+
+}  // namespace
+
+void ButtonReturnKey::install() {
+    auto* app = QCoreApplication::instance();
+    if (!app || app->findChild<ButtonReturnKey*>(QString(), Qt::FindDirectChildrenOnly)) return;
+    app->installEventFilter(new ButtonReturnKey(app));
+}
+
+bool ButtonReturnKey::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (!isPlainReturn(key) || !isFocusedButton(watched)) return false;
+    if (type == QEvent::ShortcutOverride) {
+        // The button takes the key: no Return shortcut of the window runs.
+        event->accept();
+        return true;
+    }
+    QKeyEvent space(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), key.isAutoRepeat(), key.count());
+    QCoreApplication::sendEvent(watched, &space);
+    event->accept();
+    return true;
+}
+
+}  // namespace corvane

@@ -1,0 +1,26 @@
+#pragma once
+// Return and Enter press the button that has the keyboard focus, as Space does: the Linux
+// desktop's way. Qt Quick's buttons answer Space only, so a sheet's Return shortcut ran its main
+// action even with Cancel or Back focused. One filter on the application covers every button of
+// every view (the style's, the kit's and a view's own AbstractButton): on a focused, enabled
+// button Return claims the key before any shortcut sees it and is handed to the button as Space,
+// so it presses, toggles and clicks exactly as Space does. Anywhere else (a text field, a list)
+// Return goes on to the view and its default action as before.
+#include <QObject>
+
+namespace corvane {
+
+class ButtonReturnKey : public QObject {
+    Q_OBJECT
+public:
+    // Once per application; later calls do nothing.
+    static void install();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    using QObject::QObject;
+};
+
+}  // namespace corvane
