@@ -375,25 +375,27 @@ Rectangle {
                 }
             }
         }
-        Loader {
+        OnDemandLoader {
             active: header.searching
             visible: active
             Layout.alignment: Qt.AlignTop
             Layout.topMargin: 4
             Layout.bottomMargin: 4
-            sourceComponent: SearchOperatorMenu { scope: header.scope }
+            file: "SearchOperatorMenu.qml"
+            properties: ({ scope: Qt.binding(() => header.scope) })
         }
         }
 
         // Where the search looks and which show-only filters are on.
-        Loader {
+        OnDemandLoader {
             active: header.searching
             visible: active
             Layout.fillWidth: true
             Layout.leftMargin: 12
             Layout.rightMargin: 12
             Layout.bottomMargin: 4
-            sourceComponent: SearchScopeBar { scope: header.scope }
+            file: "SearchScopeBar.qml"
+            properties: ({ scope: Qt.binding(() => header.scope) })
         }
     }
 

@@ -231,12 +231,13 @@ Item {
 
     // A search that found nothing says what it looked for and how to widen it, once the store's
     // results of this very search are in.
-    Loader {
+    OnDemandLoader {
         anchors.centerIn: parent
         anchors.verticalCenterOffset: 40
         width: Math.min(listPane.width - 24, 360)
         active: list.rows && messageList.count === 0 && searchScope.active && (searchScope.resultsIn || searchScope.emptySearching)
-        sourceComponent: SearchEmptyState { scope: searchScope }
+        file: "SearchEmptyState.qml"
+        properties: ({ scope: searchScope })
     }
 
     // A snooze's receipt: a clock flies from the list towards its top-left corner and fades.
@@ -280,19 +281,17 @@ Item {
     property alias toastModel: toastModel
     property string undoKey
     UndoToastModel { id: toastModel; store: listPane.store; undoKey: listPane.undoKey }
-    Loader {
+    OnDemandLoader {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         // Above the pile strip, never over it.
         anchors.bottomMargin: 16 + (pileStackLoader.visible ? pileStackLoader.height : 0)
         active: toastModel.shown
-        sourceComponent: UndoToastView {
-            model: toastModel
-            maximumWidth: listPane.width - 24
-            opacity: 0
-            Component.onCompleted: opacity = 1
-            Behavior on opacity { NumberAnimation { duration: 160 } }
-        }
+        file: "UndoToastView.qml"
+        properties: ({ model: toastModel, maximumWidth: Qt.binding(() => listPane.width - 24) })
+        // It fades in.
+        opacity: status === Loader.Ready ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 160 } }
     }
 
     // The row menu, the snooze sheet and the pages' sheet are made when first asked for, then

@@ -36,10 +36,6 @@ Rectangle {
     }
     FolderRowActions { id: folderActions; store: sidebar.store }
     Component {
-        id: folderMenuComponent
-        FolderRowMenu { actions: folderActions; rows: sidebarModel }
-    }
-    Component {
         id: accountOptionsMenuComponent
         Menu {
             objectName: "accountOptionsMenu"
@@ -141,12 +137,14 @@ Rectangle {
     function made(name) {
         if (!madeParts[name]) {
             const component = name === "accountMenu" ? accountMenuComponent
-                            : name === "folderMenu" ? folderMenuComponent
                             : name === "favoritesMenu" ? favoritesMenuComponent
                             : name === "favoriteRowMenu" ? favoriteRowMenuComponent
                             : name === "inboxesMenu" ? inboxesMenuComponent
                             : name === "accountOptionsMenu" ? accountOptionsMenuComponent : removeConfirmComponent
-            madeParts[name] = component.createObject(sidebar)
+            // The folder menu's file is compiled when it first opens, not with the window.
+            madeParts[name] = name === "folderMenu"
+                ? Qt.createComponent("FolderRowMenu.qml").createObject(sidebar, { actions: folderActions, rows: sidebarModel })
+                : component.createObject(sidebar)
         }
         return madeParts[name]
     }
