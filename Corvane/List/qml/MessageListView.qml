@@ -34,7 +34,7 @@ Item {
             scope: searchScope
             pages: Object.keys(listPane.pages)
             Layout.fillWidth: true
-            onOpenPage: (page) => listPane.made("pageSheet", pageSheetComponent).page = page
+            onOpenPage: (page) => listPane.madePageSheet().page = page
         }
 
         ListView {
@@ -301,6 +301,15 @@ Item {
         if (!madeParts[name]) madeParts[name] = component.createObject(listPane)
         return madeParts[name]
     }
+    // The pages' sheet: its file is compiled when a page first opens, not with the window.
+    function madePageSheet() {
+        if (!madeParts.pageSheet) {
+            const sheet = Qt.createComponent("ListPageSheet.qml").createObject(listPane, { store: listPane.store })
+            sheet.pages = Qt.binding(() => listPane.pages)
+            madeParts.pageSheet = sheet
+        }
+        return madeParts.pageSheet
+    }
 
     // The row menu: built when it opens, for the row and the selection it belongs to.
     Component {
@@ -436,11 +445,4 @@ Item {
         }
     }
 
-    Component {
-        id: pageSheetComponent
-        ListPageSheet {
-            store: listPane.store
-            pages: listPane.pages
-        }
-    }
 }

@@ -78,10 +78,6 @@ Rectangle {
         menu.popup()
     }
     Component {
-        id: favoritesMenuComponent
-        FavoritesOptionsMenu { favorites: sidebarModel }
-    }
-    Component {
         id: favoriteRowMenuComponent
         Menu {
             id: favoriteRowMenu
@@ -137,13 +133,15 @@ Rectangle {
     function made(name) {
         if (!madeParts[name]) {
             const component = name === "accountMenu" ? accountMenuComponent
-                            : name === "favoritesMenu" ? favoritesMenuComponent
                             : name === "favoriteRowMenu" ? favoriteRowMenuComponent
                             : name === "inboxesMenu" ? inboxesMenuComponent
                             : name === "accountOptionsMenu" ? accountOptionsMenuComponent : removeConfirmComponent
-            // The folder menu's file is compiled when it first opens, not with the window.
+            // The folder and Favorites menus' files are compiled when they first open, not with the
+            // window.
             madeParts[name] = name === "folderMenu"
                 ? Qt.createComponent("FolderRowMenu.qml").createObject(sidebar, { actions: folderActions, rows: sidebarModel })
+                : name === "favoritesMenu"
+                ? Qt.createComponent("FavoritesOptionsMenu.qml").createObject(sidebar, { favorites: sidebarModel })
                 : component.createObject(sidebar)
         }
         return madeParts[name]
