@@ -25,6 +25,7 @@
 
 class QDBusConnection;
 class QQmlEngine;
+class QTimer;
 
 namespace corvane {
 
@@ -103,8 +104,10 @@ private:
     bool loading_ = false;
     // One thread: reads never overlap.
     QThreadPool queue_;
-    // The change watch over the address books, made once they are found available.
+    // The change watch over the address books (the address-book module's), made once they are
+    // found available, and the read it asks for once a burst of changes settles.
     void* watch_ = nullptr;
+    QTimer* settle_ = nullptr;
 };
 
 }  // namespace corvane

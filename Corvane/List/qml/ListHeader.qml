@@ -167,7 +167,7 @@ Rectangle {
                 contentItem: Item {
                     KitSymbol { anchors.centerIn: parent; symbol: "ellipsis.circle"; size: 18; color: Theme.colors.inkSoft }
                 }
-                onClicked: header.made("viewMenu", viewMenuComponent, viewButton).open()
+                onClicked: header.madeViewMenu().open()
             }
         }
 
@@ -375,25 +375,27 @@ Rectangle {
                 }
             }
         }
-        Loader {
+        OnDemandLoader {
             active: header.searching
             visible: active
             Layout.alignment: Qt.AlignTop
             Layout.topMargin: 4
             Layout.bottomMargin: 4
-            sourceComponent: SearchOperatorMenu { scope: header.scope }
+            file: "SearchOperatorMenu.qml"
+            properties: ({ scope: Qt.binding(() => header.scope) })
         }
         }
 
         // Where the search looks and which show-only filters are on.
-        Loader {
+        OnDemandLoader {
             active: header.searching
             visible: active
             Layout.fillWidth: true
             Layout.leftMargin: 12
             Layout.rightMargin: 12
             Layout.bottomMargin: 4
-            sourceComponent: SearchScopeBar { scope: header.scope }
+            file: "SearchScopeBar.qml"
+            properties: ({ scope: Qt.binding(() => header.scope) })
         }
     }
 
@@ -481,15 +483,19 @@ Rectangle {
             }
         }
     }
-    Component {
-        id: viewMenuComponent
-        ListViewMenu {
-            viewOptions: header.viewOptions
-            listStyle: header.listStyle
-            pages: header.pages
-            y: viewButton.height
-            onOpenPage: (page) => header.openPage(page)
+    // The view menu's file is compiled when it first opens, not with the window.
+    function madeViewMenu() {
+        if (!header.viewMenu) {
+            const menu = Qt.createComponent("ListViewMenu.qml").createObject(viewButton, {
+                viewOptions: header.viewOptions, listStyle: header.listStyle })
+            menu.viewOptions = Qt.binding(() => header.viewOptions)
+            menu.listStyle = Qt.binding(() => header.listStyle)
+            menu.pages = Qt.binding(() => header.pages)
+            menu.y = Qt.binding(() => viewButton.height)
+            menu.openPage.connect((page) => header.openPage(page))
+            header.viewMenu = menu
         }
+        return header.viewMenu
     }
 
     // Every tab, for a strip too narrow to show them all: choosing one selects it, and the strip

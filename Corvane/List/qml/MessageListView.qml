@@ -36,7 +36,7 @@ Item {
             scope: searchScope
             pages: Object.keys(listPane.pages)
             Layout.fillWidth: true
-            onOpenPage: (page) => listPane.made("pageSheet", pageSheetComponent).page = page
+            onOpenPage: (page) => listPane.madePageSheet().page = page
         }
 
         ListView {
@@ -233,12 +233,13 @@ Item {
 
     // A search that found nothing says what it looked for and how to widen it, once the store's
     // results of this very search are in.
-    Loader {
+    OnDemandLoader {
         anchors.centerIn: parent
         anchors.verticalCenterOffset: 40
         width: Math.min(listPane.width - 24, 360)
         active: list.rows && messageList.count === 0 && searchScope.active && (searchScope.resultsIn || searchScope.emptySearching)
-        sourceComponent: SearchEmptyState { scope: searchScope }
+        file: "SearchEmptyState.qml"
+        properties: ({ scope: searchScope })
     }
 
     // A snooze's receipt: a clock flies from the list towards its top-left corner and fades.
@@ -282,19 +283,17 @@ Item {
     property alias toastModel: toastModel
     property string undoKey
     UndoToastModel { id: toastModel; store: listPane.store; undoKey: listPane.undoKey }
-    Loader {
+    OnDemandLoader {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         // Above the pile strip, never over it.
         anchors.bottomMargin: 16 + (pileStackLoader.visible ? pileStackLoader.height : 0)
         active: toastModel.shown
-        sourceComponent: UndoToastView {
-            model: toastModel
-            maximumWidth: listPane.width - 24
-            opacity: 0
-            Component.onCompleted: opacity = 1
-            Behavior on opacity { NumberAnimation { duration: 160 } }
-        }
+        file: "UndoToastView.qml"
+        properties: ({ model: toastModel, maximumWidth: Qt.binding(() => listPane.width - 24) })
+        // It fades in.
+        opacity: status === Loader.Ready ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 160 } }
     }
 
     // The row menu, the snooze sheet and the pages' sheet are made when first asked for, then
@@ -303,6 +302,15 @@ Item {
     function made(name, component) {
         if (!madeParts[name]) madeParts[name] = component.createObject(listPane)
         return madeParts[name]
+    }
+    // The pages' sheet: its file is compiled when a page first opens, not with the window.
+    function madePageSheet() {
+        if (!madeParts.pageSheet) {
+            const sheet = Qt.createComponent("ListPageSheet.qml").createObject(listPane, { store: listPane.store })
+            sheet.pages = Qt.binding(() => listPane.pages)
+            madeParts.pageSheet = sheet
+        }
+        return madeParts.pageSheet
     }
 
     // The row menu: built when it opens, for the row and the selection it belongs to.
@@ -439,11 +447,4 @@ Item {
         }
     }
 
-    Component {
-        id: pageSheetComponent
-        ListPageSheet {
-            store: listPane.store
-            pages: listPane.pages
-        }
-    }
 }

@@ -36,10 +36,6 @@ Rectangle {
     }
     FolderRowActions { id: folderActions; store: sidebar.store }
     Component {
-        id: folderMenuComponent
-        FolderRowMenu { actions: folderActions; rows: sidebarModel }
-    }
-    Component {
         id: accountOptionsMenuComponent
         Menu {
             objectName: "accountOptionsMenu"
@@ -80,10 +76,6 @@ Rectangle {
         const menu = made("inboxesMenu")
         menu.shows = sidebarModel.showsAccountInboxes()
         menu.popup()
-    }
-    Component {
-        id: favoritesMenuComponent
-        FavoritesOptionsMenu { favorites: sidebarModel }
     }
     Component {
         id: favoriteRowMenuComponent
@@ -141,12 +133,16 @@ Rectangle {
     function made(name) {
         if (!madeParts[name]) {
             const component = name === "accountMenu" ? accountMenuComponent
-                            : name === "folderMenu" ? folderMenuComponent
-                            : name === "favoritesMenu" ? favoritesMenuComponent
                             : name === "favoriteRowMenu" ? favoriteRowMenuComponent
                             : name === "inboxesMenu" ? inboxesMenuComponent
                             : name === "accountOptionsMenu" ? accountOptionsMenuComponent : removeConfirmComponent
-            madeParts[name] = component.createObject(sidebar)
+            // The folder and Favorites menus' files are compiled when they first open, not with the
+            // window.
+            madeParts[name] = name === "folderMenu"
+                ? Qt.createComponent("FolderRowMenu.qml").createObject(sidebar, { actions: folderActions, rows: sidebarModel })
+                : name === "favoritesMenu"
+                ? Qt.createComponent("FavoritesOptionsMenu.qml").createObject(sidebar, { favorites: sidebarModel })
+                : component.createObject(sidebar)
         }
         return madeParts[name]
     }

@@ -119,12 +119,13 @@ Rectangle {
                 }
             }
             Item { Layout.fillWidth: true }
-            Loader {
+            OnDemandLoader {
                 objectName: "dockedReplyFrom"
                 active: reply.showsFromPicker && reply.from !== null
                 visible: active
                 Layout.maximumWidth: 260
-                sourceComponent: ComposeFromPicker { model: reply.from; compact: true }
+                file: "ComposeFromPicker.qml"
+                properties: ({ model: Qt.binding(() => reply.from), compact: true })
             }
         }
 

@@ -12,13 +12,9 @@ import Corvane.Reading
 
 Item {
     id: card
-    required property var reader
-    readonly property InviteCardModel model: inviteModel
+    required property InviteCardModel model
 
-    InviteCardModel { id: inviteModel; reader: card.reader }
-
-    visible: inviteModel.present
-    implicitHeight: visible ? ticket.implicitHeight + 24 : 0
+    implicitHeight: ticket.implicitHeight + 24
 
     component RowSymbol: KitSymbol {
         size: 11
@@ -115,7 +111,7 @@ Item {
         border.color: Theme.colors.rule
         clip: true
         Accessible.role: Accessible.Grouping
-        Accessible.name: inviteModel.accessibleLabel
+        Accessible.name: card.model.accessibleLabel
 
         RowLayout {
             id: mainRow
@@ -132,20 +128,20 @@ Item {
                 Layout.bottomMargin: 16
                 spacing: 1
                 Accessible.role: Accessible.StaticText
-                Accessible.name: inviteModel.weekday + " " + inviteModel.day + " " + inviteModel.month
+                Accessible.name: card.model.weekday + " " + card.model.day + " " + card.model.month
                 Label {
                     textFormat: Text.PlainText
                     objectName: "inviteMonth"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: inviteModel.month
+                    text: card.model.month
                     font: Theme.tokenFont("sectionLabel")
-                    color: inviteModel.cancelled ? Theme.colors.inkFaint : Theme.colors.alert
+                    color: card.model.cancelled ? Theme.colors.inkFaint : Theme.colors.alert
                 }
                 Label {
                     textFormat: Text.PlainText
                     objectName: "inviteDay"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: inviteModel.day
+                    text: card.model.day
                     font.family: Theme.fontFamily
                     font.pixelSize: 26
                     font.weight: Font.DemiBold
@@ -154,7 +150,7 @@ Item {
                 Label {
                     textFormat: Text.PlainText
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: inviteModel.weekday
+                    text: card.model.weekday
                     font.family: Theme.fontFamily
                     font.pixelSize: 11
                     color: Theme.colors.inkSoft
@@ -201,49 +197,49 @@ Item {
                         objectName: "inviteTitle"
                         Layout.fillWidth: implicitWidth > width
                         Layout.maximumWidth: implicitWidth
-                        text: inviteModel.title
+                        text: card.model.title
                         color: Theme.colors.ink
                         font.family: Theme.fontFamily
                         font.pixelSize: 16
                         font.weight: Font.DemiBold
-                        font.strikeout: inviteModel.cancelled
+                        font.strikeout: card.model.cancelled
                         wrapMode: Text.Wrap
                         maximumLineCount: 2
                         elide: Text.ElideRight
                         HoverHandler { id: titleHover }
-                        ToolTip.visible: titleHover.hovered && inviteModel.titleHelp.length > 0
+                        ToolTip.visible: titleHover.hovered && card.model.titleHelp.length > 0
                         ToolTip.delay: 600
-                        ToolTip.text: inviteModel.titleHelp
+                        ToolTip.text: card.model.titleHelp
                     }
                     PaperChip {
                         objectName: "inviteCancelledChip"
-                        visible: inviteModel.cancelled
+                        visible: card.model.cancelled
                         text: "Cancelled"
                         tint: Theme.colors.alert
                     }
                     Item { Layout.fillWidth: true }
                 }
-                DetailRow { objectName: "inviteTime"; symbol: "clock"; text: inviteModel.timeText }
+                DetailRow { objectName: "inviteTime"; symbol: "clock"; text: card.model.timeText }
                 DetailRow {
                     objectName: "inviteRecurrence"
-                    visible: inviteModel.recurrence.length > 0
+                    visible: card.model.recurrence.length > 0
                     symbol: "arrow.triangle.2.circlepath"
-                    text: inviteModel.recurrence
+                    text: card.model.recurrence
                 }
                 DetailRow {
                     objectName: "invitePlace"
-                    visible: inviteModel.location.length > 0 && inviteModel.videoLabel.length === 0
+                    visible: card.model.location.length > 0 && card.model.videoLabel.length === 0
                     symbol: "mappin.and.ellipse"
-                    text: inviteModel.location
+                    text: card.model.location
                 }
                 RowLayout {
                     objectName: "inviteVideo"
-                    visible: inviteModel.videoLabel.length > 0
+                    visible: card.model.videoLabel.length > 0
                     spacing: 6
                     RowSymbol { symbol: "video" }
                     Label {
                         textFormat: Text.PlainText
-                        text: inviteModel.videoLabel
+                        text: card.model.videoLabel
                         color: Theme.colors.accent
                         font.family: Theme.fontFamily
                         font.pixelSize: 12
@@ -251,18 +247,18 @@ Item {
                         elide: Text.ElideRight
                         Layout.maximumWidth: 320
                         HoverHandler { id: videoHover; cursorShape: Qt.PointingHandCursor }
-                        TapHandler { onTapped: inviteModel.openVideo() }
+                        TapHandler { onTapped: card.model.openVideo() }
                         ToolTip.visible: videoHover.hovered
                         ToolTip.delay: 600
-                        ToolTip.text: inviteModel.location
+                        ToolTip.text: card.model.location
                     }
                 }
                 AbstractButton {
                     id: guestsButton
                     objectName: "inviteGuestsButton"
-                    visible: inviteModel.guestsText.length > 0
+                    visible: card.model.guestsText.length > 0
                     hoverEnabled: true
-                    Accessible.name: inviteModel.guestsText
+                    Accessible.name: card.model.guestsText
                     ToolTip.visible: hovered
                     ToolTip.delay: 600
                     ToolTip.text: "Show guests"
@@ -273,7 +269,7 @@ Item {
                         Label {
                             textFormat: Text.PlainText
                             objectName: "inviteGuestsText"
-                            text: inviteModel.guestsText
+                            text: card.model.guestsText
                             color: guestsButton.hovered ? Theme.colors.ink : Theme.colors.inkSoft
                             font.family: Theme.fontFamily
                             font.pixelSize: 12
@@ -298,7 +294,7 @@ Item {
                         contentItem: Column {
                             spacing: 6
                             Repeater {
-                                model: inviteModel.guestRows
+                                model: card.model.guestRows
                                 delegate: RowLayout {
                                     required property var modelData
                                     width: 248
@@ -329,7 +325,7 @@ Item {
                             Label {
                                 textFormat: Text.PlainText
                                 visible: text.length > 0
-                                text: inviteModel.moreGuests
+                                text: card.model.moreGuests
                                 color: Theme.colors.inkFaint
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 11
@@ -344,7 +340,7 @@ Item {
                     Layout.topMargin: 4
                     spacing: 6
                     Repeater {
-                        model: inviteModel.cancelled ? [] : inviteModel.answers
+                        model: card.model.cancelled ? [] : card.model.answers
                         delegate: RSVPButton {
                             required property var modelData
                             objectName: "inviteAnswer_" + modelData.id
@@ -352,18 +348,18 @@ Item {
                             selected: modelData.selected
                             busy: modelData.busy
                             help: modelData.help
-                            enabled: !inviteModel.sending
-                            onClicked: inviteModel.respond(modelData.id)
+                            enabled: !card.model.sending
+                            onClicked: card.model.respond(modelData.id)
                         }
                     }
                     Item {
-                        visible: inviteModel.canRespond && !inviteModel.cancelled
+                        visible: card.model.canRespond && !card.model.cancelled
                         Layout.fillWidth: true
                         Layout.minimumWidth: 8
                     }
                     RowLayout {
                         objectName: "inviteInCalendar"
-                        visible: inviteModel.inCalendar
+                        visible: card.model.inCalendar
                         spacing: 4
                         KitSymbol { symbol: "checkmark"; size: 11; color: Theme.colors.success }
                         Label {
@@ -377,33 +373,33 @@ Item {
                     }
                     InkButton {
                         objectName: "inviteAddToCalendar"
-                        visible: inviteModel.canAdd
+                        visible: card.model.canAdd
                         text: "Add to Calendar"
                         ToolTip.visible: hovered
                         ToolTip.delay: 600
                         ToolTip.text: "Add this event to your default calendar"
-                        onClicked: inviteModel.addToCalendar()
+                        onClicked: card.model.addToCalendar()
                     }
                     InkButton {
                         objectName: "inviteRemoveFromCalendar"
-                        visible: inviteModel.canRemove
+                        visible: card.model.canRemove
                         text: "Remove from Calendar"
-                        onClicked: inviteModel.removeFromCalendar()
+                        onClicked: card.model.removeFromCalendar()
                     }
-                    Item { Layout.fillWidth: !inviteModel.canRespond || inviteModel.cancelled }
+                    Item { Layout.fillWidth: !card.model.canRespond || card.model.cancelled }
                 }
             }
 
             // The person's day.
             Rectangle {
-                visible: inviteModel.showsDay
+                visible: card.model.showsDay
                 Layout.preferredWidth: 1
                 Layout.fillHeight: true
                 color: Theme.colors.rule
             }
             Rectangle {
                 objectName: "inviteDayColumn"
-                visible: inviteModel.showsDay
+                visible: card.model.showsDay
                 Layout.preferredWidth: 150
                 Layout.fillHeight: true
                 color: Theme.alpha(Theme.colors.deep, 0.5)
@@ -422,14 +418,14 @@ Item {
                     }
                     Label {
                         textFormat: Text.PlainText
-                        visible: inviteModel.nothingElse
+                        visible: card.model.nothingElse
                         text: "Nothing else"
                         font.family: Theme.fontFamily
                         font.pixelSize: 11
                         color: Theme.colors.inkFaint
                     }
                     Repeater {
-                        model: inviteModel.dayRows
+                        model: card.model.dayRows
                         delegate: Rectangle {
                             required property var modelData
                             objectName: modelData.invite ? "inviteDayOwnRow" : "inviteDayRow"

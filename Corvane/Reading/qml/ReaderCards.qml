@@ -6,13 +6,22 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Kit
+import Corvane.Reading
 
 ColumnLayout {
     id: cards
     required property var reader
     spacing: 0
 
-    InviteCard { reader: cards.reader; Layout.fillWidth: true }
+    // The invitation's ticket, made for an invitation.
+    InviteCardModel { id: inviteModel; reader: cards.reader }
+    OnDemandLoader {
+        active: inviteModel.present
+        visible: active
+        Layout.fillWidth: true
+        file: "InviteCard.qml"
+        properties: ({ model: inviteModel })
+    }
 
     ReaderBand {
         objectName: "codeCard"

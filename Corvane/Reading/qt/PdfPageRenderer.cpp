@@ -15,7 +15,7 @@ QString installedProgram() {
     const QString name = QStringLiteral("corvane-pdf-pages");
     const QDir programFolder(QCoreApplication::applicationDirPath());
     for (const QString& place :
-         {programFolder.filePath(name), programFolder.filePath(QStringLiteral("../" CORVANE_WEB_MODULE_DIR "/") + name)})
+         {programFolder.filePath(name), programFolder.filePath(QStringLiteral("../" CORVANE_MODULE_DIR "/") + name)})
         if (QFileInfo(place).isExecutable()) return place;
     return {};
 }

@@ -5,8 +5,6 @@
 #include <optional>
 #include <utility>
 
-#include <dlfcn.h>
-
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +12,7 @@
 #include <QQuickWindow>
 #include <QUrl>
 
+#include "Kit/qt/AppModule.h"
 #include "Reading/core/InertImageSources.h"
 #include "Reading/qt/ReaderWebModule.h"
 
@@ -75,32 +74,9 @@ bool requestAllowed(const QUrl& url, const QUrl& page, int kind) {
     return ReaderWebEngine::allows(url, page, request);
 }
 
-// The web engine module, loaded on first use and kept: beside the program (the build tree), else
-// in the program's installed library folder. Nothing when it can't be loaded.
+// The web engine module, loaded on first use and kept; nothing when it can't be loaded.
 const ReaderWebModule* loadedWebModule() {
-    static const ReaderWebModule* module = [] {
-        const QString name = QStringLiteral("libcorvane_reader_web.so");
-        const QDir programFolder(QCoreApplication::applicationDirPath());
-        const QStringList places{
-            programFolder.filePath(name),
-            programFolder.filePath(QStringLiteral("../" CORVANE_WEB_MODULE_DIR "/") + name)};
-        QByteArray failures;
-        for (const auto& place : places) {
-            void* handle = ::dlopen(QFile::encodeName(place).constData(), RTLD_NOW | RTLD_LOCAL);
-            if (!handle) {
-                failures += ::dlerror();
-                failures += "; ";
-                continue;
-            }
-            using Entry = const ReaderWebModule* (*)();
-            if (auto entry = reinterpret_cast<Entry>(::dlsym(handle, "corvane_reader_web_module")))
-                return entry();
-            ::dlclose(handle);
-        }
-        qWarning("The reader's web engine module could not be loaded: %s", failures.constData());
-        return static_cast<const ReaderWebModule*>(nullptr);
-    }();
-    return module;
+    return AppModule::load<ReaderWebModule>("libcorvane_reader_web.so", "corvane_reader_web_module");
 }
 
 ReaderWebEngine* instance = nullptr;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "../window/WindowQueries.h"
+#include "AppMappings.h"
 #include "ImapFolder.h"
 #include "ServerMail.h"
 #include "SignedInApp.h"
@@ -158,10 +159,14 @@ TEST(InviteCalendar, AddedEventsLeaveOnlyOnTheOrganizersOwnCancellation) {
     sendInvite(app, "arne", bea, "CANCEL", uid, summary);
     const auto failed = session.start();
     ASSERT_FALSE(failed) << *failed;
+    // The calendar's client library waits for the first invitation that asks for the calendar.
+    ASSERT_TRUE(session.waitUntil([&] { return !testing::appMappings(session).empty(); }));
+    EXPECT_EQ(testing::appMappings(session).find("libecal-2.0"), std::string::npos);
     ASSERT_TRUE(openMessage(session, "Invitation: " + summary)) << session.logFile();
     // The calendar server answers: the day column stands beside the card.
     ASSERT_TRUE(session.waitUntil([&] { return inviteItem(session, "inviteDayColumn").has_value(); }, std::chrono::seconds(60)))
         << session.logFile();
+    EXPECT_NE(testing::appMappings(session).find("libcorvane_eds_calendar.so"), std::string::npos);
     EXPECT_TRUE(inviteItem(session, "inviteDayOwnRow"));
 
     ASSERT_TRUE(session.click(inviteItem(session, "inviteAddToCalendar")));

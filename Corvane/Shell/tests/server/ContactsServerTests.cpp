@@ -12,6 +12,7 @@
 
 #include "../AppDesktop.h"
 #include "ImapFolder.h"
+#include "AppMappings.h"
 #include "SignedInApp.h"
 #include "Support/Uuid.h"
 #include "mailserver/MailServerEnv.h"
@@ -83,6 +84,10 @@ TEST(ContactsServer, TheSendersPhotoShowsInTheHeaderAndTheirCardWhichBlocksAndUn
     ASSERT_TRUE(app.session.waitUntil([&] { return app.item("headerAvatar").has_value(); })) << app.session.logFile();
     EXPECT_TRUE(app.session.waitUntil([&] { return app.photoOver(*app.item("headerAvatar")); }))
         << app.session.logFile();
+    // The address books' client library came in with their first read, from the app's module.
+    const auto mapped = appMappings(app.session);
+    EXPECT_NE(mapped.find("libcorvane_eds_contacts.so"), std::string::npos);
+    EXPECT_NE(mapped.find("libebook-1.2"), std::string::npos);
 
     // L puts their message in Reply Later, which the card lists as still open.
     ASSERT_TRUE(app.session.type("l"));

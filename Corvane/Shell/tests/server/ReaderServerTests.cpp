@@ -34,10 +34,12 @@
 #include "Support/Uuid.h"
 #include "mailserver/MailServerEnv.h"
 #include "viewtest/ViewTestSession.h"
+#include "AppMappings.h"
 
 namespace corvane {
 namespace {
 
+using testing::appMappings;
 using testing::RecordingServer;
 using viewtest::ViewItem;
 using viewtest::ViewTestSession;
@@ -630,24 +632,6 @@ TEST(ReaderWeb, ANewsletterReadAfterAPlainTextMessageShowsItsOwnPage) {
     snapshotLightAndDark(app.session, "reader-after-plain");
 }
 
-// The mapped files of the session's app: the process running the program with the session's home.
-std::string appMappings(const ViewTestSession& session) {
-    const auto home = "HOME=" + session.home().string();
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const auto name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::error_code error;
-        if (std::filesystem::read_symlink(entry.path() / "exe", error).filename() != "corvane") continue;
-        std::ifstream environ(entry.path() / "environ", std::ios::binary);
-        bool ours = false;
-        for (std::string variable; std::getline(environ, variable, '\0');) ours = ours || variable == home;
-        if (!ours) continue;
-        std::ifstream maps(entry.path() / "maps");
-        return std::string(std::istreambuf_iterator<char>(maps), {});
-    }
-    return {};
-}
-
 // The web engine is made on first use and kept: reading plain text loads none of it, and the first
 // formatted message brings it in and shows its page.
 TEST(ReaderWeb, PlainTextReadingLeavesTheWebEngineUnloadedUntilAFormattedMessage) {
@@ -677,13 +661,17 @@ TEST(ReaderWeb, PlainTextReadingLeavesTheWebEngineUnloadedUntilAFormattedMessage
     // The reader's web module (which also prints to PDF) is not loaded either. libQt6Pdf itself
     // may be: Debian's PDF image plugin links it, and Qt Quick loads every image plugin at once.
     EXPECT_EQ(plain.find("libcorvane_reader_web"), std::string::npos);
+    // Nor are the desktop's calendars and event sounds, which nothing here used. (Its address books
+    // are: avatars ask for contact photos, and this bus can start the address-book service.)
+    for (const auto* library : {"libecal-2.0", "libcorvane_eds_calendar", "libcanberra", "libcorvane_event_sounds"})
+        EXPECT_EQ(plain.find(library), std::string::npos) << library;
 
     ASSERT_TRUE(app.open(spring)) << app.session.logFile();
     EXPECT_NE(appMappings(app.session).find("libQt6WebEngineCore"), std::string::npos);
     std::ifstream log(app.session.logFile());
     const std::string logged(std::istreambuf_iterator<char>(log), {});
     for (const auto* warning : {"Too late to register scheme", "initialized from a plugin",
-                                "must be set before", "web engine module could not be loaded"})
+                                "must be set before", "could not be loaded"})
         EXPECT_EQ(logged.find(warning), std::string::npos) << warning;
 }
 

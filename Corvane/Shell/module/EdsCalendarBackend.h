@@ -1,5 +1,6 @@
 #pragma once
-// The desktop's calendar server (Evolution Data Server) as the calendar bridge's backend. Once an
+// The desktop's calendar server (Evolution Data Server) as the calendar bridge's backend, in the
+// calendar module (DesktopCalendarBackend loads it on the first ask). Once an
 // invitation first asks for it, it connects asynchronously on the GLib main context the Qt event
 // loop runs, opens every enabled calendar, mirrors its events through a client view (objects
 // added, modified, removed) and saves new events to the default calendar. Until the server answers, and when none runs, it is not
@@ -8,6 +9,7 @@
 #include <memory>
 
 #include "MailStore/core/CalendarBackend.h"
+#include "Shell/qt/CalendarModule.h"
 
 namespace corvane {
 

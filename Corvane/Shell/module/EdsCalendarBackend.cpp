@@ -1,4 +1,4 @@
-#include "Shell/qt/EdsCalendarBackend.h"
+#include "Shell/module/EdsCalendarBackend.h"
 
 #include <algorithm>
 #include <chrono>
@@ -514,3 +514,15 @@ void EdsCalendarBackend::remove(std::string id, std::optional<Date> occurrence,
 }
 
 }  // namespace corvane
+
+namespace {
+
+corvane::CalendarBackend* makeEdsCalendarBackend() { return new corvane::EdsCalendarBackend; }
+
+constexpr corvane::CalendarModule calendarModule{.makeBackend = makeEdsCalendarBackend};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const corvane::CalendarModule* corvane_calendar_module() {
+    return &calendarModule;
+}
