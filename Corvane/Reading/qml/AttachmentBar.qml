@@ -81,25 +81,22 @@ Rectangle {
                     HoverHandler { id: chipHover }
                     TapHandler { acceptedButtons: Qt.RightButton; onTapped: chipMenu.popup() }
                     // Dragging out has the private copy written aside; the drag starts, while the
-                    // chip is still held, once the copy is whole.
-                    property string dragUrl: ""
+                    // chip is still held, once the copy is whole. Set, not bound: the drag takes
+                    // the pointer from the handler as it starts.
                     DragHandler {
                         id: dragger
                         target: null
-                        onActiveChanged: {
-                            chip.dragUrl = ""
-                            if (active) bar.reader.prepareDrag(chipItem.index)
-                        }
+                        onActiveChanged: if (active) bar.reader.prepareDrag(chipItem.index)
                     }
                     Connections {
                         target: bar.reader
                         function onDragReady(index, url) {
                             if (index !== chipItem.index || !dragger.active) return
                             chip.Drag.mimeData = { "text/uri-list": url.toString() }
-                            chip.dragUrl = url.toString()
+                            chip.Drag.active = true
                         }
                     }
-                    Drag.active: dragger.active && chip.dragUrl !== ""
+                    Drag.onDragFinished: chip.Drag.active = false
                     Drag.dragType: Drag.Automatic
                     Drag.supportedActions: Qt.CopyAction
                 }
