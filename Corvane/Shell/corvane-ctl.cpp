@@ -55,7 +55,8 @@ std::optional<QList<QVariant>> call(const QString& method, const QList<QVariant>
     message.setAutoStartService(false);
     const auto answer = QDBusConnection::sessionBus().call(message, QDBus::Block, kCallTimeoutMs);
     if (answer.type() == QDBusMessage::ErrorMessage) {
-        if (answer.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown"))
+        if (answer.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
+            answer.errorName() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
             std::cerr << "corvane-ctl: Corvane isn't running.\n";
         else
             std::cerr << "corvane-ctl: " << answer.errorMessage().toStdString() << "\n";
