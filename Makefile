@@ -24,17 +24,20 @@ build: configure
 run: build
 	@$(BUILD_DIR)/Corvane/corvane
 
-# Installs the app, the MCP bridge and the desktop entry that makes Corvane the handler of
-# mailto: and corvane: links (PREFIX defaults to /usr/local).
+# Installs the app, the MCP bridge, and the desktop entry that makes Corvane the handler of
+# mailto: and corvane: links with the session bus's service file that starts it (PREFIX defaults
+# to /usr/local).
 PREFIX ?= /usr/local
 install: build
 	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 	@-update-desktop-database $(PREFIX)/share/applications 2>/dev/null || true
 
-# Makes this build tree's program the handler of mailto: and corvane: links for the current user.
+# Makes this build tree's program the handler of mailto: and corvane: links for the current user;
+# the session bus starts it by its service file.
 links: build
-	@mkdir -p $${XDG_DATA_HOME:-$$HOME/.local/share}/applications
+	@mkdir -p $${XDG_DATA_HOME:-$$HOME/.local/share}/applications $${XDG_DATA_HOME:-$$HOME/.local/share}/dbus-1/services
 	@cp $(BUILD_DIR)/Corvane/app.tandrel.corvane.desktop $${XDG_DATA_HOME:-$$HOME/.local/share}/applications/
+	@cp $(BUILD_DIR)/Corvane/app.tandrel.corvane.service $${XDG_DATA_HOME:-$$HOME/.local/share}/dbus-1/services/
 	@xdg-mime default app.tandrel.corvane.desktop x-scheme-handler/mailto x-scheme-handler/corvane
 
 # A test that fails is run once more before it counts: the window tests drive whole apps and web

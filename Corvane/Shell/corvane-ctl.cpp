@@ -50,9 +50,13 @@ std::optional<QList<QVariant>> call(const QString& method, const QList<QVariant>
                                                   QStringLiteral("/app/tandrel/corvane/Intents"),
                                                   QStringLiteral("app.tandrel.corvane.Intents"), method);
     message.setArguments(arguments);
+    // The session bus could start the app for the call (its entry is D-Bus activatable); a script's
+    // question doesn't open the whole app.
+    message.setAutoStartService(false);
     const auto answer = QDBusConnection::sessionBus().call(message, QDBus::Block, kCallTimeoutMs);
     if (answer.type() == QDBusMessage::ErrorMessage) {
-        if (answer.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown"))
+        if (answer.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
+            answer.errorName() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
             std::cerr << "corvane-ctl: Corvane isn't running.\n";
         else
             std::cerr << "corvane-ctl: " << answer.errorMessage().toStdString() << "\n";

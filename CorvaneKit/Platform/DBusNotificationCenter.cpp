@@ -403,6 +403,17 @@ DBusNotificationCenter::~DBusNotificationCenter() { impl_->stop(); }
 
 void DBusNotificationCenter::requestAuthorization() {}
 
+void DBusNotificationCenter::takeAction(std::string caller, std::uint32_t id, std::string actionKey) {
+    impl_->post([caller = std::move(caller), id, key = std::move(actionKey)](Impl& impl) {
+        if (!impl.connect()) return;
+        if (!impl.isServer(caller)) {
+            impl.log.error("a notice action from a bus name that is not the notice server was ignored");
+            return;
+        }
+        impl.activated(id, key);
+    });
+}
+
 void DBusNotificationCenter::add(const NotificationRequest& request) {
     impl_->post([request](Impl& impl) { impl.show(request); });
 }

@@ -7,7 +7,9 @@
 // notice's reply action becomes that field. With a state file, the notices shown stay known
 // across restarts of the app: a button pressed on a notice of an earlier run still acts, while the
 // same notice server runs (a restarted server numbers its notices anew). Each notice carries the
-// `desktop-entry` hint, so the desktop lists the app in its per-app notice settings.
+// `desktop-entry` hint, so the desktop lists the app in its per-app notice settings, and a desktop
+// whose notices outlive the app can start it to carry out a button (`takeAction`).
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,6 +35,11 @@ public:
     void setActivationHandler(ActivationHandler handler) override;
     void setActionHandler(ActionHandler handler) override;
     void setReplyHandler(ReplyHandler handler) override;
+
+    // A button (or click) on notice `id` handed to the app by the desktop rather than signalled:
+    // it started the app for it. As with the signal, only the notice server's own bus name
+    // (`caller`) is heard, and only for a notice this app posted, in this run or an earlier one.
+    void takeAction(std::string caller, std::uint32_t id, std::string actionKey);
 
     // The notice text the service shows under the title: it has no subtitle, so a subtitle
     // leads the body on a line of its own.

@@ -1,5 +1,8 @@
 #pragma once
-// The built-in keymaps the user picks from in the shortcut settings, and the user's own.
+// The built-in keymaps the user picks from in the shortcut settings, and the user's own. The
+// chosen preset's single keys are the app's triage keys (TriageKeymap): a typed key reaches its
+// triage action only through the keymap, so the person's own bindings and the built-in ones end in
+// the same place.
 #include <cstdint>
 #include <optional>
 #include <span>

@@ -8,11 +8,7 @@ namespace corvane {
 
 UndoToastModel::UndoToastModel(QObject* parent) : QObject(parent) {}
 
-UndoToastModel::~UndoToastModel() {
-    disconnectStore();
-    // Only the fields go; the stack goes with this model.
-    registrar_.clear();
-}
+UndoToastModel::~UndoToastModel() { disconnectStore(); }
 
 QObject* UndoToastModel::store() const { return storeObject_; }
 
@@ -35,15 +31,7 @@ void UndoToastModel::disconnectStore() {
     token_.reset();
 }
 
-// Every change of the toast moves the stack's entry along: a replaced toast's undo is withdrawn
-// before the new one is added, and a toast that went takes its entry with it.
-void UndoToastModel::follow() {
-    const std::optional<TriageToast> toast = store_ ? store_->toast() : std::nullopt;
-    registrar_.registerToast(toast, &stack_, [this] {
-        if (store_) store_->performToastUndo();
-    });
-    Q_EMIT changed();
-}
+void UndoToastModel::follow() { Q_EMIT changed(); }
 
 void UndoToastModel::setUndoKey(const QString& key) {
     if (key == undoKey_) return;
@@ -65,10 +53,6 @@ QString UndoToastModel::undoTooltip() const {
     const auto command = QString::fromStdString(LinuxWording::menuKeys("⌘Z"));
     if (undoKey_.isEmpty()) return "Undo (" + command + ")";
     return "Undo (" + command + " or " + undoKey_ + ")";
-}
-
-QString UndoToastModel::undoTitle() const {
-    return canUndo() ? "Undo " + QString::fromStdString(undoActionName(*store_->toast())) : QString();
 }
 
 void UndoToastModel::undo() {

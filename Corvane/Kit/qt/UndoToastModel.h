@@ -1,16 +1,13 @@
 #pragma once
 // The toast of the last mail action as the window's toast view shows it (its symbol, text, Undo
-// and Dismiss), and the window's undo stack that holds its undo while it shows, so that the
-// window's Undo command runs the same undo as the toast's button.
+// and Dismiss). Its Undo is the store's toast undo, the one Edit › Undo and Ctrl+Z run too
+// (MailCommands).
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QUndoStack>
 
 #include <cstddef>
 #include <optional>
-
-#include "Kit/qt/ToastUndoRegistrar.h"
 
 namespace corvane {
 
@@ -28,9 +25,6 @@ class UndoToastModel : public QObject {
     Q_PROPERTY(QString symbol READ symbol NOTIFY changed)
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY changed)
     Q_PROPERTY(QString undoTooltip READ undoTooltip NOTIFY changed)
-    // "Undo Archive" while the toast can be undone, else empty: the window's Undo item.
-    Q_PROPERTY(QString undoTitle READ undoTitle NOTIFY changed)
-    Q_PROPERTY(QObject* undoStack READ undoStack CONSTANT)
 
 public:
     explicit UndoToastModel(QObject* parent = nullptr);
@@ -49,9 +43,6 @@ public:
     QString symbol() const;
     bool canUndo() const;
     QString undoTooltip() const;
-    QString undoTitle() const;
-    QObject* undoStack() { return &stack_; }
-    QUndoStack& stack() { return stack_; }
 
     // The toast's Undo, and its close button.
     Q_INVOKABLE void undo();
@@ -69,8 +60,6 @@ private:
     MailStore* store_ = nullptr;
     std::optional<std::size_t> token_;
     QString undoKey_;
-    QUndoStack stack_;
-    ToastUndoRegistrar registrar_;
 };
 
 }  // namespace corvane

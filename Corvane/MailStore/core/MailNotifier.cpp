@@ -161,14 +161,15 @@ void MailNotifier::notifySnoozeReturns(const std::vector<SnoozeEntry>& entries, 
     center_->add(more);
 }
 
-void MailNotifier::notifyFollowUp(const FollowUp& followUp, const MailAccount& account) {
+void MailNotifier::notifyFollowUp(const FollowUp& followUp, const MailAccount& account,
+                                  const std::optional<std::string>& sound) {
     if (!center_) return;
     NotificationRequest request;
     request.identifier = FollowUpReminder::identifier(followUp);
     request.title = std::string(FollowUpReminder::title);
     request.subtitle = FollowUpReminder::subtitle(followUp);
     request.body = FollowUpReminder::body(followUp);
-    request.sound = NotificationSoundTheme::eventID(std::string(NotificationSound::defaultSound));
+    request.sound = NotificationSoundTheme::eventID(sound);
     request.threadIdentifier = account.id.string();
     center_->add(request);
 }

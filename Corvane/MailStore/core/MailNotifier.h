@@ -64,8 +64,9 @@ public:
     // gave it (none: silent).
     void notifySnoozeReturns(const std::vector<SnoozeEntry>& entries, const MailAccount& account,
                              const std::optional<std::string>& sound);
-    // "No reply yet" for a follow-up that came due, as the background helper posts it.
-    void notifyFollowUp(const FollowUp& followUp, const MailAccount& account);
+    // "No reply yet" for a follow-up that came due, as the background helper posts it; `sound` as
+    // the reminder decision gave it (none: silent).
+    void notifyFollowUp(const FollowUp& followUp, const MailAccount& account, const std::optional<std::string>& sound);
     // A queued message failed for good; worded and keyed as the background helper's notice, so
     // one failure is never shown twice.
     void notifySendFailure(const OutboxItem& item, const MailAccount& account, const std::string& reason);

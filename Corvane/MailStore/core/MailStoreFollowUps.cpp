@@ -75,8 +75,14 @@ void MailStore::checkFollowUps() {
 void MailStore::announceFollowUps(const std::vector<FollowUp>& due) {
     // Switched off, the reminders stay marked: they are never given later.
     if (due.empty() || !env_.defaults->boolean("followUpNotifications").value_or(true)) return;
-    for (const auto& followUp : due)
-        if (const MailAccount* account = findAccount(followUp.accountID)) env_.system->notifyFollowUp(followUp, *account);
+    for (const auto& followUp : due) {
+        const MailAccount* account = findAccount(followUp.accountID);
+        if (!account) continue;
+        // As the helper's: an account switched off or in its quiet hours gets none, not one later.
+        const NotificationDecision decision = reminderDecision(account->id);
+        if (const auto* post = std::get_if<NotificationDecision::Post>(&decision.value))
+            env_.system->notifyFollowUp(followUp, *account, post->sound);
+    }
 }
 
 void MailStore::scheduleFollowUpCheck() {

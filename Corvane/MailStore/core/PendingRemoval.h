@@ -1,7 +1,8 @@
 #pragma once
 // One removal in its undo window: messages of one mailbox that have left every list at once and
 // leave the server when the window ends (or at once when it can't be undone). Undo puts them
-// back; a failed server operation does too, and shows why.
+// back; a failed server operation does too, and shows why. The store's removals keyed by id, each
+// with its deadline, are the app's book of actions waiting out their grace period (UndoWindow).
 //
 // The removal engine is on MailStore (MailStoreRemovals.cpp):
 //   removeMessages(messages, title, symbol, undoable, undo, target)

@@ -45,8 +45,8 @@ public:
     // Snoozed messages of one account back in its inbox, with the reminder sound (none: silent).
     virtual void notifySnoozeReturns(const std::vector<SnoozeEntry>&, const MailAccount&,
                                      const std::optional<std::string>& /*sound*/) {}
-    // "No reply yet" for a follow-up that came due.
-    virtual void notifyFollowUp(const FollowUp&, const MailAccount&) {}
+    // "No reply yet" for a follow-up that came due, with the reminder sound (none: silent).
+    virtual void notifyFollowUp(const FollowUp&, const MailAccount&, const std::optional<std::string>& /*sound*/) {}
     // The new-mail notifier: notices of single messages and the summary of several.
     // `sound`: the account's sound name as the notification policy gave it (none: silent).
     virtual void notifyNewMail(const std::vector<MessageSummary>&, const MailAccount&, const std::string& /*mailbox*/,

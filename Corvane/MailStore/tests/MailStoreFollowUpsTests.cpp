@@ -1,7 +1,14 @@
 // Follow-up reminders: the check against the inbox lists, the timer, stopping with undo, and the
 // file the background helper marks too.
+#include <unicode/calendar.h>
+
+#include <memory>
+
 #include "Accounts/LocalJSONStore.h"
 #include "MailStore/tests/StoreHarness.h"
+#include "Organize/QuietHours.h"
+#include "Triage/AccountNotificationSettings.h"
+#include "Triage/NotificationSettings.h"
 
 namespace corvane::testing {
 namespace {
@@ -125,6 +132,58 @@ TEST_F(MailStoreFollowUps, SwitchedOffRemindersAreMarkedAndNeverGivenLater) {
     store->checkFollowUps();
     settle();
     EXPECT_TRUE(system->followUpReminders.empty());
+}
+
+// As the helper's reminders: the account's switch and its quiet hours hold a due one back for good
+// (it is marked all the same), and the account's sound plays.
+TEST_F(MailStoreFollowUps, TheAccountsSwitchQuietHoursAndSoundDecideTheReminder) {
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    calendar->setTime(std::chrono::duration<double, std::milli>(now().time_since_epoch()).count(), status);
+    const int minute = calendar->get(UCAL_HOUR_OF_DAY, status) * 60 + calendar->get(UCAL_MINUTE, status);
+    struct Case {
+        const char* what;
+        AccountNotificationSettings account;
+        bool reminded;
+        std::optional<std::string> sound;
+    };
+    const Case cases[] = {
+        {"switched off", {.enabled = false}, false, std::nullopt},
+        {"quiet all day but the minute before now", {.quietHours = QuietHours(minute, minute - 1, false)}, false,
+         std::nullopt},
+        {"quiet hours that ended a minute ago", {.quietHours = QuietHours(minute - 60, minute - 1, false)}, true,
+         "default"},
+        {"its own sound", {.sound = "Glass"}, true, "Glass"},
+        {"no sound", {.sound = "none"}, true, std::nullopt},
+    };
+    lock = startOwningTheLock();
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        system->followUpReminders.clear();
+        system->followUpSounds.clear();
+        NotificationSettings settings;
+        settings.updateAccount(account.id, [&](AccountNotificationSettings& entry) { entry = c.account; });
+        const auto encoded = settings.encoded();
+        ASSERT_TRUE(encoded);
+        ASSERT_TRUE(defaults->set(NotificationSettings::defaultsKey,
+                                  std::vector<std::byte>(reinterpret_cast<const std::byte*>(encoded->data()),
+                                                         reinterpret_cast<const std::byte*>(encoded->data() +
+                                                                                            encoded->size()))));
+        const std::string id = "<sent" + std::to_string(++number) + "@example.test>";
+        publish({followUp(id, now() - 1s)});
+        store->checkFollowUps();
+        settle();
+        EXPECT_TRUE(saved()->items.at(id).notified);
+        ASSERT_EQ(system->followUpReminders.size(), c.reminded ? 1u : 0u);
+        if (c.reminded) {
+            EXPECT_EQ(system->followUpSounds.front(), c.sound);
+        }
+        // Held back is never given later.
+        store->checkFollowUps();
+        settle();
+        EXPECT_EQ(system->followUpReminders.size(), c.reminded ? 1u : 0u);
+    }
 }
 
 TEST_F(MailStoreFollowUps, StaleNotifiedOnesGoAfterThirtyDaysAndAnswersEndTheWait) {

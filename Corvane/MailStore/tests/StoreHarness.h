@@ -368,8 +368,11 @@ public:
         snoozeReminders.emplace_back(entries, account.id);
     }
     std::vector<std::pair<FollowUp, Uuid>> followUpReminders;
-    void notifyFollowUp(const FollowUp& followUp, const MailAccount& account) override {
+    std::vector<std::optional<std::string>> followUpSounds;
+    void notifyFollowUp(const FollowUp& followUp, const MailAccount& account,
+                        const std::optional<std::string>& sound) override {
         followUpReminders.emplace_back(followUp, account.id);
+        followUpSounds.push_back(sound);
     }
     // "banner <mailbox> <uid>" per new-mail notice, "summary <total> <label>" per summary.
     std::vector<std::string> notices;

@@ -2,7 +2,8 @@
 // MailCommands: the app's own menu commands, which both menu bars read: getting new mail,
 // refreshing the list, opening the selected message in its own window, the reader's text size
 // (kept under `readerZoom` in the defaults, so every reader follows it), Edit › Undo of the last
-// mail action, and the bodies of the "Mailbox" and "Message" menus and the View menu's "Profile"
+// mail action (with Ctrl+Z: the store's toast undo, the very undo of the toast's button, named
+// after the toast's action; no undo stack of its own, ToastUndoRegistrar), and the bodies of the "Mailbox" and "Message" menus and the View menu's "Profile"
 // submenu.
 #include <functional>
 #include <memory>

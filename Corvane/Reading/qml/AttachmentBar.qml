@@ -80,9 +80,23 @@ Rectangle {
                     ToolTip.delay: 600
                     HoverHandler { id: chipHover }
                     TapHandler { acceptedButtons: Qt.RightButton; onTapped: chipMenu.popup() }
-                    // Dragging out writes the private copy when the drag starts.
-                    DragHandler { id: dragger; target: null; onActiveChanged: if (active) chip.Drag.mimeData = { "text/uri-list": bar.reader.dragAttachment(chipItem.index).toString() } }
-                    Drag.active: dragger.active
+                    // Dragging out has the private copy written aside; the drag starts, while the
+                    // chip is still held, once the copy is whole. Set, not bound: the drag takes
+                    // the pointer from the handler as it starts.
+                    DragHandler {
+                        id: dragger
+                        target: null
+                        onActiveChanged: if (active) bar.reader.prepareDrag(chipItem.index)
+                    }
+                    Connections {
+                        target: bar.reader
+                        function onDragReady(index, url) {
+                            if (index !== chipItem.index || !dragger.active) return
+                            chip.Drag.mimeData = { "text/uri-list": url.toString() }
+                            chip.Drag.active = true
+                        }
+                    }
+                    Drag.onDragFinished: chip.Drag.active = false
                     Drag.dragType: Drag.Automatic
                     Drag.supportedActions: Qt.CopyAction
                 }

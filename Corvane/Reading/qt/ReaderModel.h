@@ -269,8 +269,10 @@ public:
     // Where Open, Save and Save All write their files (a thread pool by default; tests queue the
     // work to run it themselves).
     static void useAttachmentFileWorker(std::function<void(std::function<void()>)> worker);
-    // The private copy a drag hands out, as a file URL ("" when it cannot be written).
-    Q_INVOKABLE QUrl dragAttachment(int index);
+    // Writes the private copy a drag of attachment `index` hands out, on the attachment file
+    // worker; dragReady gives its file URL once written (nothing when it cannot be written). The
+    // drag starts with it, so the drop target always finds the whole file.
+    Q_INVOKABLE void prepareDrag(int index);
 
     // Every reader redraws (after a change of the conversation's expanded messages).
     static void reloadAll();
@@ -294,6 +296,7 @@ Q_SIGNALS:
     void linkWarningChanged();
     void printChanged();
     void attachmentStatusChanged();
+    void dragReady(int index, const QUrl& url);
     // A mailto: link was followed: the compose window's fields it fills in.
     void composeRequested(const QVariantMap& fields);
     // A message to open in its own window (accountID, mailbox, uid, messageID).

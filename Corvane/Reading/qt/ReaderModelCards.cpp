@@ -417,11 +417,17 @@ void ReaderModel::saveAllAttachments(const QString& folder) {
     });
 }
 
-QUrl ReaderModel::dragAttachment(int index) {
+void ReaderModel::prepareDrag(int index) {
     const auto list = shownAttachments();
-    if (index < 0 || std::size_t(index) >= list.size()) return {};
-    const auto copy = AttachmentPreview::temporaryCopy(list[std::size_t(index)], attachmentKey(), AttachmentPreview::Use::drag);
-    return copy ? QUrl::fromLocalFile(cardText(copy->string())) : QUrl();
+    if (index < 0 || std::size_t(index) >= list.size()) return;
+    writeAttachmentFiles(this, [attachment = list[std::size_t(index)], key = attachmentKey(),
+                                index]() -> std::function<void(ReaderModel&)> {
+        const auto copy = AttachmentPreview::temporaryCopy(attachment, key, AttachmentPreview::Use::drag);
+        if (!copy) return [](ReaderModel&) {};
+        return [index, url = QUrl::fromLocalFile(cardText(copy->string()))](ReaderModel& reader) {
+            Q_EMIT reader.dragReady(index, url);
+        };
+    });
 }
 
 }  // namespace corvane

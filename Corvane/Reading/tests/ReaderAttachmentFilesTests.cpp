@@ -1,4 +1,4 @@
-// The reader's Open, Save and Save All write their files off the main thread, and a conversation's
+// The reader's Open, Save, Save All and a chip's drag write their files off the main thread, and a conversation's
 // page rings each message's avatar in its account's colour once two accounts are set up.
 #include <gtest/gtest.h>
 
@@ -84,6 +84,32 @@ TEST_F(ReaderAttachmentFilesTest, SaveAndSaveAllWriteOffTheMainThreadAndReportWh
         for (const auto& file : c.files) EXPECT_TRUE(std::filesystem::exists(file)) << file;
     }
     EXPECT_EQ(contents(folder / "one.csv"), "month,total\r\njan,12");
+}
+
+// The drag starts with the copy's URL only once the copy is whole: a drop target reading it at
+// once finds every byte. Each drag has a copy of its own.
+TEST_F(ReaderAttachmentFilesTest, ADragsCopyIsWrittenOffTheMainThreadAndHandedOutWhole) {
+    ReaderModel reader;
+    reader.setStore(object.get());
+    store->setSelectedMessageID(std::ranges::find(store->messages(), std::string("Friday"), &MessageSummary::subject)->id());
+    ASSERT_TRUE(runUntil([&] { return reader.attachments().size() == 2; }));
+    std::vector<std::pair<int, QUrl>> ready;
+    QObject::connect(&reader, &ReaderModel::dragReady, [&](int index, const QUrl& url) { ready.emplace_back(index, url); });
+
+    reader.prepareDrag(2);
+    reader.prepareDrag(-1);
+    EXPECT_TRUE(queued.empty()) << "no chip of that number: nothing to write";
+    for (int round = 0; round < 2; ++round) {
+        reader.prepareDrag(1);
+        EXPECT_EQ(ready.size(), std::size_t(round)) << "nothing handed out while the window's thread runs the press";
+        ASSERT_EQ(queued.size(), 1u);
+        runQueued();
+        ASSERT_TRUE(corvane::test::runUntil([&] { return ready.size() == std::size_t(round + 1); }));
+        EXPECT_EQ(ready.back().first, 1);
+        ASSERT_TRUE(ready.back().second.isLocalFile());
+        EXPECT_EQ(contents(ready.back().second.toLocalFile().toStdString()), "month,total\r\napr,30");
+    }
+    EXPECT_NE(ready[0].second, ready[1].second);
 }
 
 TEST_F(ReaderAttachmentFilesTest, AConversationsRingsTakeTheAccountColourOnlyWithTwoAccounts) {

@@ -47,8 +47,9 @@ public:
                              const std::optional<std::string>& sound) override {
         if (notifier) notifier->notifySnoozeReturns(entries, account, sound);
     }
-    void notifyFollowUp(const FollowUp& followUp, const MailAccount& account) override {
-        if (notifier) notifier->notifyFollowUp(followUp, account);
+    void notifyFollowUp(const FollowUp& followUp, const MailAccount& account,
+                        const std::optional<std::string>& sound) override {
+        if (notifier) notifier->notifyFollowUp(followUp, account, sound);
     }
     void closeMessageNotices(const MessageRoute& route) override {
         if (notifier) notifier->closeNotices(route);

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusVariant>
 #include <QDir>
 #include <QFileDialog>
 #include <QIcon>
@@ -266,6 +267,19 @@ void showMainWindow(QApplication& application, AppStore& store, AppWindows& wind
     incubator.startAfterFirstFrame(windows.mainWindow());
 }
 
+// The desktop entry's actions as a launcher asks for them once the entry is D-Bus activatable (the
+// entry's Exec lines are then not run), and a notice's button, which carries the notice's id.
+void desktopAction(StoreWiring& core, AppStore& store, const QString& action, const QVariantList& parameter,
+                   const QString& caller) {
+    if (action == QLatin1String("new-message")) return core.delegate.openURLs({"mailto:"});
+    if (action == QLatin1String("check-mail")) return store.object().store().checkForNewMail();
+    if (parameter.size() != 1) return;
+    QVariant id = parameter.front();
+    if (id.userType() == qMetaTypeId<QDBusVariant>()) id = id.value<QDBusVariant>().variant();
+    if (id.userType() != QMetaType::UInt) return;
+    store.takeNoticeAction(caller.toStdString(), id.toUInt(), action.toStdString());
+}
+
 }  // namespace
 
 int AppShell::run(int argc, char** argv, const std::function<void()>& afterApplication) {
@@ -372,6 +386,10 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
         .continueActivity = [&core](const QString& type, const QVariantMap& info) {
             return core.delegate.continueUserActivity(type, info);
         },
+        .activateAction =
+            [&core, &store](const QString& action, const QVariantList& parameter, const QString& caller) {
+                desktopAction(core, store, action, parameter, caller);
+            },
     });
     if (!launchLinks.isEmpty()) core.delegate.openURLs(stdStrings(launchLinks));
 

@@ -33,6 +33,7 @@ struct AppStore::Parts {
     asio::thread_pool background{2};
     std::shared_ptr<DraftJournalStore> journal;
     std::shared_ptr<MailStore> store;
+    std::shared_ptr<DBusNotificationCenter> notices;
 #ifdef CORVANE_TEST_HOOKS
     std::unique_ptr<TestClockFile> testClock;
 #endif
@@ -70,8 +71,10 @@ StoreObject& AppStore::object() {
     const auto runtime = qEnvironmentVariable("XDG_RUNTIME_DIR").toStdString();
     const std::filesystem::path noticeState =
         runtime.empty() ? std::filesystem::path() : std::filesystem::path(runtime) / "app.tandrel.corvane" / "notices";
+    parts_->notices =
+        std::make_shared<DBusNotificationCenter>("Corvane", noticeState.empty() ? noticeState : noticeState / "shown");
     auto notices = std::make_shared<PrivateNoticeCenter>(
-        std::make_shared<DBusNotificationCenter>("Corvane", noticeState.empty() ? noticeState : noticeState / "shown"),
+        parts_->notices,
         []() -> PrivateNoticeCenter::LockState {
             auto* lock = AppLockObject::shared();
             if (!lock) return {};
@@ -130,6 +133,11 @@ StoreObject& AppStore::object() {
 }
 
 std::shared_ptr<DraftJournalStore> AppStore::journal() const { return parts_->journal; }
+
+void AppStore::takeNoticeAction(const std::string& caller, std::uint32_t noticeID, const std::string& action) {
+    (void)object();
+    parts_->notices->takeAction(caller, noticeID, action);
+}
 
 void AppStore::setDraftJournalQuitting() {
     if (parts_->journal) parts_->journal->setQuitting();

@@ -2,6 +2,7 @@
 // The process's one store, built the first time a window needs it, with everything it runs
 // through: the Qt main loop as its main executor, a background pool for the message stores, the
 // system clock, the shared settings, the keyring and the desktop hook-up.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,6 +51,9 @@ public:
     void setDraftJournalQuitting();
     // Every journaled draft written now.
     void flushDraftJournal();
+    // A notice's button handed to the app by the desktop (`caller`: who asked), as if pressed on
+    // the notice: the store acts on it once ready. Builds the store when there is none yet.
+    void takeNoticeAction(const std::string& caller, std::uint32_t noticeID, const std::string& action);
 
 private:
     struct Parts;

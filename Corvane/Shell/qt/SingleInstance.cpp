@@ -5,10 +5,11 @@
 #include <QDBusMessage>
 
 #include "Platform/Logger.h"
+#include "Shell/qt/FreedesktopApplication.h"
 
 namespace corvane {
 
-SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {}
+SingleInstance::SingleInstance(QObject* parent) : QObject(parent) { new FreedesktopApplication(*this); }
 
 SingleInstance::~SingleInstance() {
     if (!registered_) return;
@@ -24,7 +25,8 @@ SingleInstance::Role SingleInstance::claim(const QStringList& urls) {
         return Role::standalone;
     }
     // The object answers before the name is taken, so a launch that sees the name can call it.
-    if (!bus.registerObject(QLatin1String(objectPath), this, QDBusConnection::ExportScriptableSlots)) {
+    if (!bus.registerObject(QLatin1String(objectPath), this,
+                            QDBusConnection::ExportScriptableSlots | QDBusConnection::ExportAdaptors)) {
         return Role::standalone;
     }
     const auto reply = bus.interface()->registerService(QLatin1String(serviceName),
@@ -50,12 +52,35 @@ SingleInstance::Role SingleInstance::claim(const QStringList& urls) {
     return Role::handedOver;
 }
 
+void SingleInstance::setHandlers(Handlers handlers) {
+    handlers_ = std::move(handlers);
+    handled_ = true;
+    auto waiting = std::move(waiting_);
+    waiting_.clear();
+    for (const auto& call : waiting) call(handlers_);
+}
+
+void SingleInstance::whenHandled(std::function<void(const Handlers&)> call) {
+    if (handled_) return call(handlers_);
+    waiting_.push_back(std::move(call));
+}
+
 void SingleInstance::Open(const QStringList& urls) {
-    if (handlers_.open) handlers_.open(urls);
+    whenHandled([urls](const Handlers& handlers) {
+        if (handlers.open) handlers.open(urls);
+    });
 }
 
 void SingleInstance::Activate() {
-    if (handlers_.activate) handlers_.activate();
+    whenHandled([](const Handlers& handlers) {
+        if (handlers.activate) handlers.activate();
+    });
+}
+
+void SingleInstance::activateAction(const QString& action, const QVariantList& parameter, const QString& caller) {
+    whenHandled([action, parameter, caller](const Handlers& handlers) {
+        if (handlers.activateAction) handlers.activateAction(action, parameter, caller);
+    });
 }
 
 bool SingleInstance::ContinueActivity(const QString& activityType, const QVariantMap& userInfo) {

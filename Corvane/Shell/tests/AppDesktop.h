@@ -39,6 +39,9 @@ public:
         // the vCards and iCalendar files the test put in $HOME/eds-seed/ (*.vcf, *.ics) added to
         // its built-in address book and calendar; stopped once the app has ended.
         bool eds = false;
+        // The session bus can start the app by its service file, as `make links` installs it, and
+        // the session (its bus and services) stays once the app has ended, until the test ends.
+        bool activatable = false;
     };
 
     static viewtest::ViewTestSession::Options options(viewtest::ViewTestSession::Display display,
@@ -75,6 +78,7 @@ public:
                   "wait $!; status=$?\n";
         if (launch.eds) script += "bash \"$EDS_FIXTURE/stop\" \"$HOME/eds.env\"\n";
         script += "echo $status > \"$HOME/status.part\"; mv \"$HOME/status.part\" \"$HOME/status\"\n";
+        if (launch.activatable) script += "while :; do sleep 1; done\n";
         o.arguments = {"-c", script, CORVANE_APP_PROGRAM};
         o.display = display;
         o.recordedSchemes = {"corvane", "https"};
@@ -96,6 +100,27 @@ public:
     }
 
     explicit AppDesktop(viewtest::ViewTestSession& session) : session_(session) {}
+
+    // Launch::activatable: the build's service file in the session's own service folder, before
+    // the session starts.
+    static void installServiceFile(const viewtest::ViewTestSession& session) {
+        const auto folder = session.dataHome() / "dbus-1" / "services";
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(CORVANE_APP_SERVICE_FILE, folder / "app.tandrel.corvane.service",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // The process id of whoever owns `name` on the session's bus now; none when nobody does.
+    std::optional<pid_t> busNameOwner(const std::string& name) const {
+        const auto answer = onSession("gdbus call --session --dest org.freedesktop.DBus --object-path "
+                                      "/org/freedesktop/DBus --method org.freedesktop.DBus.GetConnectionUnixProcessID '" +
+                                      name + "'");
+        if (!answer) return std::nullopt;
+        // "(uint32 1234,)"
+        const auto digits = answer->find_first_of("0123456789", answer->find(' '));
+        if (digits == std::string::npos) return std::nullopt;
+        return static_cast<pid_t>(std::stol(answer->substr(digits)));
+    }
 
     // The app's process id, once the shell has started it; 0 before.
     pid_t pid() const {

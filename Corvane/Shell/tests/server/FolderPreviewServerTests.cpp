@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <iostream>
 #include <optional>
 #include <regex>
@@ -592,6 +593,29 @@ TEST(FolderPreviewServer, AnAttachmentChipOffersSaveAndOpenToAScreenReaderAndQui
     ASSERT_TRUE(session.waitUntil([&] { return folderItem(session, "riskySave").has_value(); })) << session.logFile();
     ASSERT_TRUE(session.click(folderItem(session, "riskyCancel")));
     EXPECT_TRUE(session.openedUrls().empty());
+
+    // Dragged out, the chip hands over a private copy of its own, whole by the time the drag is
+    // under way, and the window goes on answering.
+    const auto copies = session.runtimeDirectory() / "corvane" / "Corvane Attachments";
+    const auto draggedCopy = [&]() -> std::optional<std::string> {
+        std::error_code error;
+        for (std::filesystem::recursive_directory_iterator it(copies, error), end; !error && it != end; it.increment(error))
+            // <account>/drag/<this drag's folder>/…
+            if (it->is_regular_file() && std::next(it->path().lexically_relative(copies).begin())->string() == "drag") {
+                std::ifstream in(it->path(), std::ios::binary);
+                return std::string(std::istreambuf_iterator<char>(in), {});
+            }
+        return std::nullopt;
+    };
+    ASSERT_FALSE(draggedCopy());
+    ASSERT_TRUE(session.press(*folderItem(session, "attachmentChip0")));
+    const auto away = folderItem(session, "rowSubject", subject);
+    ASSERT_TRUE(away);
+    ASSERT_TRUE(session.hover(&*away));
+    EXPECT_TRUE(session.waitUntil([&] { return draggedCopy() == onePagePdf(); }, 20s)) << session.logFile();
+    EXPECT_TRUE(testing::AppDesktop(session).screenshot("attachment-dragged-out"));
+    ASSERT_TRUE(session.release());
+    EXPECT_TRUE(session.waitUntil([&] { return folderItem(session, "attachmentChip1").has_value(); }));
     std::filesystem::remove_all(scratch);
 }
 

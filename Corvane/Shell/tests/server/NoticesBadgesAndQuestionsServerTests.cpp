@@ -1,6 +1,7 @@
 // What the app tells a person beside the list, against the harness's servers: a snoozed message
 // coming back posts its notice on the desktop, a new mail's notice clicked opens that message in
-// the window as it was (maximised stays maximised), the Drafts badge follows the Drafts mailbox as
+// the window as it was (maximised stays maximised), Archive pressed on a notice after the app quit
+// starts the app and archives the message, the Drafts badge follows the Drafts mailbox as
 // drafts are saved and sent, a tab's badge counts the unread rows the tab shows, the delete
 // question keeps an English sentence left to right around an Arabic subject, the "not verified"
 // mark beside a sender is a question mark in a ring, and the list and the reader write a time of
@@ -184,6 +185,64 @@ TEST(NoticesBadgesAndQuestions, ClickingANewMailNoticeOpensItsMessageInTheMaximi
     EXPECT_EQ(after->value("width", 0), 1280);
     EXPECT_EQ(after->value("height", 0), 900);
     EXPECT_FALSE(session.grab("notice-opened-maximised", mainWindowIndex(session)).empty());
+}
+
+// The app has quit while its new-mail notice stays on the desktop. Archive pressed on it: the
+// desktop starts the app through the session bus (the entry is D-Bus activatable) with the button,
+// and the app, once its store is up, archives the message on the server.
+TEST(NoticesBadgesAndQuestions, ArchiveOnANoticeAfterTheAppQuitStartsTheAppAndArchives) {
+    SignedInApp app(kSnoozer, "notice-after-quit", R"({"corvane.onboardingShown": true})", {}, /*notices=*/true,
+                    /*eds=*/false, /*activatable=*/true);
+    auto& session = app.session;
+    const auto tag = Uuid::random().string().substr(0, 8);
+    const std::string earlier = "Already here " + tag, subject = "Archive me later " + tag;
+    const ImapFolder inbox{app.env, kSnoozer, "INBOX"}, archive{app.env, kSnoozer, "Archive"};
+    inbox.clear();
+    // The first sync has brought in what was there (which gets no notice) before the new mail.
+    sendThroughPostfix(app.env, kSnoozer, session.home(), earlier, "In the Inbox before the app starts.");
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    const AppDesktop desktop(session);
+    ASSERT_TRUE(session.waitUntil([&] { return shownItem(session, "rowSubject", earlier).has_value(); }, 60s))
+        << session.logFile();
+
+    sendThroughPostfix(app.env, kSnoozer, session.home(), subject, "Archived from the notice.");
+    std::optional<unsigned> noticeID;
+    ASSERT_TRUE(session.waitUntil([&] {
+        for (const auto& line : desktop.noticeLines()) {
+            const auto json = nlohmann::json::parse(line);
+            if (json.value("method", "") == "Notify" && json.value("body", "").find(subject) != std::string::npos)
+                noticeID = json.value("id", 0u);
+        }
+        return noticeID.has_value();
+    }, 90s)) << session.logFile();
+
+    ASSERT_TRUE(session.key("Ctrl+Q", mainWindowIndex(session)));
+    ASSERT_TRUE(session.waitUntil([&] { return desktop.exitStatus().has_value(); }, 30s)) << session.logFile();
+    ASSERT_FALSE(desktop.busNameOwner("app.tandrel.corvane")) << "nothing answers for the app once it quit";
+    ASSERT_EQ(inbox.uidsWithSubject(subject).size(), 1u);
+
+    ASSERT_TRUE(desktop.onSession("gdbus call --session --dest org.freedesktop.Notifications --object-path "
+                                  "/org/freedesktop/Notifications --method "
+                                  "app.tandrel.corvane.NoticeRecorder.InvokeAction " +
+                                  std::to_string(*noticeID) + " ARCHIVE"));
+    const bool archived = session.waitUntil(
+        [&] { return archive.uidsWithSubject(subject).size() == 1 && inbox.uidsWithSubject(subject).empty(); }, 120s);
+    // The app the bus started is this test's to end, through its own quit.
+    const auto started = desktop.busNameOwner("app.tandrel.corvane");
+    EXPECT_TRUE(started) << "the desktop's press started the app";
+    if (started) {
+        ::kill(*started, SIGTERM);
+        session.waitUntil([&] { return ::kill(*started, 0) != 0; }, 30s);
+    }
+    EXPECT_TRUE(archived) << session.logFile();
+    bool activated = false, refused = false;
+    for (const auto& line : desktop.noticeLines()) {
+        activated = activated || line.find("\"activated\":\"app.tandrel.corvane\"") != std::string::npos;
+        refused = refused || line.find("ActivateActionFailed") != std::string::npos;
+    }
+    EXPECT_TRUE(activated) << "the press went to the app's well-known name, not to a signal nobody heard";
+    EXPECT_FALSE(refused) << "the app took the action the desktop handed it";
 }
 
 TEST(NoticesBadgesAndQuestions, TheDraftsBadgeCountsTheDraftsMailboxAsDraftsAreSavedAndSent) {

@@ -20,10 +20,11 @@ namespace corvane::testing {
 struct SignedInApp {
     // `adjust` may add to the launch options (the environment, say) before the session is made;
     // `notices`: a notice service on the session bus records what the app shows (AppDesktop);
-    // `eds`: Evolution Data Server on it, seeded from $HOME/eds-seed/ (AppDesktop::Launch::eds).
+    // `eds`: Evolution Data Server on it, seeded from $HOME/eds-seed/ (AppDesktop::Launch::eds);
+    // `activatable`: the bus can start the app again once it has quit (AppDesktop::Launch::activatable).
     SignedInApp(const std::string& userName, const std::string& name, const std::string& defaults,
                 const std::function<void(viewtest::ViewTestSession::Options&)>& adjust = {}, bool notices = false,
-                bool eds = false)
+                bool eds = false, bool activatable = false)
         : env(fixtures::MailServerEnv::load()),
           user(env.user(userName)),
           account(serverAccount(env, user)),
@@ -32,6 +33,7 @@ struct SignedInApp {
               launch.password = {account.id.string(), user.password};
               launch.notices = notices;
               launch.eds = eds;
+              launch.activatable = activatable;
               auto o = AppDesktop::options(viewtest::ViewTestSession::Display::xvfb, name, launch);
               o.environment.push_back({"SSL_CERT_FILE", env.caFile()});
               if (adjust) adjust(o);
@@ -39,6 +41,7 @@ struct SignedInApp {
           }()),
           session(options) {
         EXPECT_TRUE(AccountStore(session.dataHome() / "Corvane").save({account}));
+        if (activatable) AppDesktop::installServiceFile(session);
         std::filesystem::create_directories(session.configHome() / "Corvane");
         std::ofstream(session.configHome() / "Corvane" / "Defaults.json") << defaults;
     }
