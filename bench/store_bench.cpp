@@ -228,11 +228,15 @@ void writeSeries(benchmark::State& state, const std::string& mailbox, int window
         state.counters["p50_ms"] = at(latencies, 0.5);
         state.counters["p90_ms"] = at(latencies, 0.9);
         state.counters["p95_ms"] = at(latencies, 0.95);
+        state.counters["p99_ms"] = at(latencies, 0.99);
         state.counters["max_ms"] = at(latencies, 1.0);
         state.counters["cpu_p50_ms"] = at(cpu, 0.5);
         state.counters["cpu_p95_ms"] = at(cpu, 0.95);
         state.counters["queued_p95_ms"] = at(queued, 0.95);
+        state.counters["queued_max_ms"] = at(queued, 1.0);
         state.counters["core_wait_p95_ms"] = at(waitedForCore, 0.95);
+        state.counters["core_wait_max_ms"] = at(waitedForCore, 1.0);
+        state.counters["cpu_max_ms"] = at(cpu, 1.0);
         state.counters["rows_p50"] = at(changes, 0.5);
         state.counters["rows_p95"] = at(changes, 0.95);
         state.counters["rows_max"] = at(changes, 1.0);
@@ -246,6 +250,11 @@ BENCHMARK(BM_SyncWindowsWithPauses)->Iterations(1)->UseRealTime()->Unit(benchmar
 // A long catch-up: 200 windows (40,000 messages), the next one ready 50 ms after each write.
 void BM_SyncCatchUpWith50msGaps(benchmark::State& state) { writeSeries(state, "CatchUp", 200, std::chrono::milliseconds(50)); }
 BENCHMARK(BM_SyncCatchUpWith50msGaps)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A sync that never lets the writer idle: 80 windows, each asked for as soon as the one before is
+// written. No idle merge runs between them, so this shows what merging the index costs the writes.
+void BM_SyncWindowsBackToBack(benchmark::State& state) { writeSeries(state, "BackToBack", 80, std::chrono::milliseconds(0)); }
+BENCHMARK(BM_SyncWindowsBackToBack)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A page of 100 starting `depth` messages into the mailbox.
 void BM_Page(benchmark::State& state) {

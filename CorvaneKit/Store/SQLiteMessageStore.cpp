@@ -29,17 +29,18 @@ void restrictFile(const std::filesystem::path& file) {
     ::close(fd);
 }
 
-// Makes full-text writes leave segment merging to the writer's idle steps (idleMergeStep): FTS5's
-// automerge off. The setting is kept in the index itself, so only a file without it is changed.
-// On failure the index keeps what it had: writes that merge now and then, the same results.
+// Makes full-text writes leave segment merging to the merge steps: FTS5's automerge off, and its
+// crisis merge put off to crisisMergeSetting segments. The settings are kept in the index itself,
+// so only a file without them is changed. On failure the index keeps what it had: writes that
+// merge now and then, the same results.
 void leaveMergingToIdle(SQLiteDatabase& db) {
-    try {
-        if (db.scalarInt("SELECT v FROM message_text_config WHERE k = 'automerge'") ==
-            SQLiteMessageStore::automergeSetting)
-            return;
-        db.execute(fmt::format("INSERT INTO message_text(message_text, rank) VALUES('automerge', {})",
-                               SQLiteMessageStore::automergeSetting));
-    } catch (const SQLiteError&) {
+    for (const auto& [name, value] : {std::pair<std::string_view, int>{"automerge", SQLiteMessageStore::automergeSetting},
+                                      std::pair<std::string_view, int>{"crisismerge", SQLiteMessageStore::crisisMergeSetting}}) {
+        try {
+            if (db.scalarInt("SELECT v FROM message_text_config WHERE k = ?", {std::string(name)}) == value) continue;
+            db.execute(fmt::format("INSERT INTO message_text(message_text, rank) VALUES('{}', {})", name, value));
+        } catch (const SQLiteError&) {
+        }
     }
 }
 
@@ -53,6 +54,8 @@ SQLiteMessageStore::SQLiteMessageStore(Token, const Uuid& account,
       queue_(asio::make_strand(executor)),
       searchQueue_(asio::make_strand(executor)),
       checkpointQueue_(asio::make_strand(executor)),
+      mergeQueue_(asio::make_strand(executor)),
+      mergeTimer_(mergeQueue_),
       idleTimer_(queue_) {}
 
 SQLiteMessageStore::~SQLiteMessageStore() = default;
@@ -82,6 +85,7 @@ std::expected<std::shared_ptr<SQLiteMessageStore>, StoreError> SQLiteMessageStor
     std::unique_ptr<SQLiteDatabase> db;
     std::unique_ptr<SQLiteDatabase> reader;
     std::unique_ptr<SQLiteDatabase> checkpointer;
+    std::unique_ptr<SQLiteDatabase> merger;
     try {
         db = std::make_unique<SQLiteDatabase>(path, false);
         if (store->fileURL_) {
@@ -97,22 +101,30 @@ std::expected<std::shared_ptr<SQLiteMessageStore>, StoreError> SQLiteMessageStor
             reader->execute("PRAGMA query_only = ON");
             reader->execute(fmt::format("PRAGMA cache_size = -{}", readerCacheKiB));
             checkpointer = std::make_unique<SQLiteDatabase>(path, false);
+            merger = std::make_unique<SQLiteDatabase>(path, false);
+            merger->execute(fmt::format("PRAGMA cache_size = -{}", writerCacheKiB));
+            // A lock held by another process fails a merge step at once rather than holding the
+            // merge queue; merging is tried again after the next changes.
+            merger->setBusyTimeout(0);
             std::weak_ptr<SQLiteMessageStore> weak = store;
             db->onLogCommit([weak](int pages) {
                 if (auto self = weak.lock()) self->logCommitted(pages);
             });
         }
     } catch (const SQLiteError& error) {
+        merger.reset();
         checkpointer.reset();
         reader.reset();
         if (db) db->close();
         return std::unexpected(StoreError(error));
     } catch (const StoreSchema::MigrationError& error) {
+        merger.reset();
         checkpointer.reset();
         reader.reset();
         if (db) db->close();
         return std::unexpected(StoreError(error));
     }
+    store->merger_ = std::move(merger);
     store->checkpointer_ = std::move(checkpointer);
     store->reader_ = std::move(reader);
     store->db_ = std::move(db);
@@ -162,6 +174,15 @@ void SQLiteMessageStore::logCommitted(int pages) {
 
 asio::awaitable<void> SQLiteMessageStore::close() {
     auto self = shared_from_this();
+    // Before the writer, so that the log's last checkpoint has the index as merged so far.
+    auto closeMerger = runOn(mergeQueue_, [self] {
+        self->mergeTimer_.cancel();
+        if (self->merger_) {
+            self->merger_->close();
+            self->merger_.reset();
+        }
+    });
+    co_await std::move(closeMerger);
     // First, so that no checkpoint runs beside the closing one.
     auto closeCheckpointer = runOn(checkpointQueue_, [self] {
         if (self->checkpointer_) {
@@ -227,22 +248,114 @@ void SQLiteMessageStore::runQueuedThrough(const QueuedRequest& request) {
                 waiting_.pop_front();
             }
         }
+        ++writerWaitingForTurn_;
+        std::unique_lock writing(writeTurnLock_);
+        --writerWaitingForTurn_;
         if (turn.front()->body) writeBodies(turn);
         for (const auto& queued : turn) {
             queued->run();
             queued->finished = true;
         }
+        lastTurnEnded_ = std::chrono::steady_clock::now().time_since_epoch().count();
     }
     mergeWhenIdle();
 }
 
-// --- Idle merging of the full-text index ------------------------------------------------------
+// --- Merging the full-text index --------------------------------------------------------------
 
 void SQLiteMessageStore::mergeWhenIdle() {
     const std::uint64_t round = ++mergeRound_;
-    if (!db_ || waitingRequests() > 0) return;
+    if (!db_) return;
     if (mergedAtChanges_ && db_->totalChanges() - *mergedAtChanges_ < mergeAfterChanges) return;
+    if (isPersistent()) {
+        try {
+            if (backgroundMerging_.exchange(true)) return;
+            asio::post(mergeQueue_, [weak = weak_from_this(), asked = db_->totalChanges()] {
+                if (auto self = weak.lock()) self->backgroundMergeStep(asked);
+            });
+        } catch (...) {
+            // Out of memory: the next turn of requests tries again.
+            backgroundMerging_ = false;
+        }
+        return;
+    }
+    if (waitingRequests() > 0) return;
     mergeAfterDelay(round);
+}
+
+void SQLiteMessageStore::backgroundMergeAfter(std::chrono::steady_clock::duration delay,
+                                              std::int64_t askedAtChanges) {
+    try {
+        mergeTimer_.expires_after(delay);
+        // Cancelled when a page run ends or the store closes: the step sees which.
+        mergeTimer_.async_wait([weak = weak_from_this(), askedAtChanges](std::error_code) {
+            if (auto self = weak.lock()) self->backgroundMergeStep(askedAtChanges);
+        });
+    } catch (...) {
+        // Out of memory: the next turn of requests starts merging again.
+        backgroundMerging_ = false;
+    }
+}
+
+void SQLiteMessageStore::backgroundMergeStep(std::int64_t askedAtChanges) {
+    if (!merger_) {
+        backgroundMerging_ = false;
+        return;
+    }
+    // Someone is searching, which a commit would slow down, or more pages are on their way.
+    if (searchesRunning_ > 0 || searchesStarted_ != searchesSeen_ ||
+        mergeHoldLeft() > std::chrono::steady_clock::duration::zero()) {
+        searchesSeen_ = searchesStarted_;
+        backgroundMergeAfter(std::max<std::chrono::steady_clock::duration>(idleMergeDelay, mergeHoldLeft()),
+                             askedAtChanges);
+        return;
+    }
+    // The writer's requests go first: a step waits until the writer has had none for
+    // idleMergeDelay, so windows that follow each other closely aren't slowed by one. A writer
+    // waiting for its turn goes first too: steps posted one after another would otherwise take
+    // the lock again before the writer's thread wakes up.
+    const auto sinceTurn = std::chrono::steady_clock::now() -
+                           std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(lastTurnEnded_.load()));
+    std::unique_lock turn(writeTurnLock_, std::defer_lock);
+    if (sinceTurn < idleMergeDelay) {
+        backgroundMergeAfter(idleMergeDelay - sinceTurn, askedAtChanges);
+        return;
+    }
+    if (writerWaitingForTurn_ > 0 || waitingRequests() > 0 || !turn.try_lock()) {
+        backgroundMergeAfter(idleMergeDelay, askedAtChanges);
+        return;
+    }
+    bool more = false;
+    bool failed = false;
+    try {
+        more = mergeIndexStep(*merger_);
+    } catch (const SQLiteError&) {
+        // Tried again after the next changes; meanwhile FTS5 merges only a level that overflows,
+        // and searches read a few more segments.
+        failed = true;
+    }
+    turn.unlock();
+    try {
+        if (more) {
+            asio::post(mergeQueue_, [weak = weak_from_this(), askedAtChanges] {
+                if (auto self = weak.lock()) self->backgroundMergeStep(askedAtChanges);
+            });
+            return;
+        }
+        backgroundMerging_ = false;
+        if (failed) return;
+        // Merged as far as the changes made before merging was asked for; the writer starts
+        // again if as many more have come since.
+        asio::post(queue_, [weak = weak_from_this(), askedAtChanges] {
+            auto self = weak.lock();
+            if (!self || !self->db_) return;
+            self->mergedAtChanges_ = askedAtChanges;
+            if (self->waitingRequests() == 0) self->mergeWhenIdle();
+        });
+    } catch (...) {
+        // Out of memory: the next turn of requests starts merging again.
+        backgroundMerging_ = false;
+    }
 }
 
 void SQLiteMessageStore::expectMoreWrites(bool more) {
@@ -251,8 +364,15 @@ void SQLiteMessageStore::expectMoreWrites(bool more) {
         return;
     }
     if (mergesHeldUntil_.exchange(0) == 0) return;
-    // The run has ended: merging starts after the usual idle delay instead of the hint's bound.
+    // The run has ended: merging starts now (in memory, after the usual idle delay) instead of
+    // at the hint's bound.
     try {
+        if (isPersistent()) {
+            asio::post(mergeQueue_, [weak = weak_from_this()] {
+                if (auto self = weak.lock()) self->mergeTimer_.cancel();
+            });
+            return;
+        }
         asio::post(queue_, [weak = weak_from_this()] {
             if (auto self = weak.lock()) self->mergeWhenIdle();
         });

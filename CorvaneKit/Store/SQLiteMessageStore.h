@@ -15,20 +15,22 @@
 // log holds checkpointLogPages pages, so that writes never wait for a checkpoint and its sync.
 //
 // A write adds its full-text rows to the index as one new segment and, as a rule, merges
-// nothing: merging the index's segments, which keeps searches fast, is the writer's idle work.
-// Once requests have changed at least mergeAfterChanges rows since the index was last merged (and
-// once after opening), and neither a request nor a search has come for idleMergeDelay, the writer
-// merges in steps of mergeStepPages, each its own transaction; a request made meanwhile runs
-// before the next step, and a request or search puts merging off by another idleMergeDelay. So a
-// sync write pays for its own rows only and the index is merged again before the next window
-// arrives, while requests and searches that follow each other closely are not slowed by merging
-// in between. Writes merge nothing themselves (FTS5's automerge is off): with it on, a write goes
-// on with any merge an idle pass left unfinished, hundreds of pages more than its own rows.
-// Without any idle time, only a level that has piled up FTS5's crisis-merge count of segments
-// (16) is merged by the write that adds the last one, so the index stays bounded. While a caller
-// pages a mailbox back (expectMoreWrites(true) before each page), idle merging waits for the run
-// to end, or for writeRunBound after the last such hint: merging between the pages would rewrite
-// each page's rows again with every page that follows.
+// nothing: merging the index's segments, which keeps searches fast, is background work. Writes
+// merge nothing themselves (FTS5's automerge is off): with it on, a write goes on with any merge
+// left unfinished, hundreds of pages more than its own rows. Once requests have changed at least
+// mergeAfterChanges rows since the index was last merged (and once after opening), a file-backed
+// store merges on a connection and queue of its own, in steps of mergeStepPages, each its own
+// transaction, so a crash between or inside steps leaves the index as the last commit had it. A
+// step runs between the writer's turns of requests, never inside one, once the writer has had
+// no request and the reader no search for idleMergeDelay (a commit empties the reader's page
+// cache): windows that follow each other closely are not slowed by merging, and a request made
+// during a step waits for that step only. An in-memory store has no second connection: there the
+// writer takes the same steps itself after the same idle time. Windows written back to back leave
+// the steps no gap; only a level that piles up crisisMergeSetting segments is then merged by the
+// write that adds the last one, so the index stays bounded. While a caller pages a mailbox back
+// (expectMoreWrites(true) before each page), merging waits for the run to end, or for
+// writeRunBound after the last such hint: merging between the pages would rewrite each page's
+// rows again with every page that follows.
 //
 // Writer-queue requests wait in the store's own list, in the order they were made; each caller's
 // job on the strand runs the waiting requests up to and including its own. Only that list is
@@ -91,18 +93,24 @@ public:
     static constexpr int readerCacheKiB = 8192;
     // The log size, in pages, from which a checkpoint is started after a commit.
     static constexpr int checkpointLogPages = 1000;
-    // About the most index pages one idle merge step writes: a request made during a step
-    // waits for it, so steps stay short (a few milliseconds, more for a very common word).
+    // About the most index pages one merge step writes: a request made during a step waits for
+    // it, so steps stay short (a few milliseconds, more for a very common word).
     static constexpr int mergeStepPages = 64;
     // Rows changed since the last merge that make the writer merge when idle: a merge pass costs
     // a few transactions, more than a body write.
     static constexpr std::int64_t mergeAfterChanges = 100;
-    // How long the writer must have had no request, and the reader no search, before it merges.
+    // How long the reader must have had no search (and, in memory, the writer no request) before
+    // a merge step.
     static constexpr std::chrono::milliseconds idleMergeDelay{10};
     // How long a hint that more writes follow holds idle merging back when no other hint comes.
     static constexpr std::chrono::milliseconds writeRunBound{1000};
     // FTS5's automerge setting of the index: 0, writes never take up merge work (see above).
     static constexpr int automergeSetting = 0;
+    // FTS5's crisis-merge setting of the index: the segments a level holds before the write that
+    // adds the last one merges them. Windows written back to back, which leave the merge steps
+    // no gap, reach it only after this many (FTS5's own 16 made every sixteenth such write
+    // merge, about five times its own work).
+    static constexpr int crisisMergeSetting = 128;
     // Mailboxes of these roles are left out of the library listings.
     static constexpr std::array<SpecialUse, 3> excludedSpecialUses{SpecialUse::sent, SpecialUse::drafts,
                                                                    SpecialUse::trash};
@@ -160,7 +168,7 @@ public:
     // Runs searchSQL() on the search queue with the default calendar (the user's time zone) and
     // the current time. A query without terms gives nothing and touches no connection.
     Result<std::vector<MessageSummary>> search(SearchQuery query, std::int64_t limit) override;
-    // Closes the checkpointing connection, waits for the writer's queued work, checkpoints the log
+    // Closes the merging and checkpointing connections, waits for the writer's queued work, checkpoints the log
     // (TRUNCATE) and closes the writer, then closes the reader after the searches queued before.
     // Calling it again does nothing.
     asio::awaitable<void> close() override;
@@ -394,9 +402,15 @@ private:
     // write takes the body writes right behind it into its transaction.
     void runQueuedThrough(const QueuedRequest& request);
     void writeBodies(const std::vector<std::shared_ptr<QueuedRequest>>& requests);
-    // On the writer queue, after requests: when none is waiting and merging is due (see the top
-    // of this file), starts waiting for idle time.
+    // On the writer queue, after requests: when merging is due (see the top of this file), starts
+    // the background merge, or in memory, when no request is waiting, waits for idle time.
     void mergeWhenIdle();
+    // On the merge queue: one step of the background merge, unless searching or a page run holds
+    // it back or the writer is in a turn (then it tries again later); posts the next step while
+    // there is more, and tells the writer queue when the index is merged.
+    void backgroundMergeStep(std::int64_t askedAtChanges);
+    // On the merge queue: runs backgroundMergeStep after `delay`.
+    void backgroundMergeAfter(std::chrono::steady_clock::duration delay, std::int64_t askedAtChanges);
     // Waits idleMergeDelay on the writer queue, then takes the first step of `round`.
     void mergeAfterDelay(std::uint64_t round);
     // One idle merge step, unless a request has come since merging was put off to `round`; waits
@@ -452,9 +466,22 @@ private:
     Strand queue_;        // the writer queue: db_ is used only here
     Strand searchQueue_;  // the search queue: reader_ is used only here
     Strand checkpointQueue_;  // checkpointer_ is used only here
+    Strand mergeQueue_;       // merger_ and mergeTimer_ are used only here
     std::unique_ptr<SQLiteDatabase> db_;
     std::unique_ptr<SQLiteDatabase> reader_;
     std::unique_ptr<SQLiteDatabase> checkpointer_;
+    std::unique_ptr<SQLiteDatabase> merger_;
+    asio::steady_timer mergeTimer_;
+    // Held by the writer through each turn of requests and by each background merge step, so a
+    // step never makes a write wait on SQLite's lock (which it would poll in sleeps of
+    // milliseconds) and a write waits for one step at most.
+    std::mutex writeTurnLock_;
+    std::atomic<int> writerWaitingForTurn_ = 0;
+    // The steady clock's time (its epoch count) when the writer's last turn of requests ended.
+    std::atomic<std::int64_t> lastTurnEnded_ = 0;
+    // True from the writer's start of a background merge until the merge queue has found the
+    // index merged or given up.
+    std::atomic<bool> backgroundMerging_ = false;
     std::atomic<bool> checkpointWaiting_ = false;
     // On queue_ only: the idle timer, the round of merging it waits for (each turn of requests
     // starts a new one), and db_'s total changes when the index was last found merged.
@@ -465,7 +492,8 @@ private:
     std::atomic<std::int64_t> mergesHeldUntil_ = 0;
     // How much longer merging is held back from now; zero when it isn't.
     std::chrono::steady_clock::duration mergeHoldLeft() const;
-    std::uint64_t searchesSeen_ = 0;  // on queue_ only: searchesStarted_ when the delay began
+    // searchesStarted_ when the delay began: on queue_ only in memory, on mergeQueue_ only for a file.
+    std::uint64_t searchesSeen_ = 0;
     // Searches started and running, counted on the search queue.
     std::atomic<std::uint64_t> searchesStarted_ = 0;
     std::atomic<int> searchesRunning_ = 0;

@@ -630,6 +630,58 @@ TEST(SQLiteMessageStoreIdleMerge, MergesTheFullTextIndexOnceTheWriterIsIdle) {
     run(store->close());
 }
 
+// Windows written back to back leave merging no gap between them. None of them merges the index
+// (with FTS5's own crisis merge every sixteenth did, many times its own work); it is merged on
+// the store's own merging connection once the writer is idle, and keeps every message.
+TEST(SQLiteMessageStoreIdleMerge, WindowsBackToBackMergeNothingAndAreMergedOnceTheWriterIsIdle) {
+    TempFolder folder;
+    asio::io_context context;
+    auto opened = SQLiteMessageStore::open(Uuid::random(), folder / "ACCOUNT/messages.sqlite",
+                                           StoreSchema::current(), context.get_executor());
+    ASSERT_TRUE(opened);
+    std::shared_ptr<SQLiteMessageStore> store = *opened;
+
+    constexpr std::uint32_t windows = 40;
+    constexpr std::uint32_t perWindow = 20;
+    std::vector<std::int64_t> rows(windows, 0);  // rows each write changed, index pages among them
+    std::vector<std::future<std::expected<void, StoreError>>> writes;
+    for (std::uint32_t window = 0; window < windows; ++window) {
+        std::vector<MessageSummary> messages = summaries(window * perWindow + 1, (window + 1) * perWindow);
+        for (MessageSummary& message : messages)
+            message.subject = window == 0 ? "first window" : window == windows - 1 ? "last window" : "window";
+        MailboxSyncWrite write{"INBOX", 7, std::move(messages), std::nullopt, windows * perWindow};
+        writes.push_back(asio::co_spawn(
+            context,
+            store->onQueue([write = std::move(write), &changed = rows[window]](SQLiteDatabase& db) {
+                const std::int64_t before = db.totalChanges();
+                SQLiteMessageStore::applySyncWrite(db, write);
+                changed = db.totalChanges() - before;
+            }),
+            asio::use_future));
+    }
+    context.run();  // returns once the writer and the merging have nothing left to do
+    context.restart();
+    for (auto& write : writes) ASSERT_TRUE(write.get());
+    const auto [fewest, most] = std::minmax_element(rows.begin(), rows.end());
+    EXPECT_LE(*most, *fewest + *fewest / 2) << "a write merged the index, window " << (most - rows.begin()) + 1;
+
+    SQLiteDatabase probe((folder / "ACCOUNT/messages.sqlite").string(), false);
+    EXPECT_FALSE(SQLiteMessageStore::mergeIndexStep(probe)) << "left unmerged";
+    EXPECT_NO_THROW(probe.execute("INSERT INTO message_text(message_text, rank) VALUES('integrity-check', 1)"));
+    const auto found = [&](std::string_view typed) {
+        auto outcome = asio::co_spawn(context, store->search(SearchQuery::parse(typed), 100), asio::use_future);
+        context.run();
+        context.restart();
+        return uidsOf(*outcome.get()).size();
+    };
+    EXPECT_EQ(found("first"), perWindow);
+    EXPECT_EQ(found("last"), perWindow);
+    EXPECT_EQ(probe.scalarInt("SELECT COUNT(*) FROM message_text"), windows * perWindow);
+    auto closing = asio::co_spawn(context, store->close(), asio::use_future);
+    context.run();
+    closing.get();
+}
+
 // Pages written one after another with the hint that more follow stay unmerged through a pause
 // the writer would otherwise merge in; the index is merged once the run ends, or once no hint has
 // come for the bound. Without the hint the pause is used for merging as before.

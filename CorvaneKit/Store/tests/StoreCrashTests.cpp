@@ -1,5 +1,6 @@
-// A process killed in the middle of a large sync write or of a group of body writes: the database
-// must open afterwards intact, holding every batch and every group either whole or not at all.
+// A process killed in the middle of a large sync write, of a group of body writes or of merging
+// the full-text index: the database must open afterwards intact, holding every batch and every
+// group either whole or not at all.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -8,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <random>
 #include <future>
 #include <thread>
 #include <vector>
@@ -196,6 +198,83 @@ TEST(StoreCrash, AKilledGroupOfBodyWritesLeavesItWholeOrAbsent) {
             EXPECT_TRUE(indexed == 0 || indexed == kGroup) << "group " << group << " holds " << *indexed;
         }
     }
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+constexpr std::uint32_t kWindows = 30;
+constexpr std::uint32_t kPerWindow = 100;
+
+// The child: writes the windows back to back, tells the parent on `signal` once they are all
+// written, then twice more once a step of the store's own merging has landed. Never returns.
+[[noreturn]] void writeThenMerge(const std::filesystem::path& file, int signal) {
+    ExecutorPool pool(2);
+    pool.start();
+    auto store = SQLiteMessageStore::open(Uuid::random(), file, StoreSchema::current(), pool.executor());
+    if (!store) ::_exit(2);
+    std::mt19937 random(11);
+    std::vector<std::future<std::expected<void, StoreError>>> writes;
+    for (std::uint32_t window = 0; window < kWindows; ++window) {
+        std::vector<MessageSummary> messages = testing::summaries(window * kPerWindow + 1, (window + 1) * kPerWindow);
+        for (MessageSummary& message : messages) {
+            message.subject = window == 0 ? "first window" : window == kWindows - 1 ? "last window" : "window";
+            // Words of their own, so that merging the windows takes many steps.
+            for (int word = 0; word < 40; ++word) message.snippet += "w" + std::to_string(random() % 50'000) + " ";
+        }
+        writes.push_back(asio::co_spawn(
+            pool.executor(), (*store)->applySyncWrite({"INBOX", 7, std::move(messages), std::nullopt, kWindows * kPerWindow}),
+            asio::use_future));
+    }
+    for (auto& write : writes)
+        if (!write.get()) ::_exit(4);
+    const char started = 1;
+    if (::write(signal, &started, 1) != 1) ::_exit(3);
+    SQLiteDatabase probe(file.string(), true);
+    while (probe.scalarInt("SELECT COUNT(DISTINCT segid) FROM message_text_idx").value_or(0) >= kWindows)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    if (::write(signal, &started, 1) != 1 || ::write(signal, &started, 1) != 1) ::_exit(3);
+    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+TEST(StoreCrash, AStoreKilledWhileMergingItsIndexLosesNothing) {
+    TempFolder folder;
+    const auto file = folder / "ACCOUNT/messages.sqlite";
+    const int status = killInThirdStep([&](int signal) { writeThenMerge(file, signal); }, 0);
+    ASSERT_NE(status, -1);
+    {
+        SQLiteDatabase db(file.string(), false);
+        expectIntact(db);
+        EXPECT_EQ(db.scalarInt("SELECT COUNT(*) FROM message_text"), kWindows * kPerWindow);
+    }
+
+    // The store finds every window's mail and finishes the merge once idle.
+    ExecutorPool pool(2);
+    pool.start();
+    auto store = SQLiteMessageStore::open(Uuid::random(), file, StoreSchema::current(), pool.executor());
+    ASSERT_TRUE(store) << store.error().description();
+    const auto found = [&](std::string_view typed) {
+        auto results = asio::co_spawn(pool.executor(), (*store)->search(SearchQuery::parse(typed), 5000), asio::use_future).get();
+        return results ? results->size() : 0;
+    };
+    EXPECT_EQ(found("first"), kPerWindow);
+    EXPECT_EQ(found("last"), kPerWindow);
+    EXPECT_EQ(found("window"), kWindows * kPerWindow);
+    // Settled once the index's segments have stayed as they are for a while.
+    SQLiteDatabase probe(file.string(), false);
+    std::int64_t segments = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int unchanged = 0; unchanged < 10 && std::chrono::steady_clock::now() < deadline;) {
+        const auto now = probe.scalarInt("SELECT COUNT(DISTINCT segid) FROM message_text_idx").value_or(-1);
+        unchanged = now == segments ? unchanged + 1 : 0;
+        segments = now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_FALSE(SQLiteMessageStore::mergeIndexStep(probe)) << "the merge wasn't finished";
+    asio::co_spawn(pool.executor(), (*store)->close(), asio::use_future).get();
 }
 
 }  // namespace
