@@ -1,5 +1,6 @@
 // Text a person reads and may select but never edits (a message body, a summary's sentence): a
-// screen reader finds it as read-only text holding all of it.
+// screen reader finds it as read-only text named by all of it (Qt 6.4 answers an empty text for a
+// read-only text edit, so the name carries the words).
 // Usage: ReadOnlyText { text: reader.bodyText; width: 600; color: Theme.colors.ink }
 import QtQuick
 
@@ -11,4 +12,5 @@ TextEdit {
     Accessible.role: Accessible.EditableText
     Accessible.readOnly: true
     Accessible.multiLine: true
+    Accessible.name: text
 }

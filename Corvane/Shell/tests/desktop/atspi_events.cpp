@@ -48,19 +48,29 @@ void onEvent(GDBusConnection* connection, const gchar* sender, const gchar* path
              const gchar* member, GVariant* parameters, gpointer) {
     const std::string from = interface;
     const std::string prefix = "org.a11y.atspi.Event.";
-    if (from.rfind(prefix, 0) != 0 || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(siiva{sv})"))) return;
-    const gchar* detail = nullptr;
-    gint32 detail1 = 0, detail2 = 0;
-    GVariant* data = nullptr;
-    GVariantIter* properties = nullptr;
-    g_variant_get(parameters, "(&siiva{sv})", &detail, &detail1, &detail2, &data, &properties);
-    nlohmann::json entry{{"event", from.substr(prefix.size()) + ":" + member},
-                         {"detail", detail},
-                         {"detail1", detail1},
-                         {"path", path}};
-    if (data && g_variant_is_of_type(data, G_VARIANT_TYPE_STRING)) entry["value"] = g_variant_get_string(data, nullptr);
-    if (data) g_variant_unref(data);
-    if (properties) g_variant_iter_free(properties);
+    // (siiv…): the detail, its two numbers and the payload, then the application or properties
+    // as the sender's AT-SPI version has it.
+    if (from.rfind(prefix, 0) != 0 || g_variant_n_children(parameters) < 4) return;
+    GVariant* detail = g_variant_get_child_value(parameters, 0);
+    GVariant* detail1 = g_variant_get_child_value(parameters, 1);
+    GVariant* payload = g_variant_get_child_value(parameters, 3);
+    const bool typed = g_variant_is_of_type(detail, G_VARIANT_TYPE_STRING) &&
+                       g_variant_is_of_type(detail1, G_VARIANT_TYPE_INT32) &&
+                       g_variant_is_of_type(payload, G_VARIANT_TYPE_VARIANT);
+    nlohmann::json entry;
+    if (typed) {
+        entry = {{"event", from.substr(prefix.size()) + ":" + member},
+                 {"detail", g_variant_get_string(detail, nullptr)},
+                 {"detail1", g_variant_get_int32(detail1)},
+                 {"path", path}};
+        GVariant* data = g_variant_get_variant(payload);
+        if (g_variant_is_of_type(data, G_VARIANT_TYPE_STRING)) entry["value"] = g_variant_get_string(data, nullptr);
+        g_variant_unref(data);
+    }
+    g_variant_unref(detail);
+    g_variant_unref(detail1);
+    g_variant_unref(payload);
+    if (!typed) return;
     describe(connection, sender, path, entry);
     logFile << entry.dump() << '\n';
     logFile.flush();
@@ -70,6 +80,9 @@ gboolean onTerm(gpointer) {
     g_main_loop_quit(loop);
     return G_SOURCE_REMOVE;
 }
+
+// The bus went with the session it served: nothing more to hear.
+void onClosed(GDBusConnection*, gboolean, GError*, gpointer) { g_main_loop_quit(loop); }
 
 }  // namespace
 
@@ -107,6 +120,7 @@ int main(int argc, char** argv) {
     std::ofstream(argv[3]) << "ready\n";
     loop = g_main_loop_new(nullptr, FALSE);
     g_unix_signal_add(SIGTERM, onTerm, nullptr);
+    g_signal_connect(connection, "closed", G_CALLBACK(onClosed), nullptr);
     g_main_loop_run(loop);
     return 0;
 }

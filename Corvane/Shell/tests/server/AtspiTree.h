@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -44,19 +45,22 @@ public:
         script += "kill \"$ATSPI\" 2>/dev/null\n";
         o.environment.push_back({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"});
     }
-    // As `launchBeside`, with the desktop's screen-reader flag on, as a running Orca sets it, and
-    // every event the app sends a screen reader written to $HOME/atspi-events.log (`events`).
+    // As `launchBeside`, with the desktop's screen-reader flag on, as a running Orca sets it.
     static void screenReaderBeside(viewtest::ViewTestSession::Options& o) {
         launchBeside(o);
         auto& script = o.arguments[1];
         script.insert(script.find("\"$0\" \"$@\" &"),
                       "gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method "
-                      "org.freedesktop.DBus.Properties.Set org.a11y.Status ScreenReaderEnabled '<true>' >/dev/null || exit 1\n"
-                      "A11Y=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method "
-                      "org.a11y.Bus.GetAddress | sed \"s/^('\\(.*\\)',)$/\\1/\")\n"
-                      "\"$ATSPI_EVENTS\" \"$A11Y\" \"$HOME/atspi-events.log\" \"$HOME/atspi-ready\" &\n"
-                      "i=0; while [ ! -e \"$HOME/atspi-ready\" ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\n");
-        o.environment.push_back({"ATSPI_EVENTS", CORVANE_ATSPI_EVENTS});
+                      "org.freedesktop.DBus.Properties.Set org.a11y.Status ScreenReaderEnabled '<true>' >/dev/null || exit 1\n");
+    }
+    // Listens from now on as a screen reader does, every event the app sends it written to
+    // $HOME/atspi-events.log (`events`); false when the listener didn't start.
+    bool listen(viewtest::ViewTestSession& session) const {
+        const auto ready = session.home() / "atspi-ready";
+        const auto started = AppDesktop(session).onSession(std::string("'") + CORVANE_ATSPI_EVENTS + "' '" + address_ +
+                                                           "' '" + (session.home() / "atspi-events.log").string() +
+                                                           "' '" + ready.string() + "' >/dev/null 2>&1 &");
+        return started && session.waitUntil([&] { return std::filesystem::exists(ready); });
     }
     struct Event {
         std::string event, detail, name, value;
@@ -91,9 +95,13 @@ public:
             Element element;
             const auto role = data(call(node, "org.a11y.atspi.Accessible", "GetRole"));
             if (role.size() == 1 && role[0].is_number()) element.role = role[0].get<int>();
+            // The menus' many entries hold no mail: not walked.
+            if (element.role == 33 || element.role == 34 || element.role == 41) continue;
             element.name = property(node, "org.a11y.atspi.Accessible", "Name");
-            const auto text = data(call(node, "org.a11y.atspi.Text", "GetText", "ii 0 -1"));
-            if (text.size() == 1 && text[0].is_string()) element.text = text[0].get<std::string>();
+            if (kTextRoles.contains(element.role)) {
+                const auto text = data(call(node, "org.a11y.atspi.Text", "GetText", "ii 0 -1"));
+                if (text.size() == 1 && text[0].is_string()) element.text = text[0].get<std::string>();
+            }
             found.push_back(std::move(element));
             for (auto& child : children(node)) queue.push_back(std::move(child));
         }
@@ -161,6 +169,9 @@ public:
 private:
     static constexpr int kListItem = 32;    // ATSPI_ROLE_LIST_ITEM
     static constexpr int kPushButton = 43;  // ATSPI_ROLE_PUSH_BUTTON
+    // The roles whose text is read: label, text, paragraph, heading, link, section, document web,
+    // static text.
+    static inline const std::set<int> kTextRoles{29, 61, 73, 83, 85, 88, 95, 116};
 
 public:
     static constexpr int kAlert = 2;          // ATSPI_ROLE_ALERT

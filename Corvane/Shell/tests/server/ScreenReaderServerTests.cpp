@@ -117,6 +117,7 @@ TEST(ScreenReader, EveryBodyIsInTheTreeWithItsText) {
     const auto found = AtspiTree::of(session);
     ASSERT_TRUE(found) << "no accessibility bus";
     const AtspiTree& tree = *found;
+    ASSERT_TRUE(tree.listen(session));
     std::vector<AtspiTree::Element> elements;
 
     // The plain body: read-only text holding the whole of it.
@@ -200,6 +201,9 @@ TEST(ScreenReader, MovesSelectionsThePaletteAndToastsAreSpoken) {
         << session.logFile();
     const int main = 0;
     constexpr int kListItem = 32;  // ATSPI_ROLE_LIST_ITEM
+    const auto tree = AtspiTree::of(session);
+    ASSERT_TRUE(tree) << "no accessibility bus";
+    ASSERT_TRUE(tree->listen(session));
 
     // Down: the next row takes the focus, with its spoken label.
     ASSERT_TRUE(session.click(screenReaderItem(session, "rowSubject", subjects[0])));
@@ -225,8 +229,8 @@ TEST(ScreenReader, MovesSelectionsThePaletteAndToastsAreSpoken) {
     ASSERT_TRUE(session.waitUntil([&] { return (toast = screenReaderItem(session, "toastText")).has_value(); }))
         << session.logFile();
     EXPECT_TRUE(session.waitUntil([&] {
-        return saidOnce(session, from, "Object:StateChanged", "showing", AtspiTree::kNotification, toast->text);
-    })) << toast->text << logged(session, from);
+        return saidOnce(session, from, "Object:StateChanged", "showing", AtspiTree::kNotification, toast->text.value_or(""));
+    })) << toast->text.value_or("") << logged(session, from);
 
     // The palette: each move of its highlight, while the typed text keeps the keys.
     ASSERT_TRUE(session.key("Ctrl+K", main));
