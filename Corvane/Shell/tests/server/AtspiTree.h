@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <deque>
-#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -45,22 +44,20 @@ public:
         script += "kill \"$ATSPI\" 2>/dev/null\n";
         o.environment.push_back({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"});
     }
-    // As `launchBeside`, with the desktop's screen-reader flag on, as a running Orca sets it.
+    // As `launchBeside`, with the desktop's screen-reader flag on and a listener registered for the
+    // events Orca hears before the app starts, as a running Orca does; every event the app sends
+    // is written to $HOME/atspi-events.log (`events`).
     static void screenReaderBeside(viewtest::ViewTestSession::Options& o) {
         launchBeside(o);
         auto& script = o.arguments[1];
         script.insert(script.find("\"$0\" \"$@\" &"),
                       "gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method "
-                      "org.freedesktop.DBus.Properties.Set org.a11y.Status ScreenReaderEnabled '<true>' >/dev/null || exit 1\n");
-    }
-    // Listens from now on as a screen reader does, every event the app sends it written to
-    // $HOME/atspi-events.log (`events`); false when the listener didn't start.
-    bool listen(viewtest::ViewTestSession& session) const {
-        const auto ready = session.home() / "atspi-ready";
-        const auto started = AppDesktop(session).onSession(std::string("'") + CORVANE_ATSPI_EVENTS + "' '" + address_ +
-                                                           "' '" + (session.home() / "atspi-events.log").string() +
-                                                           "' '" + ready.string() + "' >/dev/null 2>&1 &");
-        return started && session.waitUntil([&] { return std::filesystem::exists(ready); });
+                      "org.freedesktop.DBus.Properties.Set org.a11y.Status ScreenReaderEnabled '<true>' >/dev/null || exit 1\n"
+                      "A11Y=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method "
+                      "org.a11y.Bus.GetAddress | sed \"s/^('\\(.*\\)',)$/\\1/\")\n"
+                      "\"$ATSPI_EVENTS\" \"$A11Y\" \"$HOME/atspi-events.log\" \"$HOME/atspi-ready\" &\n"
+                      "i=0; while [ ! -e \"$HOME/atspi-ready\" ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\n");
+        o.environment.push_back({"ATSPI_EVENTS", CORVANE_ATSPI_EVENTS});
     }
     struct Event {
         std::string event, detail, name, value;

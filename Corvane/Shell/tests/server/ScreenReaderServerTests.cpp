@@ -117,7 +117,6 @@ TEST(ScreenReader, EveryBodyIsInTheTreeWithItsText) {
     const auto found = AtspiTree::of(session);
     ASSERT_TRUE(found) << "no accessibility bus";
     const AtspiTree& tree = *found;
-    ASSERT_TRUE(tree.listen(session));
     std::vector<AtspiTree::Element> elements;
 
     // The plain body: read-only text holding the whole of it.
@@ -201,9 +200,6 @@ TEST(ScreenReader, MovesSelectionsThePaletteAndToastsAreSpoken) {
         << session.logFile();
     const int main = 0;
     constexpr int kListItem = 32;  // ATSPI_ROLE_LIST_ITEM
-    const auto tree = AtspiTree::of(session);
-    ASSERT_TRUE(tree) << "no accessibility bus";
-    ASSERT_TRUE(tree->listen(session));
 
     // Down: the next row takes the focus, with its spoken label.
     ASSERT_TRUE(session.click(screenReaderItem(session, "rowSubject", subjects[0])));
