@@ -19,6 +19,20 @@ Rectangle {
     Accessible.role: Accessible.StaticText
     Accessible.name: model.text
 
+    // Each new toast is said to assistive technology as it shows.
+    property string spokenID
+    function speak() {
+        if (!model.shown || model.toastID === spokenID) return
+        spokenID = model.toastID
+        toastAnnouncer.say(model.text)
+    }
+    Component.onCompleted: speak()
+    Connections {
+        target: toast.model
+        function onChanged() { toast.speak() }
+    }
+    Announcer { id: toastAnnouncer; objectName: "toastAnnouncement" }
+
     RowLayout {
         id: row
         anchors.fill: parent

@@ -157,6 +157,9 @@ NamedActionsItem {
     Accessible.onPressAction: controller.click(index, 0)
     accessibleActions: controller.accessibilityActive && (isThread || isGroup) ? model.accessibleActions : []
     onAccessibleActionChosen: (name) => controller.accessibleAction(index, name)
+    // The current row holds the focus inside the list, so a screen reader follows each move and
+    // speaks the row; the list's own keys still see every key first left unused here.
+    focus: index === controller.currentRow
 
     // --- Headers and the loading row --------------------------------------------------------
     Loader {

@@ -278,6 +278,16 @@ Item {
         }
     }
 
+    // A multiple selection's size, said to assistive technology.
+    Announcer {
+        id: selectionAnnouncer
+        objectName: "selectionAnnouncement"
+        Connections {
+            target: list
+            function onAnnounced(text) { selectionAnnouncer.say(text) }
+        }
+    }
+
     // The toast of the last mail action, built while it shows. Its
     // model keeps the toast's undo on the window's undo stack while it shows.
     property alias toastModel: toastModel

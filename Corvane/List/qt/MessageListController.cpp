@@ -27,7 +27,7 @@
 #include "List/qt/EmptyTextFlags.h"
 #include "List/qt/JunkReaderModel.h"
 #include "List/qt/ListHeaderController.h"
-#include "List/qt/ListDesktop.h"
+#include "Kit/qt/DesktopAccessibility.h"
 #include "List/qt/ListRowsModel.h"
 #include "List/qt/ListStyleController.h"
 #include "List/qt/ListVariants.h"
@@ -55,8 +55,8 @@ MessageListController::MessageListController(QObject* parent)
       listStyle_(new ListStyleController(*this)),
       viewMenu_(new ListViewMenuController(*this)),
       snoozeSheet_(new SnoozeSheetController(*this)) {
-    reduceMotion_ = ListDesktop::reduceMotion();
-    screenReader_ = ListDesktop::screenReaderRunning();
+    reduceMotion_ = DesktopAccessibility::reduceMotion();
+    screenReader_ = DesktopAccessibility::screenReaderRunning();
     accessibilityActive_ = QAccessible::isActive();
     QAccessible::installActivationObserver(this);
 }
@@ -150,7 +150,14 @@ void MessageListController::connectStore() {
         refreshSelection();
         scheduleRefresh();
     });
+    announcements_ = store_->announcementCount();
     on(StoreGroup::requests, [this] {
+        if (const auto count = store_->announcementCount(); count != announcements_) {
+            announcements_ = count;
+            // Said to the focused window only, as a screen reader reads the window it is in.
+            if (store_->announcement() && QGuiApplication::focusWindow())
+                Q_EMIT announced(QString::fromStdString(*store_->announcement()));
+        }
         // Only a change of the count flies the clock, never the list's first showing.
         if (const auto flight = store_->requests().snoozeFlight; flight != snoozeFlight_) {
             snoozeFlight_ = flight;

@@ -184,6 +184,9 @@ Q_SIGNALS:
     // A move by page, Home or End, or the selection moving to another row, has made `row` the
     // current row: the list shows it.
     void reached(int row);
+    // The store announced a multiple selection ("3 conversations selected") while a window of the
+    // app has the focus: the view says it to assistive technology.
+    void announced(const QString& text);
 
 private:
     void connectStore();
@@ -243,6 +246,7 @@ private:
     std::optional<std::pair<std::int64_t, ListRowsOptions>> shownKey_;
     bool shownLoadingOlder_ = false;
     std::int64_t snoozeFlight_ = 0;
+    std::uint64_t announcements_ = 0;  // the store's announcements already said
     std::optional<MailboxRef> shownMailbox_;
     // The last conversation's row while its item is in view, and how many messages were listed
     // when it asked for older mail: a page that leaves it last (its messages joined listed

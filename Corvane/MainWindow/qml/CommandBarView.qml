@@ -37,6 +37,16 @@ PaletteCard {
         highlightFollowsCurrentItem: false
         onCurrentIndexChanged: positionViewAtIndex(currentIndex, ListView.Contain)
         ScrollBar.vertical: ScrollBar {}
+        // Each move of the highlight, said while the field keeps the keys (here, out of the
+        // card's layout).
+        Announcer {
+            id: moveAnnouncer
+            objectName: "commandPaletteAnnouncement"
+            Connections {
+                target: commandPalette
+                function onMoved(spoken) { moveAnnouncer.say(spoken) }
+            }
+        }
         delegate: Column {
             id: entry
             required property var rowData
@@ -60,7 +70,7 @@ PaletteCard {
                 width: parent.width
                 height: rowContent.implicitHeight + 12
                 Accessible.role: Accessible.Button
-                Accessible.name: entry.modelData.subtitle.length > 0 ? entry.modelData.title + ", " + entry.modelData.subtitle : entry.modelData.title
+                Accessible.name: entry.modelData.spoken
                 // The keys, spoken: "Shortcut: Ctrl Shift R".
                 Accessible.description: entry.modelData.spokenShortcut
                 Accessible.selected: entry.index === commandPalette.index

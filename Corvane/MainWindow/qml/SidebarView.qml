@@ -194,8 +194,10 @@ Rectangle {
             width: list.width
             topPadding: 6
             // The tiles often come after the first rows: a list still at its top stays there as
-            // the header grows, instead of keeping the grown header above the view.
-            onHeightChanged: if (!list.moving && list.contentY <= list.originY + height) list.positionViewAtBeginning()
+            // the header grows, instead of keeping the grown header above the view. Not while the
+            // list is still making the header (its headerItem not yet set): a layout then would
+            // make the header a second time inside the first, which Qt refuses with a warning.
+            onHeightChanged: if (list.headerItem && !list.moving && list.contentY <= list.originY + height) list.positionViewAtBeginning()
             ProfileTilesRow {
                 model: sidebarModel
                 editor: profileEditor

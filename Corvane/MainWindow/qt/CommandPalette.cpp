@@ -97,6 +97,21 @@ void CommandPalette::follow() {
 
 void CommandPalette::queryEdited() { rank(); }
 
+namespace {
+
+// A row as a screen reader names it: its title, and its second line after a comma.
+QString paletteSpokenName(const CommandItem& item) {
+    const auto title = QString::fromStdString(item.title);
+    return item.subtitle && !item.subtitle->empty() ? title + QStringLiteral(", ") + QString::fromStdString(*item.subtitle)
+                                                    : title;
+}
+
+}  // namespace
+
+QString CommandPalette::spokenRow(int row) const {
+    return row >= 0 && std::size_t(row) < results_.size() ? paletteSpokenName(results_[std::size_t(row)]) : QString();
+}
+
 void CommandPalette::rank() {
     results_ = results();
     QVariantList rows;
@@ -111,6 +126,7 @@ void CommandPalette::rank() {
         rows.append(QVariantMap{{"id", QString::fromStdString(item.id)},
                                  {"title", QString::fromStdString(item.title)},
                                  {"subtitle", QString::fromStdString(item.subtitle.value_or(""))},
+                                 {"spoken", paletteSpokenName(item)},
                                  {"shortcut", shortcut},
                                  {"spokenShortcut", spokenShortcut(shortcut)},
                                  {"symbol", QString::fromStdString(item.symbol)},

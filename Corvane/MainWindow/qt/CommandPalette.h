@@ -25,8 +25,8 @@ class StoreWatch;
 class CommandPalette : public KeyboardPalette {
     Q_OBJECT
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
-    // Each row: id, title, subtitle, shortcut, spokenShortcut, symbol, and header (the section it
-    // opens, or empty).
+    // Each row: id, title, subtitle, spoken (its name for a screen reader), shortcut,
+    // spokenShortcut, symbol, and header (the section it opens, or empty).
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     // The same rows as a model whose row items stay in place from one keystroke to the next.
     Q_PROPERTY(QObject* rowModel READ rowModel CONSTANT)
@@ -67,6 +67,7 @@ public:
 
 private:
     int rowCount() const override;
+    QString spokenRow(int row) const override;
     void queryEdited() override;
     void follow();
     // Ranks the catalogue for the typed text and lays out the rows.

@@ -11,8 +11,11 @@ void KeyboardPalette::setQuery(const QString& query) {
 }
 
 void KeyboardPalette::move(int delta) {
+    const int before = cursor_.index;
     cursor_.move(delta, rowCount());
     Q_EMIT changed();
+    if (cursor_.index != before)
+        if (const auto spoken = spokenRow(cursor_.index); !spoken.isEmpty()) Q_EMIT moved(spoken);
 }
 
 void KeyboardPalette::choose(int row) {

@@ -28,9 +28,14 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // The arrow keys moved the highlight onto a row with this spoken name (none for a palette
+    // without them): the view says it to assistive technology, the keys staying in the field.
+    void moved(const QString& spoken);
 
 protected:
     virtual int rowCount() const = 0;
+    // The highlighted row as a screen reader names it.
+    virtual QString spokenRow(int /*row*/) const { return {}; }
     // The typed text changed (before the change is told).
     virtual void queryEdited() {}
     // A fresh palette: nothing typed, first row.

@@ -617,6 +617,20 @@ TEST_F(CommandPaletteTest, TheCatalogueFollowsTheSelectionWithItsSectionsAndIds)
         if (map.value("id") != "archive") continue;
         EXPECT_TRUE(map.value("spokenShortcut").toString().startsWith("Shortcut: ")) << map.value("shortcut").toString().toStdString();
     }
+
+    // Each move of the highlight says the row it lands on, as the row itself is named (its
+    // second line after a comma); a move held at the first row says nothing.
+    palette->setQuery("outbox");
+    const auto outboxRows = palette->rows();
+    ASSERT_GE(outboxRows.size(), 2);
+    QStringList said;
+    QObject::connect(palette.get(), &KeyboardPalette::moved, [&](const QString& spoken) { said << spoken; });
+    palette->move(1);
+    palette->move(-1);
+    palette->move(-1);
+    const auto first = outboxRows[0].toMap();
+    EXPECT_EQ(first.value("spoken").toString(), first.value("title").toString() + ", " + first.value("subtitle").toString());
+    EXPECT_EQ(said, (QStringList{outboxRows[1].toMap().value("spoken").toString(), first.value("spoken").toString()}));
 }
 
 TEST_F(CommandPaletteTest, WithNoAccountThePlacesAreStillOffered) {

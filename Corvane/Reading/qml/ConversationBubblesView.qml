@@ -114,16 +114,12 @@ Rectangle {
                             font: bubbleText.font
                             textFormat: Text.PlainText
                         }
-                        TextEdit {
+                        ReadOnlyText {
                             id: bubbleText
                             objectName: "bubbleText"
                             x: 12; y: 8
                             width: bubble.width - 24
                             text: bubbleRow.model.bubbleText
-                            textFormat: TextEdit.PlainText
-                            readOnly: true
-                            selectByMouse: true
-                            wrapMode: TextEdit.Wrap
                             color: Theme.colors.ink
                             selectionColor: Theme.colors.selection
                             font.family: Theme.fontFamily

@@ -267,24 +267,13 @@ Rectangle {
         onActivated: openInWindow.clicked()
     }
 
-    // Why a send stopped, said to assistive technologies: an alert shown afresh for each one, out
-    // of sight and never taking the focus.
-    Text {
+    // Why a send stopped, said to assistive technologies.
+    Announcer {
         id: announcer
         objectName: "dockedReplyAnnouncement"
-        textFormat: Text.PlainText
-        width: 1; height: 1
-        x: -10; y: -10
-        color: "transparent"
-        Accessible.role: Accessible.AlertMessage
-        Accessible.name: text
         Connections {
             target: reply
-            function onAnnounced() {
-                announcer.visible = false
-                announcer.text = reply.announcement
-                announcer.visible = true
-            }
+            function onAnnounced() { announcer.say(reply.announcement) }
         }
     }
 

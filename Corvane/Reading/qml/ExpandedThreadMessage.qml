@@ -57,13 +57,10 @@ Column {
         width: parent.width
         leftPadding: 48
         spacing: 8
-        TextEdit {
+        ReadOnlyText {
             objectName: "threadMessageText"
             width: parent.width - parent.leftPadding
             text: parent.visible ? expandedMessage.row.bodyText : ""
-            readOnly: true
-            selectByMouse: true
-            wrapMode: TextEdit.Wrap
             color: Theme.colors.ink
             selectionColor: Theme.colors.selection
             font.family: Theme.fontFamily

@@ -365,7 +365,7 @@ Item {
                 width: parent.width
                 spacing: 12
                 topPadding: 14; bottomPadding: 20
-                TextEdit {
+                ReadOnlyText {
                     objectName: readerView.role + "Body"
                     width: Math.min(parent.width, 720)
                     leftPadding: 20; rightPadding: 20
@@ -374,9 +374,6 @@ Item {
                     font.family: Theme.fontFamily
                     font.pointSize: Qt.application.font.pointSize * mailCommands.readerScale
                     text: reader.bodyText
-                    readOnly: true
-                    selectByMouse: true
-                    wrapMode: TextEdit.Wrap
                 }
                 // The quoted history, folded behind a small button.
                 Item {
@@ -426,7 +423,7 @@ Item {
                     Accessible.role: Accessible.Button
                     Accessible.name: reader.quotesShown ? "Hide quoted text" : "Show quoted text"
                 }
-                TextEdit {
+                ReadOnlyText {
                     objectName: readerView.role + "Quoted"
                     visible: reader.quotedText.length > 0 && reader.quotesShown
                     x: 20
@@ -437,9 +434,6 @@ Item {
                     font.family: Theme.fontFamily
                     font.pointSize: Qt.application.font.pointSize * mailCommands.readerScale
                     text: reader.quotedText
-                    readOnly: true
-                    selectByMouse: true
-                    wrapMode: TextEdit.Wrap
                     Rectangle { width: 2; height: parent.height; color: Theme.colors.rule; Accessible.ignored: true }
                 }
             }

@@ -78,14 +78,12 @@ Rectangle {
                     color: Theme.colors.inkFaint
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
+                    Accessible.ignored: true
                 }
-                TextEdit {
+                ReadOnlyText {
                     objectName: "summaryLine"
                     Layout.fillWidth: true
                     text: modelData
-                    readOnly: true
-                    selectByMouse: true
-                    wrapMode: TextEdit.Wrap
                     color: Theme.colors.ink
                     selectionColor: Theme.colors.selection
                     font.family: Theme.fontFamily

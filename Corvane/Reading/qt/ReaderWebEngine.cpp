@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include "Kit/qt/AppModule.h"
+#include "Kit/qt/DesktopAccessibility.h"
 #include "Reading/core/InertImageSources.h"
 #include "Reading/qt/ReaderWebModule.h"
 
@@ -107,6 +108,9 @@ ReaderWebEngine& ReaderWebEngine::shared() {
 }
 
 ReaderWebEngine::ReaderWebEngine(QObject* parent) : QObject(parent) {
+    // The engine keeps its pages out of the accessibility tree on Linux unless told before it
+    // starts; only a running screen reader pays for building that tree in the renderer.
+    if (DesktopAccessibility::screenReaderRunning()) qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     if (const auto* module = loadedWebModule())
         profile_ = module->makeProfile(this, {.document = publishedDocument, .allows = requestAllowed});
 }

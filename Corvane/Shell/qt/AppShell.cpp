@@ -1,5 +1,7 @@
 #include "Shell/qt/AppShell.h"
 
+#include "Shell/qt/AccessibleItemRemoval.h"
+
 #include <malloc.h>
 #include <time.h>
 
@@ -299,6 +301,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     ReaderWebEngine::prepareBeforeApplication();
     QApplication application(argc, argv);
     nameApplication();
+    new AccessibleItemRemoval(&application);
     if (afterApplication) afterApplication();
     QTimer pendingDefaults;
     writePendingDefaults(pendingDefaults, defaults);

@@ -292,24 +292,13 @@ ThemedWindow {
         }
     }
 
-    // Why a send stopped, said to assistive technologies: an alert shown afresh for each one, out
-    // of sight and never taking the focus.
-    Text {
+    // Why a send stopped, said to assistive technologies.
+    Announcer {
         id: announcer
         objectName: "composeAnnouncement"
-        textFormat: Text.PlainText
-        width: 1; height: 1
-        x: -10; y: -10
-        color: "transparent"
-        Accessible.role: Accessible.AlertMessage
-        Accessible.name: text
         Connections {
             target: window.compose
-            function onAnnounced() {
-                announcer.visible = false
-                announcer.text = window.compose.announcement
-                announcer.visible = true
-            }
+            function onAnnounced() { announcer.say(window.compose.announcement) }
         }
     }
 

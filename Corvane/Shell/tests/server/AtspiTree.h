@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <deque>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <string>
@@ -42,6 +43,66 @@ public:
                       "gdbus wait --session --timeout 20 org.a11y.Bus || exit 1\n");
         script += "kill \"$ATSPI\" 2>/dev/null\n";
         o.environment.push_back({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"});
+    }
+    // As `launchBeside`, with the desktop's screen-reader flag on and a listener registered for the
+    // events Orca hears before the app starts, as a running Orca does; every event the app sends
+    // is written to $HOME/atspi-events.log (`events`).
+    static void screenReaderBeside(viewtest::ViewTestSession::Options& o) {
+        launchBeside(o);
+        auto& script = o.arguments[1];
+        script.insert(script.find("\"$0\" \"$@\" &"),
+                      "gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method "
+                      "org.freedesktop.DBus.Properties.Set org.a11y.Status ScreenReaderEnabled '<true>' >/dev/null || exit 1\n"
+                      "A11Y=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method "
+                      "org.a11y.Bus.GetAddress | sed \"s/^('\\(.*\\)',)$/\\1/\")\n"
+                      "\"$ATSPI_EVENTS\" \"$A11Y\" \"$HOME/atspi-events.log\" \"$HOME/atspi-ready\" &\n"
+                      "i=0; while [ ! -e \"$HOME/atspi-ready\" ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\n");
+        o.environment.push_back({"ATSPI_EVENTS", CORVANE_ATSPI_EVENTS});
+    }
+    struct Event {
+        std::string event, detail, name, value;
+        int detail1 = 0, role = 0;
+    };
+    // What the app has sent a screen reader so far (a session started with `screenReaderBeside`).
+    static std::vector<Event> events(viewtest::ViewTestSession& session) {
+        std::vector<Event> out;
+        std::ifstream log(session.home() / "atspi-events.log");
+        for (std::string line; std::getline(log, line);) {
+            const auto entry = nlohmann::json::parse(line, nullptr, false);
+            if (!entry.is_object()) continue;
+            out.push_back({entry.value("event", ""), entry.value("detail", ""), entry.value("name", ""),
+                           entry.value("value", ""), entry.value("detail1", 0), entry.value("role", 0)});
+        }
+        return out;
+    }
+    struct Element {
+        int role = 0;
+        std::string name, text;
+    };
+    // Every object of the running app with its role, spoken name and text (of those with a text).
+    std::vector<Element> everything() const {
+        std::vector<Element> found;
+        std::deque<Node> queue;
+        for (auto& app : children({"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"})) queue.push_back(app);
+        std::set<std::string> seen;
+        while (!queue.empty() && seen.size() < 4000) {
+            const Node node = queue.front();
+            queue.pop_front();
+            if (!seen.insert(node.bus + node.path).second) continue;
+            Element element;
+            const auto role = data(call(node, "org.a11y.atspi.Accessible", "GetRole"));
+            if (role.size() == 1 && role[0].is_number()) element.role = role[0].get<int>();
+            // The menus' many entries hold no mail: not walked.
+            if (element.role == 33 || element.role == 34 || element.role == 41) continue;
+            element.name = property(node, "org.a11y.atspi.Accessible", "Name");
+            if (kTextRoles.contains(element.role)) {
+                const auto text = data(call(node, "org.a11y.atspi.Text", "GetText", "ii 0 -1"));
+                if (text.size() == 1 && text[0].is_string()) element.text = text[0].get<std::string>();
+            }
+            found.push_back(std::move(element));
+            for (auto& child : children(node)) queue.push_back(std::move(child));
+        }
+        return found;
     }
     // The tree of a session started with `launchBeside`; none when its bus can't be found.
     static std::optional<AtspiTree> of(viewtest::ViewTestSession& session) {
@@ -105,6 +166,15 @@ public:
 private:
     static constexpr int kListItem = 32;    // ATSPI_ROLE_LIST_ITEM
     static constexpr int kPushButton = 43;  // ATSPI_ROLE_PUSH_BUTTON
+    // The roles whose text is read: label, text, paragraph, heading, link, section, document web,
+    // static text.
+    static inline const std::set<int> kTextRoles{29, 61, 73, 83, 85, 88, 95, 116};
+
+public:
+    static constexpr int kAlert = 2;          // ATSPI_ROLE_ALERT
+    static constexpr int kNotification = 101; // ATSPI_ROLE_NOTIFICATION
+
+private:
     // The values of a busctl answer; none when the call failed.
     static nlohmann::json data(const nlohmann::json& answer) {
         if (!answer.is_object() || !answer.contains("data") || !answer["data"].is_array()) return nlohmann::json::array();

@@ -1,10 +1,10 @@
-#include "List/qt/ListDesktop.h"
+#include "Kit/qt/DesktopAccessibility.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
 
-namespace corvane::ListDesktop {
+namespace corvane::DesktopAccessibility {
 
 namespace {
 
@@ -48,4 +48,4 @@ bool screenReaderRunning() {
     return running;
 }
 
-}  // namespace corvane::ListDesktop
+}  // namespace corvane::DesktopAccessibility

@@ -1,0 +1,246 @@
+// The real app as a screen reader meets it, against the harness's Dovecot: the desktop's
+// screen-reader flag on (as a running Orca sets it) and the accessibility bus beside the app. Every
+// message body is in the AT-SPI tree with its text (a plain one, a formatted one with its heading,
+// paragraph, link and image text, and a conversation), and each move a person makes without
+// leaving the keyboard sends the event a screen reader speaks: the list's next row takes the focus,
+// and a multiple selection, the palette's highlight and a toast each show a notification named by
+// what is said.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "AtspiTree.h"
+#include "SignedInApp.h"
+#include "Support/Uuid.h"
+#include "mailserver/MailServerEnv.h"
+#include "viewtest/ViewTestSession.h"
+
+namespace corvane::testing {
+namespace {
+
+using fixtures::MailServerEnv;
+using viewtest::ViewItem;
+using viewtest::ViewTestSession;
+
+constexpr int kHeading = 83;  // ATSPI_ROLE_HEADING
+constexpr int kLink = 88;     // ATSPI_ROLE_LINK
+constexpr int kImage = 27;    // ATSPI_ROLE_IMAGE
+
+// One message file in the user's Inbox, as delivery would leave it; `rest` starts with the
+// message's remaining header lines.
+void screenReaderDeliver(const MailServerEnv& env, const std::string& user, const std::string& from,
+                         const std::string& subject, const std::string& rest, std::time_t when) {
+    const auto maildir = std::filesystem::path(env.root()) / "mail" / user / "Maildir";
+    for (const auto& part : {maildir, maildir / "cur", maildir / "new", maildir / "tmp"}) {
+        std::filesystem::create_directories(part);
+        (void)::chown(part.c_str(), 5000, 5000);
+    }
+    char date[64];
+    std::tm tm{};
+    gmtime_r(&when, &tm);
+    std::strftime(date, sizeof date, "%a, %d %b %Y %H:%M:%S +0000", &tm);
+    const auto file = maildir / "cur" / (std::to_string(when) + "." + Uuid::random().string() + ".corvane:2,");
+    std::ofstream(file, std::ios::binary) << "From: " << from << "\r\nTo: " << user << "@" << env.domain()
+                                          << "\r\nSubject: " << subject << "\r\nDate: " << date << "\r\n"
+                                          << rest;
+    (void)::chown(file.c_str(), 5000, 5000);
+}
+
+std::optional<ViewItem> screenReaderItem(ViewTestSession& session, const std::string& objectName,
+                                         const std::string& text = {}) {
+    for (const auto& found : session.itemsNamed(objectName))
+        if (text.empty() || found.text == text) return found;
+    return std::nullopt;
+}
+
+// The walk, for a failure's message.
+std::string shown(const std::vector<AtspiTree::Element>& elements) {
+    std::string out;
+    for (const auto& element : elements)
+        if (!element.name.empty() || !element.text.empty())
+            out += "\n  " + std::to_string(element.role) + " '" + element.name + "' '" + element.text.substr(0, 80) + "'";
+    return out;
+}
+
+bool holds(const std::vector<AtspiTree::Element>& elements, const std::string& words, int role = 0) {
+    return std::ranges::any_of(elements, [&](const AtspiTree::Element& element) {
+        return (role == 0 || element.role == role) &&
+               (element.name.find(words) != std::string::npos || element.text.find(words) != std::string::npos);
+    });
+}
+
+TEST(ScreenReader, EveryBodyIsInTheTreeWithItsText) {
+    const std::string user = "otto";
+    SignedInApp app(user, "screen-reader-bodies", nlohmann::json{{"corvane.onboardingShown", true}}.dump(),
+                    AtspiTree::screenReaderBeside);
+    auto& session = app.session;
+    const auto tag = Uuid::random().string().substr(0, 6);
+    const std::time_t now = std::time(nullptr);
+    const std::string plain = "Plain note " + tag, formatted = "Formatted plan " + tag, thread = "Thread steps " + tag;
+    screenReaderDeliver(app.env, user, "Ann Archer <ann@example.test>", plain,
+                        "Message-ID: <plain-" + tag + "@example.test>\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n"
+                        "The plain body says hello " + tag + ".\r\n",
+                        now - 300);
+    // A one-pixel PNG: the image is there without a load from anywhere.
+    screenReaderDeliver(app.env, user, "Bea Brandt <bea@example.test>", formatted,
+                        "Message-ID: <html-" + tag + "@example.test>\r\nMIME-Version: 1.0\r\n"
+                        "Content-Type: text/html; charset=utf-8\r\n\r\n"
+                        "<html><body><h2>Quarterly outline " + tag + "</h2><p>The paragraph of the plan " + tag +
+                        ".</p><p><a href=\"https://example.test/plan\">Read the whole plan</a></p>"
+                        "<p><img alt=\"Chart of the sales " + tag + "\" width=\"40\" height=\"20\" "
+                        "src=\"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8/5+hHgAHggJ/PchI7wAAAABJRU5ErkJggg==\">"
+                        "</p></body></html>\r\n",
+                        now - 200);
+    screenReaderDeliver(app.env, user, "Cai Cole <cai@example.test>", thread,
+                        "Message-ID: <t1-" + tag + "@example.test>\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n"
+                        "The first step " + tag + ".\r\n",
+                        now - 150);
+    screenReaderDeliver(app.env, user, "Dan Dorn <dan@example.test>", "Re: " + thread,
+                        "Message-ID: <t2-" + tag + "@example.test>\r\nIn-Reply-To: <t1-" + tag +
+                            "@example.test>\r\nReferences: <t1-" + tag +
+                            "@example.test>\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nThe second step " + tag +
+                            ".\r\n",
+                        now - 100);
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return screenReaderItem(session, "rowSubject", thread).has_value(); },
+                                  std::chrono::seconds(60)))
+        << session.logFile();
+    const auto found = AtspiTree::of(session);
+    ASSERT_TRUE(found) << "no accessibility bus";
+    const AtspiTree& tree = *found;
+    std::vector<AtspiTree::Element> elements;
+
+    // The plain body: read-only text holding the whole of it.
+    ASSERT_TRUE(session.click(screenReaderItem(session, "rowSubject", plain)));
+    EXPECT_TRUE(session.waitUntil([&] { return holds(elements = tree.everything(), "The plain body says hello " + tag); },
+                                  std::chrono::seconds(60)))
+        << shown(elements);
+    session.grab("plain");
+
+    // The formatted one: the page's heading, paragraph, link and image, each with its text.
+    ASSERT_TRUE(session.click(screenReaderItem(session, "rowSubject", formatted)));
+    EXPECT_TRUE(session.waitUntil(
+        [&] {
+            elements = tree.everything();
+            return holds(elements, "Quarterly outline " + tag, kHeading) && holds(elements, "Read the whole plan", kLink);
+        },
+        std::chrono::seconds(60)))
+        << shown(elements);
+    EXPECT_TRUE(holds(elements, "The paragraph of the plan " + tag)) << shown(elements);
+    EXPECT_TRUE(holds(elements, "Chart of the sales " + tag, kImage)) << shown(elements);
+    session.grab("formatted");
+
+    // The conversation: both messages' words.
+    ASSERT_TRUE(session.click(screenReaderItem(session, "rowSubject", thread)));
+    EXPECT_TRUE(session.waitUntil(
+        [&] {
+            elements = tree.everything();
+            return holds(elements, "The first step " + tag) && holds(elements, "The second step " + tag);
+        },
+        std::chrono::seconds(60)))
+        << shown(elements);
+    session.grab("thread");
+}
+
+// The events of one kind from the log past `from`, as "name" for each: what a screen reader
+// would say for them.
+std::vector<std::string> spoken(ViewTestSession& session, std::size_t from, const std::string& event,
+                                const std::string& detail, int role) {
+    std::vector<std::string> out;
+    const auto events = AtspiTree::events(session);
+    for (std::size_t i = from; i < events.size(); ++i)
+        if (events[i].event == event && events[i].detail == detail && events[i].detail1 == 1 && events[i].role == role)
+            out.push_back(events[i].name);
+    return out;
+}
+
+bool saidOnce(ViewTestSession& session, std::size_t from, const std::string& event, const std::string& detail,
+              int role, const std::string& words) {
+    const auto names = spoken(session, from, event, detail, role);
+    return std::ranges::any_of(names, [&](const std::string& name) { return name.find(words) != std::string::npos; });
+}
+
+std::string logged(ViewTestSession& session, std::size_t from) {
+    std::string out;
+    const auto events = AtspiTree::events(session);
+    for (std::size_t i = from; i < events.size(); ++i)
+        out += "\n  " + events[i].event + " " + events[i].detail + " " + std::to_string(events[i].detail1) + " role " +
+               std::to_string(events[i].role) + " '" + events[i].name + "'";
+    return out;
+}
+
+TEST(ScreenReader, MovesSelectionsThePaletteAndToastsAreSpoken) {
+    const std::string user = "olaf";
+    SignedInApp app(user, "screen-reader-moves",
+                    nlohmann::json{{"corvane.onboardingShown", true}, {"undoSendSeconds", 2}}.dump(),
+                    AtspiTree::screenReaderBeside);
+    auto& session = app.session;
+    const auto tag = Uuid::random().string().substr(0, 6);
+    const std::time_t now = std::time(nullptr);
+    const std::vector<std::string> subjects{"Move first " + tag, "Move second " + tag, "Move third " + tag};
+    for (std::size_t i = 0; i < subjects.size(); ++i)
+        screenReaderDeliver(app.env, user, "Eva Ernst <eva@example.test>", subjects[i],
+                            "Message-ID: <move-" + std::to_string(i) + "-" + tag +
+                                "@example.test>\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nStep " +
+                                std::to_string(i) + ".\r\n",
+                            now - 100 - static_cast<std::time_t>(i) * 60);
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return screenReaderItem(session, "rowSubject", subjects[2]).has_value(); },
+                                  std::chrono::seconds(60)))
+        << session.logFile();
+    const int main = 0;
+    constexpr int kListItem = 32;  // ATSPI_ROLE_LIST_ITEM
+
+    // Down: the next row takes the focus, with its spoken label.
+    ASSERT_TRUE(session.click(screenReaderItem(session, "rowSubject", subjects[0])));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("readerBody").empty(); })) << session.logFile();
+    auto from = AtspiTree::events(session).size();
+    ASSERT_TRUE(session.key("Down", main));
+    EXPECT_TRUE(session.waitUntil([&] {
+        return saidOnce(session, from, "Object:StateChanged", "focused", kListItem, "subject " + subjects[1]);
+    })) << logged(session, from);
+
+    // Shift+Down: the selection's size.
+    from = AtspiTree::events(session).size();
+    ASSERT_TRUE(session.key("Shift+Down", main));
+    EXPECT_TRUE(session.waitUntil([&] {
+        return saidOnce(session, from, "Object:StateChanged", "showing", AtspiTree::kNotification,
+                        "2 conversations selected");
+    })) << logged(session, from);
+
+    // A toast: its text as it shows.
+    from = AtspiTree::events(session).size();
+    ASSERT_TRUE(session.click(screenReaderItem(session, "toolbar_archive")));
+    std::optional<ViewItem> toast;
+    ASSERT_TRUE(session.waitUntil([&] { return (toast = screenReaderItem(session, "toastText")).has_value(); }))
+        << session.logFile();
+    EXPECT_TRUE(session.waitUntil([&] {
+        return saidOnce(session, from, "Object:StateChanged", "showing", AtspiTree::kNotification, toast->text.value_or(""));
+    })) << toast->text.value_or("") << logged(session, from);
+
+    // The palette: each move of its highlight, while the typed text keeps the keys.
+    ASSERT_TRUE(session.key("Ctrl+K", main));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("commandPalette").empty(); })) << session.logFile();
+    ASSERT_TRUE(session.type("outbox", main));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("commandRow_go-outbox").empty(); }));
+    from = AtspiTree::events(session).size();
+    ASSERT_TRUE(session.key("Down", main));
+    EXPECT_TRUE(session.waitUntil([&] {
+        return saidOnce(session, from, "Object:StateChanged", "showing", AtspiTree::kNotification, "Outbox");
+    })) << logged(session, from);
+    session.grab("palette");
+    EXPECT_TRUE(session.key("Escape", main));
+}
+
+}  // namespace
+}  // namespace corvane::testing
