@@ -80,6 +80,7 @@ ThemedWindow {
             RecipientTokenField {
                 id: toField
                 objectName: "toField"
+                label: "To"
                 line: window.compose.to
                 store: window.compose.storeObject
                 Layout.alignment: Qt.AlignVCenter
@@ -114,6 +115,7 @@ ThemedWindow {
             RecipientTokenField {
                 id: ccField
                 objectName: "ccField"
+                label: "Cc"
                 line: window.compose.cc
                 store: window.compose.storeObject
                 Layout.alignment: Qt.AlignVCenter
@@ -130,6 +132,7 @@ ThemedWindow {
             RecipientTokenField {
                 id: bccField
                 objectName: "bccField"
+                label: "Bcc"
                 line: window.compose.bcc
                 store: window.compose.storeObject
                 Layout.alignment: Qt.AlignVCenter

@@ -3,6 +3,7 @@
 // by their spoken names, with their named actions, and an action chosen.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <set>
@@ -88,6 +89,45 @@ public:
         visited_ = seen.size();
         return found;
     }
+    // One showing object as a screen reader meets it: its role's name ("push button"), spoken
+    // name, AT-SPI states (bit n of the 64 is state n: ATSPI_STATE_ENABLED is 8) and named actions.
+    struct Element {
+        Node node;
+        std::string role, name;
+        std::uint64_t states = 0;
+        std::vector<std::string> actions;
+        bool has(int state) const { return (states >> state) & 1U; }
+    };
+    static constexpr int kEnabled = 8, kFocusable = 11, kFocused = 12, kChecked = 4, kSelected = 23,
+                         kSensitive = 24, kShowing = 25;
+    // Every showing object of the running apps, in breadth-first order; what isn't showing is not
+    // looked into.
+    std::vector<Element> showing() const {
+        std::vector<Element> found;
+        std::deque<Node> queue;
+        for (auto& app : children({"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"})) queue.push_back(app);
+        std::set<std::string> seen;
+        while (!queue.empty() && seen.size() < 6000) {
+            const Node node = queue.front();
+            queue.pop_front();
+            if (!seen.insert(node.bus + node.path).second) continue;
+            Element e{node, {}, {}, 0, {}};
+            const auto state = data(call(node, "org.a11y.atspi.Accessible", "GetState"));
+            if (!state.empty() && state[0].is_array() && state[0].size() == 2)
+                e.states = state[0][0].get<std::uint64_t>() | (state[0][1].get<std::uint64_t>() << 32);
+            // An application object is never showing itself; its windows are.
+            const bool application = node.path == "/org/a11y/atspi/accessible/root";
+            if (!application && !e.has(kShowing)) continue;
+            const auto role = data(call(node, "org.a11y.atspi.Accessible", "GetRoleName"));
+            if (!role.empty() && role[0].is_string()) e.role = role[0].get<std::string>();
+            e.name = property(node, "org.a11y.atspi.Accessible", "Name");
+            e.actions = actions(node);
+            for (auto& child : children(node)) queue.push_back(std::move(child));
+            if (!application) found.push_back(std::move(e));
+        }
+        return found;
+    }
+
     // What the last walk found, for a failure's message.
     std::string walked() const {
         std::string out = std::to_string(apps_) + " apps, " + std::to_string(visited_) + " objects; of the role asked for:";
