@@ -43,5 +43,5 @@ ApplicationWindow {
     onVisibleChanged: if (visible) fitIntoScreen()
 
     // The keyboard focus drawn the same way on every control, above the popups too.
-    FocusRing { parent: themedWindow.overlay }
+    FocusRing { parent: themedWindow.Overlay.overlay }
 }

@@ -13,7 +13,15 @@ AbstractButton {
     hoverEnabled: true
     focusPolicy: Qt.NoFocus
     display: AbstractButton.IconOnly
-    Accessible.name: text
+    // Spoken through the element below, which tells a screen reader when the button can't act:
+    // Qt Quick's own one says every button is enabled.
+    Accessible.ignored: true
+    NamedActionsItem {
+        anchors.fill: parent
+        Accessible.role: Accessible.Button
+        Accessible.name: control.text
+        Accessible.onPressAction: if (control.enabled) control.clicked()
+    }
 
     contentItem: Item {
         KitSymbol {
