@@ -4,8 +4,7 @@ import QtQuick.Controls.Fusion as Fusion
 
 Fusion.ToolButton {
     id: control
-    // Named as shown, from the start: one made while a screen reader is already on is otherwise
-    // met as a nameless label.
+    // Spoken as shown: "&Save" is read "Save".
     Accessible.name: contentItem && contentItem.withoutMnemonic ? contentItem.withoutMnemonic(text) : text
     contentItem: PlainIconLabel {
         spacing: control.spacing

@@ -220,8 +220,8 @@ TEST(AccessibilityLook, EveryShowingControlOfEachWindowHasANameAndAFittingRole) 
 }
 
 // A toolbar button drawn disabled is told as disabled, and told as enabled once it can act: with
-// nothing selected, then with the message open.
-TEST(AccessibilityLook, AToolbarButtonIsToldAsDisabledWhileItIsDrawnDisabled) {
+// nothing selected, then with the message open. The chosen quick filter is told as checked.
+TEST(AccessibilityLook, ToolbarButtonsAndQuickFiltersAreToldAsTheyAreDrawn) {
     LookOpenMessage m("a11y-states");
     auto& session = m.session;
     const auto failed = session.start();
@@ -263,6 +263,32 @@ TEST(AccessibilityLook, AToolbarButtonIsToldAsDisabledWhileItIsDrawnDisabled) {
         return std::ranges::count_if(buttons, [](const auto& b) { return b.second; }) > 2;
     }));
     told(buttons, "with the message open");
+
+    // The chosen quick filter is told as checked, the others not.
+    const auto checkedFilters = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : found->showing())
+            if (e.name.find(" filter, ") != std::string::npos && e.has(AtspiTree::kChecked)) names.push_back(e.name);
+        return names;
+    };
+    const auto unread = [](const std::vector<std::string>& names) {
+        return std::ranges::count_if(names, [](const auto& n) { return n.find("Unread") != std::string::npos; });
+    };
+    // What the filters are told as, for a failure's message.
+    const auto filters = [&] {
+        std::string out;
+        for (const auto& e : found->showing())
+            if (e.name.find(" filter, ") != std::string::npos)
+                out += "\n  " + e.role + " \"" + e.name + "\"" + (e.has(AtspiTree::kChecked) ? " checked" : "");
+        return out;
+    };
+    auto before = checkedFilters();
+    EXPECT_EQ(before.size(), 1U) << filters();
+    EXPECT_EQ(unread(before), 0) << ::testing::PrintToString(before);
+    ASSERT_TRUE(session.click(lookItem(session, "filter_unread")));
+    std::vector<std::string> after;
+    EXPECT_TRUE(session.waitUntil([&] { return unread(after = checkedFilters()) == 1 && after.size() == 1; }))
+        << filters();
 }
 
 // The colour of one pixel of a grab as "RRGGBB" (ImageMagick reads the PNG).
