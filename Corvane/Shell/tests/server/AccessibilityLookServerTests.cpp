@@ -116,6 +116,12 @@ std::vector<std::string> lookUnusable(const AtspiTree& tree, const std::vector<A
     std::vector<std::string> found;
     for (const auto& e : elements) {
         const bool control = e.has(AtspiTree::kFocusable) || !e.actions.empty();
+        // A mnemonic's mark is drawn as an underline, never spoken: "&File" is "File".
+        for (std::size_t at = e.name.find('&'); at != std::string::npos; at = e.name.find('&', at + 2))
+            if (at + 1 < e.name.size() && std::isalpha(static_cast<unsigned char>(e.name[at + 1]))) {
+                found.push_back(scene + ": " + e.role + " \"" + e.name + "\" spoken with its mnemonic mark");
+                break;
+            }
         // Something that speaks a name but says nothing of what it is.
         if (!control && !e.name.empty() && (e.role == "filler" || e.role == "unknown")) {
             found.push_back(scene + ": " + e.role + " \"" + e.name + "\" named with no role in \"" + e.within + "\" at " +
@@ -128,8 +134,6 @@ std::vector<std::string> lookUnusable(const AtspiTree& tree, const std::vector<A
         std::string why;
         if (e.name.find_first_not_of(" \t\n") == std::string::npos) why = "no name";
         else if (tellsNothing.contains(e.role)) why = "role " + e.role;
-        for (std::size_t at = e.name.find('&'); why.empty() && at != std::string::npos; at = e.name.find('&', at + 2))
-            if (at + 1 < e.name.size() && std::isalpha(static_cast<unsigned char>(e.name[at + 1]))) why = "mnemonic mark";
         if (!why.empty()) {
             std::string actions;
             for (const auto& action : e.actions) actions += " " + action;
@@ -160,15 +164,8 @@ TEST(AccessibilityLook, EveryShowingControlOfEachWindowHasANameAndAFittingRole) 
     };
     const auto pressEscape = [&](int window) { session.key("Escape", window); };
 
-    // The main window with the message open: its menu titles are spoken without "&".
+    // The main window with the message open.
     walk("main window");
-    {
-        std::vector<std::string> titles;
-        for (const auto& e : tree.showing())
-            if (e.role == "menu item" && (e.name == "File" || e.name == "&File" || e.name == "Edit" || e.name == "&Edit"))
-                titles.push_back(e.name);
-        EXPECT_TRUE(std::ranges::find(titles, "&File") == titles.end()) << ::testing::PrintToString(titles);
-    }
 
     // The row's menu.
     ASSERT_TRUE(session.rightClick(lookItem(session, "rowSubject", m.subject)));
@@ -324,8 +321,9 @@ TEST(AccessibilityLook, ControlsReachedWithTabShowTheFocusRingInLightAndDark) {
     ASSERT_TRUE(m.open());
     for (const std::string appearance : {"light", "dark"}) {
         session.request({{"cmd", "appearance"}, {"window", m.main}, {"theme", "Corvane.Kit/Theme"}, {"mode", appearance}});
-        for (const std::string name : {"filterMenuButton", "viewOptionsButton", "exportPdfButton", "addAccountButton",
-                                       "saveAllButton"}) {
+        for (const std::string name : {"filterMenuButton", "viewOptionsButton", "tab_updates", "filter_unread",
+                                       "exportPdfButton", "saveAllButton", "replyIdea",
+                                       "addAccountButton"}) {
             const auto control = lookItem(session, name);
             ASSERT_TRUE(control) << name;
             if (!lookTabTo(session, m.main, name)) {
