@@ -14,6 +14,8 @@ AbstractButton {
 
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
+    // Its ring is shaped to it; the window's ring leaves it alone.
+    readonly property bool ownFocusRing: true
     leftPadding: prominent ? 12 : 6
     rightPadding: leftPadding
     topPadding: prominent ? 5 : 3

@@ -22,6 +22,8 @@ Button {
 
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
+    // Its ring is shaped to it; the window's ring leaves it alone.
+    readonly property bool ownFocusRing: true
     padding: 0
     implicitWidth: diameter
     implicitHeight: diameter

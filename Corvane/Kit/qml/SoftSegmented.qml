@@ -91,6 +91,8 @@ Item {
                     height: 26
                     implicitWidth: caption.implicitWidth + 24
                     focusPolicy: Qt.StrongFocus
+                    // Its ring is shaped to it; the window's ring leaves it alone.
+                    readonly property bool ownFocusRing: true
                     checkable: false
                     Accessible.role: Accessible.PageTab
                     Accessible.selected: segment.selected

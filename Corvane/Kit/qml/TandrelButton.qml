@@ -17,6 +17,8 @@ Button {
 
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
+    // Its ring is shaped to it; the window's ring leaves it alone.
+    readonly property bool ownFocusRing: true
     font.family: Theme.fontFamily
     font.pixelSize: 13
     font.weight: Font.Medium

@@ -7,6 +7,7 @@ import QtQuick.Controls
 import Corvane.Kit
 
 ApplicationWindow {
+    id: themedWindow
     palette.window: Theme.tokens.background
     palette.base: Theme.tokens.elevated
     palette.button: Theme.flat.controlFill
@@ -25,4 +26,22 @@ ApplicationWindow {
     palette.disabled.windowText: Theme.tokens.textTertiary
     palette.disabled.text: Theme.tokens.textTertiary
     palette.disabled.buttonText: Theme.tokens.textTertiary
+
+    // Whatever size a window asks for, it opens inside the screen's free area (a scaled desktop,
+    // a small laptop), its minimum lowered to fit when it must.
+    function fitIntoScreen() {
+        const left = Screen.virtualX, top = Screen.virtualY
+        const room = Qt.size(Screen.desktopAvailableWidth, Screen.desktopAvailableHeight)
+        if (room.width <= 0 || room.height <= 0) return
+        if (minimumWidth > room.width) minimumWidth = room.width
+        if (minimumHeight > room.height) minimumHeight = room.height
+        if (width > room.width) width = room.width
+        if (height > room.height) height = room.height
+        x = Math.max(left, Math.min(x, left + room.width - width))
+        y = Math.max(top, Math.min(y, top + room.height - height))
+    }
+    onVisibleChanged: if (visible) fitIntoScreen()
+
+    // The keyboard focus drawn the same way on every control, above the popups too.
+    FocusRing { parent: themedWindow.Overlay.overlay }
 }

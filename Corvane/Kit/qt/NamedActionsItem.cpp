@@ -50,6 +50,8 @@ public:
             state.invisible = true;
             return state;
         }
+        // What can't act says so, as Qt Quick's own elements never do.
+        state.disabled = !item->isEnabled();
         if (const QObject* settings = attached()) {
             state.selectable = settings->property("selectable").toBool();
             state.selected = settings->property("selected").toBool();

@@ -335,6 +335,9 @@ Rectangle {
                     objectName: "filter_" + modelData.name
                     hoverEnabled: true
                     checkable: false
+                    // The button's own check carries the state a screen reader tells (the attached
+                    // one alone is overwritten by it); a click still only asks.
+                    checked: modelData.active
                     Accessible.role: Accessible.RadioButton
                     Accessible.name: modelData.accessibleName
                     Accessible.checked: modelData.active

@@ -15,8 +15,12 @@ AbstractButton {
     hoverEnabled: true
     implicitHeight: 22
     implicitWidth: row.implicitWidth + 16
+    // The button's own check carries the state a screen reader tells: the attached one alone is
+    // overwritten by the button's when accessibility comes on. A click still only asks (isOn).
+    checked: isOn
     Accessible.role: Accessible.CheckBox
     Accessible.name: title
+    Accessible.checkable: true
     Accessible.checked: isOn
     ToolTip.visible: hovered
     ToolTip.delay: 600

@@ -248,7 +248,12 @@ Rectangle {
             height: kind === "header" ? 30 : kind === "account" ? (statusLabel.length > 0 ? 42 : 32)
                     : kind === "filter" ? 32 : kind === "placeholder" || kind === "folderGroup" ? 24 : 28
             Accessible.name: accessibleName
-            // An account's header speaks for itself, with its named actions (below).
+            // A mailbox is a list item Press chooses, as a click does; a section's caption is a
+            // heading. An account's header speaks for itself, with its named actions (below).
+            Accessible.role: kind === "header" ? Accessible.Heading : selectable ? Accessible.ListItem : Accessible.StaticText
+            Accessible.selectable: selectable
+            Accessible.selected: selected
+            Accessible.onPressAction: if (selectable) sidebarModel.choose(index)
             Accessible.ignored: kind === "account"
             property bool accessoryHovered: false
 

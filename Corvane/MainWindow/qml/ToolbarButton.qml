@@ -14,7 +14,15 @@ AbstractButton {
     // A Tab stop; a click leaves the keys where they were (the list keeps its single keys).
     focusPolicy: Qt.TabFocus
     display: AbstractButton.IconOnly
-    Accessible.name: text
+    // Spoken through the element below, which tells a screen reader when the button can't act:
+    // Qt Quick's own one says every button is enabled.
+    Accessible.ignored: true
+    NamedActionsItem {
+        anchors.fill: parent
+        Accessible.role: Accessible.Button
+        Accessible.name: control.text
+        Accessible.onPressAction: if (control.enabled) control.clicked()
+    }
 
     contentItem: Item {
         KitSymbol {

@@ -49,6 +49,7 @@ ThemedWindow {
                 objectName: "previewPrevious"
                 visible: AttachmentPreview.count > 1
                 symbol: "chevron.left"
+                text: "Previous attachment"
                 tooltip: "Previous attachment (Left)"
                 onClicked: AttachmentPreview.step(-1)
             }
@@ -56,6 +57,7 @@ ThemedWindow {
                 objectName: "previewNext"
                 visible: AttachmentPreview.count > 1
                 symbol: "chevron.right"
+                text: "Next attachment"
                 tooltip: "Next attachment (Right)"
                 onClicked: AttachmentPreview.step(1)
             }

@@ -57,7 +57,9 @@ Rectangle {
                         width: Math.min(implicitWidth, 320)
                         opacity: pressed ? 0.6 : 1
                         Accessible.role: Accessible.Button
-                        Accessible.name: modelData.text
+                        // Named by its title; what it inserts is its description.
+                        Accessible.name: modelData.label
+                        Accessible.description: modelData.text
                         ToolTip.visible: hovered
                         ToolTip.text: modelData.text
                         ToolTip.delay: 500

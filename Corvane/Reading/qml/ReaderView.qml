@@ -178,6 +178,8 @@ Item {
                 Label {
                     textFormat: Text.PlainText
                     objectName: "printStatus"
+                    // Nothing to say is nothing a screen reader meets.
+                    visible: text.length > 0
                     anchors.verticalCenter: parent.verticalCenter
                     text: reader.printStatus
                     color: Theme.colors.inkSoft

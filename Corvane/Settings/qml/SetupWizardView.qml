@@ -105,6 +105,8 @@ Popup {
         TextField {
             id: input
             Layout.fillWidth: true
+            // Called by its caption, not by the example in it.
+            Accessible.name: caption.text
             font: Theme.stationery(16, 400)
             color: Theme.colors.ink
             topPadding: 5
@@ -118,6 +120,8 @@ Popup {
     }
 
     contentItem: ColumnLayout {
+        Accessible.role: Accessible.Dialog
+        Accessible.name: "Add Account"
         // Escape closes the sheet wherever its focus is, and only while no popup of its own is up.
         Shortcut {
             sequence: "Escape"
@@ -423,6 +427,7 @@ Popup {
                     }
                     SheetTextField {
                         objectName: "wizardPassword"
+                        Accessible.name: "Password"
                         Layout.fillWidth: true
                         echoMode: TextInput.Password
                         placeholderText: sheet.wizard.passwordPrompt
@@ -474,6 +479,7 @@ Popup {
                     Label { text: "Username"; color: Theme.colors.inkSoft }
                     SheetTextField {
                         objectName: "wizardUsername"
+                        Accessible.name: "Username"
                         Layout.columnSpan: 2
                         Layout.fillWidth: true
                         text: sheet.wizard.username
@@ -482,6 +488,7 @@ Popup {
                     Label { text: "IMAP server"; color: Theme.colors.inkSoft }
                     SheetTextField {
                         objectName: "wizardImapHost"
+                        Accessible.name: "IMAP server"
                         Layout.columnSpan: 2
                         Layout.fillWidth: true
                         text: sheet.wizard.imapHost
@@ -490,6 +497,7 @@ Popup {
                     Label { text: "Port"; color: Theme.colors.inkSoft }
                     SheetTextField {
                         objectName: "wizardImapPort"
+                        Accessible.name: "IMAP port"
                         Layout.preferredWidth: 140
                         validator: IntValidator { bottom: 0; top: 65535 }
                         text: sheet.wizard.imapPort
@@ -507,6 +515,7 @@ Popup {
                     Label { text: "SMTP server"; color: Theme.colors.inkSoft }
                     SheetTextField {
                         objectName: "wizardSmtpHost"
+                        Accessible.name: "SMTP server"
                         Layout.columnSpan: 2
                         Layout.fillWidth: true
                         text: sheet.wizard.smtpHost
@@ -515,6 +524,7 @@ Popup {
                     Label { text: "Port"; color: Theme.colors.inkSoft }
                     SheetTextField {
                         objectName: "wizardSmtpPort"
+                        Accessible.name: "SMTP port"
                         Layout.preferredWidth: 140
                         validator: IntValidator { bottom: 0; top: 65535 }
                         text: sheet.wizard.smtpPort

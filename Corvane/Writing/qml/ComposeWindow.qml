@@ -84,6 +84,7 @@ ThemedWindow {
             RecipientTokenField {
                 id: toField
                 objectName: "toField"
+                label: "To"
                 line: window.compose.to
                 store: window.compose.storeObject
                 Layout.alignment: Qt.AlignVCenter
@@ -118,6 +119,7 @@ ThemedWindow {
             RecipientTokenField {
                 id: ccField
                 objectName: "ccField"
+                label: "Cc"
                 line: window.compose.cc
                 store: window.compose.storeObject
                 Layout.alignment: Qt.AlignVCenter
@@ -134,6 +136,7 @@ ThemedWindow {
             RecipientTokenField {
                 id: bccField
                 objectName: "bccField"
+                label: "Bcc"
                 line: window.compose.bcc
                 store: window.compose.storeObject
                 Layout.alignment: Qt.AlignVCenter

@@ -19,7 +19,10 @@ FocusScope {
     property string prompt: ""
     readonly property RecipientFieldModel model: tokens
     implicitHeight: Math.max(22, flow.implicitHeight)
-    Accessible.name: prompt.length > 0 ? prompt : qsTr("Recipients")
+    // What a screen reader calls the field ("To", "Cc"); the typing line carries it, the scope
+    // itself is left out so the line and the chips are met directly.
+    property string label: prompt.length > 0 ? prompt : qsTr("Recipients")
+    Accessible.ignored: true
 
     RecipientFieldModel { id: tokens }
     TapHandler { onTapped: input.forceActiveFocus() }
@@ -56,6 +59,9 @@ FocusScope {
         TextInput {
             id: input
             objectName: "recipientInput"
+            Accessible.role: Accessible.EditableText
+            Accessible.name: root.label
+            Accessible.description: root.prompt
             // Beside the chips while it fits; a click anywhere in the field lands here.
             width: Math.min(flow.width, Math.max(160, implicitWidth + 24))
             height: 22

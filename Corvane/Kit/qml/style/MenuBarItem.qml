@@ -4,6 +4,8 @@ import QtQuick.Controls.Fusion as Fusion
 
 Fusion.MenuBarItem {
     id: control
+    // Spoken as shown: "&File" is read "File".
+    Accessible.name: contentItem && contentItem.withoutMnemonic ? contentItem.withoutMnemonic(text) : text
     contentItem: PlainIconLabel {
         spacing: control.spacing
         mirrored: control.mirrored

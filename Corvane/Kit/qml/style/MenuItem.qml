@@ -4,6 +4,8 @@ import QtQuick.Controls.Fusion as Fusion
 
 Fusion.MenuItem {
     id: control
+    // Spoken as shown: "&File" is read "File".
+    Accessible.name: contentItem && contentItem.withoutMnemonic ? contentItem.withoutMnemonic(text) : text
     contentItem: PlainIconLabel {
         readonly property real arrowPadding: control.subMenu && control.arrow ? control.arrow.width + control.spacing : 0
         readonly property real indicatorPadding: control.checkable && control.indicator ? control.indicator.width + control.spacing : 0

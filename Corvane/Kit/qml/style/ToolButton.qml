@@ -4,6 +4,8 @@ import QtQuick.Controls.Fusion as Fusion
 
 Fusion.ToolButton {
     id: control
+    // Spoken as shown: "&Save" is read "Save".
+    Accessible.name: contentItem && contentItem.withoutMnemonic ? contentItem.withoutMnemonic(text) : text
     contentItem: PlainIconLabel {
         spacing: control.spacing
         mirrored: control.mirrored

@@ -3,6 +3,7 @@
 // by their spoken names, with their named actions, and an action chosen.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <fstream>
 #include <optional>
@@ -148,6 +149,58 @@ public:
         }
         visited_ = seen.size();
         return found;
+    }
+    // One showing object as a screen reader meets it: its role's name ("push button"), spoken
+    // name, AT-SPI states (bit n of the 64 is state n: ATSPI_STATE_ENABLED is 8) and named actions.
+    struct Element {
+        Node node;
+        std::string role, name;
+        std::uint64_t states = 0;
+        std::vector<std::string> actions;
+        std::string within;  // the nearest named object above it, for a failure's message
+        std::string parentRole;
+        bool has(int state) const { return (states >> state) & 1U; }
+    };
+    static constexpr int kEnabled = 8, kFocusable = 11, kFocused = 12, kChecked = 4, kSelected = 23,
+                         kSensitive = 24, kShowing = 25;
+    // Every showing object of the running apps, in breadth-first order; what isn't showing is not
+    // looked into.
+    std::vector<Element> showing() const {
+        std::vector<Element> found;
+        struct Queued {
+            Node node;
+            std::string within, parentRole;
+        };
+        std::deque<Queued> queue;
+        for (auto& app : children({"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"})) queue.push_back({app, {}, {}});
+        std::set<std::string> seen;
+        while (!queue.empty() && seen.size() < 6000) {
+            const auto [node, within, parentRole] = queue.front();
+            queue.pop_front();
+            if (!seen.insert(node.bus + node.path).second) continue;
+            Element e{node, {}, {}, 0, {}, within, parentRole};
+            const auto state = data(call(node, "org.a11y.atspi.Accessible", "GetState"));
+            if (!state.empty() && state[0].is_array() && state[0].size() == 2)
+                e.states = state[0][0].get<std::uint64_t>() | (state[0][1].get<std::uint64_t>() << 32);
+            // An application object is never showing itself; its windows are.
+            const bool application = node.path == "/org/a11y/atspi/accessible/root";
+            if (!application && !e.has(kShowing)) continue;
+            const auto role = data(call(node, "org.a11y.atspi.Accessible", "GetRoleName"));
+            if (!role.empty() && role[0].is_string()) e.role = role[0].get<std::string>();
+            e.name = property(node, "org.a11y.atspi.Accessible", "Name");
+            e.actions = actions(node);
+            for (auto& child : children(node)) queue.push_back({std::move(child), e.name.empty() ? within : e.name, e.role});
+            if (!application) found.push_back(std::move(e));
+        }
+        return found;
+    }
+
+    // Where an object lies on the screen, as "x,y wxh", for a failure's message.
+    std::string extents(const Node& node) const {
+        const auto box = data(call(node, "org.a11y.atspi.Component", "GetExtents", "u 0"));
+        if (box.empty() || !box[0].is_array() || box[0].size() != 4) return "?";
+        return std::to_string(box[0][0].get<int>()) + "," + std::to_string(box[0][1].get<int>()) + " " +
+               std::to_string(box[0][2].get<int>()) + "x" + std::to_string(box[0][3].get<int>());
     }
     // What the last walk found, for a failure's message.
     std::string walked() const {

@@ -602,8 +602,9 @@ TEST(ProfilesSidebar, AnAccountHeaderTakesDroppedMailForItsInboxAndFoldsEveryAcc
     std::vector<testing::AtspiTree::Row> headers;
     ASSERT_TRUE(session.waitUntil([&] {
         headers.clear();
+        // The account's own Inbox row under Inboxes is a list item too.
         for (auto& row : tree->listItems("Rudi Work"))
-            if (row.name.starts_with("Rudi Work")) headers.push_back(std::move(row));
+            if (row.name.starts_with("Rudi Work") && !row.name.starts_with("Rudi Work Inbox")) headers.push_back(std::move(row));
         return headers.size() == 1;
     })) << tree->walked();
     EXPECT_EQ(headers.front().actions, (std::vector<std::string>{"Press", "Collapse", "Edit Account"}));
