@@ -76,13 +76,14 @@ public:
         }
         return out;
     }
-    struct Element {
+    // An object with what it reads out: its role number, spoken name and text.
+    struct TextElement {
         int role = 0;
         std::string name, text;
     };
     // Every object of the running app with its role, spoken name and text (of those with a text).
-    std::vector<Element> everything() const {
-        std::vector<Element> found;
+    std::vector<TextElement> everything() const {
+        std::vector<TextElement> found;
         std::deque<Node> queue;
         for (auto& app : children({"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"})) queue.push_back(app);
         std::set<std::string> seen;
@@ -90,7 +91,7 @@ public:
             const Node node = queue.front();
             queue.pop_front();
             if (!seen.insert(node.bus + node.path).second) continue;
-            Element element;
+            TextElement element;
             const auto role = data(call(node, "org.a11y.atspi.Accessible", "GetRole"));
             if (role.size() == 1 && role[0].is_number()) element.role = role[0].get<int>();
             // The menus' many entries hold no mail: not walked.

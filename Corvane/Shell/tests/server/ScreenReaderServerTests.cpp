@@ -62,7 +62,7 @@ std::optional<ViewItem> screenReaderItem(ViewTestSession& session, const std::st
 }
 
 // The walk, for a failure's message.
-std::string shown(const std::vector<AtspiTree::Element>& elements) {
+std::string shown(const std::vector<AtspiTree::TextElement>& elements) {
     std::string out;
     for (const auto& element : elements)
         if (!element.name.empty() || !element.text.empty())
@@ -70,8 +70,8 @@ std::string shown(const std::vector<AtspiTree::Element>& elements) {
     return out;
 }
 
-bool holds(const std::vector<AtspiTree::Element>& elements, const std::string& words, int role = 0) {
-    return std::ranges::any_of(elements, [&](const AtspiTree::Element& element) {
+bool holds(const std::vector<AtspiTree::TextElement>& elements, const std::string& words, int role = 0) {
+    return std::ranges::any_of(elements, [&](const AtspiTree::TextElement& element) {
         return (role == 0 || element.role == role) &&
                (element.name.find(words) != std::string::npos || element.text.find(words) != std::string::npos);
     });
@@ -117,7 +117,7 @@ TEST(ScreenReader, EveryBodyIsInTheTreeWithItsText) {
     const auto found = AtspiTree::of(session);
     ASSERT_TRUE(found) << "no accessibility bus";
     const AtspiTree& tree = *found;
-    std::vector<AtspiTree::Element> elements;
+    std::vector<AtspiTree::TextElement> elements;
 
     // The plain body: read-only text holding the whole of it.
     ASSERT_TRUE(session.click(screenReaderItem(session, "rowSubject", plain)));
