@@ -22,8 +22,11 @@ std::string htmlOnlyRaw(const std::string& subject, const std::string& html) {
 class ReaderBodyLoadingTest : public ReaderInboxTest {
 protected:
     void SetUp() override {
+        // Identifiers of their own: the render cache is the process's, and other tests' messages
+        // have these UIDs too.
         startInbox({{1, readerRaw("Friday", "Can we meet on Friday?")},
-                    {2, htmlOnlyRaw("Report", "<html><body><p>The <b>quarterly</b> report is attached.</p></body></html>")}});
+                    {2, htmlOnlyRaw("Report", "<html><body><p>The <b>quarterly</b> report is attached.</p></body></html>")}},
+                   [](MessageSummary& summary) { summary.messageID = "<" + Uuid::random().string() + "@example.test>"; });
     }
     struct Seen {
         bool loading;
