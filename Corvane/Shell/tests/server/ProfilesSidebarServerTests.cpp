@@ -411,6 +411,29 @@ TEST(ProfilesSidebar, SettingsProfilesOpensTheEditorInFrontOfSettings) {
         << profilesJoined(profilesTexts(session, "profileTileTitle"));
     EXPECT_TRUE(session.waitUntil([&] { return profilesTexts(session, "profileNameField").size() == 2; }));
 
+    // Settings › Accounts: an account's "New Profile with This Account…" opens it there too, with
+    // that account ticked.
+    ASSERT_TRUE(session.click(session.itemsNamed("paneRow_accounts").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return profilesItem(session, "accountRowTitle", "Rike Home").has_value(); }));
+    ASSERT_TRUE(session.rightClick(profilesItem(session, "accountRowTitle", "Rike Home")));
+    const auto menuItem = [&](const std::string& text) -> std::optional<ViewItem> {
+        for (const auto& item : session.itemsShowing(text))
+            if (item.window == settings && item.type.find("MenuItem") != std::string::npos) return item;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(session.waitUntil([&] { return menuItem("Profiles").has_value(); })) << session.grab("no-row-menu", settings);
+    ASSERT_TRUE(session.click(menuItem("Profiles")));
+    ASSERT_TRUE(session.waitUntil([&] { return menuItem("New Profile with This Account\u2026").has_value(); }))
+        << session.grab("no-profiles-menu", settings);
+    ASSERT_TRUE(session.click(menuItem("New Profile with This Account\u2026")));
+    ASSERT_TRUE(session.waitUntil([&] { return nameField().size() == 1; })) << session.grab("no-account-editor", settings);
+    EXPECT_EQ(nameField().at(0).window, settings);
+    EXPECT_FALSE(session.itemsShowing("1 selected").empty()) << "the new profile holds the account";
+    ASSERT_TRUE(session.key("Escape", settings));
+    ASSERT_TRUE(session.waitUntil([&] { return nameField().empty(); }));
+    ASSERT_TRUE(session.click(session.itemsNamed("paneRow_profiles").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("profileAccountsButton").empty(); }));
+
     // Opened while the app is dark, as a person who keeps it dark sees it.
     ASSERT_TRUE(session.request({{"cmd", "appearance"}, {"window", settings}, {"theme", "Corvane.Kit/Theme"}, {"mode", "dark"}})
                     .value("ok", false));
