@@ -25,6 +25,8 @@ struct AccountAvatar {
     // How far the status glyph is pushed right and down past the corner.
     static constexpr double statusOffset(double size) { return 0.12 * size; }
 
+    // Up to two initials of an account's title, as a profile's monogram takes them; "?" for none.
+    static std::string initials(const std::string& title);
     // "Work, Terracotta, needs attention": the name, the colour's name, the status when there is one.
     static std::string accessibilityLabel(std::string_view name, long long colorIndex, AccountStatusMark status);
 };

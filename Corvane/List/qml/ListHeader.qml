@@ -314,19 +314,32 @@ Rectangle {
             }
         }
 
-        // The quick filters; they give way when the column is too narrow for all of them. During a
-        // search the operator menu ends the row.
+        // The quick filters in one row, the operator menu at its end during a search. When the
+        // column is too narrow for every chip the row gives way: only the operator menu stays,
+        // at the trailing end, during a search; otherwise the row takes no room at all.
         RowLayout {
+        id: filterBar
+        // The chips' width as last laid out: a hidden row measures nothing, so it keeps what it
+        // measured while shown.
+        property real chipsWidth: 0
+        // What the chips and, during a search, the menu need side by side.
+        readonly property bool chipsFit: chipsWidth + (operatorMenu.active ? 8 + operatorMenu.implicitWidth : 0) <= width
+        // Stays in the layout even when empty, so that it keeps the column's width to measure by.
+        readonly property bool empty: !chipsFit && !operatorMenu.active
         Layout.fillWidth: true
+        Layout.preferredHeight: empty ? 0 : implicitHeight
         Layout.leftMargin: 12
         Layout.rightMargin: 12
-        Layout.bottomMargin: 8
+        Layout.bottomMargin: empty ? 0 : 8
         spacing: 6
-        Flow {
+        Row {
             id: chips
             objectName: "quickFilters"
+            visible: filterBar.chipsFit
             Layout.fillWidth: true
             spacing: 6
+            onImplicitWidthChanged: if (visible) filterBar.chipsWidth = implicitWidth
+            onVisibleChanged: if (visible) filterBar.chipsWidth = implicitWidth
             Repeater {
                 model: header.quickFilters.chips
                 delegate: AbstractButton {
@@ -378,7 +391,9 @@ Rectangle {
                 }
             }
         }
+        Item { visible: !filterBar.chipsFit; Layout.fillWidth: true }
         OnDemandLoader {
+            id: operatorMenu
             active: header.searching
             visible: active
             Layout.alignment: Qt.AlignTop

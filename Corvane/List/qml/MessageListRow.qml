@@ -122,8 +122,24 @@ NamedActionsItem {
     Component.onCompleted: { controller.rowBuilt(row); controller.rowShown(index) }
     ListView.onPooled: { inPool = true; poolHiding.restart(); controller.rowHidden(index) }
     Component.onDestruction: if (controller) controller.rowHidden(index)
-    ListView.onReused: { inPool = false; pooled = false; opacity = 1; x = 0; swipeOffset = 0; hoveredButton = null; controller.rowShown(index) }
+    ListView.onReused: { arrival.stop(); arrivalShift.y = 0; inPool = false; pooled = false; opacity = 1; x = 0; swipeOffset = 0; hoveredButton = null; controller.rowShown(index) }
     Timer { id: poolHiding; interval: 100; onTriggered: row.pooled = row.inPool }
+
+    // A row that arrives moves in from the top while it fades in (with Reduce Motion it only
+    // fades). Drawn through a transform and the row's opacity, never its place: the list puts
+    // every row where it belongs at once, so a change that comes before the motion ends leaves
+    // no row behind.
+    transform: Translate { id: arrivalShift }
+    ListView.onAdd: if (isThread || isGroup) arrival.restart()
+    ListView.onRemove: { arrival.stop(); arrivalShift.y = 0 }
+    ParallelAnimation {
+        id: arrival
+        NumberAnimation { target: row; property: "opacity"; from: 0; to: 1; duration: 260; easing.type: Easing.OutCubic }
+        NumberAnimation {
+            target: arrivalShift; property: "y"; to: 0; duration: 260; easing.type: Easing.OutCubic
+            from: row.ListView.view && row.ListView.view.reduceMotion ? 0 : -row.height
+        }
+    }
 
     function keepHover(button, on) {
         if (on) hoveredButton = button

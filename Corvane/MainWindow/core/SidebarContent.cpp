@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "Accounts/ModifiedUTF7.h"
+#include "Kit/core/AccountAvatar.h"
 #include "Kit/core/MailboxGlyph.h"
 #include "Kit/core/StationeryPalette.h"
 #include "MailStore/core/MailOrganizer.h"
@@ -92,7 +93,7 @@ void addInboxes(std::vector<SidebarRow>& rows, MailStore& store, const ProfileBo
                 row.kind = SidebarRow::Kind::accountInbox;
                 row.accountID = account.id;
                 row.colorIndex = store.colorIndex(account.id);
-                row.initials = SidebarContent::initialsOf(row.title);
+                row.initials = AccountAvatar::initials(row.title);
                 addBadge(row, book);
                 row.attention = store.sidebarStatus(account).needsAttention();
                 row.indent = 12;
@@ -292,7 +293,7 @@ void addAccounts(std::vector<SidebarRow>& rows, MailStore& store, const ProfileB
     for (const auto& account : shown) {
         const SidebarAccountStatus status = store.sidebarStatus(account);
         SidebarRow row = sidebarAccountRow(store, account, SidebarRow::Kind::account, "account:");
-        row.initials = SidebarContent::initialsOf(row.title);
+        row.initials = AccountAvatar::initials(row.title);
         addBadge(row, book);
         row.count = countOf(counts, account.id);
         row.ref = inboxRefOf(store, account.id);
@@ -388,13 +389,6 @@ std::string SidebarContent::attentionText() const {
     if (attention.empty()) return {};
     if (attention.size() == 1) return "1 account needs attention";
     return std::to_string(attention.size()) + " accounts need attention";
-}
-
-std::string SidebarContent::initialsOf(const std::string& name) {
-    MailProfile probe;
-    probe.name = name;
-    const std::string initials = probe.initials();
-    return initials.empty() ? std::string("?") : initials;
 }
 
 std::vector<SidebarFavoriteToggle> SidebarContent::favoriteToggles(MailStore& store) {

@@ -112,8 +112,6 @@ struct SidebarContent {
     static std::vector<SidebarFavoriteToggle> favoriteToggles(MailStore& store);
     // The label of one folder of an account (symbol, count, dimming, indentation, full path).
     static SidebarRow mailboxRow(const Uuid& account, const Mailbox& mailbox, bool flat);
-    // Two initials of a name, or its first character; "?" for nothing.
-    static std::string initialsOf(const std::string& name);
 };
 
 }  // namespace corvane

@@ -172,7 +172,7 @@ Rectangle {
     Loader {
         active: profileEditor.open
         Component.onCompleted: setSource("ProfileEditorSheet.qml",
-                                         { parent: Overlay.overlay, editor: profileEditor, sidebarModel: sidebarModel })
+                                         { parent: Overlay.overlay, editor: profileEditor })
     }
 
     ListView {

@@ -15,7 +15,7 @@
 #include "Kit/qt/KitTheme.h"
 #include "MainWindow/qt/FolderRowActions.h"
 #include "MainWindow/qt/FrontPageModel.h"
-#include "MainWindow/qt/ProfileEditorModel.h"
+#include "Kit/qt/ProfileEditorModel.h"
 #include "MainWindow/qt/SidebarModel.h"
 #include "MainWindow/tests/MainWindowHarness.h"
 

@@ -357,9 +357,22 @@ Item {
             action: () => reader.tryAgain()
         }
 
+        // The body on its way.
+        Item {
+            visible: reader.bodyLoading
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            BusyIndicator {
+                objectName: readerView.role + "BodySpinner"
+                anchors.centerIn: parent
+                running: parent.visible
+                Accessible.name: "Loading message"
+            }
+        }
+
         // Plain text: no web engine needed.
         ScrollView {
-            visible: !reader.showsPage && reader.loadError.length === 0 && reader.threadLayout !== "rows" && reader.threadLayout !== "bubbles"
+            visible: !reader.bodyLoading && !reader.showsPage && reader.loadError.length === 0 && reader.threadLayout !== "rows" && reader.threadLayout !== "bubbles"
             Layout.fillWidth: true
             Layout.fillHeight: true
             contentWidth: availableWidth

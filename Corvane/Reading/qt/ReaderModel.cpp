@@ -386,9 +386,8 @@ QString ReaderModel::bodyText() const {
                    ? QStringLiteral("Loading…")
                    : QString();
     const auto& message = messages_.front();
-    if (message.isLoading) return QStringLiteral("Loading…");
     if (message.error) return qstr(*message.error);
-    if (!message.parsed) return qstr(message.summary.snippet);
+    if (bodyLoading()) return {};
     const auto* entry = renderer().entry(message);
     if (entry && entry->render.isHTML && !junk_) return {};
     if (!entry) return qstr(message.parsed->plainText());
@@ -396,6 +395,15 @@ QString ReaderModel::bodyText() const {
     const auto& visible = render.quotedPlainText ? render.visiblePlainText : render.plainText;
     // An empty text keeps one line of height.
     return visible.empty() ? QStringLiteral(" ") : qstr(visible);
+}
+
+bool ReaderModel::bodyLoading() const {
+    if (messages_.size() != 1 || conversation_ || !pageUrl_.isEmpty()) return false;
+    const auto& message = messages_.front();
+    if (message.error) return false;
+    if (message.isLoading || !message.parsed) return true;
+    // Formatted mail is shown only as its render; Junk shows the text it has at once.
+    return !junk_ && message.parsed->htmlBody && renderer().entry(message) == nullptr;
 }
 
 QString ReaderModel::quotedText() const {

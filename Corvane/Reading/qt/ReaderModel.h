@@ -57,6 +57,9 @@ class ReaderModel : public QObject {
     Q_PROPERTY(QString date READ date NOTIFY changed)
     Q_PROPERTY(QString initials READ initials NOTIFY changed)
     Q_PROPERTY(QString bodyText READ bodyText NOTIFY changed)
+    // The single message's body is on its way: not loaded yet, or formatted mail whose render
+    // hasn't arrived (its text conversion is never shown in its place). The pane shows a spinner.
+    Q_PROPERTY(bool bodyLoading READ bodyLoading NOTIFY changed)
     // A plain body's quoted history, folded behind its button ("" when it has none), and whether
     // it is unfolded.
     Q_PROPERTY(QString quotedText READ quotedText NOTIFY changed)
@@ -160,6 +163,7 @@ public:
     QString date() const;
     QString initials() const;
     QString bodyText() const;
+    bool bodyLoading() const;
     QString loadError() const;
     QVariantMap note() const;
     QString screenerSender() const;

@@ -13,6 +13,17 @@ ColumnLayout {
     Component.onCompleted: {
         accountsPane.attach(ApplicationWindow.window ? ApplicationWindow.window.store : null)
         accountsPane.reset()
+        profileEditor.store = ApplicationWindow.window ? ApplicationWindow.window.store : null
+    }
+    // "New Profile with This Account…" opens the profile editor over the settings window.
+    ProfileEditorModel {
+        id: profileEditor
+        followsCenter: false
+    }
+    Loader {
+        visible: false
+        active: profileEditor.open
+        Component.onCompleted: setSource("ProfileEditorSheet.qml", { parent: Overlay.overlay, editor: profileEditor })
     }
     // Only a change while the pane shows; a highlight already lit when it opens switches nothing.
     property string shownHighlight: settingsModel.highlight
@@ -268,10 +279,7 @@ ColumnLayout {
                                 MenuSeparator { visible: accountRow.modelData.profiles.length > 0; height: visible ? implicitHeight : 0 }
                                 MenuItem {
                                     text: "New Profile with This Account…"
-                                    onTriggered: {
-                                        accountsPane.newProfile(accountRow.modelData.id)
-                                        appWindows.openMain()
-                                    }
+                                    onTriggered: profileEditor.editNew(accountRow.modelData.id)
                                 }
                             }
                             MenuItem {

@@ -16,8 +16,23 @@ ColumnLayout {
     ProfilesPaneModel {
         id: profilesPane
     }
+    // The pane's own profile editor: its sheet opens over the settings window.
+    ProfileEditorModel {
+        id: paneEditor
+        followsCenter: false
+    }
     // The window is known once the pane is complete.
-    Component.onCompleted: profilesPane.store = ApplicationWindow.window ? ApplicationWindow.window.store : null
+    Component.onCompleted: {
+        const store = ApplicationWindow.window ? ApplicationWindow.window.store : null
+        profilesPane.store = store
+        paneEditor.store = store
+    }
+    // Built when a profile is opened, and loaded by file name; the sheet is no part of the layout.
+    Loader {
+        visible: false
+        active: paneEditor.open
+        Component.onCompleted: setSource("ProfileEditorSheet.qml", { parent: Overlay.overlay, editor: paneEditor })
+    }
     // The profile the delete question is about, and the row being dragged and where it would land.
     property var confirming: null
     property int dragRow: -1
@@ -99,7 +114,7 @@ ColumnLayout {
                         palette.windowText: Theme.colors.ink
                         palette.highlight: Theme.colors.accent
                         palette.highlightedText: "white"
-                        ThemedMenuItem { objectName: "profileRowMenuItem"; text: "Edit Profile\u2026"; onTriggered: profilesPane.edit(profileRow.modelData.id) }
+                        ThemedMenuItem { objectName: "profileRowMenuItem"; text: "Edit Profile\u2026"; onTriggered: paneEditor.edit(profileRow.modelData.id) }
                         ThemedMenuItem {
                             objectName: "profileRowMenuItem"
                             text: "Move Up"
@@ -182,7 +197,7 @@ ColumnLayout {
                             ToolTip.visible: hovered
                             ToolTip.delay: 600
                             ToolTip.text: "Choose this profile's accounts, symbol and colour"
-                            onClicked: profilesPane.edit(profileRow.modelData.id)
+                            onClicked: paneEditor.edit(profileRow.modelData.id)
                         }
                     }
                 }
@@ -194,7 +209,7 @@ ColumnLayout {
             Button {
                 objectName: "newProfileButton"
                 text: "New Profile\u2026"
-                onClicked: profilesPane.edit("")
+                onClicked: paneEditor.edit("")
             }
             Button {
                 objectName: "createWorkAndHome"

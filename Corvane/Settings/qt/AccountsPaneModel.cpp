@@ -314,11 +314,6 @@ void AccountsPaneModel::tryKeychainAgain(const QString& id) {
     onAccount(id, [](MailStore& store, const Uuid& account) { store.loadPasswordStates({account}); });
 }
 
-void AccountsPaneModel::newProfile(const QString& id) {
-    if (const auto uuid = accountID(id); uuid && store_)
-        store_->store().profileCenter().startNewProfile({*uuid});
-}
-
 void AccountsPaneModel::setProfile(const QString& id, const QString& profileID, bool included) {
     const auto uuid = accountID(id);
     const auto profile = accountID(profileID);

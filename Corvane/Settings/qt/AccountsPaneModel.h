@@ -77,8 +77,6 @@ public:
     Q_INVOKABLE void retry(const QString& id);
     Q_INVOKABLE void retryWithoutRetyping(const QString& id);
     Q_INVOKABLE void tryKeychainAgain(const QString& id);
-    // A new, unnamed profile holding just this account, put up in the main window's profile editor.
-    Q_INVOKABLE void newProfile(const QString& id);
     Q_INVOKABLE void setProfile(const QString& id, const QString& profileID, bool included);
     Q_INVOKABLE void resume(const QString& id);
     Q_INVOKABLE void setColour(const QString& id, int index);

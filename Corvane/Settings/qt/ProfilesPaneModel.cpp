@@ -140,13 +140,6 @@ void ProfilesPaneModel::deleteProfile(const QString& profileID) {
     if (const auto id = profileIDOf(profileID); mailStore() && id) mailStore()->profileCenter().deleteProfile(*id);
 }
 
-void ProfilesPaneModel::edit(const QString& profileID) {
-    if (!mailStore()) return;
-    ProfileCenter& center = mailStore()->profileCenter();
-    if (profileID.isEmpty()) center.startNewProfile({});
-    else if (const auto id = profileIDOf(profileID)) center.edit(*id);
-}
-
 void ProfilesPaneModel::createSuggestions() {
     if (!mailStore()) return;
     const auto suggestions = starterSuggestions(*mailStore());

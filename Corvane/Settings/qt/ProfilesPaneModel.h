@@ -37,8 +37,6 @@ public:
     // The list's drag: the row at `from` moved to stand at `to`.
     Q_INVOKABLE void moveRow(int from, int to);
     Q_INVOKABLE void deleteProfile(const QString& profileID);
-    // Opens the profile editor on the profile, or on a new one ("").
-    Q_INVOKABLE void edit(const QString& profileID);
     Q_INVOKABLE void createSuggestions();
 
     Q_INVOKABLE void setNotificationsEnabled(const QString& profileID, bool on);

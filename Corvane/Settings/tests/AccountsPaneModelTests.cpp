@@ -121,14 +121,6 @@ TEST_F(AccountsPaneModelTest, RowsFollowStatusProfilesAndPasswordState) {
     pane.setProfile(workID, familyID, false);
     EXPECT_EQ(store.profileCenter().book().profiles.at(0).accountIDs, (std::vector<Uuid>{home.id}));
 
-    // "New Profile with This Account…" puts up an unnamed profile holding just it, not yet saved.
-    pane.newProfile(workID);
-    ASSERT_TRUE(store.profileCenter().editing().has_value());
-    EXPECT_EQ(store.profileCenter().editing()->accountIDs, (std::vector<Uuid>{work.id}));
-    EXPECT_EQ(store.profileCenter().editing()->name, "");
-    EXPECT_EQ(store.profileCenter().book().profiles.size(), 1u);
-    store.profileCenter().finishEditing();
-
     // Paused: the accessory's Resume resumes; the password button opens the form instead.
     pane.pause(workID);
     auto workRow = pane.rows().at(0).toMap();

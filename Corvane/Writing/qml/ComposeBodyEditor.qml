@@ -3,7 +3,7 @@
 // The message body: a text area whose document the controller edits. Keys go to the controller
 // first (the template popup's keys, Ctrl+Return, paste as plain text), files dropped on the body
 // are handed to it, the template popup lists the templates a typed ";name" fits, and an inline
-// image next to the caret shows a frame with a handle that resizes it.
+// image selected alone shows a frame with a handle that resizes it.
 import QtQuick
 import QtQuick.Controls
 import Corvane.Kit
@@ -69,37 +69,51 @@ Item {
         }
     }
 
-    // The inline image at the caret, with a corner handle that resizes it in proportion.
+    // The inline image selected alone, with a corner handle that resizes it in proportion.
     Item {
         id: imageFrame
-        readonly property int position: area.length >= 0 ? root.controller.imageAt(area.cursorPosition) : -1
+        readonly property int position: area.length >= 0 ? root.controller.selectedImage(area.selectionStart, area.selectionEnd) : -1
         readonly property size imageSize: position >= 0 ? root.controller.imageSize(position) : Qt.size(0, 0)
         readonly property rect after: position >= 0 ? area.positionToRectangle(position + 1) : Qt.rect(0, 0, 0, 0)
-        property real dragWidth: 0
+        // While the handle is dragged: the size it would give, shown by the frame.
+        property size dragSize: Qt.size(0, 0)
+        readonly property bool dragging: dragSize.width > 0
+        objectName: "inlineImageFrame"
         visible: position >= 0 && imageSize.width > 0
-        width: dragWidth > 0 ? dragWidth : imageSize.width
-        height: imageSize.width > 0 ? width * imageSize.height / imageSize.width : 0
+        width: dragging ? dragSize.width : imageSize.width
+        height: dragging ? dragSize.height : imageSize.height
         x: after.x - imageSize.width - flick.contentX
         y: after.y + after.height - imageSize.height - flick.contentY
 
         Rectangle {
             anchors.fill: parent
+            anchors.margins: -1
             color: "transparent"
             border.color: Theme.colors.accent
-            border.width: 2
+            border.width: 1
         }
         Rectangle {
-            width: 10; height: 10; radius: 5
-            anchors.right: parent.right; anchors.bottom: parent.bottom
-            anchors.margins: -5
+            objectName: "inlineImageHandle"
+            width: 9; height: 9; radius: 2
+            x: parent.width - 4.5
+            y: parent.height - 4.5
             color: Theme.colors.accent
-            DragHandler {
-                target: null
-                cursorShape: Qt.SizeFDiagCursor
-                onTranslationChanged: imageFrame.dragWidth = Math.max(16, imageFrame.imageSize.width + translation.x)
-                onActiveChanged: if (!active && imageFrame.dragWidth > 0) {
-                    root.controller.resizeImage(imageFrame.position, imageFrame.dragWidth, imageFrame.height)
-                    imageFrame.dragWidth = 0
+            border.color: Theme.colors.page
+            border.width: 1
+            // The press lands a little outside the square too.
+            Item {
+                anchors.fill: parent
+                anchors.margins: -4
+                DragHandler {
+                    target: null
+                    cursorShape: Qt.CrossCursor
+                    onTranslationChanged: imageFrame.dragSize = root.controller.resizedImage(
+                        imageFrame.position, imageFrame.imageSize.width + translation.x,
+                        area.width - area.leftPadding - area.rightPadding)
+                    onActiveChanged: if (!active && imageFrame.dragging) {
+                        root.controller.resizeImage(imageFrame.position, imageFrame.dragSize.width, imageFrame.dragSize.height)
+                        imageFrame.dragSize = Qt.size(0, 0)
+                    }
                 }
             }
         }

@@ -1,6 +1,7 @@
 #include "Writing/qt/ComposeEditorController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 
 #include <QClipboard>
@@ -949,6 +950,21 @@ int ComposeEditorController::imageAt(int position) const {
         if (cursor.charFormat().isImageFormat()) return at;
     }
     return -1;
+}
+
+int ComposeEditorController::selectedImage(int selectionStart, int selectionEnd) const {
+    if (!isRich() || selectionEnd - selectionStart != 1) return -1;
+    return imageAt(selectionStart) == selectionStart ? selectionStart : -1;
+}
+
+QSizeF ComposeEditorController::resizedImage(int position, double width, double columnWidth) const {
+    if (imageAt(position) != position) return {};
+    const QSizeF start = imageSize(position);
+    constexpr double smallest = 32;
+    const double widest = std::max(columnWidth - 8, 64.0);
+    const double ratio = start.height() / std::max(1.0, start.width());
+    const double shown = width <= smallest ? smallest : std::min(width, widest);
+    return {std::round(shown), std::round(ratio * shown)};
 }
 
 QSizeF ComposeEditorController::imageSize(int position) const {

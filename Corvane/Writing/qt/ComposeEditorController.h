@@ -152,7 +152,13 @@ public:
     Q_INVOKABLE void dropImageData(const QByteArray& data, int position);
     // Inline images: the image's position, or -1; its shown size; a new size (one undo step).
     Q_INVOKABLE int imageAt(int position) const;
+    // The image selected alone (a selection of just its character) in a rich body, or -1: only
+    // then does it show its frame and resize handle.
+    Q_INVOKABLE int selectedImage(int selectionStart, int selectionEnd) const;
     Q_INVOKABLE QSizeF imageSize(int position) const;
+    // The size a resize drag gives the image: `width` asked for, kept from 32 points up to the
+    // column's width (less 8, never under 64), the height in the image's proportion, both rounded.
+    Q_INVOKABLE QSizeF resizedImage(int position, double width, double columnWidth) const;
     Q_INVOKABLE void resizeImage(int position, double width, double height);
     // Inserts an image (already normalised) at a position; false when not rich.
     bool insertImage(const std::string& data, const std::string& mimeType, const QString& stem, const QImage& decoded,

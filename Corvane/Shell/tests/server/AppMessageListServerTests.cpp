@@ -431,6 +431,73 @@ void accountPillsIn(const std::string& appearance) {
     EXPECT_FALSE(session.grab("account-pills-" + appearance).empty());
 }
 
+// The quick filters stand on one line; in a column too narrow for them they give way: the row
+// takes no room, or during a search keeps only the operator menu at its trailing end.
+void quickFiltersIn(const std::string& appearance) {
+    ListApp app(appearance);
+    // A list column wide enough for every chip while the window is wide.
+    {
+        nlohmann::json defaults;
+        std::ifstream(app.session->configHome() / "Corvane" / "Defaults.json") >> defaults;
+        defaults["CorvaneMainColumns"] = {"200", "460"};
+        std::ofstream(app.session->configHome() / "Corvane" / "Defaults.json") << defaults.dump();
+    }
+    const auto failed = app.startIn(app.firstFolder);
+    ASSERT_FALSE(failed) << *failed;
+    auto& session = *app.session;
+    const std::vector<std::string> chips{"filter_all", "filter_unread", "filter_flagged", "filter_attachments",
+                                         "filter_vips"};
+    const auto shownChips = [&] {
+        std::vector<ViewItem> found;
+        for (const auto& name : chips)
+            if (const auto chip = listItem(session, name)) found.push_back(*chip);
+        return found;
+    };
+    const auto firstRowTop = [&] {
+        const auto rows = rowsOnScreen(session);
+        return rows.empty() ? -1.0 : rows.front().y;
+    };
+    struct Width {
+        int window;
+        bool fits;
+    };
+    double wideTop = -1;
+    for (const auto& width : std::vector<Width>{{1500, true}, {760, false}, {1500, true}}) {
+        SCOPED_TRACE(width.window);
+        ASSERT_TRUE(session.resize(0, width.window, 800));
+        if (width.fits) {
+            std::vector<ViewItem> found;
+            ASSERT_TRUE(session.waitUntil([&] { return (found = shownChips()).size() == chips.size(); }));
+            for (const auto& chip : found) EXPECT_EQ(chip.y, found.front().y) << chip.objectName << " on another line";
+            wideTop = firstRowTop();
+        } else {
+            EXPECT_TRUE(session.waitUntil([&] { return shownChips().empty(); }))
+                << shownChips().size() << " chips still shown";
+            // The row gave its room to the list.
+            EXPECT_TRUE(session.waitUntil([&] { return firstRowTop() > 0 && firstRowTop() < wideTop; }))
+                << firstRowTop() << " against " << wideTop;
+        }
+        EXPECT_FALSE(session.grab("quick-filters-" + std::to_string(width.window) + "-" + appearance).empty());
+    }
+
+    // During a search a narrow column keeps the operator menu, at the trailing end.
+    ASSERT_TRUE(app.choose("searchField"));
+    ASSERT_TRUE(session.type("Ann"));
+    ASSERT_TRUE(session.waitUntil([&] { return listItem(session, "searchOperatorMenuButton").has_value(); }));
+    ASSERT_TRUE(session.resize(0, 760, 800));
+    ASSERT_TRUE(session.waitUntil([&] { return shownChips().empty(); }));
+    const auto menu = listItem(session, "searchOperatorMenuButton");
+    ASSERT_TRUE(menu) << "the operator menu gave way too";
+    const auto list = listItem(session, "messageList");
+    ASSERT_TRUE(list);
+    EXPECT_NEAR(menu->x + menu->width, list->x + list->width - 12, 4) << "the menu stands at the trailing end";
+    EXPECT_FALSE(session.grab("quick-filters-search-760-" + appearance).empty());
+}
+
+TEST(AppMessageList, TheQuickFiltersGiveWayInANarrowColumnInLight) { quickFiltersIn("light"); }
+
+TEST(AppMessageList, TheQuickFiltersGiveWayInANarrowColumnInDark) { quickFiltersIn("dark"); }
+
 TEST(AppMessageList, AccountPillsInTheUnifiedInboxInLight) { accountPillsIn("light"); }
 
 TEST(AppMessageList, AccountPillsInTheUnifiedInboxInDark) { accountPillsIn("dark"); }

@@ -2,7 +2,8 @@
 // moves through them: two accounts of mail with short and long previews, attachments, list mail
 // and conversations. After each thing that changes a row's height (the first sync, new mail, a
 // chips line coming and going, a search, the unified inbox) every shown row starts where the one
-// above it ends; another tab shows from its top; Page Up, Page Down, Home and End move through a
+// above it ends, and new mail's row moves in from the top while it fades in; another tab shows
+// from its top; Page Up, Page Down, Home and End move through a
 // mailbox of three pages; the list stops when the wheel stops.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -199,11 +200,29 @@ TEST(ListGeometry, EveryRowStartsWhereTheOneAboveEndsAfterEachChange) {
         {"the unified inbox after the first sync", [&] { return app.listShows("All Inboxes", 5); }},
         {"an account's inbox",
          [&] { return app.choose("accountInboxTitle", app.first.email) && app.listShows("Inbox", 5); }},
-        {"new mail",
+        {"new mail, its row moving in from the top while it fades in",
          [&] {
              deliverFile(app.env, "rolf", "", "Ann Archer <ann@example.test>", arrived, plainBody("Just now."),
                          std::time(nullptr), false);
-             return session.waitUntil([&] { return firstNamed(session, "rowSubject", arrived).has_value(); });
+             // Watched without pause while it arrives: where it is drawn and how much of it shows.
+             std::vector<ViewItem> seen;
+             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+             while (std::chrono::steady_clock::now() < deadline) {
+                 std::optional<ViewItem> now;
+                 for (const auto& item : session.itemsShowing(arrived))
+                     if (item.window == 0 && item.objectName == "rowSubject") now = item;
+                 if (now) seen.push_back(*now);
+                 // One look at it on its way in.
+                 if (now && now->opacity < 0.95 && seen.size() < 4) session.grab("row-arriving-" + std::to_string(seen.size()));
+                 if (now && now->opacity >= 1 && seen.size() > 1 && seen[seen.size() - 2].y == now->y) break;
+             }
+             if (seen.empty()) return false;
+             const double settledAt = seen.back().y;
+             const bool movedIn = std::ranges::any_of(seen, [&](const ViewItem& item) {
+                 return item.opacity < 0.95 && item.y < settledAt - 1;
+             });
+             EXPECT_TRUE(movedIn) << seen.size() << " looks, none of them above its place and see-through";
+             return seen.back().opacity >= 1;
          }},
         {"a chips line appearing",
          [&] {

@@ -359,6 +359,89 @@ TEST(ProfilesSidebar, SettingsProfilesListsTheProfilesAndARenameThereShowsOnTheT
     testing::grabLightAndDark(session, settings, "SettingsProfilesNotifications", app.options.outputDirectory);
 }
 
+// "Accounts…" on a profile's row and "New Profile…" open the profile editor over the settings
+// window, where the person is, not behind it in the main window; what it saves reaches the tiles.
+TEST(ProfilesSidebar, SettingsProfilesOpensTheEditorInFrontOfSettings) {
+    const auto env = MailServerEnv::load();
+    const auto work = profilesAccount(env, "rudi", "Rudi Work");
+    const auto home = profilesAccount(env, "rike", "Rike Home");
+    ProfileBook book;
+    const auto workProfile = testing::savedProfile("Work", {work.id}, 0, "briefcase");
+    book.save(workProfile);
+    ProfilesApp app("profiles-settings-editor", {work, home}, {env.user("rudi").password, env.user("rike").password},
+                    book);
+    auto& session = app.session;
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return profilesTilesRead(session, {"All", "Work"}); }, 60s)) << session.logFile();
+    const int settings = profilesOpenSettings(session, "profiles", "profileNameField");
+    ASSERT_GE(settings, 0) << session.logFile();
+    // The sheet's name field, in whichever window shows it.
+    const auto nameField = [&] { return session.itemsNamed("profileName"); };
+
+    // Escape closes the sheet, and only the sheet.
+    ASSERT_TRUE(session.click(session.itemsNamed("profileAccountsButton").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return nameField().size() == 1; })) << session.grab("no-editor", settings);
+    ASSERT_TRUE(session.key("Escape", settings));
+    ASSERT_TRUE(session.waitUntil([&] { return nameField().empty(); }));
+    EXPECT_FALSE(session.itemsNamed("profileNameField").empty()) << "Escape closed Settings with the sheet";
+
+    ASSERT_TRUE(session.click(session.itemsNamed("profileAccountsButton").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return nameField().size() == 1; })) << session.grab("no-editor", settings);
+    EXPECT_EQ(nameField().at(0).window, settings) << "the editor opened in the main window, behind Settings";
+    EXPECT_EQ(nameField().at(0).text, "Work");
+    testing::grabLightAndDark(session, settings, "SettingsProfileEditor", app.options.outputDirectory);
+    ASSERT_TRUE(session.click(nameField().at(0)));
+    ASSERT_TRUE(session.key("Ctrl+A", settings));
+    ASSERT_TRUE(session.type("Office", settings));
+    ASSERT_TRUE(session.key("Return", settings));
+    EXPECT_TRUE(session.waitUntil([&] { return nameField().empty(); })) << "the sheet closes";
+    EXPECT_TRUE(session.waitUntil([&] { return profilesTilesRead(session, {"All", "Office"}); }))
+        << profilesJoined(profilesTexts(session, "profileTileTitle"));
+
+    ASSERT_TRUE(session.click(session.itemsNamed("newProfileButton").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return nameField().size() == 1; })) << session.grab("no-new-editor", settings);
+    EXPECT_EQ(nameField().at(0).window, settings);
+    EXPECT_EQ(nameField().at(0).text, "");
+    // A new profile's name takes the keys as the sheet opens.
+    ASSERT_TRUE(session.type("Clients", settings));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("profileCommit").empty(); }));
+    ASSERT_TRUE(session.click(session.itemsNamed("profileCommit").at(0)));
+    EXPECT_TRUE(session.waitUntil([&] { return profilesTilesRead(session, {"All", "Office", "Clients"}); }))
+        << profilesJoined(profilesTexts(session, "profileTileTitle"));
+    EXPECT_TRUE(session.waitUntil([&] { return profilesTexts(session, "profileNameField").size() == 2; }));
+
+    // Settings › Accounts: an account's "New Profile with This Account…" opens it there too, with
+    // that account ticked.
+    ASSERT_TRUE(session.click(session.itemsNamed("paneRow_accounts").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return profilesItem(session, "accountRowTitle", "Rike Home").has_value(); }));
+    ASSERT_TRUE(session.rightClick(profilesItem(session, "accountRowTitle", "Rike Home")));
+    const auto menuItem = [&](const std::string& text) -> std::optional<ViewItem> {
+        for (const auto& item : session.itemsShowing(text))
+            if (item.window == settings && item.type.find("MenuItem") != std::string::npos) return item;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(session.waitUntil([&] { return menuItem("Profiles").has_value(); })) << session.grab("no-row-menu", settings);
+    ASSERT_TRUE(session.click(menuItem("Profiles")));
+    ASSERT_TRUE(session.waitUntil([&] { return menuItem("New Profile with This Account\u2026").has_value(); }))
+        << session.grab("no-profiles-menu", settings);
+    ASSERT_TRUE(session.click(menuItem("New Profile with This Account\u2026")));
+    ASSERT_TRUE(session.waitUntil([&] { return nameField().size() == 1; })) << session.grab("no-account-editor", settings);
+    EXPECT_EQ(nameField().at(0).window, settings);
+    EXPECT_FALSE(session.itemsShowing("1 selected").empty()) << "the new profile holds the account";
+    ASSERT_TRUE(session.key("Escape", settings));
+    ASSERT_TRUE(session.waitUntil([&] { return nameField().empty(); }));
+    ASSERT_TRUE(session.click(session.itemsNamed("paneRow_profiles").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("profileAccountsButton").empty(); }));
+
+    // Opened while the app is dark, as a person who keeps it dark sees it.
+    ASSERT_TRUE(session.request({{"cmd", "appearance"}, {"window", settings}, {"theme", "Corvane.Kit/Theme"}, {"mode", "dark"}})
+                    .value("ok", false));
+    ASSERT_TRUE(session.click(session.itemsNamed("profileAccountsButton").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return nameField().size() == 1; }));
+    EXPECT_FALSE(session.grab("SettingsProfileEditor-opened-dark", settings).empty());
+}
+
 TEST(ProfilesSidebar, TheProfileEditorFiltersAccountsOnceThereAreMoreThanEight) {
     const auto env = MailServerEnv::load();
     std::vector<MailAccount> accounts{profilesAccount(env, "ruth", "Ruth Main")};

@@ -632,6 +632,58 @@ TEST(ReaderWeb, ANewsletterReadAfterAPlainTextMessageShowsItsOwnPage) {
     snapshotLightAndDark(app.session, "reader-after-plain");
 }
 
+// A formatted message shows the spinner while it loads and is rendered, never its text turned
+// into plain text in the page's place, and then its page.
+TEST(ReaderWeb, AFormattedMessageShowsTheSpinnerUntilItsPageNeverItsText) {
+    const auto env = MailServerEnv::load();
+    ReaderApp app(env, "reader-body-spinner");
+    ASSERT_EQ(app.mailbox.create(), "");
+    const auto tag = Uuid::random().string().substr(0, 6);
+    // Long enough that loading and rendering it take a moment.
+    std::string html = "<h2>Annual report</h2>";
+    for (int i = 0; i < 20000; ++i)
+        html += "<p>Paragraph " + std::to_string(i) + " of the <b>annual</b> report, with its figures.</p>\r\n";
+    const std::vector<std::string> modes{"light", "dark"};
+    for (std::size_t i = 0; i < modes.size(); ++i)
+        ASSERT_EQ(app.mailbox.append("Annual report " + modes[i] + " " + tag, "text/html; charset=utf-8", html, "",
+                                     std::to_string(i + 1)),
+                  "");
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(app.session.request({{"cmd", "appearance"}, {"window", 0}, {"theme", "Corvane.Kit/Theme"}, {"mode", mode}})
+                        .value("ok", false));
+        ASSERT_TRUE(app.clickRow("Annual report " + mode + " " + tag));
+        bool spinner = false, grabbed = false;
+        std::chrono::steady_clock::time_point firstSeen;
+        std::vector<std::string> bodies;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
+            bool loaded = false;
+            for (const auto& item : app.session.itemsNamedOneOf({"readerBodySpinner", "readerBody", "readerPageLoaded"})) {
+                if (item.objectName == "readerBodySpinner") {
+                    if (!spinner) firstSeen = std::chrono::steady_clock::now();
+                    spinner = true;
+                    // Once it has faded in.
+                    if (!grabbed && std::chrono::steady_clock::now() - firstSeen > std::chrono::milliseconds(300)) {
+                        grabbed = true;
+                        app.session.grab("reader-body-spinner-" + mode);
+                    }
+                }
+                if (item.objectName == "readerBody" && item.text && !item.text->empty()) bodies.push_back(*item.text);
+                loaded = loaded || (item.objectName == "readerPageLoaded" && spinner);
+            }
+            if (loaded) break;
+        }
+        EXPECT_TRUE(spinner) << "no spinner while it loaded";
+        EXPECT_TRUE(app.session.waitUntil([&] { return readerItem(app.session, "readerPageLoaded").has_value(); }))
+            << "the page never loaded";
+        for (const auto& body : bodies)
+            EXPECT_EQ(body.find("Paragraph 1 of the annual"), std::string::npos) << "its text shown in the page's place";
+    }
+}
+
 // The web engine is made on first use and kept: reading plain text loads none of it, and the first
 // formatted message brings it in and shows its page.
 TEST(ReaderWeb, PlainTextReadingLeavesTheWebEngineUnloadedUntilAFormattedMessage) {

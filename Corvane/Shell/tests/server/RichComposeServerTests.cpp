@@ -116,6 +116,19 @@ TEST(RichComposeServer, ARichMessageWrittenInTheWindowArrivesWithHTMLPlainTextAn
         const auto body = texts(session, "bodyField");
         return body.size() == 1 && body[0].find("\xEF\xBF\xBC") != std::string::npos;
     })) << session.logFile();
+    // Its frame and resize handle show only while it alone is selected, not with the caret beside it.
+    EXPECT_TRUE(session.itemsNamed("inlineImageFrame").empty()) << "a frame with nothing selected";
+    ASSERT_TRUE(session.key("Shift+Left", window));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("inlineImageFrame").size() == 1; }));
+    EXPECT_EQ(one("inlineImageFrame").width, 120);
+    EXPECT_EQ(session.itemsNamed("inlineImageHandle").size(), 1u);
+    const auto selected = session.request({{"cmd", "snapshot"}, {"window", window}, {"name", "ComposeImageSelected"},
+                                           {"folder", options.outputDirectory.string()}, {"theme", "Corvane.Kit/Theme"}});
+    EXPECT_TRUE(selected.value("ok", false)) << selected.dump();
+    ASSERT_TRUE(session.key("Shift+Left", window));
+    EXPECT_TRUE(session.waitUntil([&] { return session.itemsNamed("inlineImageFrame").empty(); }))
+        << "a frame with more than the image selected";
+    ASSERT_TRUE(session.key("Ctrl+End", window));
     ASSERT_TRUE(session.key("Return", window));
 
     // A link through the link popover.

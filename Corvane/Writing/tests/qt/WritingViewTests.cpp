@@ -2,8 +2,10 @@
 
 #include <functional>
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
+#include <QImage>
 #include <QGuiApplication>
 #include <QJSEngine>
 #include <QQmlComponent>
@@ -14,6 +16,9 @@
 #include <QTest>
 
 #include "Compose/MailTemplate.h"
+#include "Compose/RichCompose.h"
+#include "Compose/RichParagraph.h"
+#include "Compose/RichRun.h"
 #include "Kit/tests/QtTestApp.h"
 #include "MIME/MailAddress.h"
 #include "Writing/qt/ComposeEditorController.h"
@@ -122,6 +127,61 @@ TEST_F(WritingViewFixture, BodyEditorTypingAndTheTemplatePopupGoThroughTheView) 
     QTest::keyClick(window_.get(), Qt::Key_Return);
     EXPECT_EQ(picked, std::vector<std::string>{"Quick thanks"});
     EXPECT_EQ(controller->snapshot().plain, ";qu") << "Return picked the template instead of breaking the line";
+}
+
+// A rich body's inline image shows its frame and handle only while it alone is selected, and the
+// handle's drag keeps it 32 points wide at least and within the column, in its proportion.
+TEST_F(WritingViewFixture, AnInlineImageShowsItsFrameOnlyWhenSelectedAloneAndResizesWithinTheColumn) {
+    QQuickItem* body = load("ComposeBodyEditor.qml");
+    ASSERT_TRUE(body);
+    auto* controller = body->property("controller").value<ComposeEditorController*>();
+    ASSERT_TRUE(controller);
+    QImage picture(100, 50, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    RichParagraph paragraph;
+    paragraph.runs = {RichRun::textRun("ab"), RichRun::imageRun({"pic@host", {}, {}, "pic"}), RichRun::textRun("cd")};
+    controller->load(ComposeFormat::rich, "", RichDocument{{paragraph}},
+                     {OutgoingAttachment(Uuid::random(), "pic.png", "image/png", png.toStdString(), "pic@host")});
+    auto* area = body->property("textArea").value<QQuickItem*>();
+    focus(area);
+    ASSERT_EQ(controller->imageAt(2), 2);
+    ASSERT_EQ(controller->imageSize(2), QSizeF(100, 50));
+    const auto select = [&](int start, int end) {
+        QMetaObject::invokeMethod(area, "select", Q_ARG(int, start), Q_ARG(int, end));
+        QCoreApplication::processEvents();
+        return shown(QStringLiteral("inlineImageFrame"));
+    };
+    struct Selection {
+        int start, end;
+        bool framed;
+    };
+    for (const auto& c : std::vector<Selection>{{3, 3, false}, {2, 2, false}, {2, 3, true}, {2, 4, false}, {1, 3, false}})
+        EXPECT_EQ(select(c.start, c.end).size(), c.framed ? 1 : 0) << c.start << "-" << c.end;
+
+    // Dragging the handle from its centre, as a person does.
+    const auto drag = [&](double dx) {
+        const auto frames = select(2, 3);
+        if (frames.size() != 1) return QSizeF();
+        const auto handles = shown(QStringLiteral("inlineImageHandle"));
+        if (handles.size() != 1) return QSizeF();
+        const QPoint from = handles[0]->mapToScene(QPointF(4.5, 4.5)).toPoint();
+        QTest::mousePress(window_.get(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(window_.get(), from + QPoint(static_cast<int>(dx * step / 10), 0));
+        QTest::mouseRelease(window_.get(), Qt::LeftButton, {}, from + QPoint(static_cast<int>(dx), 0));
+        QCoreApplication::processEvents();
+        return controller->imageSize(2);
+    };
+    EXPECT_EQ(drag(51), QSizeF(151, 76)) << "75.5 rounds up";
+    EXPECT_EQ(drag(-400), QSizeF(32, 16)) << "never under 32 points";
+    const double column = area->width();
+    EXPECT_EQ(drag(2000), QSizeF(column - 8, std::round((column - 8) / 2))) << "never wider than the column";
+    // The rule itself, for a column too narrow to hold more than 64 points.
+    EXPECT_EQ(controller->resizedImage(2, 500, 40), QSizeF(64, 32));
 }
 
 // Recipients typed and pasted into the token field's input become tokens, a bad one marked.

@@ -1,8 +1,10 @@
 #pragma once
-// The profile editor sheet's draft: a private copy of the profile open in the profile center,
-// edited field by field and written to the book only on "Create Profile" or "Save". Its name,
-// symbol, colour, accounts, notifications, quiet hours and "Show in All", with every title and
-// enabled state the sheet shows.
+// The profile editor sheet's draft: a private copy of one profile, edited field by field and
+// written to the book only on "Create Profile" or "Save". Its name, symbol, colour, accounts,
+// notifications, quiet hours and "Show in All", with every title and enabled state the sheet
+// shows. The sidebar's editor shows the profile the profile center puts up for editing (the
+// Profile menu, the tiles); another window's editor (the settings' Profiles and Accounts) holds
+// a profile of its own, so the sheet opens over the window that asked for it.
 #include <memory>
 #include <optional>
 
@@ -18,6 +20,9 @@ struct MailProfile;
 class ProfileEditorModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY storeChanged)
+    // True (the sidebar's): follows the profile center's profile up for editing. False: edits
+    // only what edit() and editNew() hand it.
+    Q_PROPERTY(bool followsCenter READ followsCenter WRITE setFollowsCenter NOTIFY storeChanged)
     Q_PROPERTY(bool open READ open NOTIFY changed)
     Q_PROPERTY(bool isNew READ isNew NOTIFY changed)
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
@@ -51,6 +56,8 @@ public:
 
     QObject* store() const;
     void setStore(QObject* store);
+    bool followsCenter() const { return followsCenter_; }
+    void setFollowsCenter(bool follows);
 
     bool open() const;
     bool isNew() const { return isNew_; }
@@ -96,6 +103,8 @@ public:
     Q_INVOKABLE void cancel();
     // Opens the editor on a stored profile, or on a new one with no accounts ("" for the id).
     Q_INVOKABLE void edit(const QString& profileID);
+    // Opens the editor on a new profile holding that account.
+    Q_INVOKABLE void editNew(const QString& accountID);
 
 Q_SIGNALS:
     void storeChanged();
@@ -104,12 +113,16 @@ Q_SIGNALS:
 private:
     void reload();
     void disconnectStore();
+    // Takes up a profile of this editor's own (not following the center).
+    void hold(MailProfile profile);
+    void close();
     bool allSelected() const;
 
     QPointer<StoreObject> store_;
     std::unique_ptr<MailProfile> draft_;  // none while the editor is closed
     std::optional<std::size_t> token_;
     bool isNew_ = false;
+    bool followsCenter_ = true;
     QString accountFilter_;
 };
 

@@ -1,8 +1,10 @@
 // The profile editor's draft: creating and editing a profile, its accounts and quiet hours, and
 // the quiet hours reaching the notices through the store's hooks once saved.
-#include "MainWindow/qt/ProfileEditorModel.h"
+#include "Kit/qt/ProfileEditorModel.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <unicode/calendar.h>
 
@@ -11,7 +13,7 @@
 #include "MailStore/core/ProfileCenter.h"
 #include "MailStore/core/ProfileHooks.h"
 #include "MailStore/tests/StoreHarness.h"
-#include "MainWindow/core/SidebarContent.h"
+#include "Kit/core/AccountAvatar.h"
 #include "Organize/AccountBadge.h"
 
 namespace corvane {
@@ -82,6 +84,72 @@ TEST_F(ProfileEditorModelTest, CreatingAProfileSelectsItAndNothingIsKeptOnCancel
     EXPECT_EQ(store->visibleAccountIDs(), std::vector<Uuid>{first.id});
 }
 
+// The settings' editor holds its profile itself: the sidebar's editor, which follows the profile
+// center, stays closed (its sheet would open in the main window, behind Settings), and what the
+// settings' editor saves or drops reaches the book as the sidebar's does.
+TEST_F(ProfileEditorModelTest, AnEditorOfItsOwnOpensWithoutTheSidebarsAndSavesToTheBook) {
+    ProfileEditorModel settings;
+    settings.setFollowsCenter(false);
+    settings.setStore(object.get());
+    store->profileCenter().update([&](ProfileBook& b) { b.save(b.makeProfile("Work", {first.id})); });
+    const auto workID = QString::fromStdString(book().profiles.at(0).id.string());
+
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        bool isNew;
+        QString name0;
+        std::vector<Uuid> accounts;
+    };
+    const std::vector<Case> cases{
+        {"Accounts… on a row", [&] { settings.edit(workID); }, false, "Work", {first.id}},
+        {"New Profile…", [&] { settings.edit(QString()); }, true, "", {}},
+        {"New Profile with This Account…", [&] { settings.editNew(QString::fromStdString(second.id.string())); }, true,
+         "", {second.id}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        ASSERT_TRUE(settings.open());
+        EXPECT_FALSE(store->profileCenter().editing().has_value()) << "the main window's sheet opened too";
+        EXPECT_FALSE(editor.open());
+        EXPECT_EQ(settings.isNew(), c.isNew);
+        EXPECT_EQ(settings.name(), c.name0);
+        QStringList ticked;
+        for (const auto& row : settings.accounts())
+            if (row.toMap().value("checked").toBool()) ticked << row.toMap().value("id").toString();
+        QStringList wanted;
+        for (const auto& id : c.accounts) wanted << QString::fromStdString(id.string());
+        EXPECT_EQ(ticked, wanted);
+        settings.cancel();
+        EXPECT_FALSE(settings.open());
+    }
+    EXPECT_EQ(book().profiles.size(), 1u) << "a cancelled new profile exists nowhere";
+
+    // The sidebar's editor opening meanwhile doesn't open this one.
+    editor.edit(workID);
+    EXPECT_TRUE(editor.open());
+    EXPECT_FALSE(settings.open());
+    editor.cancel();
+
+    settings.edit(workID);
+    settings.setName(" Office ");
+    settings.commit();
+    EXPECT_FALSE(settings.open());
+    EXPECT_EQ(book().profiles.at(0).name, "Office");
+    settings.edit(QString());
+    settings.setName("Clients");
+    settings.commit();
+    ASSERT_EQ(book().profiles.size(), 2u);
+    EXPECT_EQ(book().profiles[1].name, "Clients");
+    EXPECT_EQ(book().selectedProfileID, book().profiles[1].id) << "a created profile is selected";
+    settings.edit(QString::fromStdString(book().profiles[1].id.string()));
+    settings.deleteProfile();
+    EXPECT_FALSE(settings.open());
+    EXPECT_EQ(book().profiles.size(), 1u);
+    settings.setStore(nullptr);
+}
+
 // Each account row carries what its avatar draws, as the sidebar has the account: the initials of
 // its title, its colour and its badge.
 TEST_F(ProfileEditorModelTest, EachAccountRowCarriesItsAvatar) {
@@ -94,7 +162,7 @@ TEST_F(ProfileEditorModelTest, EachAccountRowCarriesItsAvatar) {
     const auto one = rows.at(QString::fromStdString(first.id.string()));
     const auto two = rows.at(QString::fromStdString(second.id.string()));
     EXPECT_EQ(one.value("initials").toString().toStdString(),
-              SidebarContent::initialsOf(store->accountTitle(first)));
+              AccountAvatar::initials(store->accountTitle(first)));
     EXPECT_FALSE(one.value("initials").toString().isEmpty());
     EXPECT_EQ(one.value("badgeEmoji").toString(), QString());
     EXPECT_EQ(two.value("badgeEmoji").toString(), QString::fromUtf8("\U0001F3E0"));

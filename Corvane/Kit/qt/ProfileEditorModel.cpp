@@ -1,11 +1,11 @@
-#include "MainWindow/qt/ProfileEditorModel.h"
+#include "Kit/qt/ProfileEditorModel.h"
 
 #include <QQmlEngine>
 
+#include "Kit/core/AccountAvatar.h"
 #include "Kit/qt/StoreObject.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/ProfileCenter.h"
-#include "MainWindow/core/SidebarContent.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -25,7 +25,7 @@ ProfileEditorModel::ProfileEditorModel(QObject* parent) : QObject(parent) {}
 ProfileEditorModel::~ProfileEditorModel() { disconnectStore(); }
 
 void ProfileEditorModel::registerType() {
-    qmlRegisterType<ProfileEditorModel>("Corvane.MainWindow", 1, 0, "ProfileEditorModel");
+    qmlRegisterType<ProfileEditorModel>("Corvane.Kit", 1, 0, "ProfileEditorModel");
 }
 
 QObject* ProfileEditorModel::store() const { return store_.data(); }
@@ -40,6 +40,18 @@ void ProfileEditorModel::setStore(QObject* store) {
     Q_EMIT storeChanged();
 }
 
+void ProfileEditorModel::setFollowsCenter(bool follows) {
+    if (follows == followsCenter_) return;
+    followsCenter_ = follows;
+    // What the other way opened is not this way's to edit.
+    if (draft_) {
+        draft_.reset();
+        Q_EMIT changed();
+    }
+    reload();
+    Q_EMIT storeChanged();
+}
+
 void ProfileEditorModel::disconnectStore() {
     if (store_ && token_) store_->store().profileCenter().changed().disconnect(*token_);
     token_.reset();
@@ -48,6 +60,7 @@ void ProfileEditorModel::disconnectStore() {
 // Follows the profile center: a profile put up for editing becomes the draft; edits of the draft
 // stay private until commit.
 void ProfileEditorModel::reload() {
+    if (!followsCenter_) return;
     const auto* editing = store_ ? &store_->store().profileCenter().editing() : nullptr;
     if (!editing || !*editing) {
         if (!draft_) return;
@@ -141,7 +154,7 @@ QVariantList ProfileEditorModel::accounts() const {
                                    {QStringLiteral("email"), account.name.empty() ? QString() : profileText(account.email)},
                                    {QStringLiteral("colorIndex"), store.colorIndex(account.id)},
                                    {QStringLiteral("initials"),
-                                    profileText(SidebarContent::initialsOf(store.accountTitle(account)))},
+                                    profileText(AccountAvatar::initials(store.accountTitle(account)))},
                                    {QStringLiteral("badgeSymbol"), profileText(badge ? badge->symbol.value_or("") : "")},
                                    {QStringLiteral("badgeEmoji"), profileText(badge ? badge->emoji.value_or("") : "")},
                                    {QStringLiteral("checked"), checked}});
@@ -254,31 +267,53 @@ void ProfileEditorModel::commit() {
     profile.name = std::string(text::trimWhitespaceAndNewlines(profile.name));
     // Turning notifications off also ends a temporary quiet period.
     if (!profile.notificationsEnabled) profile.quietUntil.reset();
-    ProfileCenter& center = store_->store().profileCenter();
-    center.save(profile, isNew_);
-    center.finishEditing();
+    store_->store().profileCenter().save(profile, isNew_);
+    close();
 }
 
 void ProfileEditorModel::deleteProfile() {
     if (!draft_ || !store_) return;
     const Uuid id = draft_->id;
-    ProfileCenter& center = store_->store().profileCenter();
-    center.deleteProfile(id);
-    center.finishEditing();
+    store_->store().profileCenter().deleteProfile(id);
+    close();
 }
 
-void ProfileEditorModel::cancel() {
-    if (store_) store_->store().profileCenter().finishEditing();
+void ProfileEditorModel::cancel() { close(); }
+
+void ProfileEditorModel::close() {
+    if (followsCenter_) {
+        if (store_) store_->store().profileCenter().finishEditing();
+    } else if (draft_) {
+        draft_.reset();
+        Q_EMIT changed();
+    }
+}
+
+void ProfileEditorModel::hold(MailProfile profile) {
+    draft_ = std::make_unique<MailProfile>(std::move(profile));
+    accountFilter_.clear();
+    isNew_ = store_->store().profileCenter().book().profile(draft_->id) == nullptr;
+    Q_EMIT changed();
 }
 
 void ProfileEditorModel::edit(const QString& profileID) {
     if (!store_) return;
     ProfileCenter& center = store_->store().profileCenter();
     if (profileID.isEmpty()) {
-        center.startNewProfile({});
+        if (followsCenter_) center.startNewProfile({});
+        else hold(center.book().makeProfile("", {}));
     } else if (const auto id = Uuid::parse(profileID.toStdString())) {
-        center.edit(*id);
+        if (followsCenter_) center.edit(*id);
+        else if (const MailProfile* profile = center.book().profile(*id)) hold(*profile);
     }
+}
+
+void ProfileEditorModel::editNew(const QString& accountID) {
+    const auto id = Uuid::parse(accountID.toStdString());
+    if (!store_ || !id) return;
+    ProfileCenter& center = store_->store().profileCenter();
+    if (followsCenter_) center.startNewProfile({*id});
+    else hold(center.book().makeProfile("", {*id}));
 }
 
 }  // namespace corvane

@@ -9,7 +9,6 @@ import Corvane.Kit
 Dialog {
     id: sheet
     required property var editor
-    required property var sidebarModel
     objectName: "profileEditor"
     modal: true
     visible: editor.open
@@ -22,7 +21,7 @@ Dialog {
     // A new profile's name takes the keys once; a binding would take them away again at the
     // first character typed while editing.
     onOpened: if (editor.isNew) nameField.forceActiveFocus()
-    readonly property color profileColor: sidebarModel.accountColor(editor.colorIndex, Theme.dark)
+    readonly property color profileColor: Blocks.accountColor(editor.colorIndex, Theme.dark)
 
     background: Rectangle {
         color: Theme.colors.card
@@ -136,7 +135,7 @@ Dialog {
                         delegate: Rectangle {
                             required property int index
                             width: 18; height: 18; radius: 9
-                            color: sheet.sidebarModel.accountColor(index, Theme.dark)
+                            color: Blocks.accountColor(index, Theme.dark)
                             border.width: sheet.editor.colorIndex === index ? 2 : 0
                             border.color: Theme.colors.ink
                             TapHandler { onTapped: sheet.editor.colorIndex = index }
@@ -199,7 +198,7 @@ Dialog {
                                 objectName: "profileAccountAvatar"
                                 size: 18
                                 initials: accountRow.modelData.initials
-                                tint: sheet.sidebarModel.accountColor(accountRow.modelData.colorIndex, Theme.dark)
+                                tint: Blocks.accountColor(accountRow.modelData.colorIndex, Theme.dark)
                                 badgeSymbol: accountRow.modelData.badgeSymbol
                                 badgeEmoji: accountRow.modelData.badgeEmoji
                                 Accessible.ignored: true
