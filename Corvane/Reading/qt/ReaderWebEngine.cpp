@@ -75,8 +75,13 @@ bool requestAllowed(const QUrl& url, const QUrl& page, int kind) {
     return ReaderWebEngine::allows(url, page, request);
 }
 
+// The engine runs only in a process that prepared for it before its application was made: started
+// anywhere else (a test program, say) it takes the process down.
+bool prepared = false;
+
 // The web engine module, loaded on first use and kept; nothing when it can't be loaded.
 const ReaderWebModule* loadedWebModule() {
+    if (!prepared) return nullptr;
     return AppModule::load<ReaderWebModule>("libcorvane_reader_web.so", "corvane_reader_web_module");
 }
 
@@ -88,6 +93,7 @@ void ReaderWebEngine::prepareBeforeApplication() {
     // The engine draws through OpenGL into textures the windows' contexts share. The shared
     // context itself is made once the application exists (ReaderShareContext), so the module
     // loaded later finds the sharing it needs in place.
+    prepared = true;
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGLRhi);
     // The renderer process serves message after message, so the pages it has left are collected
     // soon rather than when its heap has grown by a few of them (about 20 MB each for a
