@@ -28,6 +28,7 @@ ColumnLayout {
         FlatSegmentedPicker {
             objectName: "appearanceModePicker"
             segmentName: "appearanceMode"
+            Accessible.name: qsTr("Appearance")
             enabled: Theme.modeEnabled
             opacity: enabled ? 1 : 0.45
             options: Theme.modes

@@ -55,6 +55,7 @@ PrefSection {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             segmentName: "textSize"
+            Accessible.name: sizeTitle.text
             options: list.textSizeChoices
             selection: list.textSize
             onPicked: (value) => list.setTextSize(value)
