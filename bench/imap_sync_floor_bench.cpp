@@ -45,6 +45,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ProcessStatus.h"
 #include "Protocols/EventLoopMailTransport.h"
 #include "Protocols/IMAPClient.h"
 #include "Sync/AccountSession.h"
@@ -117,20 +118,7 @@ std::size_t heapInUse() {
                      heapAfter > heapBefore ? heapAfter - heapBefore : 0};
 }
 
-// A figure of /proc/self/status in KiB: "VmHWM" (the resident-set high-water mark since the last
-// reset), "RssFile" or "RssAnon" (the resident set's parts now).
-long statusKiB(const char* field) {
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (status == nullptr) return 0;
-    const std::string format = std::string(field) + ": %ld kB";
-    char line[256];
-    long kib = 0;
-    while (std::fgets(line, sizeof line, status) != nullptr) {
-        if (std::sscanf(line, format.c_str(), &kib) == 1) break;
-    }
-    std::fclose(status);
-    return kib;
-}
+using corvane::bench::statusKiB;
 
 long peakResidentKiB() { return statusKiB("VmHWM"); }
 

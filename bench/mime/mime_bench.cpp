@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "BenchMedian.h"
+#include "ProcessStatus.h"
 #include "MIME/Base64Lenient.h"
 #include "MIME/MIMEParser.h"
 #include "MIME/MIMEPart.h"
@@ -102,18 +103,7 @@ double pass(const std::vector<std::string>& messages, const Parse& parse) {
     return seconds;
 }
 
-long statusKiB(const char* field) {
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (status == nullptr) return 0;
-    const std::string format = std::string(field) + ": %ld kB";
-    char line[256];
-    long kib = 0;
-    while (std::fgets(line, sizeof line, status) != nullptr) {
-        if (std::sscanf(line, format.c_str(), &kib) == 1) break;
-    }
-    std::fclose(status);
-    return kib;
-}
+using corvane::bench::statusKiB;
 
 // The resident memory one pass adds at its peak over what the process held before it, in MB,
 // measured in a child whose free heap went back to the system first, so that no side runs in
