@@ -58,17 +58,16 @@ std::vector<SystemRouter::Request> SystemRouter::requestsOf(const std::vector<st
 }
 
 void SystemRouter::open(std::vector<std::string> urls) {
-    openMade([urls = std::move(urls)]() mutable { return std::move(urls); });
+    openFrom([urls = std::move(urls)]() mutable { return std::move(urls); });
 }
 
-void SystemRouter::openMade(std::function<std::vector<std::string>()> urls) {
+void SystemRouter::openFrom(std::function<std::vector<std::string>()> makeURLs) {
     if (!read_) {
-        for (auto& request : requestsOf(urls())) enqueue(std::move(request));
+        for (auto& request : requestsOf(makeURLs())) enqueue(std::move(request));
         return;
     }
-    read_([urls = std::move(urls), post = post_, self = self_]() mutable {
-        auto requests = requestsOf(urls());
-        urls = nullptr;
+    read_([makeURLs = std::move(makeURLs), post = post_, self = self_]() mutable {
+        auto requests = requestsOf(makeURLs());
         post([self, requests = std::move(requests)]() mutable {
             if (SystemRouter* router = *self)
                 for (auto& request : requests) router->enqueue(std::move(request));

@@ -53,9 +53,9 @@ public:
     // URLs in the order received: app links are submitted; `mailto:` links compose; file URLs
     // are gathered into one new message after the others; anything else is ignored.
     void open(std::vector<std::string> urls);
-    // The same for URLs still in another form (a list from the bus): `urls` makes them where the
-    // links are read, so a long link is not converted on the main loop either.
-    void openMade(std::function<std::vector<std::string>()> urls);
+    // The same for URLs still in another form (a list from the bus): `makeURLs` makes them where
+    // the links are read, so a long link is not converted on the main loop either.
+    void openFrom(std::function<std::vector<std::string>()> makeURLs);
     void submit(const CorvaneLink& link);
     // A new message from a script: the request and files to attach, screened as links are.
     void compose(MailtoRequest fields, std::vector<std::string> files);

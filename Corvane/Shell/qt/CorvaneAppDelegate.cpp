@@ -32,7 +32,7 @@ void CorvaneAppDelegate::applicationDidFinishLaunching() {
 
 void CorvaneAppDelegate::openURLs(const QStringList& urls) {
     // The list shares its strings: handing it to the reading thread copies nothing.
-    router_.openMade([urls] { return stdStrings(urls); });
+    router_.openFrom([urls] { return stdStrings(urls); });
 }
 
 bool CorvaneAppDelegate::continueUserActivity(const QString& activityType, const QVariantMap& userInfo) {
