@@ -121,6 +121,39 @@ std::string RichPlainText::text(const RichDocument& document) {
     return out;
 }
 
+bool RichPlainText::textIs(const RichDocument& document, std::string_view text) {
+    if (!document.isPlain()) return RichPlainText::text(document) == text;
+    // Without lists, quotes, links or images the text is each paragraph's runs joined, with line
+    // separators as line feeds, and the paragraphs joined by line feeds.
+    constexpr std::string_view lineSeparator = "\u2028";
+    std::size_t at = 0;
+    std::string joined;  // a paragraph of several runs, whose separator may span two of them
+    bool first = true;
+    for (const RichBlock& block : document.blocks) {
+        const auto& runs = block.paragraph()->runs;
+        if (!first && (at == text.size() || text[at++] != '\n')) return false;
+        first = false;
+        std::string_view body;
+        if (runs.size() == 1) {
+            body = runs.front().text;
+        } else if (runs.size() > 1) {
+            joined.clear();
+            for (const RichRun& run : runs) joined += run.text;
+            body = joined;
+        }
+        for (std::size_t from = 0;;) {
+            const std::size_t found = body.find(lineSeparator, from);
+            const std::string_view piece = body.substr(from, found == std::string_view::npos ? found : found - from);
+            if (text.substr(at, piece.size()) != piece) return false;
+            at += piece.size();
+            if (found == std::string_view::npos) break;
+            if (at == text.size() || text[at++] != '\n') return false;
+            from = found + lineSeparator.size();
+        }
+    }
+    return at == text.size();
+}
+
 std::string RichPlainText::wrappedText(const RichDocument& document) {
     return PlainTextWrapper::wrap(text(document), PlainTextWrapper::kMailWidth);
 }

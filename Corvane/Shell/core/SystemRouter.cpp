@@ -57,13 +57,17 @@ std::vector<SystemRouter::Request> SystemRouter::requestsOf(const std::vector<st
     return requests;
 }
 
-void SystemRouter::open(const std::vector<std::string>& urls) {
+void SystemRouter::open(std::vector<std::string> urls) {
+    openFrom([urls = std::move(urls)]() mutable { return std::move(urls); });
+}
+
+void SystemRouter::openFrom(std::function<std::vector<std::string>()> makeURLs) {
     if (!read_) {
-        for (auto& request : requestsOf(urls)) enqueue(std::move(request));
+        for (auto& request : requestsOf(makeURLs())) enqueue(std::move(request));
         return;
     }
-    read_([urls, post = post_, self = self_]() mutable {
-        auto requests = requestsOf(urls);
+    read_([makeURLs = std::move(makeURLs), post = post_, self = self_]() mutable {
+        auto requests = requestsOf(makeURLs());
         post([self, requests = std::move(requests)]() mutable {
             if (SystemRouter* router = *self)
                 for (auto& request : requests) router->enqueue(std::move(request));
@@ -99,7 +103,7 @@ void SystemRouter::flush() {
     // A performed request may route more links; those wait for the next turn.
     auto requests = std::move(pending_);
     pending_.clear();
-    for (const auto& request : requests) performer_(request);
+    for (auto& request : requests) performer_(std::move(request));
 }
 
 }  // namespace corvane

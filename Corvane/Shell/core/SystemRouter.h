@@ -40,7 +40,8 @@ public:
     using Request = std::variant<ShowInbox, RevealMessage, Compose>;
 
     using Post = std::function<void(std::function<void()>)>;
-    using Performer = std::function<void(const Request&)>;
+    // Takes the request over: a link's body of megabytes moves on, never copied.
+    using Performer = std::function<void(Request)>;
 
     // `post` runs a function later on the main loop, and may be called from any thread; `read`,
     // when given, runs a function beside the main loop, one after the other in the order given.
@@ -51,7 +52,10 @@ public:
 
     // URLs in the order received: app links are submitted; `mailto:` links compose; file URLs
     // are gathered into one new message after the others; anything else is ignored.
-    void open(const std::vector<std::string>& urls);
+    void open(std::vector<std::string> urls);
+    // The same for URLs still in another form (a list from the bus): `makeURLs` makes them where
+    // the links are read, so a long link is not converted on the main loop either.
+    void openFrom(std::function<std::vector<std::string>()> makeURLs);
     void submit(const CorvaneLink& link);
     // A new message from a script: the request and files to attach, screened as links are.
     void compose(MailtoRequest fields, std::vector<std::string> files);

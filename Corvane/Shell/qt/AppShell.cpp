@@ -77,7 +77,6 @@
 #include "Shell/qt/QuitWiring.h"
 #include "Shell/qt/SettingsWiring.h"
 #include "Shell/qt/SingleInstance.h"
-#include "Shell/qt/StdStrings.h"
 #include "Shell/qt/StoreWiring.h"
 #include "Writing/core/ComposeFromGroup.h"
 #include "Writing/qt/ComposeEditorController.h"
@@ -273,7 +272,7 @@ void showMainWindow(QApplication& application, AppStore& store, AppWindows& wind
 // entry's Exec lines are then not run), and a notice's button, which carries the notice's id.
 void desktopAction(StoreWiring& core, AppStore& store, const QString& action, const QVariantList& parameter,
                    const QString& caller) {
-    if (action == QLatin1String("new-message")) return core.delegate.openURLs({"mailto:"});
+    if (action == QLatin1String("new-message")) return core.delegate.openURLs({QStringLiteral("mailto:")});
     if (action == QLatin1String("check-mail")) return store.object().store().checkForNewMail();
     if (parameter.size() != 1) return;
     QVariant id = parameter.front();
@@ -384,7 +383,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     core.delegate.applicationDidFinishLaunching();
 
     instance.setHandlers({
-        .open = [&core](const QStringList& urls) { core.delegate.openURLs(stdStrings(urls)); },
+        .open = [&core](const QStringList& urls) { core.delegate.openURLs(urls); },
         .activate = [&windows] { windows.openMain(); },
         .continueActivity = [&core](const QString& type, const QVariantMap& info) {
             return core.delegate.continueUserActivity(type, info);
@@ -394,7 +393,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
                 desktopAction(core, store, action, parameter, caller);
             },
     });
-    if (!launchLinks.isEmpty()) core.delegate.openURLs(stdStrings(launchLinks));
+    if (!launchLinks.isEmpty()) core.delegate.openURLs(launchLinks);
 
     const int status = QApplication::exec();
     ComposeDraftOpener::set({});

@@ -229,9 +229,9 @@ void AppWindows::saveComposeWindows() {
         if (auto* model = window->property("compose").value<QObject*>()) QMetaObject::invokeMethod(model, "closed");
 }
 
-void AppWindows::perform(const SystemRouter::Request& request) {
+void AppWindows::perform(SystemRouter::Request request) {
     std::visit(
-        [this](const auto& r) {
+        [this](auto& r) {
             using R = std::decay_t<decltype(r)>;
             if constexpr (std::is_same_v<R, SystemRouter::ShowInbox>) {
                 openMain();
@@ -241,7 +241,7 @@ void AppWindows::perform(const SystemRouter::Request& request) {
                 Q_EMIT revealRequested(QString::fromStdString(r.accountID.string()), QString::fromStdString(r.mailbox),
                                      r.uid);
             } else if (linkComposer_) {
-                linkComposer_(r);
+                linkComposer_(std::move(r));
             } else {
                 openCompose(draftFields(r));
             }

@@ -60,7 +60,7 @@ public:
     void setComposeModels(std::function<QObject*(const QVariantMap&)> make) { composeModels_ = std::move(make); }
     // What opens the compose window of a request handed in from outside; without it the request
     // goes through the compose models' fields.
-    void setLinkComposer(std::function<void(const SystemRouter::Compose&)> compose) {
+    void setLinkComposer(std::function<void(SystemRouter::Compose)> compose) {
         linkComposer_ = std::move(compose);
     }
     // A message window for (accountID, mailbox, uid).
@@ -74,7 +74,7 @@ public:
     Q_INVOKABLE void quit();
 
     // Performs a routed request (the main window registers this with the router).
-    void perform(const SystemRouter::Request& request);
+    void perform(SystemRouter::Request request);
 
     QQuickWindow* mainWindow() const { return main_; }
     QList<QQuickWindow*> composeWindows() const;
@@ -112,7 +112,7 @@ private:
     QPointer<QQuickWindow> restoredDrafts_;
     QList<QPointer<QQuickWindow>> compose_;
     std::function<QObject*(const QVariantMap&)> composeModels_;
-    std::function<void(const SystemRouter::Compose&)> linkComposer_;
+    std::function<void(SystemRouter::Compose)> linkComposer_;
     QList<QPointer<QQuickWindow>> messages_;
 };
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Shell/core/SystemRouter.h"
+#include "Shell/qt/StdStrings.h"
 #include "Surfaces/CorvaneLink.h"
 
 namespace corvane {
@@ -29,7 +30,10 @@ void CorvaneAppDelegate::applicationDidFinishLaunching() {
     for (const auto& step : hooks_.didFinishLaunching) step();
 }
 
-void CorvaneAppDelegate::openURLs(const std::vector<std::string>& urls) { router_.open(urls); }
+void CorvaneAppDelegate::openURLs(const QStringList& urls) {
+    // The list shares its strings: handing it to the reading thread copies nothing.
+    router_.openFrom([urls] { return stdStrings(urls); });
+}
 
 bool CorvaneAppDelegate::continueUserActivity(const QString& activityType, const QVariantMap& userInfo) {
     if (activityType != QLatin1String(searchResultActivity)) return false;

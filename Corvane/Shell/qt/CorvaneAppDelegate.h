@@ -3,10 +3,10 @@
 // handed to it, and quitting, which waits at most 8 s for the store to finish what it started.
 #include <chrono>
 #include <functional>
-#include <string>
 #include <vector>
 
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
 #include <QVariantMap>
 
@@ -48,7 +48,8 @@ public:
 
     void applicationWillFinishLaunching();
     void applicationDidFinishLaunching();
-    void openURLs(const std::vector<std::string>& urls);
+    // The links are made the store's strings where the router reads them, beside the main loop.
+    void openURLs(const QStringList& urls);
     // True when the activity was a search result holding an app link, which is then routed.
     bool continueUserActivity(const QString& activityType, const QVariantMap& userInfo);
     // terminateLater: `reply` runs once, on the main loop, when the store's quit preparation has

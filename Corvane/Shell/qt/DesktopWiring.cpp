@@ -43,7 +43,7 @@ DesktopWiring::DesktopWiring(QApplication& application, SystemRouter& router, Ap
                        router.compose(request, files);
                    }},
               defaults) {
-    router.registerPerformer([&windows](const SystemRouter::Request& request) { windows.perform(request); });
+    router.registerPerformer([&windows](SystemRouter::Request request) { windows.perform(std::move(request)); });
     QObject::connect(&appLock, &AppLockObject::lockChanged, &application,
                      [this](bool locked) { search.setLocked(locked); });
     if (!intents.publish()) qWarning("Corvane: the intents couldn't be offered on the session bus");

@@ -104,14 +104,14 @@ void MainWindowWiring::buildComposeWindows(AppStore& store, AppWindows& windows,
     });
     // A link from another program may carry megabytes: it is screened and its draft filled in
     // off the main thread; the window opens when the draft is ready.
-    windows.setLinkComposer([&store, &windows, composeServices](const SystemRouter::Compose& compose) {
+    windows.setLinkComposer([&store, &windows, composeServices](SystemRouter::Compose compose) {
         MailStore& mail = store.object().store();
         auto draft = std::make_shared<ComposeDraft>(mail.newDraft());
         QStringList files;
         for (const auto& file : compose.files) files << QString::fromStdString(file);
         const QPointer<AppWindows> shown(&windows);
         const auto& env = mail.environment();
-        asio::post(env.background, [draft, fields = compose.fields, signature = mail.signature(draft->accountID),
+        asio::post(env.background, [draft, fields = std::move(compose.fields), signature = mail.signature(draft->accountID),
                                     main = env.main, shown, &store, composeServices, files]() mutable {
             auto refused = MailStore::screenedInto(*draft, fields, signature);
             fields = {};

@@ -15,11 +15,11 @@ ComposeBodyBound::Split ComposeBodyBound::split(std::string_view text, std::size
             break;
         }
     }
-    if (cut == text.size()) return {std::string(text), {}};
+    if (cut == text.size()) return {text, {}};
     // Back to the start of a character, and before the CR of a CR LF.
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
     if (cut > 0 && text[cut] == '\n' && text[cut - 1] == '\r') --cut;
-    return {std::string(text.substr(0, cut)), std::string(text.substr(cut))};
+    return {text.substr(0, cut), text.substr(cut)};
 }
 
 }  // namespace corvane

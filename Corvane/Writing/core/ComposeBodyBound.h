@@ -4,7 +4,6 @@
 // minutes), and the whole text at every load. A body past these bounds is shown up to them; the
 // rest stays outside the editor, unchanged, and goes out with the message.
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 namespace corvane {
@@ -14,9 +13,10 @@ struct ComposeBodyBound {
     static constexpr std::size_t kLongestLine = 8192;  // bytes of one line
     static constexpr std::size_t kMostText = 131072;   // bytes in all
 
+    // Both parts lie in the text that was split: a tail of megabytes is not copied to cut it off.
     struct Split {
-        std::string shown;  // the text to lay out
-        std::string tail;   // what follows it, empty when the whole text is shown
+        std::string_view shown;  // the text to lay out
+        std::string_view tail;   // what follows it, empty when the whole text is shown
     };
     // Cuts before the first byte past either bound, on a character's start and never inside a
     // CR LF, so shown + tail is `text` again.

@@ -69,10 +69,14 @@ ComposeView::ComposeView(Services services, ComposeDraft draft, std::vector<Atta
 
 ComposeView::~ComposeView() { *alive_ = false; }
 
-ComposeView::Snapshot ComposeView::currentSnapshot() const {
+std::shared_ptr<const ComposeDraft::Content> ComposeView::currentContent() const {
     if (!snapshotContent_ || !holdsContent(*snapshotContent_))
         snapshotContent_ = std::make_shared<const ComposeDraft::Content>(draft.content());
-    Snapshot snapshot{snapshotContent_, {}};
+    return snapshotContent_;
+}
+
+ComposeView::Snapshot ComposeView::currentSnapshot() const {
+    Snapshot snapshot{currentContent(), {}};
     for (const auto& list : {&attachments, &inlineImages}) {
         for (const auto& attachment : *list) snapshot.attachmentIDs.push_back(attachment->id);
     }

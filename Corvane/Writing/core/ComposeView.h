@@ -215,6 +215,8 @@ public:
     std::optional<AttachmentMention::Match> attachmentWarning;
 
     Snapshot currentSnapshot() const;
+    // The content part of it: one shared copy while the draft stays the same.
+    std::shared_ptr<const ComposeDraft::Content> currentContent() const;
     // Whether the window holds exactly `snapshot`, compared in place: a megabyte body is never
     // copied to find out.
     bool holds(const Snapshot& snapshot) const;

@@ -15,7 +15,7 @@ void ComposeView::settleBody() {
         draft.rich.reset();
         return;
     }
-    if (!draft.rich || RichPlainText::text(*draft.rich) != draft.body) draft.rich = RichDocument::fromPlainText(draft.body);
+    if (!draft.rich || !RichPlainText::textIs(*draft.rich, draft.body)) draft.rich = RichDocument::fromPlainText(draft.body);
     std::set<std::string> shown;
     for (const auto& id : draft.rich->imageContentIDs()) shown.insert(InlineImages::normalize(id));
     // Journaled or reopened drafts hand every attachment over in one list.

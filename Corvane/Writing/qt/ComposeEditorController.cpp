@@ -42,7 +42,7 @@ constexpr int kDebounceMs = 250;
 constexpr std::size_t kPopupLimit = 6;
 constexpr int kTriggerWindow = 34;
 
-QString fromStd(const std::string& text) { return QString::fromStdString(text); }
+QString fromStd(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The body format without link and the marks that belong to the quoted original.
 QTextCharFormat plainTypingFormat(QTextCharFormat format) {
@@ -96,7 +96,7 @@ void ComposeEditorController::attach(QQuickItem* textArea) {
             staged_.reset();
             loadBody(content);
         } else {
-            loadBody({format_, {}, {}, {}});
+            loadBody({format_, std::make_shared<const std::string>(), {}, {}});
         }
     }
     Q_EMIT textAreaChanged();
@@ -105,10 +105,16 @@ void ComposeEditorController::attach(QQuickItem* textArea) {
 void ComposeEditorController::load(ComposeFormat format, const std::string& text,
                                    const std::optional<RichDocument>& rich,
                                    const std::vector<OutgoingAttachment>& images) {
+    load(format, std::make_shared<const std::string>(text), rich ? std::make_shared<const RichDocument>(*rich) : nullptr,
+         images);
+}
+
+void ComposeEditorController::load(ComposeFormat format, std::shared_ptr<const std::string> text,
+                                   std::shared_ptr<const RichDocument> rich, std::vector<OutgoingAttachment> images) {
     const bool changed = format != format_;
     format_ = format;
     quoted_ = rich ? rich->quotedOriginal() : std::nullopt;
-    Staged content{format, text, rich, images};
+    Staged content{format, std::move(text), std::move(rich), std::move(images)};
     if (document_) {
         staged_.reset();
         loadBody(content);
@@ -143,19 +149,28 @@ void ComposeEditorController::loadBody(const Staged& content) {
         // Only a body without formatting can come from outside as one huge text (a link, a file);
         // it is laid out within the bounds, the rest kept aside.
         std::optional<RichDocument> body;
-        unshownTail_.clear();
+        unshownText_.reset();
+        unshownTail_ = {};
         if (!content.rich || content.rich->isPlain()) {
-            auto split = ComposeBodyBound::split(content.rich ? RichPlainText::text(*content.rich) : content.text);
+            // The text a document was made from is its text already: it is not built again.
+            std::shared_ptr<const std::string> text = content.text;
+            if (content.rich && !RichPlainText::textIs(*content.rich, *text))
+                text = std::make_shared<const std::string>(RichPlainText::text(*content.rich));
+            const auto split = ComposeBodyBound::split(*text);
             shownBytes = split.shown.size();
-            unshownTail_ = std::move(split.tail);
+            if (!split.tail.empty()) {
+                unshownText_ = text;
+                unshownTail_ = split.tail;
+            }
             if (!content.rich || !unshownTail_.empty()) body = RichDocument::fromPlainText(split.shown);
         }
         unshownTailDocument_.reset();
         RichTextConversion::write(*document_, (body ? *body : *content.rich).blocks, images_, secondary_);
     } else {
-        auto split = ComposeBodyBound::split(content.text);
+        const auto split = ComposeBodyBound::split(*content.text);
         shownBytes = split.shown.size();
-        unshownTail_ = std::move(split.tail);
+        unshownText_ = split.tail.empty() ? nullptr : content.text;
+        unshownTail_ = split.tail;
         unshownTailDocument_.reset();
         document_->setPlainText(fromStd(split.shown));
     }
@@ -181,7 +196,8 @@ ComposeEditorController::Snapshot ComposeEditorController::snapshot() const {
     Snapshot result;
     if (document_) {
         if (format_ != ComposeFormat::rich) {
-            result.plain = document_->toPlainText().toStdString() + unshownTail_;
+            result.plain = document_->toPlainText().toStdString();
+            result.plain += unshownTail_;
             return result;
         }
         auto read = RichTextConversion::read(*document_, quoted_, images_);
@@ -209,10 +225,10 @@ ComposeEditorController::Snapshot ComposeEditorController::snapshot() const {
     if (!staged_) return result;
     result.images = staged_->images;
     if (staged_->format != ComposeFormat::rich) {
-        result.plain = staged_->text;
+        result.plain = *staged_->text;
     } else {
-        result.rich = staged_->rich ? *staged_->rich : RichDocument::fromPlainText(staged_->text);
-        result.plain = staged_->rich ? RichPlainText::text(*staged_->rich) : staged_->text;
+        result.rich = staged_->rich ? *staged_->rich : RichDocument::fromPlainText(*staged_->text);
+        result.plain = staged_->rich ? RichPlainText::text(*staged_->rich) : *staged_->text;
     }
     return result;
 }
@@ -227,16 +243,17 @@ void ComposeEditorController::flushPendingChange() {
 std::vector<OutgoingAttachment> ComposeEditorController::switchFormat(ComposeFormat to) {
     if (to == format_) return {};
     const Snapshot current = snapshot();
-    Staged next{to, current.plain, std::nullopt, {}};
+    std::string text = current.plain;
+    std::shared_ptr<const RichDocument> rich;
     std::vector<OutgoingAttachment> returned;
     if (format_ == ComposeFormat::markdown && to == ComposeFormat::rich) {
-        next.text.clear();
-        next.rich = MarkdownRenderer::document(current.plain);
+        text.clear();
+        rich = std::make_shared<const RichDocument>(MarkdownRenderer::document(current.plain));
     } else if (format_ == ComposeFormat::rich) {
         returned = current.images;
-        if (to == ComposeFormat::markdown)
-            next.text = RichMarkdownWriter::markdown(current.rich.value_or(RichDocument{}));
+        if (to == ComposeFormat::markdown) text = RichMarkdownWriter::markdown(current.rich.value_or(RichDocument{}));
     }
+    Staged next{to, std::make_shared<const std::string>(std::move(text)), std::move(rich), {}};
     format_ = to;
     quoted_.reset();
     if (document_) {

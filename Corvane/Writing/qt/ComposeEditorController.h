@@ -5,8 +5,10 @@
 // characters, runs the formatting commands and Markdown shortcuts as single undo steps, takes
 // dropped and pasted images in as inline images, and offers the templates a typed ";name" fits.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -103,6 +105,10 @@ public:
 
     void load(ComposeFormat format, const std::string& text, const std::optional<RichDocument>& rich,
               const std::vector<OutgoingAttachment>& images);
+    // The same for a body the caller shares (`rich` may be null): a body of megabytes is neither
+    // copied to wait for the text area nor to keep the part that isn't laid out.
+    void load(ComposeFormat format, std::shared_ptr<const std::string> text, std::shared_ptr<const RichDocument> rich,
+              std::vector<OutgoingAttachment> images);
     Snapshot snapshot() const;
     void scheduleChange();
     Q_INVOKABLE void flushPendingChange();
@@ -223,8 +229,8 @@ Q_SIGNALS:
 private:
     struct Staged {
         ComposeFormat format = ComposeFormat::rich;
-        std::string text;
-        std::optional<RichDocument> rich;
+        std::shared_ptr<const std::string> text;  // never null
+        std::shared_ptr<const RichDocument> rich;
         std::vector<OutgoingAttachment> images;
     };
 
@@ -257,8 +263,10 @@ private:
     std::optional<QuotedOriginal> quoted_;
     std::optional<Staged> staged_;
     // The end of a body too long to lay out, kept out of the document as it came and joined back
-    // in every snapshot: the person edits what is shown, and the rest goes out unchanged.
-    std::string unshownTail_;
+    // in every snapshot: the person edits what is shown, and the rest goes out unchanged. It lies
+    // in the loaded text, which the editor holds on to.
+    std::shared_ptr<const std::string> unshownText_;
+    std::string_view unshownTail_;
     mutable std::optional<RichDocument> unshownTailDocument_;  // its paragraphs, made when first read
     InlineImageMap images_;
     ComposeTypingState typing_;

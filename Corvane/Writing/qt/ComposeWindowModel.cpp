@@ -173,11 +173,11 @@ ComposeWindowModel::ComposeWindowModel(Services services, ComposeDraft draft, QL
         });
         from_->setSender(view_->draft.accountID, view_->draft.identityEmail);
     }
-    shownBody_ = view_->draft.body;
+    shown_ = view_->currentContent();
     editor_->onChange = [this](ComposeEditorController::Snapshot body) {
         if (view_->finished) return;
         view_->editorChanged(std::move(body.plain), std::move(body.rich), std::move(body.images));
-        shownBody_ = view_->draft.body;
+        shown_ = view_->currentContent();
         edited();
     };
     editor_->onFiles = [this](const std::vector<QUrl>& urls) { addFiles(QList<QUrl>(urls.begin(), urls.end())); };
@@ -311,9 +311,9 @@ void ComposeWindowModel::setSubject(const QString& text) {
 }
 void ComposeWindowModel::setBody(const QString& text) {
     std::string written = text.toStdString();
-    if (written == shownBody_) return;
-    shownBody_ = written;
+    if (written == shown_->body) return;
     view_->draft.body = std::move(written);
+    shown_ = view_->currentContent();
     // The editor holds the body from now on: it takes the text as written.
     if (view_->appeared) connectEditor();
     edited();
@@ -331,8 +331,8 @@ void ComposeWindowModel::viewChanged() {
     syncPickers();
     // A body changed by the window itself (a restore, another signature) goes back to the field
     // and into the editor.
-    if (view_->draft.body != shownBody_) {
-        shownBody_ = view_->draft.body;
+    if (view_->draft.body != shown_->body) {
+        shown_ = view_->currentContent();
         if (view_->appeared) connectEditor();
         Q_EMIT fieldsChanged();
     }
@@ -602,8 +602,12 @@ void ComposeWindowModel::connectEditor() {
     view_->settleBody();
     std::vector<OutgoingAttachment> images;
     for (const auto& image : view_->inlineImages) images.push_back(*image);
-    editor_->load(*view_->draft.format, view_->draft.body, view_->draft.rich, images);
-    shownBody_ = view_->draft.body;
+    // The editor shares the window's copy of the content: loading copies no body of megabytes.
+    shown_ = view_->currentContent();
+    const auto& content = shown_;
+    editor_->load(*content->format, std::shared_ptr<const std::string>(content, &content->body),
+                  content->rich ? std::shared_ptr<const RichDocument>(content, &*content->rich) : nullptr,
+                  std::move(images));
 }
 
 QObject* ComposeWindowModel::editorObject() const { return editor_.get(); }

@@ -18,6 +18,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "MailStore/core/ComposeDraft.h"
+
 namespace corvane {
 
 class ComposeDraftSafety;
@@ -29,7 +31,6 @@ class ComposeView;
 class DraftJournalStore;
 class TemplateFillModel;
 class MailStore;
-struct ComposeDraft;
 struct MailTemplate;
 
 class ComposeWindowModel : public QObject {
@@ -290,9 +291,9 @@ private:
     bool closeConfirmed_ = false;
     bool left_ = false;
     bool bodyFocusPending_ = false;
-    // What the fields last showed, to tell a change from outside them; kept as the draft keeps
-    // it, so that telling costs no conversion of a body of megabytes.
-    std::string shownBody_;
+    // The content whose body the fields last showed, to tell a change from outside them: shared
+    // with the window's snapshots and the editor, so that keeping it copies no body of megabytes.
+    std::shared_ptr<const ComposeDraft::Content> shown_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

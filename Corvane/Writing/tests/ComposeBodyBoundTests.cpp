@@ -28,7 +28,7 @@ TEST(ComposeBodyBound, CutsBeforeTheFirstBytePastEitherBoundAndNeverInsideAChara
     for (const auto& c : cases) {
         const auto split = ComposeBodyBound::split(c.text, 4, 10);
         EXPECT_EQ(split.shown, c.shown) << c.name;
-        EXPECT_EQ(split.shown + split.tail, c.text) << c.name;
+        EXPECT_EQ(std::string(split.shown) + std::string(split.tail), c.text) << c.name;
     }
 }
 

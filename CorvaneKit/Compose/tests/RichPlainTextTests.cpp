@@ -83,6 +83,45 @@ TEST(RichPlainText, LinksAndImages) {
     for (const auto& c : cases) EXPECT_EQ(RichPlainText::paragraphText({c.run}), c.expected) << c.expected;
 }
 
+// The in-place compare answers as comparing the built text would, for every shape of document and
+// for texts that differ from it by one character, one line or a line separator left as it was.
+TEST(RichPlainText, TextIsAnswersAsTheBuiltTextCompares) {
+    const auto runs = [](std::vector<std::string> texts) {
+        RichParagraph paragraph;
+        for (auto& text : texts) paragraph.runs.push_back(RichRun::textRun(std::move(text)));
+        return paragraph;
+    };
+    const std::vector<RichDocument> documents{
+        RichDocument{},
+        RichDocument{{RichParagraph()}},
+        RichDocument::fromPlainText(""),
+        RichDocument::fromPlainText("Hello"),
+        RichDocument::fromPlainText("Hello\n\nthere\n"),
+        RichDocument::fromPlainText("a\u2028b\u2028"),
+        RichDocument{{runs({"a", "", "b\u2028", "c"}), RichParagraph(), runs({"d"})}},
+        // A line separator whose bytes lie in two runs.
+        RichDocument{{runs({"a\xE2\x80", "\xA8" "b"})}},
+        RichDocument{{item("x", RichListKind::bullet), RichParagraph::fromText("y")}},
+        RichDocument{{RichParagraph::fromText("p"), QuotedOriginal{QuotedOriginal::Kind::reply, "On x, A wrote:", "", "q"}}},
+    };
+    for (const auto& document : documents) {
+        const std::string built = RichPlainText::text(document);
+        std::vector<std::string> texts{built, built + "x", built + "\n", "\n" + built, "x"};
+        if (!built.empty()) {
+            texts.push_back(built.substr(0, built.size() - 1));
+            texts.push_back(built.substr(1));
+            std::string changed = built;
+            changed[changed.size() / 2] ^= 1;
+            texts.push_back(changed);
+        }
+        std::string unreplaced = built;
+        for (std::size_t at; (at = unreplaced.find('\n')) != std::string::npos;) unreplaced.replace(at, 1, "\u2028");
+        texts.push_back(unreplaced);
+        for (const auto& text : texts)
+            EXPECT_EQ(RichPlainText::textIs(document, text), text == built) << '"' << built << "\" against \"" << text << '"';
+    }
+}
+
 TEST(PlainTextWrapper, WrapsLongLinesKeepingPrefixes) {
     const std::string words =
         "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi";

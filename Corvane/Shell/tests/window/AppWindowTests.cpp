@@ -101,8 +101,8 @@ TEST(AppWindows, ASecondLaunchHandsItsMailtoLinkToTheRunningApp) {
 
 // A link whose body is one 8 MiB line, handed over the session bus, opens its window without the
 // second-long stall of reading the link and making its draft on the window's thread: both happen
-// beside it. What stays on the thread is the window's own first showing of the draft, which
-// still goes over the whole body a few times.
+// beside it, and the body moves on to the window uncopied. What stays on the thread is the
+// window's first showing: one copy of the draft as its unedited start and a few compares.
 TEST(AppWindows, AnEightMebibyteLinkOpensWithoutHoldingTheWindowsThread) {
     ViewTestSession session(options(ViewTestSession::Display::offscreen, "long-link-stall"));
     std::filesystem::create_directories(session.configHome() / "Corvane");
@@ -128,11 +128,13 @@ TEST(AppWindows, AnEightMebibyteLinkOpensWithoutHoldingTheWindowsThread) {
     const double shortLink = longestStall("Short", "Hi");
     const double longLink = longestStall("Long", line);
     const double shortAgain = longestStall("Again", "Hi");
-    // The short link's stall measures the machine: on two loaded cores the background reading of
-    // the long link also takes the window's core from it now and then (1.2 s against 0.45 s seen),
-    // where holding the window for the whole reading cost 1.2 s on fifteen idle ones.
+    // The short link's stall measures the machine: the long one stays within 100 ms of it where it
+    // is at most 100 ms (on fifteen loaded cores it is 60-90 ms, and the long one's 100-150 ms;
+    // copying the body on the thread cost 180-290 ms), and a slower machine gets as much more as
+    // its short stall is longer.
     const double shortStall = std::max(shortLink, shortAgain);
-    EXPECT_LE(longLink, 2 * shortStall + 600) << "short " << shortLink << " ms, " << shortAgain << " ms";
+    const double slack = 100 * std::max(1.0, shortStall / 100);
+    EXPECT_LE(longLink, shortStall + slack) << "short " << shortLink << " ms, " << shortAgain << " ms";
 }
 
 }  // namespace

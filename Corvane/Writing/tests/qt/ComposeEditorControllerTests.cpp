@@ -427,7 +427,9 @@ TEST_F(EditorFixture, AnEightMebibyteLineIsLaidOutOnlyInPartAndGoesOutWhole) {
     for (const auto format : {ComposeFormat::rich, ComposeFormat::plain}) {
         std::vector<std::string> errors;
         controller_.onError = [&](const std::string& e) { errors.push_back(e); };
-        controller_.load(format, line, std::nullopt, {});
+        // Handed over shared, as a window hands its draft: the part not laid out is kept from the
+        // text itself, which the editor holds once the caller lets go of it.
+        controller_.load(format, std::make_shared<const std::string>(line), nullptr, {});
         EXPECT_LE(controller_.document()->characterCount(), 8193);
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_TRUE(errors[0].starts_with("This message's text is too long to edit here: the first 8.2 kB are shown"))
