@@ -242,5 +242,43 @@ TEST(ScreenReader, MovesSelectionsThePaletteAndToastsAreSpoken) {
     EXPECT_TRUE(session.key("Escape", main));
 }
 
+// Quit with Ctrl+Q while a screen reader has read the windows: the app ends by itself, and what
+// it saves on its way out (the main window's frame, just resized) is in the settings file.
+TEST(ScreenReader, QuitEndsCleanlyAndKeepsTheLastSetting) {
+    const std::string user = "otto";
+    SignedInApp app(user, "screen-reader-quit", nlohmann::json{{"corvane.onboardingShown", true}}.dump(),
+                    AtspiTree::screenReaderBeside);
+    auto& session = app.session;
+    const auto tag = Uuid::random().string().substr(0, 6);
+    screenReaderDeliver(app.env, user, "Fay Falk <fay@example.test>", "Quit note " + tag,
+                        "Message-ID: <quit-" + tag + "@example.test>\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n"
+                        "Read before the quit " + tag + ".\r\n",
+                        std::time(nullptr) - 60);
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return screenReaderItem(session, "rowSubject", "Quit note " + tag).has_value(); },
+                                  std::chrono::seconds(60)))
+        << session.logFile();
+    const auto found = AtspiTree::of(session);
+    ASSERT_TRUE(found) << "no accessibility bus";
+    // The body read out, as a person with a screen reader opens a message before quitting.
+    ASSERT_TRUE(session.click(screenReaderItem(session, "rowSubject", "Quit note " + tag)));
+    std::vector<AtspiTree::TextElement> elements;
+    ASSERT_TRUE(session.waitUntil([&] { return holds(elements = found->everything(), "Read before the quit " + tag); }))
+        << shown(elements);
+
+    const int main = 0;
+    ASSERT_TRUE(session.resize(main, 1010, 710)) << session.logFile();
+    const AppDesktop desktop(session);
+    ASSERT_TRUE(session.key("Ctrl+Q", main));
+    ASSERT_TRUE(session.waitUntil([&] { return desktop.exitStatus().has_value(); }, std::chrono::seconds(20)))
+        << "the app still runs 20 s after Ctrl+Q: " << session.logFile();
+    EXPECT_EQ(*desktop.exitStatus(), 0) << "(128 + n: ended by signal n) " << session.logFile();
+    std::ifstream file(session.configHome() / "Corvane" / "Defaults.json");
+    const auto saved = nlohmann::json::parse(file, nullptr, false);
+    ASSERT_TRUE(saved.is_object() && saved.contains("CorvaneMainWindowFrame")) << saved.dump();
+    EXPECT_NE(saved["CorvaneMainWindowFrame"].dump().find("1010"), std::string::npos) << saved.dump();
+}
+
 }  // namespace
 }  // namespace corvane::testing
