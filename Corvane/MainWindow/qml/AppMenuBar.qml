@@ -55,7 +55,7 @@ MenuBar {
         for (const entry of entries) {
             if (entry === bar.profileMenu) menu.addMenu(entry)
             else if (entry) menu.addAction(entry)
-            else menu.addItem(separator.createObject(null))
+            else menu.addItem(separator.createObject(bar))
         }
         placeEntries(menu)
     }
@@ -124,24 +124,26 @@ MenuBar {
             property var target: null
         }
     }
-    // `submenus` holds the list's submenus by their identifiers, for the rows inside them.
+    // `submenus` holds the list's submenus by their identifiers, for the rows inside them. Entries
+    // made here belong to the bar, so they go with the window; left to the script engine, they
+    // would outlive it and be swept at its end while still in a menu's list.
     function addRow(top, submenus, items, row) {
         row.items = items
         const target = row.menu.length === 0 ? top : submenus[row.menu]
         if (!target) return
         row.target = target
         if (row.kind === "submenu") {
-            row.entry = commandSubmenu.createObject(null, {row: row})
+            row.entry = commandSubmenu.createObject(bar, {row: row})
             submenus[row.itemId] = row.entry
             target.insertMenu(row.position, row.entry)
         } else {
             if (row.kind === "separator") {
-                row.entry = separator.createObject(null)
+                row.entry = separator.createObject(bar)
             } else if (row.kind === "section") {
-                row.entry = sectionItem.createObject(null, {row: row})
+                row.entry = sectionItem.createObject(bar, {row: row})
             } else {
                 row.action = commandAction.createObject(bar, {row: row})
-                row.entry = commandItem.createObject(null, {action: row.action})
+                row.entry = commandItem.createObject(bar, {action: row.action})
             }
             target.insertItem(row.position, row.entry)
         }
@@ -269,7 +271,7 @@ MenuBar {
                 onTriggered: helpMenu.open(modelData.url)
             }
             onObjectAdded: (index, item) => {
-                if (item.modelData.startsSection) helpMenuView.addItem(linkSeparator.createObject(null))
+                if (item.modelData.startsSection) helpMenuView.addItem(linkSeparator.createObject(bar))
                 helpMenuView.addItem(item)
             }
         }

@@ -38,6 +38,8 @@ MenuItem {
             anchors.rightMargin: parent.arrowPadding
             anchors.verticalCenter: parent.verticalCenter
             text: entry.keys
+            // Read as key names ("Control O"), not spelled out as the letters of "Ctrl".
+            Accessible.name: entry.keys.length > 0 ? Blocks.keycapLabel(Blocks.keysFromText(entry.keys), false) : ""
             font: Theme.font("caption", true)
             color: parent.ink
             opacity: 0.6

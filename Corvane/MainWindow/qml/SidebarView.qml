@@ -159,6 +159,15 @@ Rectangle {
     property int dropRow: -1
     function moveFavorite(from, to) { sidebarModel.moveFavorite(from, to) }
     function dropAccount(from, to) { sidebarModel.dropAccount(from, to) }
+    // A row's own menu, from a right click or, on the chosen row, the Menu key or Shift+F10.
+    function openRowMenu(entry) {
+        if (entry.kind === "account") made("accountMenu").openFor(entry.index)
+        else if (entry.favorite.length > 0) openFavoriteRowMenu(entry.index)
+        else if (entry.kind === "header" && entry.key === "favorites") openFavoritesMenu(null, false)
+        else if (entry.kind === "header" && entry.key === "inboxes" || entry.key === "allInboxes" || entry.kind === "accountInbox")
+            openInboxesMenu()
+        else if (entry.kind === "mailbox") made("folderMenu").openFor(entry.index, entry.key)
+    }
     function openFavoriteRowMenu(row) {
         const entries = sidebarModel.favoriteMenu(row)
         if (entries.length === 0) return
@@ -189,6 +198,13 @@ Rectangle {
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
         Keys.onUpPressed: sidebar.step(-1)
         Keys.onDownPressed: sidebar.step(1)
+        Keys.onPressed: (event) => {
+            if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
+                const item = list.itemAtIndex(sidebarModel.selectedRow)
+                if (item) sidebar.openRowMenu(item)
+                event.accepted = true
+            }
+        }
 
         header: Column {
             width: list.width
@@ -345,29 +361,7 @@ Rectangle {
             ToolTip.text: entry.help
             TapHandler {
                 acceptedButtons: Qt.RightButton
-                enabled: entry.kind === "account"
-                onTapped: sidebar.made("accountMenu").openFor(entry.index)
-            }
-            TapHandler {
-                acceptedButtons: Qt.RightButton
-                enabled: entry.favorite.length > 0
-                onTapped: sidebar.openFavoriteRowMenu(entry.index)
-            }
-            TapHandler {
-                acceptedButtons: Qt.RightButton
-                enabled: entry.kind === "header" && entry.key === "favorites"
-                onTapped: sidebar.openFavoritesMenu(null, false)
-            }
-            TapHandler {
-                acceptedButtons: Qt.RightButton
-                enabled: entry.kind === "header" && entry.key === "inboxes" || entry.key === "allInboxes"
-                         || entry.kind === "accountInbox"
-                onTapped: sidebar.openInboxesMenu()
-            }
-            TapHandler {
-                acceptedButtons: Qt.RightButton
-                enabled: entry.kind === "mailbox" && entry.favorite.length === 0
-                onTapped: sidebar.made("folderMenu").openFor(entry.index, entry.key)
+                onTapped: sidebar.openRowMenu(entry)
             }
             // Ctrl-click on a section header folds or unfolds all three sections; on an account's
             // header, every account.

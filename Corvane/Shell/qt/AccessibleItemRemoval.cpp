@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 
 namespace corvane {
 
@@ -21,9 +23,32 @@ void AccessibleItemRemoval::accessibilityActiveChanged(bool active) {
     else QCoreApplication::instance()->removeEventFilter(this);
 }
 
+namespace {
+
+// A window's menu bar owns its menus' titles but shows them in a row of its own, which outlives
+// them as the bar is deleted: each title leaves the row while whole. Leaving may delete other
+// items, so each is looked at only while it lives.
+void takeOutMenuTitles(QQuickWindow& window) {
+    auto* bar = window.property("menuBar").value<QQuickItem*>();
+    if (!bar) return;
+    QList<QPointer<QQuickItem>> items;
+    for (auto* item : bar->findChildren<QQuickItem*>()) items.append(item);
+    for (const auto& item : items)
+        if (item && item->parentItem() && item->parent() != item->parentItem()) item->setParentItem(nullptr);
+}
+
+}  // namespace
+
+void AccessibleItemRemoval::deleteWindow(QQuickWindow* window) {
+    if (!window) return;
+    if (QAccessible::isActive()) takeOutMenuTitles(*window);
+    delete window;
+}
+
 bool AccessibleItemRemoval::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::DeferredDelete)
-        if (auto* item = qobject_cast<QQuickItem*>(watched); item && item->parentItem()) item->setParentItem(nullptr);
+    if (event->type() != QEvent::DeferredDelete) return false;
+    if (auto* item = qobject_cast<QQuickItem*>(watched); item && item->parentItem()) item->setParentItem(nullptr);
+    else if (auto* window = qobject_cast<QQuickWindow*>(watched)) takeOutMenuTitles(*window);
     return false;
 }
 

@@ -3,9 +3,13 @@
 // removed, a popup's item) while a screen reader listens: its destructor leaves the scene, and the
 // visibility change it announces from there meets a half-destroyed item. So, once assistive
 // technology is active, every such item leaves the scene while still whole, just before its
-// deferred deletion; nothing changes for a start without it.
+// deferred deletion; nothing changes for a start without it. A window deleted (at quit, or later
+// once closed) meets the same: a popup's item belongs to the popup, not to the item it is shown
+// in, so the popup, dying with the window, would take its item out of a scene already torn down.
 #include <QAccessible>
 #include <QObject>
+
+class QQuickWindow;
 
 namespace corvane {
 
@@ -13,6 +17,10 @@ class AccessibleItemRemoval : public QObject, public QAccessible::ActivationObse
 public:
     explicit AccessibleItemRemoval(QObject* application);
     ~AccessibleItemRemoval() override;
+
+    // Deletes the window, its items owned elsewhere (popups') out of its scene first while a
+    // screen reader listens.
+    static void deleteWindow(QQuickWindow* window);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

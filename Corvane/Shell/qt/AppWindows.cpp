@@ -1,5 +1,7 @@
 #include "Shell/qt/AppWindows.h"
 
+#include "Shell/qt/AccessibleItemRemoval.h"
+
 #include <algorithm>
 
 #include <QCursor>
@@ -56,19 +58,16 @@ AppWindows::~AppWindows() { closeAll(); }
 
 void AppWindows::closeAll() {
     // The windows go before the engine and the objects their bindings read.
-    for (const auto& window : compose_) delete window;
-    for (const auto& window : messages_) delete window;
+    for (const auto& window : compose_) AccessibleItemRemoval::deleteWindow(window);
+    for (const auto& window : messages_) AccessibleItemRemoval::deleteWindow(window);
     compose_.clear();
     messages_.clear();
-    delete about_;
-    delete preview_;
-    delete restoredDrafts_;
-    delete trayPanel_;
-    delete settings_;
+    for (QQuickWindow* window : {about_.data(), preview_.data(), restoredDrafts_.data(), trayPanel_.data(), settings_.data()})
+        AccessibleItemRemoval::deleteWindow(window);
     // The frame the main window had as the app quits is the one it comes back with.
     if (mainFrame_) mainFrame_->save();
     mainFrame_.reset();
-    delete main_;
+    AccessibleItemRemoval::deleteWindow(main_);
 }
 
 QQuickWindow* AppWindows::create(const QString& file, const QVariantMap& properties) {

@@ -33,6 +33,7 @@ using viewtest::ViewTestSession;
 constexpr int kHeading = 83;  // ATSPI_ROLE_HEADING
 constexpr int kLink = 88;     // ATSPI_ROLE_LINK
 constexpr int kImage = 27;    // ATSPI_ROLE_IMAGE
+constexpr int kLabel = 29;    // ATSPI_ROLE_LABEL
 
 // One message file in the user's Inbox, as delivery would leave it; `rest` starts with the
 // message's remaining header lines.
@@ -240,6 +241,91 @@ TEST(ScreenReader, MovesSelectionsThePaletteAndToastsAreSpoken) {
     })) << logged(session, from);
     session.grab("palette");
     EXPECT_TRUE(session.key("Escape", main));
+}
+
+// Quit with Ctrl+Q while a screen reader has read the windows: the app ends by itself, and what
+// it saves on its way out (the main window's frame, just resized) is in the settings file.
+TEST(ScreenReader, QuitEndsCleanlyAndKeepsTheLastSetting) {
+    const std::string user = "otto";
+    SignedInApp app(user, "screen-reader-quit", nlohmann::json{{"corvane.onboardingShown", true}}.dump(),
+                    AtspiTree::screenReaderBeside);
+    auto& session = app.session;
+    const auto tag = Uuid::random().string().substr(0, 6);
+    screenReaderDeliver(app.env, user, "Fay Falk <fay@example.test>", "Quit note " + tag,
+                        "Message-ID: <quit-" + tag + "@example.test>\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n"
+                        "Read before the quit " + tag + ".\r\n",
+                        std::time(nullptr) - 60);
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return screenReaderItem(session, "rowSubject", "Quit note " + tag).has_value(); },
+                                  std::chrono::seconds(60)))
+        << session.logFile();
+    const auto found = AtspiTree::of(session);
+    ASSERT_TRUE(found) << "no accessibility bus";
+    // The body read out, as a person with a screen reader opens a message before quitting.
+    ASSERT_TRUE(session.click(screenReaderItem(session, "rowSubject", "Quit note " + tag)));
+    std::vector<AtspiTree::TextElement> elements;
+    ASSERT_TRUE(session.waitUntil([&] { return holds(elements = found->everything(), "Read before the quit " + tag); }))
+        << shown(elements);
+
+    const int main = 0;
+    ASSERT_TRUE(session.resize(main, 1010, 710)) << session.logFile();
+    const AppDesktop desktop(session);
+    ASSERT_TRUE(session.key("Ctrl+Q", main));
+    ASSERT_TRUE(session.waitUntil([&] { return desktop.exitStatus().has_value(); }, std::chrono::seconds(20)))
+        << "the app still runs 20 s after Ctrl+Q: " << session.logFile();
+    EXPECT_EQ(*desktop.exitStatus(), 0) << "(128 + n: ended by signal n) " << session.logFile();
+    std::ifstream file(session.configHome() / "Corvane" / "Defaults.json");
+    const auto saved = nlohmann::json::parse(file, nullptr, false);
+    ASSERT_TRUE(saved.is_object() && saved.contains("CorvaneMainWindowFrame")) << saved.dump();
+    EXPECT_NE(saved["CorvaneMainWindowFrame"].dump().find("1010"), std::string::npos) << saved.dump();
+}
+
+// From the keyboard alone: a menu entry's keys are read as key names, and the Menu key and
+// Shift+F10 open the chosen sidebar row's own menu, as a right click does.
+TEST(ScreenReader, MenuKeysAreReadAsNamesAndRowMenusOpenFromTheKeyboard) {
+    const std::string user = "olaf";
+    SignedInApp app(user, "screen-reader-menu-keys", nlohmann::json{{"corvane.onboardingShown", true}}.dump(),
+                    AtspiTree::screenReaderBeside);
+    auto& session = app.session;
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return screenReaderItem(session, "mailboxTitle", "Sent").has_value(); }))
+        << session.logFile();
+    const auto found = AtspiTree::of(session);
+    ASSERT_TRUE(found) << "no accessibility bus";
+    const int main = 0;
+
+    // File › New Message's keys: "Control N", never the letters of "Ctrl".
+    const auto file = session.itemsShowing("&File");
+    ASSERT_FALSE(file.empty());
+    ASSERT_TRUE(session.click(file.front()));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsShowing("Ctrl+N").empty(); })) << session.logFile();
+    std::vector<std::string> labels;
+    for (const auto& label : found->elements(kLabel, "")) labels.push_back(label.name);
+    const auto named = [&](const std::string& name) { return std::ranges::find(labels, name) != labels.end(); };
+    EXPECT_TRUE(named("Control N")) << found->walked();
+    EXPECT_TRUE(named("Control Q")) << found->walked();
+    EXPECT_FALSE(named("Ctrl+N"));
+    session.grab("file-menu");
+    ASSERT_TRUE(session.key("Escape", main));
+
+    // The sidebar's chosen row: its menu from either key, with the keyboard's focus in the list.
+    for (const std::string key : {"Menu", "Shift+F10"}) {
+        SCOPED_TRACE(key);
+        // The account's own Sent, below the Favorites' one: a folder's menu, "Pin to Sidebar" first.
+        std::optional<ViewItem> sent;
+        for (const auto& title : session.itemsNamed("mailboxTitle"))
+            if (title.text == "Sent") sent = title;
+        ASSERT_TRUE(session.click(sent));
+        ASSERT_TRUE(session.waitUntil([&] { return session.focused(main).in("sidebarList"); }))
+            << session.focused(main).type;
+        ASSERT_TRUE(session.key(key, main));
+        EXPECT_TRUE(session.waitUntil([&] { return !session.itemsShowing("Pin to Sidebar").empty(); })) << session.logFile();
+        session.grab("sidebar-row-menu-" + key);
+        ASSERT_TRUE(session.key("Escape", main));
+        ASSERT_TRUE(session.waitUntil([&] { return session.itemsShowing("Pin to Sidebar").empty(); }));
+    }
 }
 
 }  // namespace
