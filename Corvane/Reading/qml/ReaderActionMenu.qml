@@ -18,9 +18,10 @@ QuietIconButton {
     tooltip: "More"
     onClicked: {
         while (moreMenu.count > 0) moreMenu.takeItem(0).destroy()
+        // Owned by the menu, so they go with it: entries owned by nothing outlive their window at quit.
         for (const entry of moreButton.items)
-            moreMenu.addItem(entry.id.length === 0 ? menuDivider.createObject(null)
-                                                   : menuEntry.createObject(null, { text: entry.title, actionId: entry.id }))
+            moreMenu.addItem(entry.id.length === 0 ? menuDivider.createObject(moreMenu)
+                                                   : menuEntry.createObject(moreMenu, { text: entry.title, actionId: entry.id }))
         moreMenu.popup(moreButton, moreButton.width - moreMenu.width, moreButton.height + 2)
     }
 
