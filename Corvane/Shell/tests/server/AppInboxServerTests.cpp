@@ -145,10 +145,12 @@ std::string line(const std::vector<std::string>& titles) {
 // The folders keep the order of the first sync when the app starts again from what it kept, and
 // after that start's own sync.
 TEST(AppInbox, FoldersKeepTheirOrderAfterARestart) {
+    // A user of its own: the other test's first sync lists no folders of this one.
+    const char* folderUser = "folke";
     const auto env = MailServerEnv::load();
-    const auto& user = env.user(kUser);
+    const auto& user = env.user(folderUser);
     const auto account = testing::serverAccount(env, user);
-    const auto maildir = std::filesystem::path(env.root()) / "mail" / kUser / "Maildir";
+    const auto maildir = std::filesystem::path(env.root()) / "mail" / folderUser / "Maildir";
     for (const std::string folder : {"Receipts", "Projects", "Bills"}) {
         for (const auto* part : {"", "/cur", "/new", "/tmp"}) {
             std::filesystem::create_directories(maildir / ("." + folder + part));
