@@ -83,9 +83,11 @@ void MailStore::flagServerStep(std::shared_ptr<StoreSession> session, std::strin
 void MailStore::applyFlagLocally(const std::string& flag, bool on, const std::set<std::string>& ids) {
     std::unordered_map<MailboxRef, std::int64_t> unreadChanges;
     std::vector<MailboxRef> order;
+    std::set<std::uint32_t> changedUIDs;
     const std::int64_t change = on ? -1 : 1;
     for (auto& message : messages_.edit()) {
         if (!ids.contains(message.id())) continue;
+        changedUIDs.insert(message.uid);
         const bool wasSeen = message.isSeen();
         message.setFlag(flag, on);
         if (flag != "\\Seen" || message.isSeen() == wasSeen) continue;
@@ -112,7 +114,7 @@ void MailStore::applyFlagLocally(const std::string& flag, bool on, const std::se
             folder.unreadCount = std::max<std::int64_t>(0, folder.unreadCount + delta);
         });
     }
-    storeVisibleMessages();
+    storeVisibleMessages(&changedUIDs);
 }
 
 std::function<void()> MailStore::starUndoAction(const std::string& messageID, bool starredByToggle) {
@@ -152,14 +154,18 @@ void MailStore::toggleReadSelected() {
 }
 
 void MailStore::applyLabelLocally(const std::string& label, bool adding, const std::set<std::string>& ids) {
+    std::set<std::uint32_t> changedUIDs;
     for (auto& message : messages_.edit())
-        if (ids.contains(message.id())) editLabel(message, label, adding);
+        if (ids.contains(message.id())) {
+            editLabel(message, label, adding);
+            changedUIDs.insert(message.uid);
+        }
     notify(StoreGroup::messages);
     if (openMessage_ && ids.contains(openMessage_->id())) editLabel(openMessage_->summary, label, adding);
     for (auto& entry : openThread_)
         if (ids.contains(entry.id())) editLabel(entry.summary, label, adding);
     notify(StoreGroup::reader);
-    storeVisibleMessages();
+    storeVisibleMessages(&changedUIDs);
 }
 
 }  // namespace corvane

@@ -32,7 +32,15 @@ void MailStore::removeLoaded(const std::set<std::string>& ids) {
     notify(StoreGroup::messages);
 }
 
-void MailStore::storeVisibleMessages() {
+std::vector<MessageSummary> MailStore::withUIDs(const std::vector<MessageSummary>& list,
+                                               const std::set<std::uint32_t>& uids) {
+    std::vector<MessageSummary> kept;
+    for (const auto& message : list)
+        if (uids.contains(message.uid)) kept.push_back(message);
+    return kept;
+}
+
+void MailStore::storeVisibleMessages(const std::set<std::uint32_t>* changedUIDs) {
     if (!selectedMailbox_) return;
     const MailboxRef selected = *selectedMailbox_;
     if (unifiedFolder(selected)) {
@@ -48,7 +56,7 @@ void MailStore::storeVisibleMessages() {
         // their merge, and an older page can join them as they are.
         const bool merged = UnifiedInbox::isMerged(messages_, lists, visible);
         bool changed = false;
-        for (auto& [account, list] : lists) changed = storeInboxList(account, std::move(list)) || changed;
+        for (auto& [account, list] : lists) changed = storeInboxList(account, std::move(list), changedUIDs) || changed;
         if (merged) unifiedMergeRevision_ = messagesRevision_;
         // One publication for all the accounts' lists.
         if (changed) publishMessages();
@@ -61,11 +69,12 @@ void MailStore::storeVisibleMessages() {
     // An account's own Inbox is its inbox list too: the views that look across accounts read the
     // change from there.
     if (isInbox(selected)) {
-        if (storeInboxList(selected.accountID, messages_)) publishMessages();
+        if (storeInboxList(selected.accountID, messages_, changedUIDs)) publishMessages();
         return;
     }
     if (const auto validity = uidValidity_.find(selected); validity != uidValidity_.end())
-        library_->storeMessages(messages_, validity->second, selected.accountID, selected.path);
+        library_->storeMessages(changedUIDs ? withUIDs(messages_, *changedUIDs) : messages_.get(), validity->second,
+                                selected.accountID, selected.path);
 }
 
 

@@ -1,4 +1,7 @@
 // Paging back, the profile's accounts, flag refreshes and unified folders, in virtual time.
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -462,6 +465,54 @@ TEST_F(MailStoreUnifiedFolders, SentMergesBothAccountsNewestFirstAndTheFirstAcco
                          {first.id, 5}, {second.id, 9}, {second.id, 8}, {first.id, 4}}));
     EXPECT_FALSE(store->isSyncing());
     EXPECT_EQ(store->unifiedFolderCount(UnifiedFolder::sent), 0);
+}
+
+// A read or a label writes back the messages it changed, not the listed copies of the rest: a
+// flag the store took since the list was read (a sync's, say) stays, in the unified inbox and in
+// an account's inbox alike.
+TEST_F(MailStoreUnifiedFolders, AReadOrALabelWritesBackOnlyTheMessagesItChanged) {
+    for (const auto& [selected, label] : {std::pair{MailboxRef::allInboxes(), false},
+                                          std::pair{MailboxRef{first.id, "INBOX"}, true}}) {
+        SCOPED_TRACE(label ? "a label in the account's inbox" : "a read in the unified inbox");
+        writeLibrary(first.id, "INBOX", run(1, 3, "INBOX", std::nullopt));
+        writeLibrary(second.id, "INBOX", run(11, 12, "INBOX", std::nullopt));
+        prepareSession = [&](FakeSession& session) {
+            session.syncResults["INBOX"] = std::unexpected(refusal("offline"));
+        };
+        startTwo();
+        store->setSelectedMailbox(selected);
+        settle();
+        ASSERT_EQ(store->messages().size(), selected == MailboxRef::allInboxes() ? 5u : 3u);
+        // Message 2 starred in the store behind the list's back.
+        auto starred = message(2, "INBOX", std::nullopt, {"\\Flagged"});
+        starred.date = VirtualClock::defaultStart() - std::chrono::hours(100000 - 2);
+        store->library().storeMessages({starred}, 7, first.id, "INBOX");
+        settle();
+        std::string readID;
+        for (const auto& summary : store->messages())
+            if (summary.uid == 3) readID = summary.id();
+        ASSERT_FALSE(readID.empty());
+        if (label) store->applyLabelLocally("Work", true, {readID});
+        else store->setFlag("\\Seen", true, {readID});
+        settle();
+
+        std::optional<MessagePage> stored;
+        asio::co_spawn(context, [&]() -> asio::awaitable<void> {
+            auto read = store->library().page(first.id, "INBOX", std::nullopt, 10);
+            stored = co_await std::move(read);
+        }, asio::detached);
+        settle();
+        ASSERT_TRUE(stored);
+        std::map<std::uint32_t, MessageSummary> byUID;
+        for (const auto& summary : stored->messages) byUID[summary.uid] = summary;
+        ASSERT_EQ(byUID.size(), 3u);
+        EXPECT_TRUE(byUID[2].hasFlag("\\Flagged"));
+        const auto labels = byUID[3].labels.value_or(std::vector<std::string>{});
+        if (label) EXPECT_NE(std::ranges::find(labels, "Work"), labels.end());
+        else EXPECT_TRUE(byUID[3].isSeen());
+        store.reset();
+        settle();
+    }
 }
 
 // Reopening the folder (a profile change) while an older page loads cancels that load: its
