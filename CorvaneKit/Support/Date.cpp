@@ -162,10 +162,4 @@ std::optional<Date> checkedAddingSeconds(Date date, double seconds) {
     return Date(Date::duration(sum));
 }
 
-std::time_t toTimeT(Date date) {
-    return static_cast<std::time_t>(std::chrono::floor<seconds>(date).time_since_epoch().count());
-}
-
-Date currentDate() { return std::chrono::floor<Date::duration>(std::chrono::system_clock::now()); }
-
 }  // namespace corvane

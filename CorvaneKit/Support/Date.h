@@ -13,8 +13,9 @@ namespace corvane {
 // or a stored file can name is a point in time (nanoseconds would stop at 1678 and 2262).
 using Date = std::chrono::time_point<std::chrono::system_clock, std::chrono::microseconds>;
 
-// The system clock's time now, floored to the microsecond.
-Date currentDate();
+// The system clock's time now, floored to the microsecond. Inline, like toTimeT, so that the
+// modules the app loads have their own copy.
+inline Date currentDate() { return std::chrono::floor<Date::duration>(std::chrono::system_clock::now()); }
 
 namespace iso8601 {
 // "2026-12-16T20:46:12Z": UTC, whole seconds (fractions are dropped towards the past). A date
@@ -28,7 +29,9 @@ std::optional<Date> parse(std::string_view text);
 
 // Whole seconds since 1970, floored, for the C time functions. The standard to_time_t goes
 // through the system clock's nanoseconds and wraps past 2262.
-std::time_t toTimeT(Date date);
+inline std::time_t toTimeT(Date date) {
+    return static_cast<std::time_t>(std::chrono::floor<std::chrono::seconds>(date).time_since_epoch().count());
+}
 
 // Seconds since 1970-01-01T00:00:00Z, fractions kept.
 double secondsSince1970(Date date);
