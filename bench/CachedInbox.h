@@ -74,7 +74,7 @@ inline void writeCachedInbox(const std::filesystem::path& support) {
 
     std::vector<MessageSummary> messages;
     messages.reserve(cachedInboxMessages);
-    const auto now = std::chrono::system_clock::now();
+    const auto now = corvane::currentDate();
     for (int i = 0; i < cachedInboxMessages; ++i) {
         MessageSummary m;
         m.uid = static_cast<std::uint32_t>(i + 1);

@@ -86,7 +86,7 @@ std::string writeInbox(const std::filesystem::path& support) {
     summary.hasAttachments = true;
     summary.attachmentNames = {kReport};
     summary.size = std::int64_t(raw.size());
-    summary.date = std::chrono::system_clock::now() - std::chrono::minutes(5);
+    summary.date = corvane::currentDate() - std::chrono::minutes(5);
     summary.flags = {"\\Seen"};
     cache->saveBody(raw, account.id, "INBOX", uidValidity, 1);
     const std::string subject = summary.subject;

@@ -58,7 +58,7 @@ void BM_NewCodeMailToCard(benchmark::State& state) {
         message.mailbox = "INBOX";
         message.subject = "Your Acme sign-in code";
         message.from = {MailAddress(std::string_view("Acme Security"), "security@acme.test")};
-        message.date = std::chrono::system_clock::now();
+        message.date = corvane::currentDate();
         message.messageID = "<code-" + std::to_string(uid) + "@acme.test>";
         message.size = 2048;
         message.snippet = "Your verification code is 482913.";

@@ -29,7 +29,7 @@ void BM_WhenParserPhrase(benchmark::State& state) {
     const icu::GregorianCalendar calendar(icu::TimeZone::createTimeZone("Europe/Berlin"),
                                           icu::Locale("en_US"), status);
     const corvane::WhenParser parser(
-        calendar, icu::Locale("en_US"), [] { return std::chrono::system_clock::now(); }, 9, 9, 14, 20);
+        calendar, icu::Locale("en_US"), [] { return corvane::currentDate(); }, 9, 9, 14, 20);
     std::size_t index = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(parser.parse(kPhrases[index]));

@@ -94,7 +94,7 @@ struct BenchApp {
         summary.subject = subject;
         summary.from = {MailAddress(std::string_view("Hana Holm"), "hana@example.test")};
         summary.messageID = "<m" + std::to_string(uid) + "@example.test>";
-        summary.date = std::chrono::system_clock::now() - std::chrono::minutes(uid);
+        summary.date = corvane::currentDate() - std::chrono::minutes(uid);
         return summary;
     }
 };

@@ -46,7 +46,7 @@ const std::filesystem::path& supportFolder() {
         asio::io_context context;
         auto library = MessageLibrary::create(root / "Cache", context.get_executor());
         auto cache = MailCache::create(root / "Cache", context.get_executor());
-        const Date now = std::chrono::system_clock::now();
+        const Date now = corvane::currentDate();
         for (int index = 0; index < accountCount; ++index) {
             MailAccount account;
             account.id = Uuid::random();

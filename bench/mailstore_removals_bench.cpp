@@ -44,7 +44,7 @@ struct Bench {
                                          Mailbox("Archive", "/", {}, SpecialUse::archive, 0, 0)});
         store->setSelectedMailbox(MailboxRef{account.id, "INBOX"});
         context.run_for(std::chrono::milliseconds(50));
-        const Date now = std::chrono::system_clock::now();
+        const Date now = corvane::currentDate();
         messages.reserve(messageCount);
         for (int uid = messageCount; uid >= 1; --uid) {
             MessageSummary message;

@@ -73,7 +73,7 @@ struct Bench {
         (void)AccountStore(root).save({account});
         lock = std::make_shared<OwnerLock>(root / "Outbox" / "owner.lock");
         if (!lock->tryLock()) std::abort();
-        initial = realisticOutbox(account.id, std::chrono::system_clock::now());
+        initial = realisticOutbox(account.id, corvane::currentDate());
         MailStoreEnvironment env;
         env.main = context.get_executor();
         env.background = context.get_executor();

@@ -169,7 +169,7 @@ struct ListBench {
     std::vector<MessageSummary> withNewMessage(std::string& id) {
         // From a sender the inbox already holds mail of, so the Screener lets it through.
         auto message = bench::RealisticMail::make(1 + static_cast<int>(nextUID % messageCount), false).summary(nextUID, "INBOX");
-        message.date = std::chrono::system_clock::now();
+        message.date = corvane::currentDate();
         message.flags.clear();
         message.messageID = "<new-" + std::to_string(nextUID) + "@example.test>";
         ++nextUID;

@@ -81,7 +81,7 @@ void writeInbox(const std::filesystem::path& support, std::vector<std::string>& 
                          account.id);
     std::vector<MessageSummary> messages;
     int number = 0;
-    const auto now = std::chrono::system_clock::now();
+    const auto now = corvane::currentDate();
     for (std::size_t row = 0; row < kinds.size(); ++row) {
         auto mail = bench::RealisticMail::make(number++);
         // Mailing-list mail goes to another inbox tab; the rows stay in the one the list shows.

@@ -69,7 +69,7 @@ struct ReaderScene {
     ReaderScene() {
         ports.background = [](std::function<void()> work) { work(); };
         ports.main = [](std::function<void()> work) { work(); };
-        ports.now = [] { return std::chrono::system_clock::now(); };
+        ports.now = [] { return corvane::currentDate(); };
         renderer = std::make_unique<ReaderRenderer>(ports, std::vector<std::string>());
         QQmlComponent component(&engine);
         component.setData(R"(

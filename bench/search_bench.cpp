@@ -93,7 +93,7 @@ struct Corpus {
     std::vector<std::string> firstNames = std::vector<std::string>(vocabulary.end() - 300, vocabulary.end());
     std::vector<std::string> lastNames = std::vector<std::string>(vocabulary.end() - 1300, vocabulary.end() - 300);
     std::size_t textWords = vocabulary.size() - 1300;
-    Date now = std::chrono::system_clock::now();
+    Date now = corvane::currentDate();
 
     std::string word(std::size_t rank) const { return vocabulary.at(rank); }
 
@@ -177,7 +177,7 @@ struct TypedQuery {
 };
 
 std::string dayText(Date date) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(date);
+    const std::time_t seconds = corvane::toTimeT(date);
     std::tm local{};
     localtime_r(&seconds, &local);
     char text[16];
@@ -281,7 +281,7 @@ FillRates fillStore(ExecutorPool& pool, const Corpus& corpus, const fs::path& fi
             Corpus::Generator::Item item = generator.next(uid);
             if (maildir) {
                 const MessageSummary& m = item.summary;
-                const std::time_t seconds = std::chrono::system_clock::to_time_t(m.date);
+                const std::time_t seconds = corvane::toTimeT(m.date);
                 std::tm utc{};
                 gmtime_r(&seconds, &utc);
                 char date[64];

@@ -89,7 +89,7 @@ Planted plant() {
     for (const char* folder : kFolders) fs::create_directories(bodies / folder);
     const auto now = fs::file_time_type::clock::now();
     BodyAccessLog log;
-    const Date today = std::chrono::system_clock::now();
+    const Date today = corvane::currentDate();
     for (int i = 0; i < kBodies; ++i) {
         const char* folder = kFolders[i % 5];
         const fs::path file = plantedFile(bodies, i);
@@ -141,7 +141,7 @@ Round runRound() {
     // An eviction ten minutes ago is stamped: the store's first sync would otherwise start the daily run
     // at the old limit, and the new limit's run would wait for it.
     (void)env.defaults->set(StorageController::lastEvictionKey,
-                            secondsSince1970(std::chrono::system_clock::now() - std::chrono::minutes(10)));
+                            secondsSince1970(corvane::currentDate() - std::chrono::minutes(10)));
     Round round;
     {
         auto store = MailStore::create(std::move(env));

@@ -2,12 +2,12 @@
 
 #include "Support/HashCombine.h"
 
+#include <chrono>
+
 namespace corvane {
 
 Date CachedBody::distantPast() {
-    // 0001-01-01 lies before what 64-bit nanoseconds reach (about 1678); the clock's own start
-    // is the nearest value.
-    return Date::min();
+    return std::chrono::sys_days{std::chrono::year{1} / 1 / 1};
 }
 
 }  // namespace corvane

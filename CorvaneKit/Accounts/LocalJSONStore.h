@@ -118,7 +118,7 @@ public:
     // save() of bytes the caller encoded as save() would (makeEncoder, stamped with version 1),
     // for a book that keeps the encoded form of parts that did not change: the same checks first.
     std::expected<void, FileError> saveEncoded(std::string_view bytes) const {
-        if (auto ready = file_->prepareWrite(std::chrono::system_clock::now()); !ready) return ready;
+        if (auto ready = file_->prepareWrite(corvane::currentDate()); !ready) return ready;
         return file_->write(bytes);
     }
 
@@ -158,7 +158,7 @@ public:
 private:
     static Load loadChecked(const std::shared_ptr<detail::BookFile>& file) {
         Load outcome = PersistedFile::load<T>(file->fileURL(), PersistedFile::Decoder<T>{makeDecoder(), {}}, 1,
-                                              std::chrono::system_clock::now());
+                                              corvane::currentDate());
         const auto* unreadable = std::get_if<typename Load::Unreadable>(&outcome.outcome());
         file->recordLoad(unreadable && !unreadable->backup ? detail::BookFile::LoadKind::unreadableInPlace
                                                            : detail::BookFile::LoadKind::safe);
@@ -166,7 +166,7 @@ private:
     }
 
     static std::expected<void, FileError> save(detail::BookFile& file, const T& value) {
-        if (auto ready = file.prepareWrite(std::chrono::system_clock::now()); !ready) return ready;
+        if (auto ready = file.prepareWrite(corvane::currentDate()); !ready) return ready;
         auto bytes = PersistedFile::encode(value, makeEncoder(), 1);
         if (!bytes)
             return std::unexpected(FileError{{}, file.fileURL(), bytes.error().description()});

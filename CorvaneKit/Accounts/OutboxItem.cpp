@@ -183,7 +183,7 @@ JsonResult<OutboxItem> JsonCodec<OutboxItem>::read(const JsonReader& in) {
             read ? std::move(*read)
                  : OutboxItem::Status{OutboxItem::Failed{std::string(OutboxItem::kNewerVersionReason)}};
     }
-    item.created = created.value_or(std::chrono::system_clock::now());
+    item.created = created.value_or(corvane::currentDate());
     item.sendAt = sendAt.value_or(item.created);
     return item;
 }

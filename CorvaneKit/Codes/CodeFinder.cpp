@@ -33,8 +33,8 @@ struct Features {
     std::int64_t score = 0;
 };
 
-std::chrono::system_clock::duration seconds(double value) {
-    return std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(value));
+Date::duration seconds(double value) {
+    return std::chrono::duration_cast<Date::duration>(std::chrono::duration<double>(value));
 }
 
 std::optional<std::string> senderDomainOf(const std::optional<MailAddress>& sender) {

@@ -49,9 +49,6 @@ std::optional<Date> fullDate(std::string_view text) {
                                           std::chrono::month{static_cast<unsigned>(month)},
                                           std::chrono::day{static_cast<unsigned>(day)}};
     if (!ymd.ok()) return std::nullopt;
-    // Dates beyond the nanosecond clock (before 1678, after 2261) do not read.
-    const auto days = std::chrono::sys_days{ymd}.time_since_epoch().count();
-    if (days < -106'000 || days > 106'000) return std::nullopt;
     return Date{std::chrono::sys_days{ymd}.time_since_epoch()};
 }
 

@@ -65,7 +65,7 @@ bool safeToReplace(const fs::path& file) {
     // The files carry no version, so a stray "schemaVersion" member must never count as newer.
     const auto outcome = PersistedFile::load<SnoozeBook>(
         file, PersistedFile::Decoder<SnoozeBook>{SnoozeStore::fileOptions(), {}},
-        std::numeric_limits<std::int64_t>::max(), std::chrono::system_clock::now());
+        std::numeric_limits<std::int64_t>::max(), corvane::currentDate());
     if (const auto* unreadable = std::get_if<PersistedFile::Load<SnoozeBook>::Unreadable>(&outcome.outcome()))
         return unreadable->backup.has_value();
     return true;  // it read after all (changed in between): nothing would be lost

@@ -43,7 +43,7 @@ std::string TLSCertificateError::description(Date now) const {
     return report_.explanations(now, false, pins);
 }
 
-std::string TLSCertificateError::description() const { return description(std::chrono::system_clock::now()); }
+std::string TLSCertificateError::description() const { return description(corvane::currentDate()); }
 
 bool TLSCertificateError::classify(const TransportError& error) {
     if (error.is<TLSCertificateError>()) return true;

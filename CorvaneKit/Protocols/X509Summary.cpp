@@ -159,8 +159,7 @@ std::optional<Date> X509Summary::parseTime(std::uint8_t tag, std::span<const std
                                            std::chrono::day{static_cast<unsigned>(*day)}};
     if (!date.ok()) return std::nullopt;
 
-    // Seconds since 1970, then the checked conversion: the clock holds about the years 1678 to
-    // 2261, so "no expiry" dates such as 99991231235959Z are left absent rather than wrapped.
+    // Seconds since 1970, then the checked conversion, which holds every four-digit year.
     const auto days = std::chrono::sys_days{date}.time_since_epoch().count();
     const double seconds = static_cast<double>(days) * 86400.0 + *hour * 3600.0 + *minute * 60.0 + *second;
     return checkedDateFromSecondsSince1970(seconds);

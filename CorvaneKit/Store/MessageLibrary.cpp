@@ -141,7 +141,7 @@ std::vector<MessageSummary> taggedWith(std::vector<MessageSummary> messages, con
 std::shared_ptr<MessageLibrary> MessageLibrary::create(std::filesystem::path root,
                                                        asio::any_io_executor executor, StoreFactory factory,
                                                        TimeSource clock) {
-    if (!clock) clock = [] { return std::chrono::system_clock::now(); };
+    if (!clock) clock = [] { return corvane::currentDate(); };
     return std::make_shared<MessageLibrary>(Token{}, std::move(root), std::move(executor), std::move(factory),
                                             std::move(clock));
 }
@@ -260,7 +260,7 @@ asio::awaitable<void> MessageLibrary::openStore(std::shared_ptr<MessageLibrary> 
 }
 
 void MessageLibrary::setAsideUnusableDatabase(const std::filesystem::path& database) {
-    UnusableDatabase::setAside(database, std::chrono::system_clock::now());  // a failed move is skipped
+    UnusableDatabase::setAside(database, corvane::currentDate());  // a failed move is skipped
 }
 
 // --- The per-account queue ----------------------------------------------------------------------

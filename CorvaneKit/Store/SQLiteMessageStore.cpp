@@ -488,7 +488,7 @@ MessageStore::Result<std::optional<CachedMailbox>> SQLiteMessageStore::mailboxSn
                                                                                        std::int64_t limit) {
     limit = std::max<std::int64_t>(limit, 1);
     auto hop = onQueue([mailbox = std::move(mailbox), limit](SQLiteDatabase& db) {
-        return mailboxSnapshot(db, mailbox, limit, std::chrono::system_clock::now());
+        return mailboxSnapshot(db, mailbox, limit, corvane::currentDate());
     });
     co_return co_await std::move(hop);
 }

@@ -110,7 +110,7 @@ LegacyImportReport SQLiteMessageStore::runLegacyImport(SQLiteDatabase& db,
     db.transaction([&] {
         importLegacyMailboxes(entries, db, report);
         db.run("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)",
-               {legacyImportKey, iso8601::format(std::chrono::system_clock::now())});
+               {legacyImportKey, iso8601::format(corvane::currentDate())});
     });
     return report;
 }

@@ -694,7 +694,7 @@ MessageStore::Result<std::vector<MessageSummary>> SQLiteMessageStore::search(Sea
             constexpr std::int32_t kNoMemory = 7;  // SQLITE_NOMEM: ICU could not make a calendar
             throw SQLiteError{kNoMemory, "calendar unavailable"};
         }
-        return searchSQL(db, query.terms, limit, *calendar, std::chrono::system_clock::now());
+        return searchSQL(db, query.terms, limit, *calendar, corvane::currentDate());
     });
     co_return co_await std::move(hop);
 }

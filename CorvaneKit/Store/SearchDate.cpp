@@ -26,9 +26,9 @@ using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
 
 
-// Instants past the clock's ends (the year 9999, or 9999 years ago) clamp to them.
+// Instants past the ends of Date clamp to them.
 Date fromIcu(UDate millis, nanoseconds rest = nanoseconds(0)) {
-    constexpr auto limit = duration_cast<milliseconds>(nanoseconds::max()).count() - 1;
+    constexpr auto limit = duration_cast<milliseconds>(Date::duration::max()).count() - 1;
     if (!(millis < static_cast<double>(limit))) return Date::max();
     if (!(millis > -static_cast<double>(limit))) return Date::min();
     // Whole milliseconds through an integer: a double cannot hold every nanosecond count.

@@ -38,7 +38,7 @@ struct Relative {
 };
 
 // Start inclusive, end exclusive; a relative span gives start == end == now minus the span.
-// Instants outside what `Date` can hold (before 1678 or after 2261) are clamped to its ends.
+// Instants outside what `Date` can hold are clamped to its ends.
 struct Range {
     Date start;
     Date end;

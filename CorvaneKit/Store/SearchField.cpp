@@ -102,7 +102,7 @@ std::optional<std::string> SearchField::normalizedValue(std::string_view value) 
             UErrorCode status = U_ZERO_ERROR;
             icu::GregorianCalendar calendar(icu::TimeZone::createDefault(), icu::Locale::getRoot(), status);
             if (U_FAILURE(status)) return std::nullopt;
-            if (!SearchDate::parse(lower, calendar, std::chrono::system_clock::now())) return std::nullopt;
+            if (!SearchDate::parse(lower, calendar, corvane::currentDate())) return std::nullopt;
             return lower;
         }
         default:

@@ -28,7 +28,7 @@ asio::awaitable<std::error_code> Clock::sleep(Duration duration) {
     return sleepUntil(deadline);
 }
 
-Date SystemClock::now() const { return std::chrono::system_clock::now(); }
+Date SystemClock::now() const { return corvane::currentDate(); }
 
 Clock::TimePoint SystemClock::monotonicNow() const { return std::chrono::steady_clock::now(); }
 

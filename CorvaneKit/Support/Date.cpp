@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -11,8 +12,12 @@ namespace corvane {
 namespace {
 
 using std::chrono::duration_cast;
-using std::chrono::nanoseconds;
+using std::chrono::microseconds;
 using std::chrono::seconds;
+
+constexpr std::int64_t kTicksPerSecond = duration_cast<Date::duration>(seconds{1}).count();
+// Whole seconds that, with any fraction added, still fit Date's tick count.
+constexpr std::int64_t kMaxWholeSeconds = std::numeric_limits<Date::rep>::max() / kTicksPerSecond - 1;
 
 // Reads exactly `count` ASCII digits at text[pos] and moves pos past them.
 bool readDigits(std::string_view text, std::size_t& pos, std::size_t count, int& value) {
@@ -40,7 +45,13 @@ namespace iso8601 {
 
 std::string format(Date date) {
     // floor, not duration_cast: a time before 1970 with a fraction belongs to the earlier second.
-    const auto secs = std::chrono::floor<seconds>(date);
+    // The form has four digits of year, and parse() reads back only those: a date beyond them is
+    // written as the nearest end, so a file holding one stays readable.
+    using std::chrono::sys_days;
+    using namespace std::chrono_literals;
+    constexpr std::chrono::sys_seconds first{sys_days{std::chrono::year{0} / 1 / 1}};
+    constexpr std::chrono::sys_seconds last{sys_days{std::chrono::year{9999} / 12 / 31} + 86399s};
+    const auto secs = std::clamp(std::chrono::floor<seconds>(date), first, last);
     const auto days = std::chrono::floor<std::chrono::days>(secs);
     const std::chrono::year_month_day ymd{days};
     const std::chrono::hh_mm_ss<seconds> time{secs - days};
@@ -63,14 +74,14 @@ std::optional<Date> parse(std::string_view text) {
                                           std::chrono::day{static_cast<unsigned>(day)}};
     if (!ymd.ok() || hour > 23 || minute > 59 || second > 59) return std::nullopt;
 
-    std::int64_t fractionNanos = 0;
+    std::int64_t fractionMicros = 0;
     if (pos < text.size() && text[pos] == '.') {
         ++pos;
         const std::size_t start = pos;
-        std::int64_t scale = 100'000'000;
+        std::int64_t scale = 100'000;
         while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
-            // Digits past nanoseconds cannot be represented; they are read and dropped.
-            fractionNanos += (text[pos] - '0') * scale;
+            // Digits past microseconds cannot be represented; they are read and dropped.
+            fractionMicros += (text[pos] - '0') * scale;
             scale /= 10;
             ++pos;
         }
@@ -94,13 +105,12 @@ std::optional<Date> parse(std::string_view text) {
     }
     if (pos != text.size()) return std::nullopt;
 
-    // Four-digit years reach past the nanosecond clock (1678 to 2261): refuse rather than wrap.
+    // Four-digit years lie well inside Date's range; the check keeps it so should Date narrow.
     const auto localSeconds = std::chrono::sys_days{ymd}.time_since_epoch() + std::chrono::hours{hour} +
                               std::chrono::minutes{minute} + seconds{second} - seconds{offsetSeconds};
     const auto count = duration_cast<seconds>(localSeconds).count();
-    constexpr std::int64_t kMaxSeconds = std::numeric_limits<std::int64_t>::max() / 1'000'000'000 - 1;
-    if (count > kMaxSeconds || count < -kMaxSeconds) return std::nullopt;
-    return Date{duration_cast<Date::duration>(seconds{count} + nanoseconds{fractionNanos})};
+    if (count > kMaxWholeSeconds || count < -kMaxWholeSeconds) return std::nullopt;
+    return Date{duration_cast<Date::duration>(seconds{count}) + microseconds{fractionMicros}};
 }
 
 }  // namespace iso8601
@@ -109,7 +119,6 @@ double secondsSince1970(Date date) {
     // Whole seconds and the fraction apart, so the fraction keeps its precision. The split is
     // done on the tick count itself: turning the floored seconds back into ticks overflows at
     // the clock's earliest end.
-    constexpr std::int64_t kTicksPerSecond = duration_cast<Date::duration>(seconds{1}).count();
     const std::int64_t ticks = date.time_since_epoch().count();
     std::int64_t whole = ticks / kTicksPerSecond;
     std::int64_t fraction = ticks % kTicksPerSecond;
@@ -123,13 +132,11 @@ double secondsSince1970(Date date) {
 std::optional<Date> checkedDateFromSecondsSince1970(double seconds) {
     if (!std::isfinite(seconds)) return std::nullopt;
     const double whole = std::floor(seconds);
-    // The clock counts nanoseconds in 64 bits: about 292 years either side of 1970.
-    constexpr double kLimit = 9'223'372'035.0;
-    if (whole > kLimit || whole < -kLimit) return std::nullopt;
-    auto nanos = static_cast<std::int64_t>(std::llround((seconds - whole) * 1e9));
-    const auto total =
-        std::chrono::seconds{static_cast<std::int64_t>(whole)} + std::chrono::nanoseconds{nanos};
-    return Date{duration_cast<Date::duration>(total)};
+    if (whole > static_cast<double>(kMaxWholeSeconds) || whole < -static_cast<double>(kMaxWholeSeconds))
+        return std::nullopt;
+    const auto ticks = static_cast<std::int64_t>(std::llround((seconds - whole) * static_cast<double>(kTicksPerSecond)));
+    return Date{duration_cast<Date::duration>(std::chrono::seconds{static_cast<std::int64_t>(whole)}) +
+                Date::duration{ticks}};
 }
 
 Date dateFromSecondsSince1970(double seconds) {
@@ -141,15 +148,18 @@ Date dateFromSecondsSince1970(double seconds) {
 std::optional<Date> checkedAdding(Date date, std::chrono::nanoseconds amount) {
     Date::rep sum = 0;
     if (__builtin_add_overflow(date.time_since_epoch().count(),
-                               std::chrono::duration_cast<Date::duration>(amount).count(), &sum))
+                               std::chrono::round<Date::duration>(amount).count(), &sum))
         return std::nullopt;
     return Date(Date::duration(sum));
 }
 
 std::optional<Date> checkedAddingSeconds(Date date, double seconds) {
-    const double nanoseconds = std::round(seconds * 1e9);
-    if (!(std::abs(nanoseconds) < 9.2e18)) return std::nullopt;  // also NaN
-    return checkedAdding(date, std::chrono::nanoseconds(static_cast<std::int64_t>(nanoseconds)));
+    const double ticks = std::round(seconds * static_cast<double>(kTicksPerSecond));
+    if (!(std::abs(ticks) < 9.2e18)) return std::nullopt;  // also NaN
+    Date::rep sum = 0;
+    if (__builtin_add_overflow(date.time_since_epoch().count(), static_cast<Date::rep>(ticks), &sum))
+        return std::nullopt;
+    return Date(Date::duration(sum));
 }
 
 }  // namespace corvane

@@ -61,7 +61,7 @@ const WidgetSnapshot& WidgetSnapshot::empty() {
 const WidgetSnapshot& WidgetSnapshot::preview() {
     static const WidgetSnapshot snapshot = [] {
         using namespace std::chrono_literals;
-        const Date now = std::chrono::system_clock::now();
+        const Date now = corvane::currentDate();
         const Uuid personal = *Uuid::parse("00000000-0000-0000-0000-00000000000A");
         const Uuid work = *Uuid::parse("00000000-0000-0000-0000-00000000000B");
         return WidgetSnapshot(now, 7, {{personal, "Personal", 0, 4}, {work, "Work", 1, 3}},

@@ -52,7 +52,7 @@ std::optional<std::vector<IMAPArg>> AccountSession::searchCriteria(const SearchQ
         status = U_ZERO_ERROR;
         calendar = std::make_unique<icu::GregorianCalendar>(status);
     }
-    return searchCriteria(query, maxTextTerms, *calendar, std::chrono::system_clock::now());
+    return searchCriteria(query, maxTextTerms, *calendar, corvane::currentDate());
 }
 
 std::optional<std::vector<IMAPArg>> AccountSession::searchCriteria(const SearchQuery& query, int maxTextTerms,

@@ -11,17 +11,17 @@
 namespace corvane {
 
 namespace {
-using Nanoseconds = std::chrono::nanoseconds;
-
-// Seconds from `from` to `to`. Exact in whole nanoseconds, so that a flush scheduled at
+// Seconds from `from` to `to`. Exact in the clock's whole ticks, so that a flush scheduled at
 // nextFlush() finds its window over; only dates far apart enough to overflow (message dates are
 // outside input) go through floating point.
 double secondsBetween(Date from, Date to) {
-    const auto a = std::chrono::duration_cast<Nanoseconds>(from.time_since_epoch()).count();
-    const auto b = std::chrono::duration_cast<Nanoseconds>(to.time_since_epoch()).count();
-    std::int64_t difference = 0;
-    if (!__builtin_sub_overflow(b, a, &difference)) return static_cast<double>(difference) / 1e9;
-    return static_cast<double>(b) / 1e9 - static_cast<double>(a) / 1e9;
+    constexpr double kTicksPerSecond =
+        static_cast<double>(std::chrono::duration_cast<Date::duration>(std::chrono::seconds(1)).count());
+    const Date::rep a = from.time_since_epoch().count();
+    const Date::rep b = to.time_since_epoch().count();
+    Date::rep difference = 0;
+    if (!__builtin_sub_overflow(b, a, &difference)) return static_cast<double>(difference) / kTicksPerSecond;
+    return static_cast<double>(b) / kTicksPerSecond - static_cast<double>(a) / kTicksPerSecond;
 }
 
 // `moment` plus `seconds`, held within the clock's range.

@@ -10,7 +10,7 @@ SnapshotProvider::SnapshotProvider(std::optional<std::filesystem::path> containe
     : container_(std::move(container)), now_(std::move(now)) {}
 
 SnapshotProvider SnapshotProvider::standard() {
-    return SnapshotProvider(WidgetSnapshotFile::defaultDirectory(), [] { return std::chrono::system_clock::now(); });
+    return SnapshotProvider(WidgetSnapshotFile::defaultDirectory(), [] { return corvane::currentDate(); });
 }
 
 SnapshotEntry SnapshotProvider::placeholder() const { return {now_(), WidgetSnapshot::preview()}; }

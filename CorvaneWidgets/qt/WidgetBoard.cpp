@@ -77,7 +77,7 @@ bool WidgetBoard::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void WidgetBoard::refresh() {
-    const Date drawingTime = std::chrono::system_clock::now();
+    const Date drawingTime = corvane::currentDate();
     unread_->update(entry_, appearance_, wording_, drawingTime);
     inbox_->update(entry_, appearance_, wording_, drawingTime);
     accounts_->update(entry_, appearance_, wording_, drawingTime);

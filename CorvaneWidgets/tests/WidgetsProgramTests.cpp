@@ -35,14 +35,14 @@ ViewTestSession::Options options(ViewTestSession::Display display, const std::st
 std::filesystem::path shared(const ViewTestSession& session) { return session.dataHome() / "Corvane" / "Shared"; }
 
 WidgetSnapshot snapshot(std::int64_t total, std::vector<WidgetSnapshot::Item> items) {
-    const Date now = std::chrono::system_clock::now();
+    const Date now = corvane::currentDate();
     return WidgetSnapshot(now, total, {{kPersonal, "Personal", 0, total}, {kWork, "Work", 1, 0}}, std::move(items), false);
 }
 
 WidgetSnapshot::Item item(std::string sender, std::optional<std::string> subject, std::string mailbox = "INBOX",
                           std::uint32_t uid = 7) {
     return {kPersonal, std::move(mailbox), uid, std::move(sender), std::move(subject),
-            std::chrono::system_clock::now() - 5min, 0};
+            corvane::currentDate() - 5min, 0};
 }
 
 std::vector<std::string> texts(ViewTestSession& session, const std::string& objectName) {

@@ -23,7 +23,7 @@ AIAppsSettings::AIAppsSettings(MCPHost& host, Services services, QObject* parent
 }
 
 QString AIAppsSettings::killSwitchLine() const {
-    return QString::fromStdString(section_.killSwitchLine(std::chrono::system_clock::now()).value_or(""));
+    return QString::fromStdString(section_.killSwitchLine(corvane::currentDate()).value_or(""));
 }
 
 QString AIAppsSettings::title() const { return sectionText(MCPSettingsSection::title); }
@@ -74,7 +74,7 @@ QVariantList AIAppsSettings::accounts() const {
 
 QVariantList AIAppsSettings::clients() const {
     QVariantList rows;
-    for (const auto& row : clientList_.rows(std::chrono::system_clock::now())) {
+    for (const auto& row : clientList_.rows(corvane::currentDate())) {
         QVariantList scopes;
         for (const auto& scope : row.scopes)
             scopes.append(QVariantMap{{QStringLiteral("title"), QString::fromStdString(scope.title)},

@@ -27,7 +27,7 @@ AppLockObject::AppLockObject(std::shared_ptr<DefaultsDomain> defaults, std::uniq
     controller_ = std::make_unique<AppLockController>(AppLockController::Ports{
         .defaults = *defaults_,
         .authenticator = *authenticator_,
-        .now = [] { return std::chrono::system_clock::now(); },
+        .now = [] { return corvane::currentDate(); },
         .armIdleTimer =
             [this](std::optional<std::chrono::milliseconds> delay) {
                 if (!delay) return idleTimer_.stop();

@@ -26,7 +26,7 @@ Date localDayStart(Date moment) {
 
 CalendarBridgeObject::CalendarBridgeObject(DefaultsDomain& defaults, std::unique_ptr<CalendarBackend> backend)
     : bridge_(std::make_unique<CalendarBridge>(defaults, std::move(backend), localDayStart,
-                                               [] { return std::chrono::system_clock::now(); })) {
+                                               [] { return corvane::currentDate(); })) {
     bridge_->onChange([this] { Q_EMIT changed(); });
 }
 

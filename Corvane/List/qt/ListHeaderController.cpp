@@ -144,7 +144,7 @@ QStringList ListHeaderController::snoozedEntries() const {
     QStringList list;
     auto* store = list_.mailStore();
     if (!store) return list;
-    const auto now = store->snoozeClock ? store->snoozeClock() : std::chrono::system_clock::now();
+    const auto now = store->snoozeClock ? store->snoozeClock() : corvane::currentDate();
     for (const auto& snoozed : store->snoozedEntries())
         list.append(ListVariants::text(SnoozedMenu::itemTitle(snoozed.entry.subject, snoozed.entry.until, now)));
     return list;

@@ -46,7 +46,7 @@ QString kindName(ListItem::Kind kind) {
 
 QString qstr(const std::string& text) { return QString::fromStdString(text); }
 
-Date snoozeNow(const MailStore& store) { return store.snoozeClock ? store.snoozeClock() : std::chrono::system_clock::now(); }
+Date snoozeNow(const MailStore& store) { return store.snoozeClock ? store.snoozeClock() : corvane::currentDate(); }
 
 // A header is read as its title and, where it counts rows, how many (never capped); the pinned
 // header also says whether its rows are shown.

@@ -154,7 +154,7 @@ void MailNotifier::notifySnoozeReturns(const std::vector<SnoozeEntry>& entries, 
     }
     if (entries.size() <= SnoozeReminder::noticesPerPass) return;
     NotificationRequest more;
-    more.identifier = SnoozeReminder::moreIdentifier(account.id, std::chrono::system_clock::now());
+    more.identifier = SnoozeReminder::moreIdentifier(account.id, corvane::currentDate());
     more.title = SnoozeReminder::moreTitle(entries.size() - SnoozeReminder::noticesPerPass);
     more.subtitle = account.email;
     more.threadIdentifier = account.id.string();

@@ -26,7 +26,7 @@ std::string sendLaterLabel(Date date) {
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
     if (U_FAILURE(status) || !calendar) return {};
-    const SendLaterScheduler scheduler(*calendar, [] { return std::chrono::system_clock::now(); });
+    const SendLaterScheduler scheduler(*calendar, [] { return corvane::currentDate(); });
     return scheduler.label(date);
 }
 

@@ -54,7 +54,7 @@ std::int64_t MailStore::snoozedCount() const {
 
 void MailStore::checkSnoozeFiles(const std::filesystem::path& supportDirectory, const std::vector<Uuid>& accounts) {
     const PersistedFile::Decoder<SnoozeBook> decoder{SnoozeStore::fileOptions(), {}};
-    const Date now = std::chrono::system_clock::now();
+    const Date now = corvane::currentDate();
     for (const auto& account : accounts)
         (void)PersistedFile::load<SnoozeBook>(supportDirectory / "Snoozes" / (account.string() + ".json"), decoder, 1,
                                               now);

@@ -32,7 +32,7 @@ std::shared_ptr<OAuthCoordinator> OAuthCoordinator::makeDefault(asio::any_io_exe
     return std::make_shared<OAuthCoordinator>(
         std::move(executor), [] { return OAuthConfiguration::bundledMicrosoft(); },
         OAuthTokenManager::sendOver(std::make_shared<CurlHTTPClient>()),
-        [] { return Date(std::chrono::system_clock::now()); }, std::move(keychain));
+        [] { return Date(corvane::currentDate()); }, std::move(keychain));
 }
 
 std::shared_ptr<OAuthTokenManager> OAuthCoordinator::tokenManager(const Uuid& account,

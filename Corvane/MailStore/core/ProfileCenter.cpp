@@ -198,7 +198,7 @@ void ProfileCenter::setIncludeInAll(bool included, const Uuid& profileID) {
 void ProfileCenter::quiet(const Uuid& profileID, std::optional<double> seconds) {
     std::optional<Date> until;
     if (seconds) {
-        const Date now = clock_ ? clock_->now() : std::chrono::system_clock::now();
+        const Date now = clock_ ? clock_->now() : corvane::currentDate();
         until = checkedAddingSeconds(now, *seconds);
         if (!until) return;
     }

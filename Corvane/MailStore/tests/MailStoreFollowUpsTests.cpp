@@ -88,7 +88,7 @@ TEST_F(MailStoreFollowUps, TheTimerWaitsForTheDueDateBetweenOneSecondAndAnHour) 
     for (const auto& row : cases) {
         const auto label = std::chrono::duration_cast<std::chrono::milliseconds>(row.dueIn).count();
         advance(row.intoSecond);
-        publish({followUp("<sent@example.test>", now() + row.dueIn)});
+        publish({followUp("<sent@example.test>", now() + std::chrono::duration_cast<Date::duration>(row.dueIn))});
         store->checkFollowUps();
         settle();
         ASSERT_TRUE(store->followUpTask()) << label;

@@ -87,7 +87,7 @@ TEST_F(MailStorePeople, ReplyLaterMessagesAreTakenOnceOldestFirstAndFollowUpsMat
             item.subject = "About " + item.messageID;
             item.recipients = std::move(recipients);
             item.sent = clock->now() - 48h;
-            item.due = clock->now() + due;
+            item.due = clock->now() + std::chrono::duration_cast<Date::duration>(due);
             return item;
         };
         books.followUps = FollowUpBook({followUp("<bare@x>", {"ANN@example.test"}, 1h),

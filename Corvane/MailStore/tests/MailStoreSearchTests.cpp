@@ -288,7 +288,7 @@ TEST_F(MailStoreSearch, TheServerNoteNamesTheAccountWithSeveralAccountsAndTheYea
     advance(570ms);
     ASSERT_EQ(store->serverHitIDs().size(), 2u);
     const auto year = [](Date date) {
-        const std::time_t seconds = std::chrono::system_clock::to_time_t(date);
+        const std::time_t seconds = corvane::toTimeT(date);
         std::tm parts{};
         localtime_r(&seconds, &parts);
         return std::to_string(parts.tm_year + 1900);

@@ -13,7 +13,7 @@ namespace {
 
 // The local calendar day of a date, as year and day of the year.
 std::pair<int, int> bubbleCalendarDay(Date date) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(date);
+    const std::time_t seconds = corvane::toTimeT(date);
     std::tm out{};
     ::localtime_r(&seconds, &out);
     return {out.tm_year, out.tm_yday};

@@ -24,7 +24,7 @@ namespace corvane {
 namespace {
 
 std::tm localTime(Date date) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(date);
+    const std::time_t seconds = corvane::toTimeT(date);
     std::tm out{};
     ::localtime_r(&seconds, &out);
     return out;
@@ -321,7 +321,7 @@ std::optional<ReaderRenderer::Document> ReaderRenderer::threadDocument(
     for (const auto& message : messages)
         if (message.parsed && !entry(message)) return std::nullopt;
     const auto lastID = messages.empty() ? std::optional<std::string>() : messages.back().id();
-    const Date now = ports_.now ? ports_.now() : std::chrono::system_clock::now();
+    const Date now = ports_.now ? ports_.now() : corvane::currentDate();
     auto isExpanded = [&](const OpenMessage& message) {
         const auto id = message.id();
         return id == focusedID || id == lastID || expanded.contains(id);
@@ -374,7 +374,7 @@ std::string ReaderRenderer::printDocument(const std::vector<OpenMessage>& messag
         header.from = list(parsed.from);
         header.to = list(parsed.to);
         header.cc = list(parsed.cc);
-        header.date = dateText(parsed.date.value_or(message.summary.date), std::chrono::system_clock::now());
+        header.date = dateText(parsed.date.value_or(message.summary.date), corvane::currentDate());
         pages.emplace_back(std::move(header), found->render.html(true, false, true));
     }
     return ReaderDocument::printPage(pages, remoteImages);

@@ -164,7 +164,7 @@ QString MessageHeaderModel::dateText() const {
     const auto* open = message();
     if (!open) return {};
     const auto header = MessageHeader::make(open->summary, open->parsed.get());
-    return headerText(ReaderRenderer::dateText(header.date, std::chrono::system_clock::now()));
+    return headerText(ReaderRenderer::dateText(header.date, corvane::currentDate()));
 }
 
 QString MessageHeaderModel::fullDate() const {

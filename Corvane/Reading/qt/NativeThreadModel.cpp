@@ -115,7 +115,7 @@ QVariant NativeThreadModel::data(const QModelIndex& index, int role) const {
     }
     case snippetRole: return rowText(message.summary.snippet);
     case dateRole:
-        return rowText(ReaderRenderer::dateText(NativeThreadRows::row(message).date, std::chrono::system_clock::now()));
+        return rowText(ReaderRenderer::dateText(NativeThreadRows::row(message).date, corvane::currentDate()));
     case fullDateRole:
         return readerFullDate(NativeThreadRows::row(message).date);
     case recipientsRole: {

@@ -140,7 +140,7 @@ ReaderRenderer& ReaderModel::renderer() {
         ports.main = [](std::function<void()> work) {
             QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
         };
-        ports.now = [] { return std::chrono::system_clock::now(); };
+        ports.now = [] { return corvane::currentDate(); };
         std::vector<std::string> senders;
         if (auto defaults = readerDefaults()) {
             senders = defaults->texts("readerImageSenders").value_or(std::vector<std::string>());
@@ -369,7 +369,7 @@ QString ReaderModel::recipients() const {
 
 QString ReaderModel::date() const {
     if (messages_.empty()) return {};
-    return qstr(ReaderRenderer::dateText(messages_.back().summary.date, std::chrono::system_clock::now()));
+    return qstr(ReaderRenderer::dateText(messages_.back().summary.date, corvane::currentDate()));
 }
 
 QString ReaderModel::initials() const {
@@ -625,7 +625,7 @@ void ReaderModel::decideNewWindow(QObject* object) {
 }
 
 void ReaderModel::handleLink(const QUrl& url) {
-    const auto decision = links_.click(url.toString(QUrl::FullyEncoded).toStdString(), std::chrono::system_clock::now());
+    const auto decision = links_.click(url.toString(QUrl::FullyEncoded).toStdString(), corvane::currentDate());
     if (decision.warning) {
         warning_ = decision.warning;
         Q_EMIT linkWarningChanged();

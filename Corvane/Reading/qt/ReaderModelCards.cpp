@@ -149,24 +149,24 @@ std::vector<MessageSummary> ReaderModel::summaries() const {
 
 QString ReaderModel::titleSubject() const {
     if (!store_ || messages_.empty()) return {};
-    return cardText(ReaderTitle::make(summaries(), store_->store(), std::chrono::system_clock::now()).subject);
+    return cardText(ReaderTitle::make(summaries(), store_->store(), corvane::currentDate()).subject);
 }
 
 QString ReaderModel::titleMeta() const {
     if (!store_ || messages_.empty()) return {};
-    return cardText(ReaderTitle::make(summaries(), store_->store(), std::chrono::system_clock::now()).meta);
+    return cardText(ReaderTitle::make(summaries(), store_->store(), corvane::currentDate()).meta);
 }
 
 QString ReaderModel::titleMetaHelp() const {
     if (!store_ || messages_.empty()) return {};
-    const auto title = ReaderTitle::make(summaries(), store_->store(), std::chrono::system_clock::now());
+    const auto title = ReaderTitle::make(summaries(), store_->store(), corvane::currentDate());
     return cardText(title.metaHelp.value_or(title.meta));
 }
 
 QVariantList ReaderModel::pills() const {
     QVariantList out;
     if (!store_ || messages_.empty()) return out;
-    for (const auto& pill : ReaderTitle::makePills(summaries(), store_->store(), std::chrono::system_clock::now()))
+    for (const auto& pill : ReaderTitle::makePills(summaries(), store_->store(), corvane::currentDate()))
         out << QVariantMap{{QStringLiteral("id"), cardText(pill.id)},
                            {QStringLiteral("text"), cardText(pill.text)},
                            {QStringLiteral("symbol"), cardText(pill.symbol)},
@@ -179,7 +179,7 @@ QVariantList ReaderModel::pills() const {
 
 void ReaderModel::removePill(const QString& id) {
     if (!store_ || messages_.empty()) return;
-    ReaderTitle::remove(id.toStdString(), summaries(), store_->store(), std::chrono::system_clock::now());
+    ReaderTitle::remove(id.toStdString(), summaries(), store_->store(), corvane::currentDate());
 }
 
 std::optional<SenderAuthentication> ReaderModel::shownAuth() const {

@@ -18,7 +18,7 @@ struct BubbleRig {
     ReaderRenderer renderer{ReaderRenderer::Ports{
                                 [this](std::function<void()> work) { queued.push_back(std::move(work)); },
                                 [this](std::function<void()> work) { queued.push_back(std::move(work)); },
-                                [] { return std::chrono::system_clock::now(); }, {}, {}},
+                                [] { return corvane::currentDate(); }, {}, {}},
                             {}};
     void render(const std::vector<OpenMessage>& messages) {
         renderer.prepare(messages, {}, {});

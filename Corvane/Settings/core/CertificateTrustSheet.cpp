@@ -12,7 +12,7 @@ namespace corvane {
 namespace {
 
 std::string shortDate(Date date) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(date);
+    const std::time_t seconds = corvane::toTimeT(date);
     std::tm parts{};
     ::gmtime_r(&seconds, &parts);
     char month[8];

@@ -230,7 +230,7 @@ asio::awaitable<MicrosoftSignIn::Result> MicrosoftSignIn::run(std::optional<std:
     auto sending = ports_.send(configuration->tokenRequest(*code, pkce));
     const auto response = co_await std::move(sending);
     if (!response) co_return std::unexpected(response.error());
-    const Date now = clock ? clock->now() : Date(std::chrono::system_clock::now());
+    const Date now = clock ? clock->now() : Date(corvane::currentDate());
     auto tokens = OAuthTokenResponse::parse(response->status, response->body, std::nullopt, now);
     if (!tokens) co_return std::unexpected(tokens.error());
     signedInAccount_ = accountInTokenAnswer(response->body);

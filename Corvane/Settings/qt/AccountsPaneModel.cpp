@@ -111,7 +111,7 @@ QVariantList AccountsPaneModel::rows() const {
     QVariantList list;
     if (!store_) return list;
     auto& store = store_->store();
-    const auto now = std::chrono::system_clock::now();
+    const auto now = corvane::currentDate();
     const auto& book = store.profileCenter().book();
     const auto accounts = store.orderedAccounts();
     const auto all = entries();
@@ -279,7 +279,7 @@ bool AccountsPaneModel::runAccessory(const QString& id) {
         if (account.id != *uuid) continue;
         const auto accessory = AccountStatusAccessory::make(
             store.sidebarStatus(account), store.idleAccounts().contains(account.id),
-            !account.authMethod().isPassword(), std::chrono::system_clock::now());
+            !account.authMethod().isPassword(), corvane::currentDate());
         switch (accessory.action) {
             case AccountStatusAccessory::Action::retry:
                 retry(id);

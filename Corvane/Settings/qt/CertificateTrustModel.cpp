@@ -40,7 +40,7 @@ QString CertificateTrustModel::certificateTitle() const {
     return sheet_ ? trustText(sheet_->title()) : QString();
 }
 QString CertificateTrustModel::certificateExplanation() const {
-    return sheet_ ? trustText(sheet_->explanation(std::chrono::system_clock::now())) : QString();
+    return sheet_ ? trustText(sheet_->explanation(corvane::currentDate())) : QString();
 }
 QVariantList CertificateTrustModel::certificateDetails() const {
     QVariantList rows;

@@ -39,7 +39,7 @@ bool edsCancelled(GError* error) {
     return cancelled;
 }
 
-Date edsDate(std::time_t seconds) { return std::chrono::system_clock::from_time_t(seconds); }
+Date edsDate(std::time_t seconds) { return Date(std::chrono::seconds(seconds)); }
 
 // A date or floating time as the person's clock shows it.
 Date edsLocal(::ICalTime* time, bool dateOnly) {
@@ -342,8 +342,8 @@ bool EdsCalendarBackend::available() const {
 std::vector<CalendarEvent> EdsCalendarBackend::events(Date from, Date to) const {
     state_->start();
     std::vector<CalendarEvent> out;
-    const auto start = std::chrono::system_clock::to_time_t(from);
-    const auto end = std::chrono::system_clock::to_time_t(to);
+    const auto start = corvane::toTimeT(from);
+    const auto end = corvane::toTimeT(to);
     for (const auto& source : state_->sources) {
         if (!source->view) continue;
         // Occurrences moved or changed on their own stand for the series' occurrence they replace.
@@ -351,7 +351,7 @@ std::vector<CalendarEvent> EdsCalendarBackend::events(Date from, Date to) const 
         for (const auto& [objectKey, component] : source->objects) {
             if (objectKey.second.empty()) continue;
             ::ICalTime* rid = i_cal_component_get_recurrenceid(component);
-            detached[objectKey.first].insert(std::chrono::system_clock::to_time_t(
+            detached[objectKey.first].insert(corvane::toTimeT(
                 State::instant(rid, State::propertyZone(component, I_CAL_RECURRENCEID_PROPERTY, source.get()))));
             g_object_unref(rid);
         }
@@ -383,7 +383,7 @@ std::vector<CalendarEvent> EdsCalendarBackend::events(Date from, Date to) const 
                     const auto length = event.end - event.start;
                     event.start = State::instant(instanceStart, nullptr);
                     event.end = instanceEnd ? State::instant(instanceEnd, nullptr) : event.start + length;
-                    if (!expansion->skip->contains(std::chrono::system_clock::to_time_t(event.start)))
+                    if (!expansion->skip->contains(corvane::toTimeT(event.start)))
                         expansion->out->push_back(std::move(event));
                     return TRUE;
                 },
@@ -501,7 +501,7 @@ void EdsCalendarBackend::remove(std::string id, std::optional<Date> occurrence,
         const auto found = source->objects.find({uid, rid});
         ::ICalTimezone* zone = found == source->objects.end() ? nullptr
                                                             : State::propertyZone(found->second, I_CAL_DTSTART_PROPERTY, source);
-        ::ICalTime* time = i_cal_time_new_from_timet_with_zone(std::chrono::system_clock::to_time_t(*occurrence), FALSE,
+        ::ICalTime* time = i_cal_time_new_from_timet_with_zone(corvane::toTimeT(*occurrence), FALSE,
                                                              zone ? zone : i_cal_timezone_get_utc_timezone());
         gchar* text = i_cal_time_as_ical_string(time);
         rid = edsText(text);

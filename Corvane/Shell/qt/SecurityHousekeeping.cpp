@@ -22,7 +22,7 @@ SecurityHousekeeping::SecurityHousekeeping(AppStore& store, QObject* parent) : Q
     connect(&sweep_, &QTimer::timeout, this, [this] {
         pool_.start([] {
             if (const auto folder = SecureTempFile::attachmentsDirectory())
-                SecureTempFile::removeExpired(*folder, std::chrono::system_clock::now());
+                SecureTempFile::removeExpired(*folder, corvane::currentDate());
         });
     });
 }

@@ -58,7 +58,7 @@ TEST(ComposeViewState, ContentEditsAndTheSaveStatus) {
     view.draft.subject = " ";
     EXPECT_TRUE(view.hasContent());
 
-    const auto savedAt = std::chrono::system_clock::time_point(std::chrono::hours(500000));
+    const auto savedAt = corvane::Date(std::chrono::hours(500000));
     const auto timeOfDay = [](Date) { return std::string("09:41"); };
     view.draft.subject = "Plans";
     view.draft.body.clear();

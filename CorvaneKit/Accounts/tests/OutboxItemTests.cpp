@@ -30,9 +30,9 @@ std::string itemJSON(const std::string& extra = "") {
 }
 
 TEST(OutboxItem, MinimalObjectReadsWithItsDefaults) {
-    const Date before = std::chrono::system_clock::now();
+    const Date before = corvane::currentDate();
     const auto item = decodeJson<OutboxItem>(itemJSON(), kFileOptions);
-    const Date after = std::chrono::system_clock::now();
+    const Date after = corvane::currentDate();
     ASSERT_TRUE(item) << item.error().description();
     EXPECT_EQ(item->id, kID);
     EXPECT_EQ(item->accountID, kAccount);

@@ -67,8 +67,8 @@ TEST(ICalendarResolve, ValueForms) {
         // 02:30 is its first occurrence.
         {"DTSTART;TZID=Europe/Berlin:20250330T023000", ICalendar::Resolved{at("2025-03-30T01:30:00Z"), false, "Europe/Berlin"}},
         {"DTSTART;TZID=Europe/Berlin:20251026T023000", ICalendar::Resolved{at("2025-10-26T00:30:00Z"), false, "Europe/Berlin"}},
-        // Beyond what the clock holds.
-        {"DTSTART:99991231T000000Z", std::nullopt},
+        // The last four-digit year is still a date.
+        {"DTSTART:99991231T000000Z", ICalendar::Resolved{at("9999-12-31T00:00:00Z"), false, std::nullopt}},
     };
     for (const auto& c : cases) {
         const auto property = ICalProperty::fromLine(c.line);

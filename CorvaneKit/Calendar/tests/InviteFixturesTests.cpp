@@ -50,7 +50,7 @@ struct Reference {
     static Date instant(icaltimetype time) {
         const icaltimezone* zone = icaltime_is_utc(time) ? icaltimezone_get_utc_timezone() : time.zone;
         if (!zone || time.is_date) zone = icaltimezone_get_builtin_timezone(userZone);
-        return std::chrono::system_clock::from_time_t(icaltime_as_timet_with_zone(time, zone));
+        return Date(std::chrono::seconds(icaltime_as_timet_with_zone(time, zone)));
     }
 
     icalcomponent* root = nullptr;

@@ -29,7 +29,7 @@ TEST(ProcProcessTable, ReadsThisProcess) {
     EXPECT_TRUE(self->arguments[0].ends_with("mcp_tests"));
 
     const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
+                         corvane::currentDate().time_since_epoch())
                          .count();
     EXPECT_LE(self->startTime, static_cast<std::uint64_t>(now) + 1'000'000);
     EXPECT_GT(self->startTime, static_cast<std::uint64_t>(now) - 3600ull * 1'000'000);

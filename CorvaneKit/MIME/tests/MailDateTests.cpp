@@ -75,9 +75,39 @@ TEST(MailDateTest, OutOfRangeFieldsRollOver) {
     EXPECT_EQ(MailDate::parse("15 Dec 2026 24:00:60"), utc(2026, 12, 16, 0, 1, 0));
     EXPECT_EQ(MailDate::parse("0 Jan 2026"), utc(2025, 12, 31));
     // Beyond the range of Date: no result rather than a wrapped value.
-    EXPECT_EQ(MailDate::parse("1 Jan 3000"), std::nullopt);
-    EXPECT_EQ(MailDate::parse("1 Jan 1000"), std::nullopt);
+    EXPECT_EQ(MailDate::parse("1 Jan 300000"), std::nullopt);
     EXPECT_EQ(MailDate::parse("1 Jan 2026 9223372036854775807:00"), std::nullopt);
+}
+
+TEST(MailDateTest, YearsFarFromTodayReadWriteAndStore) {
+    // Far-off years are still dates: they read, write back, and survive both stored encodings
+    // (seconds since 1970 in the message store, ISO 8601 in the JSON files).
+    const struct {
+        const char* text;
+        Date expected;
+        const char* written;
+        const char* iso;
+    } cases[] = {
+        {"1 Jan 999", utc(2899, 1, 1), "Thu, 1 Jan 2899 00:00:00 +0000", "2899-01-01T00:00:00Z"},
+        {"Wed, 1 Jan 3000 08:30:00 +0200", utc(3000, 1, 1, 6, 30), "Wed, 1 Jan 3000 06:30:00 +0000",
+         "3000-01-01T06:30:00Z"},
+        {"1 Jan 1000", utc(1000, 1, 1), "Wed, 1 Jan 1000 00:00:00 +0000", "1000-01-01T00:00:00Z"},
+        {"31 Dec 1600 23:59:59 +0100", utc(1600, 12, 31, 22, 59, 59), "Sun, 31 Dec 1600 22:59:59 +0000",
+         "1600-12-31T22:59:59Z"},
+        {"29 Feb 2400 12:00 GMT", utc(2400, 2, 29, 12), "Tue, 29 Feb 2400 12:00:00 +0000", "2400-02-29T12:00:00Z"},
+        {"Fri, 31 Dec 9999 23:59:59 -0000", utc(9999, 12, 31, 23, 59, 59), "Fri, 31 Dec 9999 23:59:59 +0000",
+         "9999-12-31T23:59:59Z"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = MailDate::parse(c.text);
+        ASSERT_EQ(parsed, c.expected) << c.text;
+        EXPECT_EQ(MailDate::format(*parsed, "UTC"), c.written) << c.text;
+        // A custom zone: a named zone's local mean time of those years has seconds the form drops.
+        EXPECT_EQ(MailDate::parse(MailDate::format(*parsed, "GMT+05:30")), parsed) << c.text;
+        EXPECT_EQ(dateFromSecondsSince1970(secondsSince1970(*parsed)), parsed) << c.text;
+        EXPECT_EQ(iso8601::format(*parsed), c.iso) << c.text;
+        EXPECT_EQ(iso8601::parse(c.iso), parsed) << c.text;
+    }
 }
 
 TEST(MailDateTest, KnowsTheZoneTable) {

@@ -19,7 +19,7 @@
 namespace corvane {
 namespace {
 
-using std::chrono::nanoseconds;
+using std::chrono::microseconds;
 using std::chrono::seconds;
 using testing::at;
 using testing::calendarIn;
@@ -63,7 +63,7 @@ TEST(SnoozeScheduler, ChoicesThroughAnOrdinaryDay) {
           {tonight, at("2026-06-09T20:00:00+02:00")},
           {morning, at("2026-06-10T08:00:00+02:00")},
           {week, at("2026-06-15T08:00:00+02:00")}}},
-        {"2026-06-09T13:00:00.000000001+02:00",  // a nanosecond past the hour is past it
+        {"2026-06-09T13:00:00.000001+02:00",  // a microsecond past the hour is past it
          {{later, at("2026-06-09T17:00:00+02:00")},
           {tonight, at("2026-06-09T20:00:00+02:00")},
           {morning, at("2026-06-10T08:00:00+02:00")},
@@ -208,7 +208,7 @@ TEST(SnoozeScheduler, CustomDatesAndThePickersStart) {
     auto s = scheduler("Europe/Berlin", now);
     EXPECT_EQ(s.date(SnoozeOption::custom(now)), std::nullopt);
     EXPECT_EQ(s.date(SnoozeOption::custom(now - seconds(1))), std::nullopt);
-    EXPECT_EQ(s.date(SnoozeOption::custom(now + nanoseconds(1))), now + nanoseconds(1));
+    EXPECT_EQ(s.date(SnoozeOption::custom(now + microseconds(1))), now + microseconds(1));
     EXPECT_EQ(s.date(SnoozeOption::custom(now + seconds(1))), now + seconds(1));
     EXPECT_EQ(s.defaultCustomDate(), at("2026-06-10T08:00:00+02:00"));
 

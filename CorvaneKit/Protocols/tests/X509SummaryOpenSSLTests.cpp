@@ -115,11 +115,9 @@ bool sameNameBytes(const Bytes& der) {
     return same;
 }
 
-// openssl's "2049-12-31 23:59:59Z" as our ISO text, or nothing where our clock can't hold it.
+// openssl's "2049-12-31 23:59:59Z" as our ISO text.
 std::optional<std::string> expectedDate(const std::string& text) {
     if (text.size() < 20) return std::nullopt;
-    const int year = std::atoi(text.substr(0, 4).c_str());
-    if (year < 1678 || year > 2261) return std::nullopt;
     return text.substr(0, 10) + "T" + text.substr(11, 8) + "Z";
 }
 
@@ -286,7 +284,7 @@ TEST_F(X509SummaryAgainstOpenSSL, GeneratedCertificates) {
     EXPECT_EQ(iso8601::format(*summaries["utc-edges"].notBefore), "1950-01-01T00:00:00Z");
     EXPECT_EQ(iso8601::format(*summaries["utc-edges"].notAfter), "2049-12-31T23:59:59Z");
     EXPECT_EQ(iso8601::format(*summaries["generalized"].notBefore), "2050-01-01T00:00:00Z");
-    EXPECT_EQ(summaries["generalized"].notAfter, std::nullopt);
+    EXPECT_EQ(iso8601::format(*summaries["generalized"].notAfter), "9999-12-31T23:59:59Z");
     const auto v1 = derOf(path("v1.pem"));
     ASSERT_TRUE(v1);
     DERReader outer(*v1);

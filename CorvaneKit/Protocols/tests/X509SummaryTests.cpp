@@ -309,8 +309,8 @@ TEST(X509Summary, TimesTable) {
         {0x18, "20250230000000Z", std::nullopt},  // 30 February
         {0x18, "20250101240000Z", std::nullopt},  // hour 24
         {0x18, "20240229000000Z", "2024-02-29T00:00:00Z"},
-        {0x18, "99991231235959Z", std::nullopt},  // beyond the clock: left absent
-        {0x18, "16000101000000Z", std::nullopt},
+        {0x18, "99991231235959Z", "9999-12-31T23:59:59Z"},  // the usual "no expiry"
+        {0x18, "16000101000000Z", "1600-01-01T00:00:00Z"},
         {0x04, "20250102153045Z", std::nullopt},  // not a time type
         {0x17, "2501021530\xC3\xA9Z", std::nullopt},
     };

@@ -61,7 +61,7 @@ TEST(AccountStatus, EqualityComparesPayloads) {
     EXPECT_EQ(AccountStatus(), AccountStatus::idle());
     EXPECT_NE(AccountStatus::idle(), AccountStatus::idle(kNow));
     EXPECT_EQ(AccountStatus::idle(kNow), AccountStatus::idle(kNow));
-    EXPECT_NE(AccountStatus::idle(kNow), AccountStatus::idle(kNow + 1ns));
+    EXPECT_NE(AccountStatus::idle(kNow), AccountStatus::idle(kNow + 1us));
     EXPECT_NE(AccountStatus::retrying(kNow, "a"), AccountStatus::retrying(kNow, "b"));
     EXPECT_NE(AccountStatus::retrying(kNow, "a"), AccountStatus::retrying(kNow + 1s, "a"));
     EXPECT_NE(AccountStatus::offline(), AccountStatus::paused());

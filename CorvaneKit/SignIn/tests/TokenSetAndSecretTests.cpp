@@ -12,7 +12,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-Date at(std::chrono::nanoseconds sinceEpoch) { return Date(sinceEpoch); }
+Date at(std::chrono::nanoseconds sinceEpoch) { return std::chrono::floor<Date::duration>(Date() + sinceEpoch); }
 
 const OAuthTokenSet kSet{OAuthProvider::microsoft, "acc\"ess/1", "refresh-1",
                          at(1'750'000'000'250'000'000ns)};

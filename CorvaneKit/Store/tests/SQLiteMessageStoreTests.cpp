@@ -497,6 +497,26 @@ TEST_F(SQLiteMessageStoreTest, PagesByKeysetWithEqualDates) {
     EXPECT_EQ(empty->nextCursor(), std::nullopt);
 }
 
+TEST_F(SQLiteMessageStoreTest, FarOffDatesFromMailKeepTheirValueAndOrder) {
+    // Dates a clock of 64-bit nanoseconds could not hold; the store keeps seconds since 1970.
+    const char* headers[] = {"1 Jan 999", "Wed, 1 Jan 3000 08:30:00 +0200", "31 Dec 1600 23:59:59 +0100",
+                             "Fri, 31 Dec 9999 23:59:59 +0000", "Tue, 15 Dec 2026 18:26:50 +0000"};
+    std::vector<MessageSummary> messages;
+    for (std::uint32_t uid = 1; uid <= std::size(headers); ++uid) {
+        const ParsedMessage parsed(std::string("Date: ") + headers[uid - 1] + "\r\nSubject: s\r\n\r\nbody\r\n");
+        ASSERT_TRUE(parsed.date) << headers[uid - 1];
+        MessageSummary message = summary(uid, 0);
+        message.date = *parsed.date;
+        messages.push_back(message);
+    }
+    store3(messages);
+
+    auto page = await(store->page("INBOX", std::nullopt, 10));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(uidsOf(page->messages), (std::vector<std::uint32_t>{4, 2, 1, 5, 3}));
+    for (const auto& message : page->messages) EXPECT_EQ(message.date, messages[message.uid - 1].date) << message.uid;
+}
+
 TEST_F(SQLiteMessageStoreTest, SnapshotsAndSummariesByUID) {
     EXPECT_EQ(await(store->mailboxSnapshot("INBOX", 10)), std::nullopt);
     await(store->onQueue(

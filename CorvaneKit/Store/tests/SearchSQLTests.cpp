@@ -209,7 +209,7 @@ protected:
     }
 
     TempFolder folder;
-    Date now = std::chrono::system_clock::now();
+    Date now = corvane::currentDate();
     std::shared_ptr<SQLiteMessageStore> store;
 };
 

@@ -130,5 +130,5 @@ TEST(SystemClock, SleepsOnARealTimerAndStopsWhenCancelled) {
     context.run();  // returns only once the day-long timer has gone
     EXPECT_EQ(immediate, std::error_code());
     EXPECT_EQ(cancelled, asio::error::operation_aborted);
-    EXPECT_LE(clock.now() - std::chrono::system_clock::now(), 1s);
+    EXPECT_LE(clock.now() - corvane::currentDate(), 1s);
 }

@@ -221,7 +221,7 @@ TEST_F(AtomicFileTest, SweepsOnlyStaleTemporariesOfItsOwnNaming) {
     const fs::path leftover = target.parent_path() / *left.begin();
     EXPECT_TRUE(AtomicFile::isTemporaryName(leftover.filename().string())) << leftover;
 
-    const corvane::Date now = std::chrono::system_clock::from_time_t(1800000000);
+    const corvane::Date now = corvane::Date(std::chrono::seconds(1800000000));
     setModified(leftover, now - minutes(60));
 
     enum class Kind { file, link, folder };

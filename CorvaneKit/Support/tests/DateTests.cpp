@@ -11,7 +11,7 @@ using namespace std::chrono;
 namespace {
 
 Date at(std::int64_t seconds, std::int64_t nanos = 0) {
-    return Date{duration_cast<Date::duration>(std::chrono::seconds{seconds} + nanoseconds{nanos})};
+    return Date{duration_cast<Date::duration>(std::chrono::seconds{seconds}) + duration_cast<Date::duration>(nanoseconds{nanos})};
 }
 
 }  // namespace
@@ -36,7 +36,8 @@ TEST(Iso8601, ParsesOffsetsFractionsAndEarlyDates) {
         {"2025-03-04T06:06:07+01:00", at(1741064767)},
         {"2025-03-03T23:36:07-0530", at(1741064767)},
         {"2025-03-04T05:06:07.25Z", at(1741064767, 250'000'000)},
-        {"2025-03-04T05:06:07.123456789123Z", at(1741064767, 123'456'789)},
+        // Digits past the microsecond are dropped.
+        {"2025-03-04T05:06:07.123456789123Z", at(1741064767, 123'456'000)},
         {"2025-03-04T06:06:07.5+01:00", at(1741064767, 500'000'000)},
         {"1969-12-31T23:59:59Z", at(-1)},
         {"1901-12-13T20:45:52Z", at(-2147483648LL)},
@@ -55,10 +56,23 @@ TEST(Iso8601, RejectsMalformedAndImpossibleDates) {
           "2025-3-04T05:06:07Z", "2025-03-04T05:06:07z", "2025-03-04T05:06:07.Z", "2025-03-04T05:06:07+1",
           "2025-03-04T05:06:07+01", "2025-03-04T05:06:07Z ", "2025-02-29T00:00:00Z", "2025-13-01T00:00:00Z",
           "2025-04-31T00:00:00Z", "2025-03-04T24:00:00Z", "2025-03-04T05:60:00Z", "2025-03-04T05:06:60Z",
-          "2025-03-04T05:06:07+24:00", "+2025-03-04T05:06:07Z",
-          // Outside the nanosecond clock's years.
-          "1600-01-01T00:00:00Z", "2300-01-01T00:00:00Z"})
+          "2025-03-04T05:06:07+24:00", "+2025-03-04T05:06:07Z", "-0001-01-01T00:00:00Z",
+          "10000-01-01T00:00:00Z"})
         EXPECT_FALSE(iso8601::parse(text)) << text;
+}
+
+TEST(Iso8601, EveryFourDigitYearIsADateAndWritesBack) {
+    for (const char* text : {"0000-01-01T00:00:00Z", "0001-01-01T00:00:00Z", "1600-02-29T12:00:00Z",
+                             "1677-09-21T00:12:42Z", "2262-04-11T23:47:17Z", "2300-01-01T00:00:00Z",
+                             "9999-12-31T23:59:59Z"}) {
+        const auto parsed = iso8601::parse(text);
+        ASSERT_TRUE(parsed) << text;
+        EXPECT_EQ(iso8601::format(*parsed), text);
+        EXPECT_EQ(dateFromSecondsSince1970(secondsSince1970(*parsed)), *parsed) << text;
+    }
+    // Dates past the four digits are written as the nearest end, which reads back.
+    EXPECT_EQ(iso8601::format(*iso8601::parse("9999-12-31T23:59:59Z") + hours(24 * 400)), "9999-12-31T23:59:59Z");
+    EXPECT_EQ(iso8601::format(*iso8601::parse("0000-01-01T00:00:00Z") - seconds(1)), "0000-01-01T00:00:00Z");
 }
 
 TEST(Iso8601, RoundTripsAcrossTheClocksRange) {
@@ -79,23 +93,24 @@ TEST(SecondsSince1970, KeepsFractionsAndHandlesTheEdges) {
 
     EXPECT_FALSE(checkedDateFromSecondsSince1970(std::nan("")));
     EXPECT_FALSE(checkedDateFromSecondsSince1970(std::numeric_limits<double>::infinity()));
-    EXPECT_FALSE(checkedDateFromSecondsSince1970(1e11));
-    EXPECT_FALSE(checkedDateFromSecondsSince1970(-1e11));
-    EXPECT_EQ(dateFromSecondsSince1970(1e11), Date::max());
+    EXPECT_EQ(checkedDateFromSecondsSince1970(1e11), at(100'000'000'000));
+    EXPECT_FALSE(checkedDateFromSecondsSince1970(1e13));
+    EXPECT_FALSE(checkedDateFromSecondsSince1970(-1e13));
+    EXPECT_EQ(dateFromSecondsSince1970(1e13), Date::max());
     EXPECT_EQ(dateFromSecondsSince1970(-1e300), Date::min());
     EXPECT_EQ(dateFromSecondsSince1970(std::nan("")), Date{});
 }
 
 TEST(SecondsSince1970, ReachesBothEndsOfTheClockAndBack) {
-    // A search for mail newer than 350 years clamps to the earliest date; its fraction must not
-    // overflow on the way to seconds.
+    // A search window past the clock's ends clamps to them; the fraction must not overflow on the
+    // way to seconds, and the ISO form writes the nearest four-digit year.
     const struct {
         Date date;
         double seconds;
         const char* text;
     } cases[] = {
-        {Date::min(), -9'223'372'036.854775808, "1677-09-21T00:12:43Z"},
-        {Date::max(), 9'223'372'036.854775807, "2262-04-11T23:47:16Z"},
+        {Date::min(), -9'223'372'036'854.775808, "0000-01-01T00:00:00Z"},
+        {Date::max(), 9'223'372'036'854.775807, "9999-12-31T23:59:59Z"},
     };
     for (const auto& [date, seconds, text] : cases) {
         EXPECT_DOUBLE_EQ(secondsSince1970(date), seconds) << text;

@@ -290,7 +290,7 @@ TEST(AccountSessionSearch, CriteriaOfTypedQueries) {
     icu::GregorianCalendar calendar(icu::TimeZone::createTimeZone("Europe/Berlin"), status);
     ASSERT_TRUE(U_SUCCESS(status));
     // 2024-03-10 12:00 UTC.
-    const Date now = std::chrono::system_clock::time_point(std::chrono::seconds(1710072000));
+    const Date now = Date(std::chrono::seconds(1710072000));
     const auto raw = [](std::string text) { return IMAPArg::raw(std::move(text)); };
     const auto word = [](std::string text) { return IMAPArg::astring(std::move(text)); };
     const auto group = [&](const std::string& value) {
@@ -332,7 +332,7 @@ TEST(AccountSessionSearch, CriteriaOfTypedQueries) {
             << row.query;
     }
     // No leading zero in the day; the day is the one in the calendar's time zone.
-    const Date fifthOfMarch = std::chrono::system_clock::time_point(std::chrono::seconds(1709593200));  // 23:00 UTC on the 4th
+    const Date fifthOfMarch = Date(std::chrono::seconds(1709593200));  // 23:00 UTC on the 4th
     EXPECT_EQ(AccountSession::searchDate(fifthOfMarch, calendar), "5-Mar-2024");
 }
 

@@ -225,7 +225,7 @@ TEST(AccountSessionWrapper, IdleCloseNeedsASuccessfulOperation) {
     AccountSession session(context.get_executor(), fakeAccount(), fixedPassword(), server.factory());
     EXPECT_FALSE(sessiontest::run(context, session.status("INBOX")).has_value());
     EXPECT_TRUE(session.isConnected());
-    EXPECT_FALSE(sessiontest::run(context, session.closeIfIdle(std::chrono::system_clock::now() + 3600s, 300)));
+    EXPECT_FALSE(sessiontest::run(context, session.closeIfIdle(corvane::currentDate() + 3600s, 300)));
     EXPECT_TRUE(session.isConnected());
 }
 

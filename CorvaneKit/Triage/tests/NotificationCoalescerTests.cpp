@@ -91,8 +91,8 @@ TEST_F(NotificationCoalescerTest, BurstGivesThreeBannersThenOneSummaryWhenTheWin
 // The owner schedules its flush at exactly nextFlush(); whatever fraction of a second the window
 // opened at, that flush must find the window over.
 TEST(NotificationCoalescer, AFlushAtNextFlushAlwaysDelivers) {
-    for (const auto fraction : {std::chrono::nanoseconds(1), std::chrono::nanoseconds(123456789),
-                                std::chrono::nanoseconds(999999999), std::chrono::nanoseconds(300000001)}) {
+    for (const auto fraction : {std::chrono::microseconds(1), std::chrono::microseconds(123456),
+                                std::chrono::microseconds(999999), std::chrono::microseconds(300001)}) {
         NotificationCoalescer coalescer = NotificationCoalescer::forApp();
         const Date opened = at("2026-06-10T09:00:00Z") + fraction;
         coalescer.offer({candidate("1", opened), candidate("2", opened), candidate("3", opened),

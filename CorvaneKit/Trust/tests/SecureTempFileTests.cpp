@@ -159,7 +159,7 @@ void setModified(const fs::path& item, Date when) {
 TEST(SecureTempFile, SweepRemovesExpiredFilesEveryLinkAndEmptiedFolders) {
     ScratchFolder scratch;
     const fs::path folder = scratch / "Corvane Attachments";
-    const Date now = std::chrono::system_clock::now();
+    const Date now = corvane::currentDate();
     const auto ago = [&](int seconds) { return now - std::chrono::seconds(seconds); };
 
     fs::create_directories(folder / "msg-1" / "att-1");
@@ -199,7 +199,7 @@ TEST(SecureTempFile, SweepRemovesExpiredFilesEveryLinkAndEmptiedFolders) {
 TEST(SecureTempFile, SweepIsNotEndedByAFolderThatFailsToOpen) {
     ScratchFolder scratch;
     const fs::path folder = scratch / "Corvane Attachments";
-    const Date now = std::chrono::system_clock::now();
+    const Date now = corvane::currentDate();
     // Three message folders, each with an expired file beside a chain of folders nested deeper
     // than the process may hold folders open at once, and one more expired file at its end. A walk
     // that keeps every level open fails to open a folder down the first chain; that must end

@@ -123,7 +123,7 @@ TEST(HelperDesktop, SendsAndAnnouncesWithTheKeyringAndTheNoticeService) {
     Keychain keychain(makeSecretServiceKeychainBackend());
     const auto alice = aliceInTheKeyring(user, keychain);
 
-    const Date now = std::chrono::system_clock::now();
+    const Date now = corvane::currentDate();
     auto item = outboxItem(alice, now - 1s, uniqueName("desktop send"));
     item.isScheduled = true;
     asio::io_context context;
@@ -186,7 +186,7 @@ TEST(HelperDesktop, SendsThroughAServerWhoseCertificateThePersonTrustedInTheApp)
     DefaultsDomain defaults(user.root / "config" / "Corvane" / "Defaults.json");
     ASSERT_TRUE(defaults.set(TLSPinStorage::endpointsKey, std::vector<std::string>{endpoint}));
 
-    auto item = outboxItem(alice, std::chrono::system_clock::now() - 1s, uniqueName("trusted send"));
+    auto item = outboxItem(alice, corvane::currentDate() - 1s, uniqueName("trusted send"));
     item.isScheduled = true;
     asio::io_context context;
     ASSERT_TRUE(LocalJSONStore<Outbox>(user.support() / "Outbox" / "outbox.json", context.get_executor())

@@ -39,7 +39,7 @@ protected:
         ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (root / "config-home").c_str(), 1);
         defaults = std::make_shared<DefaultsDomain>(DefaultsDomain::defaultURL());
-        clock = std::make_shared<VirtualClock>(context, std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()) - 1h);
+        clock = std::make_shared<VirtualClock>(context, std::chrono::floor<std::chrono::seconds>(corvane::currentDate()) - 1h);
     }
     ~MailStoreWithHelper() override {
         ::unsetenv("XDG_DATA_HOME");

@@ -256,7 +256,7 @@ TEST_F(MailStoreServer, TwoAccountsFillTheUnifiedInboxAndNewMailArrivesThroughId
     ServerSession carol("carol");
     OutgoingMessage outgoing(MailAddress(std::nullopt, harness().user("carol").address),
                              {MailAddress(std::nullopt, harness().user("alice").address)}, {}, {}, subject,
-                             "New mail.", std::nullopt, {}, std::chrono::system_clock::now());
+                             "New mail.", std::nullopt, {}, corvane::currentDate());
     ASSERT_TRUE(carol.run(carol.session->send(outgoing, std::nullopt, std::nullopt)));
     ASSERT_TRUE(runUntil([&] { return listed(subject).has_value(); }, std::chrono::seconds(60)));
     EXPECT_EQ(listed(subject)->accountID, alice.id);
@@ -644,7 +644,7 @@ TEST_F(MailStoreServer, MailThroughPostfixBecomesAFewBannersAndOneCoalescedNotic
             const std::string to = harness().user(index < 3 ? "alice" : "bob").address;
             OutgoingMessage outgoing(MailAddress(std::nullopt, harness().user("carol").address),
                                      {MailAddress(std::nullopt, to)}, {}, {}, subjects.back(), "New mail.",
-                                     std::nullopt, {}, std::chrono::system_clock::now());
+                                     std::nullopt, {}, corvane::currentDate());
             ASSERT_TRUE(carol.run(carol.session->send(outgoing, std::nullopt, std::nullopt)));
         }
     }

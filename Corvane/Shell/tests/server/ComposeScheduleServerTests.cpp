@@ -99,7 +99,7 @@ TEST(ComposeScheduleServer, ATypedSendTimeAndAPickedReminderBecomeChipsAndTheMes
     EXPECT_TRUE(shows(app.session, "schedulePopoverTitle", "Send later"));
     EXPECT_TRUE(shows(app.session, "whenPresetTitle", "In 1 Hour"));
     EXPECT_TRUE(shows(app.session, "whenFeedbackText", "Or choose below with \u2191 and \u2193"));
-    const auto typedAt = std::chrono::system_clock::now();
+    const auto typedAt = corvane::currentDate();
     ASSERT_TRUE(app.session.type("in 1 minute", window));
     ASSERT_TRUE(app.session.waitUntil([&] {
         const auto line = texts(app.session, "whenFeedbackText");
@@ -150,14 +150,14 @@ TEST(ComposeScheduleServer, ATypedSendTimeAndAPickedReminderBecomeChipsAndTheMes
     // The app's clock jumps to 5 s before the earliest the send time can be (unless that has come
     // already): the message still waits for its time, on the moved clock.
     const auto earliest = typedAt + std::chrono::seconds(60);
-    auto ahead = std::chrono::floor<std::chrono::seconds>(earliest - std::chrono::system_clock::now()) -
+    auto ahead = std::chrono::floor<std::chrono::seconds>(earliest - corvane::currentDate()) -
                  std::chrono::seconds(5);
     if (ahead < std::chrono::seconds(0)) ahead = std::chrono::seconds(0);
     app.moveClockAhead(ahead);
     ASSERT_TRUE(app.session.waitUntil([&] { return inbox.uidsWithSubject(tag).size() == 1; },
                                       std::chrono::seconds(90)))
         << app.session.logFile();
-    EXPECT_GE(std::chrono::system_clock::now(), earliest - ahead);
+    EXPECT_GE(corvane::currentDate(), earliest - ahead);
     const ParsedMessage received(inbox.raw(inbox.uidsWithSubject(tag)[0]));
     ASSERT_TRUE(received.htmlBody);
     EXPECT_TRUE(received.htmlBody->find("<b>then</b>") != std::string::npos ||

@@ -625,8 +625,8 @@ TEST(FolderPreviewServer, TheFrontPageShowsWhatWaitsTodaysSnoozesAndScheduledMai
     testing::SignedInApp app("fiona", "front-page", signedInDefaults);
     auto& session = app.session;
     const auto support = session.dataHome() / "Corvane";
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t nowSeconds = std::chrono::system_clock::to_time_t(now);
+    const auto now = corvane::currentDate();
+    const std::time_t nowSeconds = corvane::toTimeT(now);
     std::tm local{};
     localtime_r(&nowSeconds, &local);
     // A snooze returning later today: ten minutes from now, unless that is past midnight.

@@ -79,7 +79,7 @@ TEST(MailText, MarkupInNamesSubjectsFilesAndFoldersShowsAsTextAndFetchesNothing)
         // Screening began an hour ago: the new sender waits in the Screener first.
         asio::io_context io;
         ScreenerBook book;
-        book.enabledSince = std::chrono::system_clock::now() - std::chrono::hours(1);
+        book.enabledSince = corvane::currentDate() - std::chrono::hours(1);
         ASSERT_TRUE(LocalJSONStore<ScreenerBook>(session.dataHome() / "Corvane" / "Screener.json", io.get_executor())
                         .save(book));
     }

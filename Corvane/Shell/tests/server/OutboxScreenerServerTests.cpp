@@ -114,7 +114,7 @@ struct PagesApp : SignedInApp {
 };
 
 OutboxItem scheduledItem(const MailAccount& account, const std::string& to, const std::string& subject,
-                         std::chrono::system_clock::duration in) {
+                         Date::duration in) {
     OutboxItem item;
     item.id = Uuid::random();
     item.accountID = account.id;
@@ -122,7 +122,7 @@ OutboxItem scheduledItem(const MailAccount& account, const std::string& to, cons
     item.subject = subject;
     item.body = "Written earlier, sent later.";
     item.messageID = "<" + item.id.string() + "@example.test>";
-    item.created = std::chrono::system_clock::now();
+    item.created = corvane::currentDate();
     item.sendAt = item.created + in;
     item.isScheduled = true;
     return item;
@@ -251,7 +251,7 @@ TEST(OutboxScreenerServer, FirstTimeSendersWaitUntilAllowedOrBlocked) {
         // Screening began an hour ago: the new senders' mail is held.
         asio::io_context io;
         ScreenerBook book;
-        book.enabledSince = std::chrono::system_clock::now() - std::chrono::hours(1);
+        book.enabledSince = corvane::currentDate() - std::chrono::hours(1);
         ASSERT_TRUE(
             LocalJSONStore<ScreenerBook>(app.support() / "Screener.json", io.get_executor()).save(book));
     }

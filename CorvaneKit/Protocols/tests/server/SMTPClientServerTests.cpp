@@ -158,7 +158,7 @@ OutgoingMessage messageFor(const fixtures::MailServerUser& from, const fixtures:
     return OutgoingMessage(MailAddress(std::string_view("Alice"), from.address),
                            {MailAddress(std::nullopt, to.address)}, {}, {}, subject,
                            "Hello Bob,\n.\n.a line with a leading dot\n..and two\nbye\n", std::nullopt, {},
-                           std::chrono::system_clock::now());
+                           corvane::currentDate());
 }
 
 std::string uniqueSubject(const std::string& what) { return what + " " + Uuid::random().string(); }

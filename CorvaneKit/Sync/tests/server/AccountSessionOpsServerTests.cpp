@@ -217,7 +217,7 @@ OutgoingMessage messageTo(const MailAccount& from, const std::string& to, const 
     message.to = {MailAddress{std::nullopt, to}};
     message.subject = subject;
     message.body = "Sent by the session test.";
-    message.date = std::chrono::system_clock::now();
+    message.date = corvane::currentDate();
     message.messageID = uniqueMessageID();
     return message;
 }

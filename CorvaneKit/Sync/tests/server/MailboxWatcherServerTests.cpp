@@ -69,7 +69,7 @@ TEST(MailboxWatcherServerTest, MailDeliveredThroughPostfixWakesTheWatcher) {
     message.to = {MailAddress{std::nullopt, env.bob().address}};
     message.subject = uniqueName("watcher wake-up");
     message.body = "New mail for the watcher.";
-    message.date = std::chrono::system_clock::now();
+    message.date = corvane::currentDate();
     message.messageID = "<" + Uuid::random().string() + "@corvane.test>";
     auto sent = runToEnd(watcher.context, sender.send(message, std::nullopt, std::nullopt));
     ASSERT_TRUE(sent);
