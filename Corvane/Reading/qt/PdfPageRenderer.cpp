@@ -1,5 +1,7 @@
 #include "Reading/qt/PdfPageRenderer.h"
 
+#include <memory>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -76,10 +78,13 @@ void PdfPageRenderer::stop() {
     const bool had = started_ || !pages_.isEmpty();
     pages_.clear();
     unread_.clear();
-    folder_.reset();
     drawing_ = false;
     started_ = false;
+    // The pages go a moment after the views are told: a page's image still being made (a list
+    // makes its delegates over a few frames) finds its file rather than a missing one.
+    std::shared_ptr<QTemporaryDir> folder(std::move(folder_));
     if (had) Q_EMIT changed();
+    if (folder) QTimer::singleShot(2000, QCoreApplication::instance(), [folder] {});
 }
 
 void PdfPageRenderer::readPages() {
