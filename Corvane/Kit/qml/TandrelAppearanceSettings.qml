@@ -62,6 +62,8 @@ ColumnLayout {
                 width: grid.cellWidth
                 spacing: 6
                 activeFocusOnTab: true
+                // Its ring follows the card's corners; the window's ring leaves it to it.
+                readonly property bool ownFocusRing: true
                 Accessible.role: Accessible.Button
                 Accessible.name: modelData.name
                 Accessible.checkable: true
