@@ -65,11 +65,12 @@ AbstractButton {
                     Label {
                         textFormat: Text.PlainText
                         required property int index
-                        readonly property var row: badge.look.rows[Math.floor(index / 2)]
+                        // The look can change (or go) before the repeater drops its labels.
+                        readonly property var row: (badge.look.rows || [])[Math.floor(index / 2)] || ({})
                         readonly property bool isLabel: index % 2 === 0
                         Layout.alignment: isLabel ? Qt.AlignRight : Qt.AlignLeft
                         Layout.maximumWidth: isLabel ? 80 : 160
-                        text: isLabel ? row.label : row.value
+                        text: (isLabel ? row.label : row.value) || ""
                         color: isLabel ? Theme.colors.inkSoft : Theme.colors.ink
                         font.family: Theme.fontFamily; font.pixelSize: 11
                         elide: Text.ElideMiddle
