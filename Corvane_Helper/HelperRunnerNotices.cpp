@@ -41,15 +41,9 @@ void HelperRunner::requestAuthorizationOnce() {
 bool HelperRunner::postReminder(std::string identifier, std::string title, std::string subtitle,
                                 std::string body, const MailAccount& account,
                                 const std::optional<CorvaneLink>& link, bool maySound) {
-    std::optional<std::string> stored;
-    if (services_.defaults) {
-        services_.defaults->reload();
-        if (auto data = services_.defaults->data(NotificationSettings::defaultsKey)) {
-            stored.emplace(reinterpret_cast<const char*>(data->data()), data->size());
-        }
-    }
-    const NotificationSettings settings =
-        NotificationSettings::load(stored ? std::optional<std::string_view>(*stored) : std::nullopt);
+    if (services_.defaults) services_.defaults->reload();
+    const NotificationSettings settings = services_.defaults ? NotificationSettings::stored(*services_.defaults)
+                                                             : NotificationSettings::load(std::nullopt);
     auto calendar = localCalendar();
     if (!calendar) return false;
     const NotificationDecision decision =

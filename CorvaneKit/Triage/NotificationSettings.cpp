@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Platform/DefaultsDomain.h"
 #include "Support/HashCombine.h"
 #include "Support/Json.h"
 
@@ -45,6 +46,22 @@ std::optional<std::string> NotificationSettings::encoded() const {
     auto text = document.text();
     if (!text) return std::nullopt;
     return std::move(*text);
+}
+
+NotificationSettings NotificationSettings::stored(const DefaultsDomain& defaults) {
+    const auto data = defaults.data(defaultsKey);
+    if (!data) return load(std::nullopt);
+    return load(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
+}
+
+bool NotificationSettings::store(DefaultsDomain& defaults) const {
+    const auto text = encoded();
+    if (!text) {
+        (void)defaults.remove(defaultsKey);
+        return false;
+    }
+    const auto* begin = reinterpret_cast<const std::byte*>(text->data());
+    return defaults.set(defaultsKey, std::vector<std::byte>(begin, begin + text->size())).has_value();
 }
 
 AccountNotificationSettings NotificationSettings::settings(const Uuid& account) const {

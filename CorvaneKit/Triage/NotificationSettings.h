@@ -16,6 +16,8 @@
 
 namespace corvane {
 
+class DefaultsDomain;
+
 struct NotificationSettings {
     // The defaults key the document lives under.
     static constexpr std::string_view defaultsKey = "notificationSettingsV1";
@@ -36,6 +38,11 @@ struct NotificationSettings {
     // {"accounts":[id, {...}, ...],"schemaVersion":1,"scope":"primary"}; nullopt when encoding fails
     // (the caller then removes the stored value, so the next load gives the defaults).
     std::optional<std::string> encoded() const;
+    // The record under defaultsKey; the defaults when absent or unreadable.
+    static NotificationSettings stored(const DefaultsDomain& defaults);
+    // Writes the whole record under defaultsKey, or removes it when it can't be encoded (so the
+    // next read gives the defaults); false when nothing was written.
+    bool store(DefaultsDomain& defaults) const;
 
     // The account's entry, or the default entry when it has none.
     AccountNotificationSettings settings(const Uuid& account) const;

@@ -12,22 +12,6 @@
 
 namespace corvane::PreferenceAccessors {
 
-namespace {
-
-std::vector<std::byte> bytesOf(std::string_view text) {
-    std::vector<std::byte> data(text.size());
-    std::transform(text.begin(), text.end(), data.begin(), [](char c) { return static_cast<std::byte>(c); });
-    return data;
-}
-
-std::optional<std::string> textOfData(const DefaultsDomain& defaults, std::string_view key) {
-    const auto data = defaults.data(key);
-    if (!data) return std::nullopt;
-    return std::string(reinterpret_cast<const char*>(data->data()), data->size());
-}
-
-}  // namespace
-
 bool isCodeTidyEnabled(const DefaultsDomain& defaults, const Uuid& account) {
     const auto ids = defaults.texts(codeTidyAccountsKey).value_or(std::vector<std::string>{});
     return std::find(ids.begin(), ids.end(), account.string()) != ids.end();
@@ -54,15 +38,6 @@ ComposeFormat preferredComposeFormat(const DefaultsDomain& defaults) {
 
 void setPreferredComposeFormat(DefaultsDomain& defaults, ComposeFormat format) {
     (void)defaults.set(composeFormatKey, std::string(format.rawValue()));
-}
-
-NotificationSettings loadNotificationSettings(const DefaultsDomain& defaults) {
-    const auto text = textOfData(defaults, NotificationSettings::defaultsKey);
-    return NotificationSettings::load(text ? std::optional<std::string_view>(*text) : std::nullopt);
-}
-
-void saveNotificationSettings(DefaultsDomain& defaults, const NotificationSettings& settings) {
-    if (const auto json = settings.encoded()) (void)defaults.set(NotificationSettings::defaultsKey, bytesOf(*json));
 }
 
 std::map<std::string, std::string> boundedDefaultsEntries(const DefaultsDomain& defaults, std::string_view defaultsKey) {

@@ -9,7 +9,6 @@
 
 #include "Accounts/ComposeFormat.h"
 #include "MailStore/core/BoundedDefaults.h"
-#include "Triage/NotificationSettings.h"
 
 namespace corvane {
 
@@ -38,9 +37,6 @@ bool readerBodyFontPreference(const DefaultsDomain& defaults);
 // "plain" and "markdown" give those formats; anything else, or nothing, rich.
 ComposeFormat preferredComposeFormat(const DefaultsDomain& defaults);
 void setPreferredComposeFormat(DefaultsDomain& defaults, ComposeFormat format);
-
-NotificationSettings loadNotificationSettings(const DefaultsDomain& defaults);
-void saveNotificationSettings(DefaultsDomain& defaults, const NotificationSettings& settings);
 
 // Sets (or with no value removes) one entry of a dictionary of texts kept under `defaultsKey`,
 // stored as the data of a JSON object. Past the limit one other entry goes, the one whose key

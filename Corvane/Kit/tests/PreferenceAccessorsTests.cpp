@@ -3,6 +3,7 @@
 #include "Kit/core/PreferenceAccessors.h"
 #include "Platform/DefaultsDomain.h"
 #include "Support/Uuid.h"
+#include "Triage/NotificationSettings.h"
 #include "TempDefaults.h"
 
 namespace corvane {
@@ -93,10 +94,14 @@ TEST_F(PreferenceAccessorsTest, ADictionaryOfAnotherShapeIsReplaced) {
     EXPECT_EQ(P::boundedDefaultsEntries(defaults, P::inviteResponsesKey),
               (std::map<std::string, std::string>{{"invite-1", "accept"}}));
 
-    // Notification settings fall back to their defaults when absent or unreadable.
-    EXPECT_EQ(P::loadNotificationSettings(defaults), NotificationSettings::load(std::nullopt));
+    // Notification settings fall back to their defaults when absent or unreadable, and read back
+    // what was stored.
+    EXPECT_EQ(NotificationSettings::stored(defaults), NotificationSettings::load(std::nullopt));
     ASSERT_TRUE(defaults.set(NotificationSettings::defaultsKey, std::vector<std::byte>{std::byte{'x'}}));
-    EXPECT_EQ(P::loadNotificationSettings(defaults), NotificationSettings::load(std::nullopt));
+    EXPECT_EQ(NotificationSettings::stored(defaults), NotificationSettings::load(std::nullopt));
+    const NotificationSettings vips(NotifyScope::vips, {});
+    ASSERT_TRUE(vips.store(defaults));
+    EXPECT_EQ(NotificationSettings::stored(defaults), vips);
 }
 
 }  // namespace

@@ -40,13 +40,6 @@ std::string cardSender(const MessageSummary& message) {
     return first.name && !first.name->empty() ? *first.name : first.email;
 }
 
-NotificationSettings codeNotificationSettings(const DefaultsDomain& defaults) {
-    const auto data = defaults.data(NotificationSettings::defaultsKey);
-    if (!data) return NotificationSettings::load(std::nullopt);
-    return NotificationSettings::load(
-        std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
-}
-
 // 32 lower-case hexadecimal digits from the secure generator behind random UUIDs.
 std::string makeCardID() {
     std::string id;
@@ -143,7 +136,7 @@ void CodeCenter::ingest(const std::vector<MessageSummary>& messages, const Mailb
     if (account == accounts.end()) return;
     const auto calendar = localCalendar();
     if (!calendar) return;
-    const NotificationSettings notifications = codeNotificationSettings(*store_.environment().defaults);
+    const NotificationSettings notifications = NotificationSettings::stored(*store_.environment().defaults);
     const Date now = store_.environment().clock->now();
     const Screener screener = store_.currentScreener();
     bool queued = false;

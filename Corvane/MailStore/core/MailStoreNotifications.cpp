@@ -16,16 +16,6 @@
 
 namespace corvane {
 
-namespace {
-
-NotificationSettings loadNotificationSettings(const DefaultsDomain& defaults) {
-    const auto data = defaults.data(NotificationSettings::defaultsKey);
-    if (!data) return NotificationSettings::load(std::nullopt);
-    return NotificationSettings::load(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
-}
-
-}  // namespace
-
 void MailStore::offerNotifications(const std::vector<MessageSummary>& messages, const MailAccount& account,
                                    const std::string& mailbox) {
     const Date now = env_.clock->now();
@@ -34,7 +24,7 @@ void MailStore::offerNotifications(const std::vector<MessageSummary>& messages, 
     if (!hooks.allowsNotifications(*this, account.id, now)) return;
     const auto calendar = localCalendar();
     if (!calendar) return;
-    const NotificationSettings settings = loadNotificationSettings(*env_.defaults);
+    const NotificationSettings settings = NotificationSettings::stored(*env_.defaults);
     const Screener screener = currentScreener();
     const auto promotionSenders = books_.screenerBook.promotionSenders();
 
@@ -65,7 +55,7 @@ void MailStore::offerNotifications(const std::vector<MessageSummary>& messages, 
 NotificationDecision MailStore::reminderDecision(const Uuid& account) const {
     const auto calendar = localCalendar();
     if (!calendar) return NotificationDecision::suppress(NotificationDecision::Reason::accountOff);
-    return NotificationPolicy::reminderDecision(account, loadNotificationSettings(*env_.defaults), env_.clock->now(),
+    return NotificationPolicy::reminderDecision(account, NotificationSettings::stored(*env_.defaults), env_.clock->now(),
                                                 *calendar);
 }
 

@@ -44,7 +44,7 @@ void NotificationRulesModel::registerType() {
 
 void NotificationRulesModel::storeAttached(MailStore& store) {
     // Read once: the section is the only writer while it shows.
-    *settings_ = PreferenceAccessors::loadNotificationSettings(*store.environment().defaults);
+    *settings_ = NotificationSettings::stored(*store.environment().defaults);
 }
 
 QStringList NotificationRulesModel::scopeChoices() {
@@ -89,7 +89,7 @@ QVariantList NotificationRulesModel::accounts() const {
 }
 
 void NotificationRulesModel::save() {
-    if (mailStore()) PreferenceAccessors::saveNotificationSettings(*mailStore()->environment().defaults, *settings_);
+    if (mailStore()) (void)settings_->store(*mailStore()->environment().defaults);
     Q_EMIT changed();
 }
 

@@ -817,6 +817,8 @@ TEST_F(MailStoreServer, ANoticesArchiveActionArchivesThroughTheRoute) {
         return synced(alice.id) && store->specialMailbox(SpecialUse::archive, alice.id).has_value() && !store->isSyncing();
     }));
 
+    // A first start screens new senders; the person has let this one in, as a notice needs.
+    store->decideScreener(ScreenerDecision::allowed, MailAddress(std::nullopt, "carol@example.test"));
     const std::string subject = uniqueName("Notice");
     const std::string messageID = "<" + Uuid::random().string() + "@corvane.test>";
     append("alice", "INBOX", subject, messageID);
