@@ -166,7 +166,11 @@ TEST(ReaderComposeServer, AFormattedMessageAfterAPlainOneShowsItsOwnPage) {
     for (const auto& [subject, formatted] : std::vector<std::pair<std::string, bool>>{
              {spring, true}, {lunch, false}, {autumn, true}, {lunch, false}, {autumn, true}})
         EXPECT_TRUE(open(subject, formatted)) << subject << "\n" << app.session.logFile();
-    app.snapshot("reader-kept-page", app.item("readerPageLoaded")->window);
+    // The main window found again: a tooltip closing as the pointer leaves renumbers the windows.
+    app.session.hover(nullptr);
+    int main = -1;
+    ASSERT_TRUE(app.session.waitUntil([&] { return (main = mainWindowIndex(app.session)) >= 0; }));
+    app.snapshot("reader-kept-page", main);
 }
 
 }  // namespace

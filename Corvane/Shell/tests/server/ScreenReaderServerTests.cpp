@@ -196,8 +196,12 @@ TEST(ScreenReader, MovesSelectionsThePaletteAndToastsAreSpoken) {
                             now - 100 - static_cast<std::time_t>(i) * 60);
     const auto failed = session.start();
     ASSERT_FALSE(failed) << *failed;
-    ASSERT_TRUE(session.waitUntil([&] { return screenReaderItem(session, "rowSubject", subjects[2]).has_value(); },
-                                  std::chrono::seconds(60)))
+    ASSERT_TRUE(session.waitUntil(
+        [&] {
+            return std::ranges::all_of(
+                subjects, [&](const std::string& subject) { return screenReaderItem(session, "rowSubject", subject).has_value(); });
+        },
+        std::chrono::seconds(60)))
         << session.logFile();
     const int main = 0;
     constexpr int kListItem = 32;  // ATSPI_ROLE_LIST_ITEM
