@@ -91,7 +91,7 @@ Item {
                 required property int colorIndex
                 required property string help
                 readonly property color tint: tile.colorIndex >= 0
-                                              ? row.model.accountColor(tile.colorIndex, Theme.dark)
+                                              ? Blocks.accountColor(tile.colorIndex, Theme.dark)
                                               : (tile.isNewProfile ? Theme.colors.inkFaint : Theme.colors.accent)
                 objectName: "profileTile"
                 height: face.height

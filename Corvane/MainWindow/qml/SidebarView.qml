@@ -482,7 +482,7 @@ Rectangle {
                             anchors.centerIn: parent
                             size: 14
                             initials: entry.initials.slice(0, 1)
-                            tint: sidebarModel.accountColor(entry.colorIndex, Theme.dark)
+                            tint: Blocks.accountColor(entry.colorIndex, Theme.dark)
                             mark: entry.attention ? "attention" : ""
                             badgeSymbol: entry.badgeSymbol
                             badgeEmoji: entry.badgeEmoji
@@ -530,7 +530,7 @@ Rectangle {
                             badgeSymbol: entry.badgeSymbol
                             badgeEmoji: entry.badgeEmoji
                             badgeLabel: entry.badgeLabel
-                            tint: sidebarModel.accountColor(entry.colorIndex, Theme.dark)
+                            tint: Blocks.accountColor(entry.colorIndex, Theme.dark)
                             attention: entry.attention
                             statusLabel: entry.statusLabel
                             statusSymbol: entry.statusSymbol
@@ -568,7 +568,7 @@ Rectangle {
                     Accessible.name: entry.accessibleName
                     AccountRing {
                         size: 9
-                        color: sidebarModel.accountColor(entry.colorIndex, Theme.dark)
+                        color: Blocks.accountColor(entry.colorIndex, Theme.dark)
                     }
                     Text {
                         textFormat: Text.PlainText

@@ -301,11 +301,6 @@ QVariant SidebarModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-QColor SidebarModel::accountColor(int index, bool dark) const {
-    const KitColor color = StationeryPalette::account(index, dark ? InkAppearance::dark : InkAppearance::light);
-    return QColor(color.red(), color.green(), color.blue());
-}
-
 QString SidebarModel::countText(qint64 count) { return qstr(CountBadge::text(count)); }
 
 int SidebarModel::selectedRow() const {

@@ -161,9 +161,6 @@ public:
     // "collapseAll", "up", "down", "remove".
     Q_INVOKABLE void accountAction(int row, const QString& action, const QString& argument = {});
 
-    // The account palette's colour at `index` in the light or dark appearance.
-    Q_INVOKABLE QColor accountColor(int index, bool dark) const;
-
     // "999+" from 1000 on, nothing below 1.
     static QString countText(qint64 count);
 
