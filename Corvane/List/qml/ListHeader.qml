@@ -338,8 +338,11 @@ Rectangle {
             visible: filterBar.chipsFit
             Layout.fillWidth: true
             spacing: 6
-            onImplicitWidthChanged: if (visible) filterBar.chipsWidth = implicitWidth
-            onVisibleChanged: if (visible) filterBar.chipsWidth = implicitWidth
+            // Taken after the change settles: written at once, it would re-enter chipsFit while
+            // that is still deciding whether the row shows.
+            function measure() { if (visible) filterBar.chipsWidth = implicitWidth }
+            onImplicitWidthChanged: Qt.callLater(measure)
+            onVisibleChanged: Qt.callLater(measure)
             Repeater {
                 model: header.quickFilters.chips
                 delegate: AbstractButton {
