@@ -12,6 +12,14 @@ std::size_t findByte(std::string_view bytes, char byte, std::size_t from) {
                : std::string_view::npos;
 }
 
+// The first occurrence of needle (not empty) at or after from.
+std::size_t findText(std::string_view bytes, std::string_view needle, std::size_t from) {
+    if (from >= bytes.size()) return std::string_view::npos;
+    const void* hit = memmem(bytes.data() + from, bytes.size() - from, needle.data(), needle.size());
+    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.data())
+               : std::string_view::npos;
+}
+
 bool onlyLinearWhiteSpace(std::string_view bytes) {
     for (const char c : bytes) {
         if (c != ' ' && c != '\t' && c != '\r') return false;
@@ -40,12 +48,13 @@ struct DelimiterLine {
 };
 
 DelimiterLine nextDelimiterLine(std::string_view body, std::string_view delimiter, std::size_t from) {
-    // Only a line that begins with "--" can be one, so the search goes from dash to dash: a base64
-    // body has none, and a text's lines are passed over without stopping at each.
-    for (std::size_t dash = findByte(body, '-', from); dash != std::string_view::npos;
-         dash = findByte(body, '-', dash + 1)) {
+    // A delimiter line begins with the delimiter itself, so the search goes from one occurrence of
+    // it to the next: the lines of a text, its dashes among them, are passed over without a stop.
+    // Only an occurrence at a line's start reads on to the line's end, so each line is read at
+    // most once more.
+    for (std::size_t dash = findText(body, delimiter, from); dash != std::string_view::npos;
+         dash = findText(body, delimiter, dash + 1)) {
         if (dash != from && body[dash - 1] != '\n') continue;
-        if (dash + 1 >= body.size() || body[dash + 1] != '-') continue;
         const std::size_t lf = findByte(body, '\n', dash);
         const std::size_t lineEnd = lf == std::string_view::npos ? body.size() : lf;
         const Delimiter kind = classify(body.substr(dash, lineEnd - dash), delimiter);

@@ -17,7 +17,11 @@ public:
     explicit NameMatcher(std::string_view name) : name_(name), ascii_(text::isASCII(name)) {}
 
     bool matches(std::string_view candidate) {
-        if (ascii_ && text::isASCII(candidate)) return text::equalsIgnoringAsciiCase(name_, candidate);
+        if (ascii_) {
+            // A name of another length seldom needs reading; a non-ASCII byte never matches here.
+            if (candidate.size() == name_.size() && text::equalsIgnoringAsciiCase(name_, candidate)) return true;
+            if (text::isASCII(candidate)) return false;
+        }
         if (!folded_) folded_ = text::caseFolded(name_);
         return text::caseFolded(candidate) == *folded_;
     }
@@ -101,11 +105,16 @@ std::vector<MessageHeaders::Field> MessageHeaders::fieldsFromBytes(std::string_v
 }
 
 std::optional<std::string> MessageHeaders::first(std::string_view name) const {
+    if (const std::string* value = find(name)) return *value;
+    return std::nullopt;
+}
+
+const std::string* MessageHeaders::find(std::string_view name) const {
     NameMatcher matcher(name);
     for (const auto& field : fields) {
-        if (matcher.matches(field.name)) return field.value;
+        if (matcher.matches(field.name)) return &field.value;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 std::vector<std::string> MessageHeaders::all(std::string_view name) const {
