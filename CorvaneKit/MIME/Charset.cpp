@@ -275,13 +275,23 @@ std::optional<std::string> encoding(std::string_view normalizedName) {
     return std::nullopt;
 }
 
+namespace {
+// Labels whose bytes are read as UTF-8 (with the Windows-1252 fallback).
+bool readsAsUtf8(std::string_view normalizedName) {
+    return isAnyOf(normalizedName, {"", "utf-8", "utf8", "unicode-1-1-utf-8", "us-ascii", "ascii",
+                                    "ansi_x3.4-1968", "7bit", "8bit"});
+}
+}  // namespace
+
+std::string decodeOwned(std::string&& bytes, std::optional<std::string_view> label) {
+    if (readsAsUtf8(normalize(label)) && validUtf8(bytes)) return std::move(bytes);
+    return decode(std::string_view(bytes), label);
+}
+
 std::string decode(std::string_view bytes, std::optional<std::string_view> label) {
     if (bytes.empty()) return {};
     const std::string name = normalize(label);
-    if (isAnyOf(name, {"", "utf-8", "utf8", "unicode-1-1-utf-8", "us-ascii", "ascii", "ansi_x3.4-1968",
-                       "7bit", "8bit"})) {
-        return decodeUtf8OrWindows1252(bytes);
-    }
+    if (readsAsUtf8(name)) return decodeUtf8OrWindows1252(bytes);
     if (isAnyOf(name, {"iso-8859-1", "iso8859-1", "latin1", "l1", "iso_8859-1", "cp819", "windows-1252",
                        "cp1252", "x-cp1252"})) {
         return decodeSingleByte(bytes, kWindows1252);
@@ -304,5 +314,11 @@ std::string decodeWindows1252(std::string_view bytes) { return decodeSingleByte(
 std::string decodeLatin9(std::string_view bytes) { return decodeSingleByte(bytes, kLatin9); }
 
 std::string decodeHeaderBytes(std::string_view bytes) { return decodeUtf8OrWindows1252(bytes); }
+
+std::string_view headerText(std::string_view bytes, std::string& storage) {
+    if (validUtf8(bytes)) return bytes;
+    storage = decodeSingleByte(bytes, kWindows1252);
+    return storage;
+}
 
 }  // namespace corvane::Charset

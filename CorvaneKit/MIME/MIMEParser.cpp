@@ -12,14 +12,6 @@ std::size_t findByte(std::string_view bytes, char byte, std::size_t from) {
                : std::string_view::npos;
 }
 
-// The first occurrence of needle (not empty) at or after from.
-std::size_t findText(std::string_view bytes, std::string_view needle, std::size_t from) {
-    if (from >= bytes.size()) return std::string_view::npos;
-    const void* hit = memmem(bytes.data() + from, bytes.size() - from, needle.data(), needle.size());
-    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.data())
-               : std::string_view::npos;
-}
-
 bool onlyLinearWhiteSpace(std::string_view bytes) {
     for (const char c : bytes) {
         if (c != ' ' && c != '\t' && c != '\r') return false;
@@ -48,17 +40,19 @@ struct DelimiterLine {
 };
 
 DelimiterLine nextDelimiterLine(std::string_view body, std::string_view delimiter, std::size_t from) {
-    // A delimiter line begins with the delimiter itself, so the search goes from one occurrence of
-    // it to the next: the lines of a text, its dashes among them, are passed over without a stop.
-    // Only an occurrence at a line's start reads on to the line's end, so each line is read at
-    // most once more.
-    for (std::size_t dash = findText(body, delimiter, from); dash != std::string_view::npos;
-         dash = findText(body, delimiter, dash + 1)) {
-        if (dash != from && body[dash - 1] != '\n') continue;
+    // Only a line that begins with "--" can be one, so the search goes from dash to dash, and a
+    // line whose first byte is not such a dash is left at once for the next: a base64 body has no
+    // dash, and a text's lines, rules of dashes among them, cost a search or two each.
+    std::size_t dash = findByte(body, '-', from);
+    while (dash != std::string_view::npos) {
+        const bool lineStart = dash == from || body[dash - 1] == '\n';
         const std::size_t lf = findByte(body, '\n', dash);
         const std::size_t lineEnd = lf == std::string_view::npos ? body.size() : lf;
-        const Delimiter kind = classify(body.substr(dash, lineEnd - dash), delimiter);
-        if (kind != Delimiter::none) return {dash, lf == std::string_view::npos ? body.size() : lf + 1, kind};
+        if (lineStart) {
+            const Delimiter kind = classify(body.substr(dash, lineEnd - dash), delimiter);
+            if (kind != Delimiter::none) return {dash, lf == std::string_view::npos ? body.size() : lf + 1, kind};
+        }
+        dash = findByte(body, '-', lineEnd);
     }
     return {body.size(), body.size(), Delimiter::none};
 }

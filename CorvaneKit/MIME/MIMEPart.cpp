@@ -60,7 +60,7 @@ std::string MIMEPart::text() const {
     const std::string encoding = transferEncoding();
     // Most text travels as 8bit or 7bit: its charset decoding reads the body where it stands.
     if (TransferEncoding::leavesBytesAsTheyAre(encoding)) return Charset::decode(rawBody, labelView);
-    if (encoding != "base64") return Charset::decode(TransferEncoding::decode(rawBody, encoding), labelView);
+    if (encoding != "base64") return Charset::decodeOwned(TransferEncoding::decode(rawBody, encoding), labelView);
     std::size_t lastLine = 0;
     std::string bytes = Base64Lenient::decodeBody(rawBody, &lastLine);
     // A footer right after full lines of data (a one-word "Unsubscribe", a list's name) reads as
@@ -73,7 +73,7 @@ std::string MIMEPart::text() const {
             text::isValidUtf8(std::string_view(bytes).substr(0, lastLine)))
             bytes.resize(lastLine);
     }
-    return Charset::decode(bytes, labelView);
+    return Charset::decodeOwned(std::move(bytes), labelView);
 }
 
 }  // namespace corvane

@@ -45,8 +45,8 @@ MessageHeaders::Field splitField(std::string_view line, Trim trim) {
 template <typename MakeField>
 std::vector<MessageHeaders::Field> readHeaderBlock(std::string_view bytes, MakeField makeField) {
     std::vector<MessageHeaders::Field> fields;
-    const std::string decoded = Charset::decodeHeaderBytes(bytes);
-    const std::string_view text = decoded;
+    std::string decoded;
+    const std::string_view text = Charset::headerText(bytes, decoded);
 
     std::string folded;        // the pending field when it has continuation lines
     std::string_view pending;  // the pending field's first line
