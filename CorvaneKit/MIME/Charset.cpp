@@ -21,17 +21,10 @@ bool validUtf8(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
     while (p < end) {
-        // Skip ASCII eight bytes at a time.
-        while (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            if (word & 0x8080808080808080ull) break;
-            p += 8;
-        }
-        if (p == end) break;
         const unsigned char b = *p;
         if (b < 0x80) {
-            ++p;
+            // Runs of ASCII, most of nearly every text, are passed over many bytes at a time.
+            p += text::asciiPrefixLength(std::string_view(reinterpret_cast<const char*>(p), end - p));
             continue;
         }
         if (b >= 0xC2 && b <= 0xDF) {

@@ -20,7 +20,14 @@ public:
         if (ascii_) {
             // A name of another length seldom needs reading; a non-ASCII byte never matches here.
             if (candidate.size() == name_.size() && text::equalsIgnoringAsciiCase(name_, candidate)) return true;
-            if (text::isASCII(candidate)) return false;
+            // Folding turns an ASCII byte into its lower case, so an ASCII first or last byte that
+            // differs from the name's settles it without reading the rest.
+            const auto differs = [](char c, char n) {
+                return static_cast<unsigned char>(c) < 0x80 && text::asciiLower(c) != text::asciiLower(n);
+            };
+            if (candidate.empty() || name_.empty() || differs(candidate.front(), name_.front()) ||
+                differs(candidate.back(), name_.back()) || text::isASCII(candidate))
+                return false;
         }
         if (!folded_) folded_ = text::caseFolded(name_);
         return text::caseFolded(candidate) == *folded_;
