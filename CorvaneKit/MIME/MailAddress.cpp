@@ -111,7 +111,8 @@ void forEachListPiece(std::string_view value, F&& take) {
 // removingComments as a view where it can be one: text without parentheses has no comment to
 // drop, and is only trimmed.
 std::string_view withoutComments(std::string_view input, bool preferComment, std::string& storage) {
-    if (input.find_first_of("()") == std::string_view::npos) return text::trimWhitespace(input);
+    if (input.find('(') == std::string_view::npos && input.find(')') == std::string_view::npos)
+        return text::trimWhitespace(input);
     storage = MailAddress::removingComments(input, preferComment);
     return storage;
 }

@@ -51,7 +51,11 @@ MessageHeaders::Field splitField(std::string_view line, Trim trim) {
 // lines and hands each finished field text to `makeField`; fields without a name are dropped.
 template <typename MakeField>
 std::vector<MessageHeaders::Field> readHeaderBlock(std::string_view bytes, MakeField makeField) {
-    std::vector<MessageHeaders::Field> fields;
+    // The fields gather in a list each thread keeps, so that the block's own list is allocated
+    // once, at its size, rather than grown field by field.
+    thread_local std::vector<MessageHeaders::Field> gathered;
+    std::vector<MessageHeaders::Field>& fields = gathered;
+    fields.clear();
     std::string decoded;
     const std::string_view text = Charset::headerText(bytes, decoded);
 
@@ -94,7 +98,12 @@ std::vector<MessageHeaders::Field> readHeaderBlock(std::string_view bytes, MakeF
         hasPending = true;
     }
     finish();
-    return fields;
+    std::vector<MessageHeaders::Field> result(std::make_move_iterator(fields.begin()),
+                                              std::make_move_iterator(fields.end()));
+    fields.clear();
+    // A block of thousands of fields leaves no lasting list behind.
+    if (fields.capacity() > 256) fields = {};
+    return result;
 }
 
 }  // namespace

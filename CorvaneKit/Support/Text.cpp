@@ -250,16 +250,21 @@ char32_t previousScalar(std::string_view s, std::size_t& end) {
 
 template <class Predicate>
 std::string_view trim(std::string_view s, Predicate&& drop) {
+    // An ASCII byte is its own scalar: it is judged without decoding.
     std::size_t begin = 0;
     while (begin < s.size()) {
+        const auto byte = static_cast<unsigned char>(s[begin]);
         std::size_t next = begin;
-        if (!drop(nextScalar(s, next))) break;
+        const char32_t c = byte < 0x80 ? (++next, char32_t{byte}) : nextScalar(s, next);
+        if (!drop(c)) break;
         begin = next;
     }
     std::size_t end = s.size();
     while (end > begin) {
+        const auto byte = static_cast<unsigned char>(s[end - 1]);
         std::size_t previous = end;
-        if (!drop(previousScalar(s, previous))) break;
+        const char32_t c = byte < 0x80 ? (--previous, char32_t{byte}) : previousScalar(s, previous);
+        if (!drop(c)) break;
         end = previous;
     }
     return s.substr(begin, end - begin);
