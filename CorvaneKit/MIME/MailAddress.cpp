@@ -50,6 +50,8 @@ std::string replacingAll(std::string_view s, std::string_view from, std::string_
 // A text that begins and ends with a double quote and is longer than one character loses both.
 std::string_view strippingQuotes(std::string_view s) {
     if (s.size() < 2 || s.front() != '"' || s.back() != '"') return s;
+    // Where each byte is a character, those two quotes are the first and the last.
+    if (detail::eachByteIsACharacter(s)) return s.substr(1, s.size() - 2);
     std::string_view first, last;
     std::size_t count = 0;
     forEachCharacter(s, [&](std::string_view c) {

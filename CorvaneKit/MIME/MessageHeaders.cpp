@@ -18,16 +18,17 @@ public:
 
     bool matches(std::string_view candidate) {
         if (ascii_) {
-            // A name of another length seldom needs reading; a non-ASCII byte never matches here.
-            if (candidate.size() == name_.size() && text::equalsIgnoringAsciiCase(name_, candidate)) return true;
             // Folding turns an ASCII byte into its lower case, so an ASCII first or last byte that
             // differs from the name's settles it without reading the rest.
             const auto differs = [](char c, char n) {
                 return static_cast<unsigned char>(c) < 0x80 && text::asciiLower(c) != text::asciiLower(n);
             };
-            if (candidate.empty() || name_.empty() || differs(candidate.front(), name_.front()) ||
-                differs(candidate.back(), name_.back()) || text::isASCII(candidate))
+            if (!candidate.empty() && !name_.empty() &&
+                (differs(candidate.front(), name_.front()) || differs(candidate.back(), name_.back())))
                 return false;
+            if (candidate.size() == name_.size() && text::equalsIgnoringAsciiCase(name_, candidate)) return true;
+            // Only a name beyond ASCII can fold to this one.
+            if (candidate.empty() || name_.empty() || text::isASCII(candidate)) return false;
         }
         if (!folded_) folded_ = text::caseFolded(name_);
         return text::caseFolded(candidate) == *folded_;

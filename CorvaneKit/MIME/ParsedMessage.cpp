@@ -278,7 +278,8 @@ std::vector<std::string> ParsedMessage::messageIDs(std::string_view headerValue)
             ids.push_back(std::move(pieces));
             pieces.clear();
             open = none;
-        } else if (text::isWhitespaceOrNewline(c)) {
+        } else if ((c <= U' ' || c >= 0x7F) && text::isWhitespaceOrNewline(c)) {
+            // (Visible ASCII is never white space, so most bytes are judged without a call.)
             pieces.append(headerValue.substr(open, start - open));
             open = pos;
         }
