@@ -233,6 +233,30 @@ std::size_t scanBody(std::string_view body, unsigned char* const begin, std::siz
     std::size_t dataEndAt = body.size();
     std::size_t lineStart = 0;
     while (lineStart < body.size()) {
+        // The bulk of a body: lines as wide as the first, of whole quads of the standard alphabet,
+        // each ended by LF or CR LF, with no blank line pending. Such a line changes nothing but
+        // where the data and the last line stand, so it is taken without the checks below; any
+        // other line (one that begins "--" among them) goes through them from its start.
+        if (width != 0 && sextets.pending == 0 && blankAt == std::string_view::npos) {
+            while (true) {
+                const auto* const q = base + lineStart;
+                const auto* p = q;
+                unsigned char* lineOut = o;
+                if (p != bodyEnd && kClasses[*p] == kData) decodeRuns(p, bodyEnd, lineOut);
+                if (static_cast<std::size_t>(p - q) != width || p == bodyEnd) break;
+                if (*p == '\n') {
+                    ++p;
+                } else if (*p == '\r' && bodyEnd - p >= 2 && p[1] == '\n') {
+                    p += 2;
+                } else {
+                    break;
+                }
+                lastLine = static_cast<std::size_t>(o - begin);
+                o = lineOut;
+                lineStart = static_cast<std::size_t>(p - base);
+            }
+            if (lineStart >= body.size()) break;
+        }
         if (body.size() - lineStart >= 2 && base[lineStart] == '-' && base[lineStart + 1] == '-') {
             dataEndAt = blankAt != std::string_view::npos ? blankAt : lineStart;
             break;
