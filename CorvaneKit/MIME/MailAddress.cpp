@@ -299,10 +299,16 @@ std::optional<MailAddress> MailAddress::parse(std::string_view input) {
 }
 
 std::vector<MailAddress> MailAddress::parseList(std::string_view input) {
+    // The pieces first, so that an ordinary list is allocated once at the size they give (a long
+    // run of empty pieces reserves no more than a few dozen addresses).
+    thread_local std::vector<std::string_view> pieces;
+    pieces.clear();
+    forEachListPiece(input, [&](std::string_view raw) { pieces.push_back(raw); });
     std::vector<MailAddress> result;
-    forEachListPiece(input, [&](std::string_view raw) {
+    result.reserve(std::min<std::size_t>(pieces.size(), 64));
+    for (const std::string_view raw : pieces) {
         std::string_view piece = text::trimWhitespaceAndNewlines(raw);
-        if (piece.empty()) return;
+        if (piece.empty()) continue;
         if (auto colon = groupColonIndex(piece); colon && piece.substr(0, *colon).find('<') == std::string_view::npos) {
             // A group: its display name is dropped, its members remain.
             piece = text::trimWhitespace(piece.substr(*colon + 1));
@@ -310,9 +316,11 @@ std::vector<MailAddress> MailAddress::parseList(std::string_view input) {
         if (!piece.empty() && piece.back() == ';') {
             piece = text::trimWhitespace(piece.substr(0, piece.size() - 1));
         }
-        if (piece.empty()) return;
+        if (piece.empty()) continue;
         if (auto address = parse(piece)) result.push_back(std::move(*address));
-    });
+    }
+    // A list of thousands of pieces leaves no lasting buffer behind.
+    if (pieces.capacity() > 256) pieces = {};
     return result;
 }
 

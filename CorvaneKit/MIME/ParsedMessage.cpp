@@ -29,8 +29,11 @@ std::string join(std::vector<std::string>& pieces, std::string_view separator) {
 void appendAll(std::vector<MailAddress>& out, const std::vector<std::string>& values) {
     for (const auto& value : values) {
         auto addresses = MailAddress::parseList(value);
-        out.insert(out.end(), std::make_move_iterator(addresses.begin()),
-                   std::make_move_iterator(addresses.end()));
+        if (out.empty())
+            out = std::move(addresses);
+        else
+            out.insert(out.end(), std::make_move_iterator(addresses.begin()),
+                       std::make_move_iterator(addresses.end()));
     }
 }
 
