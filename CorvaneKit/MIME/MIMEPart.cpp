@@ -28,13 +28,15 @@ std::optional<HeaderParameters> MIMEPart::disposition() const {
     return HeaderParameters::parse(*value);
 }
 
-std::optional<std::string> MIMEPart::filename() const {
+std::optional<std::string> MIMEPart::filename() const { return filename(disposition()); }
+
+std::optional<std::string> MIMEPart::filename(const std::optional<HeaderParameters>& parameters) const {
     auto decodedOrNone = [](const std::string& raw) -> std::optional<std::string> {
         std::string name = EncodedWord::decode(raw);
         if (name.empty()) return std::nullopt;
         return name;
     };
-    if (const auto parameters = disposition()) {
+    if (parameters) {
         if (const auto name = parameters->param("filename")) return decodedOrNone(*name);
     }
     if (const auto name = contentType.param("name")) return decodedOrNone(*name);

@@ -62,10 +62,12 @@ std::string_view strippingQuotes(std::string_view s) {
     return s;
 }
 
-// Backslash-quote becomes a quote, then a pair of backslashes becomes one.
-std::string unescaped(std::string_view s) {
-    if (s.find('\\') == std::string_view::npos) return std::string(s);
-    return replacingAll(replacingAll(s, "\\\"", "\""), "\\\\", "\\");
+// Backslash-quote becomes a quote, then a pair of backslashes becomes one. Text without a
+// backslash is its own result; otherwise the result is written into storage.
+std::string_view unescaped(std::string_view s, std::string& storage) {
+    if (s.find('\\') == std::string_view::npos) return s;
+    storage = replacingAll(replacingAll(s, "\\\"", "\""), "\\\\", "\\");
+    return storage;
 }
 
 // Calls take(piece) for each raw piece of an address list (see splitList), as views into value.
@@ -274,7 +276,8 @@ std::optional<MailAddress> MailAddress::parse(std::string_view input) {
         std::string storage;
         const std::string_view bare =
             withoutComments(text::trimWhitespaceAndNewlines(input.substr(0, *lastOpen)), true, storage);
-        value = MailAddress(EncodedWord::decode(unescaped(strippingQuotes(bare))), address);
+        std::string unescapedStorage;
+        value = MailAddress(EncodedWord::decode(unescaped(strippingQuotes(bare), unescapedStorage)), address);
     } else {
         std::optional<std::string> comment;
         if (firstParen && lastParen && *firstParen < *lastParen) {
@@ -283,7 +286,8 @@ std::optional<MailAddress> MailAddress::parse(std::string_view input) {
         std::string storage;
         const std::string_view bare = withoutComments(input, false, storage);
         if (text::trimWhitespaceAndNewlines(bare).empty()) return std::nullopt;
-        const std::string address = unescaped(strippingQuotes(bare));
+        std::string unescapedStorage;
+        const std::string_view address = unescaped(strippingQuotes(bare), unescapedStorage);
         value = comment ? MailAddress(std::string_view(*comment), address) : MailAddress(std::nullopt, address);
     }
 

@@ -87,7 +87,7 @@ void collectLeaf(const MIMEPart& part, const std::string& type, const std::strin
                  ParsedMessage::Collection& collection) {
     const auto disposition = part.disposition();
     const std::string dispositionValue = disposition ? disposition->value : std::string();
-    const auto filename = part.filename();
+    const auto filename = part.filename(disposition);
 
     if (dispositionValue != "attachment" && (!filename || dispositionValue == "inline")) {
         if (type == "text/html") {
