@@ -109,7 +109,7 @@ MIMEPart parse(std::string_view entity, std::string_view defaultContentType, int
     const auto [headerBlock, body] = splitHeaderBlock(entity);
     part.headers = MessageHeaders::parse(headerBlock);
 
-    if (const auto contentType = part.headers.first("Content-Type")) {
+    if (const std::string* const contentType = part.headers.find("Content-Type")) {
         part.contentType = HeaderParameters::parse(*contentType);
         if (part.contentType.value.find('/') == std::string::npos)
             part.contentType.value = defaultContentType;

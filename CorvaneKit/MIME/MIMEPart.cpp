@@ -15,7 +15,7 @@ std::string MIMEPart::mimeType() const {
 bool MIMEPart::isMultipart() const { return contentType.value.starts_with("multipart/"); }
 
 std::string MIMEPart::transferEncoding() const {
-    const auto value = headers.first("Content-Transfer-Encoding");
+    const std::string* const value = headers.find("Content-Transfer-Encoding");
     if (!value) return "7bit";
     return text::lowercased(text::trimWhitespace(*value));
 }
@@ -23,7 +23,7 @@ std::string MIMEPart::transferEncoding() const {
 std::optional<std::string> MIMEPart::charset() const { return contentType.param("charset"); }
 
 std::optional<HeaderParameters> MIMEPart::disposition() const {
-    const auto value = headers.first("Content-Disposition");
+    const std::string* const value = headers.find("Content-Disposition");
     if (!value) return std::nullopt;
     return HeaderParameters::parse(*value);
 }
@@ -44,7 +44,7 @@ std::optional<std::string> MIMEPart::filename(const std::optional<HeaderParamete
 }
 
 std::optional<std::string> MIMEPart::contentID() const {
-    const auto value = headers.first("Content-ID");
+    const std::string* const value = headers.find("Content-ID");
     if (!value) return std::nullopt;
     std::string_view id = text::trimWhitespace(*value);
     if (id.empty()) return std::nullopt;
