@@ -77,6 +77,7 @@ void forEachListPiece(std::string_view value, F&& take) {
     bool currentHasColon = false;
     bool inQuotes = false, escaped = false;
     int angleDepth = 0, commentDepth = 0;
+    // This step runs once per character of every address field: it goes inline in the walk.
     forEachCharacter(value, [&](std::string_view c) __attribute__((always_inline)) {
         const char b = asByte(c);
         if (inQuotes) {
