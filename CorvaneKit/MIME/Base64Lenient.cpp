@@ -65,8 +65,10 @@ inline void putTriple(unsigned char*& o, std::uint32_t bits) {
     o += 3;
 }
 
-// Room the decoders keep past the bytes their input can give: a triple is stored as a word, and
-// a run of sixteen characters as sixteen bytes of which twelve count.
+// Room the decoders keep past the bytes their input can give: a triple is stored as a word, a
+// run of sixteen characters as sixteen bytes of which twelve count, and one of thirty-two as
+// thirty-two of which twenty-four count (the eight past them fall within the next characters'
+// room and this slack).
 constexpr std::size_t kSlack = 16;
 
 #if defined(__x86_64__)
@@ -108,17 +110,67 @@ __attribute__((target("ssse3"))) void decodeRunsOfSixteen(const unsigned char*& 
     }
 }
 
+// The same thirty-two characters at a time, into twenty-four bytes: each half of the register
+// works as the sixteen-character form does, and the two halves' triples are then put side by side.
+// Returns whether it stopped for want of thirty-two characters rather than at a byte outside the
+// alphabet.
+__attribute__((target("avx2"))) bool decodeRunsOfThirtyTwo(const unsigned char*& p, const unsigned char* end,
+                                                           unsigned char*& o) {
+    const __m256i lowClasses = _mm256_broadcastsi128_si256(_mm_setr_epi8(
+        0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A));
+    const __m256i highClasses = _mm256_broadcastsi128_si256(_mm_setr_epi8(
+        0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10));
+    const __m256i shifts =
+        _mm256_broadcastsi128_si256(_mm_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0));
+    const __m256i slash = _mm256_set1_epi8(0x2F);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i pairs = _mm256_set1_epi32(0x01400140);
+    const __m256i quads = _mm256_set1_epi32(0x00011000);
+    const __m256i order =
+        _mm256_broadcastsi128_si256(_mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1));
+    const __m256i sideBySide = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
+    while (end - p >= 32) {
+        const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i lowNibbles = _mm256_and_si256(in, slash);
+        const __m256i highNibbles = _mm256_and_si256(_mm256_srli_epi32(in, 4), slash);
+        const __m256i low = _mm256_shuffle_epi8(lowClasses, lowNibbles);
+        const __m256i high = _mm256_shuffle_epi8(highClasses, highNibbles);
+        const unsigned outside =
+            ~static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(low, high), zero)));
+        const int taken = outside == 0 ? 8 : __builtin_ctz(outside) / 4;  // whole quads before it
+        if (taken == 0) return false;
+        const __m256i shift = _mm256_shuffle_epi8(shifts, _mm256_add_epi8(_mm256_cmpeq_epi8(in, slash), highNibbles));
+        const __m256i sextets = _mm256_add_epi8(in, shift);
+        const __m256i merged = _mm256_madd_epi16(_mm256_maddubs_epi16(sextets, pairs), quads);
+        const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(merged, order), sideBySide);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), packed);
+        p += 4 * taken;
+        o += 3 * taken;
+        if (taken < 8) return false;
+    }
+    return true;
+}
+
 bool hasSSSE3() {
     __builtin_cpu_init();  // this runs among the static initialisers
     return __builtin_cpu_supports("ssse3");
 }
 const bool kHasSSSE3 = hasSSSE3();
+bool hasAVX2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+const bool kHasAVX2 = hasAVX2();
 #endif
 
 // Whole quads of the standard alphabet from p on, while they come.
 inline void decodeRuns(const unsigned char*& p, const unsigned char* end, unsigned char*& o) {
 #if defined(__x86_64__)
-    if (kHasSSSE3) decodeRunsOfSixteen(p, end, o);
+    if (kHasAVX2) {
+        if (decodeRunsOfThirtyTwo(p, end, o) && kHasSSSE3) decodeRunsOfSixteen(p, end, o);
+    } else if (kHasSSSE3) {
+        decodeRunsOfSixteen(p, end, o);
+    }
 #endif
     while (end - p >= 4) {
         const std::uint32_t v = kStrict0[p[0]] | kStrict1[p[1]] | kStrict2[p[2]] | kStrict3[p[3]];
@@ -233,6 +285,30 @@ std::size_t scanBody(std::string_view body, unsigned char* const begin, std::siz
     std::size_t dataEndAt = body.size();
     std::size_t lineStart = 0;
     while (lineStart < body.size()) {
+        // The bulk of a body: lines as wide as the first, of whole quads of the standard alphabet,
+        // each ended by LF or CR LF, with no blank line pending. Such a line changes nothing but
+        // where the data and the last line stand, so it is taken without the checks below; any
+        // other line (one that begins "--" among them) goes through them from its start.
+        if (width != 0 && sextets.pending == 0 && blankAt == std::string_view::npos) {
+            while (true) {
+                const auto* const q = base + lineStart;
+                const auto* p = q;
+                unsigned char* lineOut = o;
+                if (p != bodyEnd && kClasses[*p] == kData) decodeRuns(p, bodyEnd, lineOut);
+                if (static_cast<std::size_t>(p - q) != width || p == bodyEnd) break;
+                if (*p == '\n') {
+                    ++p;
+                } else if (*p == '\r' && bodyEnd - p >= 2 && p[1] == '\n') {
+                    p += 2;
+                } else {
+                    break;
+                }
+                lastLine = static_cast<std::size_t>(o - begin);
+                o = lineOut;
+                lineStart = static_cast<std::size_t>(p - base);
+            }
+            if (lineStart >= body.size()) break;
+        }
         if (body.size() - lineStart >= 2 && base[lineStart] == '-' && base[lineStart + 1] == '-') {
             dataEndAt = blankAt != std::string_view::npos ? blankAt : lineStart;
             break;

@@ -21,17 +21,10 @@ bool validUtf8(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
     while (p < end) {
-        // Skip ASCII eight bytes at a time.
-        while (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            if (word & 0x8080808080808080ull) break;
-            p += 8;
-        }
-        if (p == end) break;
         const unsigned char b = *p;
         if (b < 0x80) {
-            ++p;
+            // Runs of ASCII, most of nearly every text, are passed over many bytes at a time.
+            p += text::asciiPrefixLength(std::string_view(reinterpret_cast<const char*>(p), end - p));
             continue;
         }
         if (b >= 0xC2 && b <= 0xDF) {
@@ -275,13 +268,23 @@ std::optional<std::string> encoding(std::string_view normalizedName) {
     return std::nullopt;
 }
 
+namespace {
+// Labels whose bytes are read as UTF-8 (with the Windows-1252 fallback).
+bool readsAsUtf8(std::string_view normalizedName) {
+    return isAnyOf(normalizedName, {"", "utf-8", "utf8", "unicode-1-1-utf-8", "us-ascii", "ascii",
+                                    "ansi_x3.4-1968", "7bit", "8bit"});
+}
+}  // namespace
+
+std::string decodeOwned(std::string&& bytes, std::optional<std::string_view> label) {
+    if (readsAsUtf8(normalize(label)) && validUtf8(bytes)) return std::move(bytes);
+    return decode(std::string_view(bytes), label);
+}
+
 std::string decode(std::string_view bytes, std::optional<std::string_view> label) {
     if (bytes.empty()) return {};
     const std::string name = normalize(label);
-    if (isAnyOf(name, {"", "utf-8", "utf8", "unicode-1-1-utf-8", "us-ascii", "ascii", "ansi_x3.4-1968",
-                       "7bit", "8bit"})) {
-        return decodeUtf8OrWindows1252(bytes);
-    }
+    if (readsAsUtf8(name)) return decodeUtf8OrWindows1252(bytes);
     if (isAnyOf(name, {"iso-8859-1", "iso8859-1", "latin1", "l1", "iso_8859-1", "cp819", "windows-1252",
                        "cp1252", "x-cp1252"})) {
         return decodeSingleByte(bytes, kWindows1252);
@@ -304,5 +307,11 @@ std::string decodeWindows1252(std::string_view bytes) { return decodeSingleByte(
 std::string decodeLatin9(std::string_view bytes) { return decodeSingleByte(bytes, kLatin9); }
 
 std::string decodeHeaderBytes(std::string_view bytes) { return decodeUtf8OrWindows1252(bytes); }
+
+std::string_view headerText(std::string_view bytes, std::string& storage) {
+    if (validUtf8(bytes)) return bytes;
+    storage = decodeSingleByte(bytes, kWindows1252);
+    return storage;
+}
 
 }  // namespace corvane::Charset

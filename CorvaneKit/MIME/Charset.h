@@ -18,6 +18,9 @@ std::string normalize(std::optional<std::string_view> label);
 // name is unknown or the bytes are invalid in it. ISO-2022-JP pieces joined as bytes (a shift back
 // to ASCII right before the next piece's designation) read as one text.
 std::string decode(std::string_view bytes, std::optional<std::string_view> label);
+// decode() of bytes the caller no longer needs: when they are already the text, they come back
+// as they are, without a copy.
+std::string decodeOwned(std::string&& bytes, std::optional<std::string_view> label);
 
 // The ICU converter name for a normalised charset name outside the fixed tables, or nullopt when
 // neither the built-in list nor the IANA registry knows it.
@@ -33,5 +36,8 @@ std::string decodeLatin9(std::string_view bytes);
 // UTF-8 when the whole sequence is valid UTF-8, else Windows-1252. For unlabelled bytes such as
 // raw header blocks.
 std::string decodeHeaderBytes(std::string_view bytes);
+// The same text without a copy when the bytes are valid UTF-8 (they are then the text); else the
+// text is written into storage, which the result views.
+std::string_view headerText(std::string_view bytes, std::string& storage);
 
 }  // namespace corvane::Charset

@@ -50,7 +50,10 @@ std::string replaceAll(std::string_view text, std::string_view from, std::string
 
 std::string unquoted(std::string_view raw) {
     if (raw.size() >= 2 && raw.front() == '"' && raw.back() == '"') {
-        return replaceAll(replaceAll(raw.substr(1, raw.size() - 2), "\\\"", "\""), "\\\\", "\\");
+        const std::string_view inner = raw.substr(1, raw.size() - 2);
+        // Most quoted values (a boundary, a file name) hold no backslash: nothing to replace.
+        if (inner.find('\\') == std::string_view::npos) return std::string(inner);
+        return replaceAll(replaceAll(inner, "\\\"", "\""), "\\\\", "\\");
     }
     return std::string(raw);
 }

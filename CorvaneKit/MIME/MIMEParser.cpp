@@ -40,16 +40,19 @@ struct DelimiterLine {
 };
 
 DelimiterLine nextDelimiterLine(std::string_view body, std::string_view delimiter, std::size_t from) {
-    // Only a line that begins with "--" can be one, so the search goes from dash to dash: a base64
-    // body has none, and a text's lines are passed over without stopping at each.
-    for (std::size_t dash = findByte(body, '-', from); dash != std::string_view::npos;
-         dash = findByte(body, '-', dash + 1)) {
-        if (dash != from && body[dash - 1] != '\n') continue;
-        if (dash + 1 >= body.size() || body[dash + 1] != '-') continue;
+    // Only a line that begins with "--" can be one, so the search goes from dash to dash, and a
+    // line whose first byte is not such a dash is left at once for the next: a base64 body has no
+    // dash, and a text's lines, rules of dashes among them, cost a search or two each.
+    std::size_t dash = findByte(body, '-', from);
+    while (dash != std::string_view::npos) {
+        const bool lineStart = dash == from || body[dash - 1] == '\n';
         const std::size_t lf = findByte(body, '\n', dash);
         const std::size_t lineEnd = lf == std::string_view::npos ? body.size() : lf;
-        const Delimiter kind = classify(body.substr(dash, lineEnd - dash), delimiter);
-        if (kind != Delimiter::none) return {dash, lf == std::string_view::npos ? body.size() : lf + 1, kind};
+        if (lineStart) {
+            const Delimiter kind = classify(body.substr(dash, lineEnd - dash), delimiter);
+            if (kind != Delimiter::none) return {dash, lf == std::string_view::npos ? body.size() : lf + 1, kind};
+        }
+        dash = findByte(body, '-', lineEnd);
     }
     return {body.size(), body.size(), Delimiter::none};
 }
@@ -106,7 +109,7 @@ MIMEPart parse(std::string_view entity, std::string_view defaultContentType, int
     const auto [headerBlock, body] = splitHeaderBlock(entity);
     part.headers = MessageHeaders::parse(headerBlock);
 
-    if (const auto contentType = part.headers.first("Content-Type")) {
+    if (const std::string* const contentType = part.headers.find("Content-Type")) {
         part.contentType = HeaderParameters::parse(*contentType);
         if (part.contentType.value.find('/') == std::string::npos)
             part.contentType.value = defaultContentType;

@@ -15,7 +15,7 @@ std::string MIMEPart::mimeType() const {
 bool MIMEPart::isMultipart() const { return contentType.value.starts_with("multipart/"); }
 
 std::string MIMEPart::transferEncoding() const {
-    const auto value = headers.first("Content-Transfer-Encoding");
+    const std::string* const value = headers.find("Content-Transfer-Encoding");
     if (!value) return "7bit";
     return text::lowercased(text::trimWhitespace(*value));
 }
@@ -23,18 +23,20 @@ std::string MIMEPart::transferEncoding() const {
 std::optional<std::string> MIMEPart::charset() const { return contentType.param("charset"); }
 
 std::optional<HeaderParameters> MIMEPart::disposition() const {
-    const auto value = headers.first("Content-Disposition");
+    const std::string* const value = headers.find("Content-Disposition");
     if (!value) return std::nullopt;
     return HeaderParameters::parse(*value);
 }
 
-std::optional<std::string> MIMEPart::filename() const {
+std::optional<std::string> MIMEPart::filename() const { return filename(disposition()); }
+
+std::optional<std::string> MIMEPart::filename(const std::optional<HeaderParameters>& parameters) const {
     auto decodedOrNone = [](const std::string& raw) -> std::optional<std::string> {
         std::string name = EncodedWord::decode(raw);
         if (name.empty()) return std::nullopt;
         return name;
     };
-    if (const auto parameters = disposition()) {
+    if (parameters) {
         if (const auto name = parameters->param("filename")) return decodedOrNone(*name);
     }
     if (const auto name = contentType.param("name")) return decodedOrNone(*name);
@@ -42,7 +44,7 @@ std::optional<std::string> MIMEPart::filename() const {
 }
 
 std::optional<std::string> MIMEPart::contentID() const {
-    const auto value = headers.first("Content-ID");
+    const std::string* const value = headers.find("Content-ID");
     if (!value) return std::nullopt;
     std::string_view id = text::trimWhitespace(*value);
     if (id.empty()) return std::nullopt;
@@ -60,7 +62,7 @@ std::string MIMEPart::text() const {
     const std::string encoding = transferEncoding();
     // Most text travels as 8bit or 7bit: its charset decoding reads the body where it stands.
     if (TransferEncoding::leavesBytesAsTheyAre(encoding)) return Charset::decode(rawBody, labelView);
-    if (encoding != "base64") return Charset::decode(TransferEncoding::decode(rawBody, encoding), labelView);
+    if (encoding != "base64") return Charset::decodeOwned(TransferEncoding::decode(rawBody, encoding), labelView);
     std::size_t lastLine = 0;
     std::string bytes = Base64Lenient::decodeBody(rawBody, &lastLine);
     // A footer right after full lines of data (a one-word "Unsubscribe", a list's name) reads as
@@ -73,7 +75,7 @@ std::string MIMEPart::text() const {
             text::isValidUtf8(std::string_view(bytes).substr(0, lastLine)))
             bytes.resize(lastLine);
     }
-    return Charset::decode(bytes, labelView);
+    return Charset::decodeOwned(std::move(bytes), labelView);
 }
 
 }  // namespace corvane

@@ -36,6 +36,8 @@ struct MIMEPart {
     // Content-Disposition's filename, else Content-Type's name, with encoded words decoded;
     // nullopt when the chosen one decodes to empty text.
     std::optional<std::string> filename() const;
+    // The same with disposition() already read.
+    std::optional<std::string> filename(const std::optional<HeaderParameters>& disposition) const;
     // The first Content-ID without its angle brackets; nullopt when missing or blank.
     std::optional<std::string> contentID() const;
     // rawBody with the transfer encoding undone.

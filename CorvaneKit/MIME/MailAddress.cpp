@@ -17,6 +17,10 @@ std::size_t offsetIn(std::string_view s, std::string_view character) {
     return static_cast<std::size_t>(character.data() - s.data());
 }
 
+// The character as its byte when it is one byte. Every delimiter of these grammars is ASCII, and
+// a longer character (a delimiter with a mark joined to it among them) matches none of them.
+inline char asByte(std::string_view c) { return c.size() == 1 ? c.front() : '\x80'; }
+
 // Most characters are one byte: those go in without a call.
 inline void appendCharacter(std::string& out, std::string_view c) {
     if (c.size() == 1) out.push_back(c.front());
@@ -46,6 +50,8 @@ std::string replacingAll(std::string_view s, std::string_view from, std::string_
 // A text that begins and ends with a double quote and is longer than one character loses both.
 std::string_view strippingQuotes(std::string_view s) {
     if (s.size() < 2 || s.front() != '"' || s.back() != '"') return s;
+    // Where each byte is a character, those two quotes are the first and the last.
+    if (detail::eachByteIsACharacter(s)) return s.substr(1, s.size() - 2);
     std::string_view first, last;
     std::size_t count = 0;
     forEachCharacter(s, [&](std::string_view c) {
@@ -56,9 +62,64 @@ std::string_view strippingQuotes(std::string_view s) {
     return s;
 }
 
-// Backslash-quote becomes a quote, then a pair of backslashes becomes one.
-std::string unescaped(std::string_view s) {
-    return replacingAll(replacingAll(s, "\\\"", "\""), "\\\\", "\\");
+// Backslash-quote becomes a quote, then a pair of backslashes becomes one. Text without a
+// backslash is its own result; otherwise the result is written into storage.
+std::string_view unescaped(std::string_view s, std::string& storage) {
+    if (s.find('\\') == std::string_view::npos) return s;
+    storage = replacingAll(replacingAll(s, "\\\"", "\""), "\\\\", "\\");
+    return storage;
+}
+
+// Calls take(piece) for each raw piece of an address list (see splitList), as views into value.
+template <class F>
+void forEachListPiece(std::string_view value, F&& take) {
+    std::size_t pieceStart = 0;
+    bool currentHasColon = false;
+    bool inQuotes = false, escaped = false;
+    int angleDepth = 0, commentDepth = 0;
+    // This step runs once per character of every address field: it goes inline in the walk.
+    forEachCharacter(value, [&](std::string_view c) __attribute__((always_inline)) {
+        const char b = asByte(c);
+        if (inQuotes) {
+            if (escaped) {
+                escaped = false;
+            } else if (b == '\\') {
+                escaped = true;
+            } else if (b == '"') {
+                inQuotes = false;
+            }
+            currentHasColon = currentHasColon || b == ':';
+            return;
+        }
+        switch (b) {
+        case '"': inQuotes = true; break;
+        case '<': ++angleDepth; break;
+        case '>': angleDepth = std::max(0, angleDepth - 1); break;
+        case '(': ++commentDepth; break;
+        case ')': commentDepth = std::max(0, commentDepth - 1); break;
+        case ':': currentHasColon = true; break;
+        case ',':
+        case ';':
+            if (angleDepth == 0 && commentDepth == 0 && (b == ',' || !currentHasColon)) {
+                const std::size_t at = offsetIn(value, c);
+                take(value.substr(pieceStart, at - pieceStart));
+                pieceStart = at + 1;
+                currentHasColon = false;
+            }
+            break;
+        default: break;
+        }
+    });
+    take(value.substr(pieceStart));
+}
+
+// removingComments as a view where it can be one: text without parentheses has no comment to
+// drop, and is only trimmed.
+std::string_view withoutComments(std::string_view input, bool preferComment, std::string& storage) {
+    if (input.find('(') == std::string_view::npos && input.find(')') == std::string_view::npos)
+        return text::trimWhitespace(input);
+    storage = MailAddress::removingComments(input, preferComment);
+    return storage;
 }
 
 // The characters that may stand unquoted in a display name besides letters and digits.
@@ -135,48 +196,8 @@ std::string MailAddress::rfc5322() const {
 }
 
 std::vector<std::string> MailAddress::splitList(std::string_view value) {
-    // Each piece is the stretch of the value between two separators, cut out whole at its end.
     std::vector<std::string> pieces;
-    std::size_t pieceStart = 0;
-    bool currentHasColon = false;
-    bool inQuotes = false, escaped = false;
-    int angleDepth = 0, commentDepth = 0;
-    auto noteColon = [&](std::string_view c) {
-        if (c == ":") currentHasColon = true;
-    };
-    forEachCharacter(value, [&](std::string_view c) {
-        if (inQuotes) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == "\\") {
-                escaped = true;
-            } else if (c == "\"") {
-                inQuotes = false;
-            }
-            noteColon(c);
-            return;
-        }
-        if (c == "\"") {
-            inQuotes = true;
-        } else if (c == "<") {
-            ++angleDepth;
-        } else if (c == ">") {
-            angleDepth = std::max(0, angleDepth - 1);
-        } else if (c == "(") {
-            ++commentDepth;
-        } else if (c == ")") {
-            commentDepth = std::max(0, commentDepth - 1);
-        } else if (angleDepth == 0 && commentDepth == 0 &&
-                   (c == "," || (c == ";" && !currentHasColon))) {
-            const std::size_t at = offsetIn(value, c);
-            pieces.emplace_back(value.substr(pieceStart, at - pieceStart));
-            pieceStart = at + c.size();
-            currentHasColon = false;
-            return;
-        }
-        noteColon(c);
-    });
-    pieces.emplace_back(value.substr(pieceStart));
+    forEachListPiece(value, [&](std::string_view piece) { pieces.emplace_back(piece); });
     return pieces;
 }
 
@@ -186,14 +207,15 @@ std::string MailAddress::removingComments(std::string_view input, bool preferCom
     bool inQuotes = false;
     int depth = 0;
     forEachCharacter(input, [&](std::string_view c) {
-        if (c == "\"" && depth == 0) {
+        const char b = asByte(c);
+        if (b == '"' && depth == 0) {
             inQuotes = !inQuotes;
             appendCharacter(main, c);
         } else if (inQuotes) {
             appendCharacter(main, c);
-        } else if (c == "(") {
+        } else if (b == '(') {
             if (depth++ > 0) appendCharacter(comment, c);
-        } else if (c == ")") {
+        } else if (b == ')') {
             if (depth > 1) appendCharacter(comment, c);
             if (depth > 0) --depth;
             else appendCharacter(main, c);
@@ -208,21 +230,24 @@ std::string MailAddress::removingComments(std::string_view input, bool preferCom
 
 std::optional<std::size_t> MailAddress::groupColonIndex(std::string_view input) {
     std::optional<std::size_t> result;
+    // Most pieces are a plain mailbox: without a colon there is nothing to look for.
+    if (input.find(':') == std::string_view::npos) return result;
     bool inQuote = false, done = false;
     int depth = 0;
     forEachCharacter(input, [&](std::string_view c) {
         if (done) return;
+        const char b = asByte(c);
         if (inQuote) {
-            if (c == "\"") inQuote = false;
-        } else if (c == "\"") {
+            if (b == '"') inQuote = false;
+        } else if (b == '"') {
             inQuote = true;
-        } else if (c == "(") {
+        } else if (b == '(') {
             ++depth;
-        } else if (c == ")") {
+        } else if (b == ')') {
             depth = std::max(0, depth - 1);
-        } else if (c == "<") {
+        } else if (b == '<') {
             done = true;
-        } else if (c == ":" && depth == 0) {
+        } else if (b == ':' && depth == 0) {
             result = offsetIn(input, c);
             done = true;
         }
@@ -232,14 +257,16 @@ std::optional<std::size_t> MailAddress::groupColonIndex(std::string_view input) 
 
 std::optional<MailAddress> MailAddress::parse(std::string_view input) {
     std::optional<std::size_t> lastOpen, lastClose, firstParen, lastParen;
-    forEachCharacter(input, [&](std::string_view c) {
-        std::size_t at = offsetIn(input, c);
-        if (c == "<") lastOpen = at;
-        else if (c == ">") lastClose = at;
-        else if (c == "(") {
+    forEachCharacter(input, [&](std::string_view c) __attribute__((always_inline)) {
+        const std::size_t at = offsetIn(input, c);
+        switch (asByte(c)) {
+        case '<': lastOpen = at; break;
+        case '>': lastClose = at; break;
+        case '(':
             if (!firstParen) firstParen = at;
-        } else if (c == ")") {
-            lastParen = at;
+            break;
+        case ')': lastParen = at; break;
+        default: break;
         }
     });
 
@@ -247,17 +274,21 @@ std::optional<MailAddress> MailAddress::parse(std::string_view input) {
     if (lastOpen && lastClose && *lastOpen < *lastClose) {
         auto address = text::trimWhitespaceAndNewlines(input.substr(*lastOpen + 1, *lastClose - *lastOpen - 1));
         if (address.empty()) return std::nullopt;
-        std::string name = removingComments(text::trimWhitespaceAndNewlines(input.substr(0, *lastOpen)), true);
-        name = EncodedWord::decode(unescaped(strippingQuotes(name)));
-        value = MailAddress(name, address);
+        std::string storage;
+        const std::string_view bare =
+            withoutComments(text::trimWhitespaceAndNewlines(input.substr(0, *lastOpen)), true, storage);
+        std::string unescapedStorage;
+        value = MailAddress(EncodedWord::decode(unescaped(strippingQuotes(bare), unescapedStorage)), address);
     } else {
         std::optional<std::string> comment;
         if (firstParen && lastParen && *firstParen < *lastParen) {
             comment = EncodedWord::decode(input.substr(*firstParen + 1, *lastParen - *firstParen - 1));
         }
-        std::string address = removingComments(input, false);
-        if (text::trimWhitespaceAndNewlines(address).empty()) return std::nullopt;
-        address = unescaped(strippingQuotes(address));
+        std::string storage;
+        const std::string_view bare = withoutComments(input, false, storage);
+        if (text::trimWhitespaceAndNewlines(bare).empty()) return std::nullopt;
+        std::string unescapedStorage;
+        const std::string_view address = unescaped(strippingQuotes(bare), unescapedStorage);
         value = comment ? MailAddress(std::string_view(*comment), address) : MailAddress(std::nullopt, address);
     }
 
@@ -273,8 +304,14 @@ std::optional<MailAddress> MailAddress::parse(std::string_view input) {
 }
 
 std::vector<MailAddress> MailAddress::parseList(std::string_view input) {
+    // The pieces first, so that an ordinary list is allocated once at the size they give (a long
+    // run of empty pieces reserves no more than a few dozen addresses).
+    thread_local std::vector<std::string_view> pieces;
+    pieces.clear();
+    forEachListPiece(input, [&](std::string_view raw) { pieces.push_back(raw); });
     std::vector<MailAddress> result;
-    for (const std::string& raw : splitList(input)) {
+    result.reserve(std::min<std::size_t>(pieces.size(), 64));
+    for (const std::string_view raw : pieces) {
         std::string_view piece = text::trimWhitespaceAndNewlines(raw);
         if (piece.empty()) continue;
         if (auto colon = groupColonIndex(piece); colon && piece.substr(0, *colon).find('<') == std::string_view::npos) {
@@ -287,6 +324,8 @@ std::vector<MailAddress> MailAddress::parseList(std::string_view input) {
         if (piece.empty()) continue;
         if (auto address = parse(piece)) result.push_back(std::move(*address));
     }
+    // A list of thousands of pieces leaves no lasting buffer behind.
+    if (pieces.capacity() > 256) pieces = {};
     return result;
 }
 

@@ -20,8 +20,11 @@ namespace {
 
 
 // Comments do not nest here: the first ")" after the first "(" closes it.
-std::string withoutComments(std::string_view text) {
-    std::string out;
+// A text without "(" is its own result and is not copied; otherwise the result is written into
+// storage.
+std::string_view withoutComments(std::string_view text, std::string& storage) {
+    if (text.find('(') == std::string_view::npos) return text;
+    std::string& out = storage;
     out.reserve(text.size());
     std::size_t pos = 0;
     while (true) {
@@ -39,11 +42,24 @@ std::string withoutComments(std::string_view text) {
 // Cuts at spaces, TABs, lone CRs, lone LFs and commas; a CR LF pair is one character that does
 // not cut. Tokens with an inner hyphen ("17-Jul-1996") are split into their pieces.
 std::vector<std::string_view> tokens(std::string_view text) {
-    std::vector<std::string_view> raw;
+    std::vector<std::string_view> result;
+    result.reserve(8);  // a date has six or seven
     std::size_t start = 0;
     std::size_t i = 0;
     auto cut = [&](std::size_t at) {
-        if (at > start) raw.push_back(text.substr(start, at - start));
+        if (at <= start) return;
+        const std::string_view token = text.substr(start, at - start);
+        if (token.find('-') == std::string_view::npos || token.front() == '-' || token.front() == '+') {
+            result.push_back(token);
+            return;
+        }
+        std::size_t from = 0;
+        while (from <= token.size()) {
+            std::size_t hyphen = token.find('-', from);
+            if (hyphen == std::string_view::npos) hyphen = token.size();
+            if (hyphen > from) result.push_back(token.substr(from, hyphen - from));
+            from = hyphen + 1;
+        }
     };
     while (i < text.size()) {
         const char c = text[i];
@@ -58,21 +74,6 @@ std::vector<std::string_view> tokens(std::string_view text) {
         ++i;
     }
     cut(text.size());
-
-    std::vector<std::string_view> result;
-    for (const auto token : raw) {
-        if (token.find('-') == std::string_view::npos || token.front() == '-' || token.front() == '+') {
-            result.push_back(token);
-            continue;
-        }
-        std::size_t from = 0;
-        while (from <= token.size()) {
-            std::size_t hyphen = token.find('-', from);
-            if (hyphen == std::string_view::npos) hyphen = token.size();
-            if (hyphen > from) result.push_back(token.substr(from, hyphen - from));
-            from = hyphen + 1;
-        }
-    }
     return result;
 }
 
@@ -117,7 +118,8 @@ std::optional<std::int64_t> numericZoneOffset(bool west, std::int64_t hhmm) {
 }
 
 std::optional<Date> parse(std::string_view text) {
-    const std::string cleaned = withoutComments(text);
+    std::string storage;
+    const std::string_view cleaned = withoutComments(text, storage);
     std::optional<std::int64_t> day;
     std::optional<int> month;
     std::optional<std::int64_t> year;
@@ -129,6 +131,7 @@ std::optional<Date> parse(std::string_view text) {
     for (const auto token : tokens(cleaned)) {
         if (token.find(':') != std::string_view::npos) {
             std::vector<std::string_view> pieces;
+            pieces.reserve(3);
             std::size_t from = 0;
             while (from <= token.size()) {
                 std::size_t colon = token.find(':', from);

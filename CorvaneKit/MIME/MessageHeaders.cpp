@@ -17,7 +17,19 @@ public:
     explicit NameMatcher(std::string_view name) : name_(name), ascii_(text::isASCII(name)) {}
 
     bool matches(std::string_view candidate) {
-        if (ascii_ && text::isASCII(candidate)) return text::equalsIgnoringAsciiCase(name_, candidate);
+        if (ascii_) {
+            // Folding turns an ASCII byte into its lower case, so an ASCII first or last byte that
+            // differs from the name's settles it without reading the rest.
+            const auto differs = [](char c, char n) {
+                return static_cast<unsigned char>(c) < 0x80 && text::asciiLower(c) != text::asciiLower(n);
+            };
+            if (!candidate.empty() && !name_.empty() &&
+                (differs(candidate.front(), name_.front()) || differs(candidate.back(), name_.back())))
+                return false;
+            if (candidate.size() == name_.size() && text::equalsIgnoringAsciiCase(name_, candidate)) return true;
+            // Only a name beyond ASCII can fold to this one.
+            if (candidate.empty() || name_.empty() || text::isASCII(candidate)) return false;
+        }
         if (!folded_) folded_ = text::caseFolded(name_);
         return text::caseFolded(candidate) == *folded_;
     }
@@ -40,9 +52,13 @@ MessageHeaders::Field splitField(std::string_view line, Trim trim) {
 // lines and hands each finished field text to `makeField`; fields without a name are dropped.
 template <typename MakeField>
 std::vector<MessageHeaders::Field> readHeaderBlock(std::string_view bytes, MakeField makeField) {
-    std::vector<MessageHeaders::Field> fields;
-    const std::string decoded = Charset::decodeHeaderBytes(bytes);
-    const std::string_view text = decoded;
+    // The fields gather in a list each thread keeps, so that the block's own list is allocated
+    // once, at its size, rather than grown field by field.
+    thread_local std::vector<MessageHeaders::Field> gathered;
+    std::vector<MessageHeaders::Field>& fields = gathered;
+    fields.clear();
+    std::string decoded;
+    const std::string_view text = Charset::headerText(bytes, decoded);
 
     std::string folded;        // the pending field when it has continuation lines
     std::string_view pending;  // the pending field's first line
@@ -83,7 +99,12 @@ std::vector<MessageHeaders::Field> readHeaderBlock(std::string_view bytes, MakeF
         hasPending = true;
     }
     finish();
-    return fields;
+    std::vector<MessageHeaders::Field> result(std::make_move_iterator(fields.begin()),
+                                              std::make_move_iterator(fields.end()));
+    fields.clear();
+    // A block of thousands of fields leaves no lasting list behind.
+    if (fields.capacity() > 256) fields = {};
+    return result;
 }
 
 }  // namespace
@@ -101,11 +122,16 @@ std::vector<MessageHeaders::Field> MessageHeaders::fieldsFromBytes(std::string_v
 }
 
 std::optional<std::string> MessageHeaders::first(std::string_view name) const {
+    if (const std::string* value = find(name)) return *value;
+    return std::nullopt;
+}
+
+const std::string* MessageHeaders::find(std::string_view name) const {
     NameMatcher matcher(name);
     for (const auto& field : fields) {
-        if (matcher.matches(field.name)) return field.value;
+        if (matcher.matches(field.name)) return &field.value;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 std::vector<std::string> MessageHeaders::all(std::string_view name) const {

@@ -38,6 +38,8 @@ struct MessageHeaders {
     // Lookups compare the whole name without regard to case (Unicode case folding).
     // The value of the first field with that name.
     std::optional<std::string> first(std::string_view name) const;
+    // That value where it stands; null when there is none.
+    const std::string* find(std::string_view name) const;
     // The values of every field with that name, in message order.
     std::vector<std::string> all(std::string_view name) const;
     // first() with RFC 2047 encoded words decoded.

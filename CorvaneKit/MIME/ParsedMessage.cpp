@@ -29,8 +29,11 @@ std::string join(std::vector<std::string>& pieces, std::string_view separator) {
 void appendAll(std::vector<MailAddress>& out, const std::vector<std::string>& values) {
     for (const auto& value : values) {
         auto addresses = MailAddress::parseList(value);
-        out.insert(out.end(), std::make_move_iterator(addresses.begin()),
-                   std::make_move_iterator(addresses.end()));
+        if (out.empty())
+            out = std::move(addresses);
+        else
+            out.insert(out.end(), std::make_move_iterator(addresses.begin()),
+                       std::make_move_iterator(addresses.end()));
     }
 }
 
@@ -84,7 +87,7 @@ void collectLeaf(const MIMEPart& part, const std::string& type, const std::strin
                  ParsedMessage::Collection& collection) {
     const auto disposition = part.disposition();
     const std::string dispositionValue = disposition ? disposition->value : std::string();
-    const auto filename = part.filename();
+    const auto filename = part.filename(disposition);
 
     if (dispositionValue != "attachment" && (!filename || dispositionValue == "inline")) {
         if (type == "text/html") {
@@ -180,18 +183,23 @@ ParsedMessage::ParsedMessage(const MIMEPart& root) : headers(root.headers) {
 }
 
 void ParsedMessage::readFields(const MessageHeaders& fields) {
-    subject = EncodedWord::decode(fields.first("Subject").value_or(""));
-    from = MailAddress::parseList(fields.first("From").value_or(""));
+    // Each value is read where it stands in the fields, not copied out first.
+    const auto value = [&](std::string_view name) -> std::string_view {
+        const std::string* found = fields.find(name);
+        return found ? std::string_view(*found) : std::string_view();
+    };
+    subject = EncodedWord::decode(value("Subject"));
+    from = MailAddress::parseList(value("From"));
     appendAll(to, fields.all("To"));
     appendAll(cc, fields.all("Cc"));
-    replyTo = MailAddress::parseList(fields.first("Reply-To").value_or(""));
-    if (const auto value = fields.first("Date")) date = MailDate::parse(*value);
-    if (const auto value = fields.first("Message-ID")) messageID = firstMessageID(*value);
-    if (const auto value = fields.first("In-Reply-To")) {
-        auto ids = messageIDs(*value);
+    replyTo = MailAddress::parseList(value("Reply-To"));
+    if (const std::string* found = fields.find("Date")) date = MailDate::parse(*found);
+    if (const std::string* found = fields.find("Message-ID")) messageID = firstMessageID(*found);
+    if (const std::string* found = fields.find("In-Reply-To")) {
+        auto ids = messageIDs(*found);
         if (!ids.empty()) inReplyTo = std::move(ids.front());
     }
-    references = messageIDs(fields.first("References").value_or(""));
+    references = messageIDs(value("References"));
 }
 
 void ParsedMessage::collectBodies(const MIMEPart& root) {
@@ -251,25 +259,32 @@ std::optional<std::string> ParsedMessage::htmlWithInlineImages() const {
 }
 
 std::vector<std::string> ParsedMessage::messageIDs(std::string_view headerValue) {
+    // One pass: an identifier is cut from the value in pieces between the white space it drops,
+    // most often in one piece.
+    constexpr std::size_t none = std::string_view::npos;
     std::vector<std::string> ids;
-    std::optional<std::string> open;
+    std::size_t open = none;  // where the open identifier's current piece begins
+    std::string pieces;       // its pieces before that one
     std::size_t pos = 0;
     while (pos < headerValue.size()) {
         const std::size_t start = pos;
-        const char32_t c = text::nextScalar(headerValue, pos);
+        const char32_t c = static_cast<unsigned char>(headerValue[pos]) < 0x80
+                               ? static_cast<unsigned char>(headerValue[pos++])
+                               : text::nextScalar(headerValue, pos);
         if (c == U'<') {
-            open = "<";
-        } else if (!open) {
+            open = start;
+            pieces.clear();
+        } else if (open == none) {
             continue;
         } else if (c == U'>') {
-            *open += '>';
-            ids.push_back(std::move(*open));
-            open.reset();
-        } else if (!text::isWhitespaceOrNewline(c)) {
-            if (pos - start == 1)
-                open->push_back(headerValue[start]);
-            else
-                open->append(headerValue.substr(start, pos - start));
+            pieces.append(headerValue.substr(open, pos - open));
+            ids.push_back(std::move(pieces));
+            pieces.clear();
+            open = none;
+        } else if ((c <= U' ' || c >= 0x7F) && text::isWhitespaceOrNewline(c)) {
+            // (Visible ASCII is never white space, so most bytes are judged without a call.)
+            pieces.append(headerValue.substr(open, start - open));
+            open = pos;
         }
     }
     return ids;

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <unicode/brkiter.h>
 #include <unicode/bytestream.h>
 #include <unicode/casemap.h>
@@ -246,16 +250,21 @@ char32_t previousScalar(std::string_view s, std::size_t& end) {
 
 template <class Predicate>
 std::string_view trim(std::string_view s, Predicate&& drop) {
+    // An ASCII byte is its own scalar: it is judged without decoding.
     std::size_t begin = 0;
     while (begin < s.size()) {
+        const auto byte = static_cast<unsigned char>(s[begin]);
         std::size_t next = begin;
-        if (!drop(nextScalar(s, next))) break;
+        const char32_t c = byte < 0x80 ? (++next, char32_t{byte}) : nextScalar(s, next);
+        if (!drop(c)) break;
         begin = next;
     }
     std::size_t end = s.size();
     while (end > begin) {
+        const auto byte = static_cast<unsigned char>(s[end - 1]);
         std::size_t previous = end;
-        if (!drop(previousScalar(s, previous))) break;
+        const char32_t c = byte < 0x80 ? (--previous, char32_t{byte}) : previousScalar(s, previous);
+        if (!drop(c)) break;
         end = previous;
     }
     return s.substr(begin, end - begin);
@@ -406,17 +415,28 @@ bool isWhitespaceOrNewline(char32_t c) {
 // Nearly every header name and value begins and ends with a visible character: nothing to trim.
 std::string_view trimWhitespace(std::string_view s) { return hasVisibleASCIIEnds(s) ? s : trim(s, isWhitespace); }
 
-bool containsNonASCII(std::string_view text) {
-    // Eight bytes at a time: protocol parsers ask this of every value they read.
+bool containsNonASCII(std::string_view text) { return asciiPrefixLength(text) != text.size(); }
+
+std::size_t asciiPrefixLength(std::string_view text) {
+    // Many bytes at a time: protocol parsers and charset checks ask this of every value and body.
+    const char* const p = text.data();
+    const std::size_t n = text.size();
     std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + i, 8);
-        if ((word & 0x8080808080808080ULL) != 0) return true;
+#if defined(__SSE2__)
+    for (; i + 32 <= n; i += 32) {
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
+        if (_mm_movemask_epi8(_mm_or_si128(first, second)) != 0) break;
     }
-    for (; i < text.size(); ++i)
-        if (static_cast<unsigned char>(text[i]) >= 0x80) return true;
-    return false;
+#endif
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if ((word & 0x8080808080808080ULL) != 0) break;
+    }
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return i;
+    return n;
 }
 
 std::string_view trimWhitespaceAndNewlines(std::string_view s) {

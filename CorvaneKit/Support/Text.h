@@ -47,6 +47,8 @@ std::string_view trimSpacesAndTabs(std::string_view s);
 
 // True when a byte (so a scalar) of the text is beyond ASCII; false for the empty text.
 bool containsNonASCII(std::string_view text);
+// How many bytes the text begins with that are below 0x80 (its size when all are).
+std::size_t asciiPrefixLength(std::string_view text);
 // True when every byte is below 0x80; true for the empty text.
 inline bool isASCII(std::string_view text) { return !containsNonASCII(text); }
 // True when the first and the last byte are visible ASCII ("!" to "~"), so that trimming white

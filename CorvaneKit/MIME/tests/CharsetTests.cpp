@@ -47,6 +47,23 @@ TEST(CharsetTest, UTF8LabelsFallBackToWindows1252AsAWhole) {
     EXPECT_EQ(Charset::decode("\xF0\x9F\x98\x80", "utf-8"), "\xF0\x9F\x98\x80");
 }
 
+// Long ASCII runs are passed over many bytes at a time: a byte beyond ASCII is judged wherever it
+// falls in them, and a text handed over whole comes back whole.
+TEST(CharsetTest, BytesBeyondASCIIAreJudgedAnywhereInALongText) {
+    for (std::size_t at = 0; at < 70; ++at) {
+        std::string invalid(70, 'a');
+        invalid[at] = '\xE9';
+        std::string expected(70, 'a');
+        expected.replace(at, 1, "\xC3\xA9");
+        EXPECT_EQ(Charset::decode(invalid, "utf-8"), expected) << at;
+        EXPECT_EQ(Charset::decodeOwned(std::string(invalid), "utf-8"), expected) << at;
+        std::string kept;
+        EXPECT_EQ(Charset::headerText(invalid, kept), expected) << at;
+        EXPECT_EQ(Charset::decodeOwned(std::string(expected), "us-ascii"), expected) << at;
+        EXPECT_EQ(Charset::headerText(expected, kept).data(), expected.data()) << at;  // not copied
+    }
+}
+
 TEST(CharsetTest, Windows1252AndLatin9Tables) {
     EXPECT_EQ(Charset::decode("\x80", "ISO-8859-1"), "\xE2\x82\xAC");  // euro sign, not U+0080
     EXPECT_EQ(Charset::decode("\x81", "iso-8859-1"), "\xC2\x81");      // undefined: the C1 control

@@ -50,13 +50,14 @@ TEST(MessageHeadersTest, ReadsABlockThatIsNotUTF8AsWindows1252) {
 TEST(MessageHeadersTest, LooksUpNamesWithoutRegardToCase) {
     const auto headers = MessageHeaders::parse(
         "Received: one\r\nSubject: =?utf-8?q?Caf=C3=A9?=\r\nreceived: two\r\nX-Stra\xC3\x9F"
-        "e: folded\r\n");
+        "e: folded\r\nX-\xE2\x84\xAA" "ey: kelvin\r\n");
     EXPECT_EQ(headers.first("RECEIVED"), "one");
     EXPECT_EQ(headers.all("received"), (std::vector<std::string>{"one", "two"}));
     EXPECT_TRUE(headers.all("Missing").empty());
     EXPECT_EQ(headers.first("Missing"), std::nullopt);
     EXPECT_EQ(headers.first(" Subject"), std::nullopt);  // the asked name is not trimmed
     EXPECT_EQ(headers.first("x-strasse"), "folded");     // full Unicode case folding
+    EXPECT_EQ(headers.first("x-key"), "kelvin");         // the Kelvin sign folds to a shorter "k"
     EXPECT_EQ(headers.decoded("subject"), "Caf\xC3\xA9");
     EXPECT_EQ(headers.first("subject"), "=?utf-8?q?Caf=C3=A9?=");
     EXPECT_EQ(headers.decoded("missing"), std::nullopt);

@@ -101,6 +101,9 @@ TEST(ParsedMessage, MissingAndOddIdentifierFields) {
 
     EXPECT_EQ(ParsedMessage::messageIDs("<a@x>> <b@x> <a@x> <<c@x>"),
               (std::vector<std::string>{"<a@x>", "<b@x>", "<a@x>", "<c@x>"}));
+    // White space of any kind inside is dropped, however often; other bytes beyond ASCII stay.
+    EXPECT_EQ(ParsedMessage::messageIDs("<a\xC2\xA0" "b@x\r\n >\t<\xC3\xA9@y> <c\xE3\x80\x80@z\x80>"),
+              (std::vector<std::string>{"<ab@x>", "<\xC3\xA9@y>", "<c@z\x80>"}));
     EXPECT_EQ(ParsedMessage::firstMessageID(" \t<x@y> <z@y>"), "<x@y>");
     EXPECT_EQ(ParsedMessage::firstMessageID(""), "");
 }
