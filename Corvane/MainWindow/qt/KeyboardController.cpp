@@ -100,16 +100,19 @@ bool KeyboardController::overWindow() const {
 
 void KeyboardController::focusMoved() {
     if (!window_) return;
-    if (auto* focused = window_->activeFocusItem(); inScope(focused)) lastInScope_ = focused;
+    auto* focused = window_->activeFocusItem();
+    if (inScope(focused)) lastInScope_ = focused;
     // A popup shows itself by taking the keys and gives them to the window's content as it
     // closes: both move the focus.
     layersChanged();
+    if (!over_ && focused) lastFocused_ = focused;
 }
 
 void KeyboardController::layersChanged() {
     const bool over = overWindow();
     if (over == over_) return;
     over_ = over;
+    if (over) beforeOver_ = lastFocused_;
     // What closed hands the focus back during this turn (a palette's field goes with its view): the
     // keys are returned once it has.
     if (!over) QMetaObject::invokeMethod(this, &KeyboardController::reclaimFocus, Qt::QueuedConnection);
@@ -119,7 +122,14 @@ void KeyboardController::reclaimFocus() {
     if (!window_ || overWindow()) return;
     // Where the closing thing sent the keys on purpose (the search field, a field of its own),
     // they stay.
-    if (const auto* focused = window_->activeFocusItem(); inScope(focused) || takesText(focused)) return;
+    const auto* focused = window_->activeFocusItem();
+    if (inScope(focused) || takesText(focused)) return;
+    // A menu opened from the keyboard outside the list (a sidebar row's) gives the keys back to
+    // where they were, so the next arrow key moves on from there.
+    if (beforeOver_ && beforeOver_->window() == window_ && beforeOver_->isVisible() && beforeOver_->isEnabled()) {
+        if (focused != beforeOver_) beforeOver_->forceActiveFocus(Qt::OtherFocusReason);
+        return;
+    }
     returnFocus();
 }
 
