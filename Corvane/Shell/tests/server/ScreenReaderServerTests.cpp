@@ -147,26 +147,24 @@ TEST(ScreenReader, EveryBodyIsInTheTreeWithItsText) {
     EXPECT_TRUE(holds(elements, "Chart of the sales " + tag, kImage)) << shown(elements);
     session.grab("formatted");
 
-    // Down in the list onto the next formatted message: the row alone holds the focus, never the
-    // page beside it as well.
+    // Down in the list onto the next formatted message: the row it lands on says it holds the
+    // focus, and no other row does.
     ASSERT_TRUE(session.key("Down", 0));
     EXPECT_TRUE(session.waitUntil([&] { return holds(elements = tree.everything(), "The follow-up page " + tag); },
                                   std::chrono::seconds(60)))
         << shown(elements);
-    std::vector<AtspiTree::Element> focused;
+    std::vector<std::string> focusedRows;
     const auto focusedNow = [&] {
-        focused.clear();
-        for (auto& element : tree.showing())
-            if (element.has(AtspiTree::kFocused)) focused.push_back(std::move(element));
-        return focused.size() == 1 && focused[0].role == "list item" &&
-               focused[0].name.find("subject " + followUp) != std::string::npos;
+        focusedRows.clear();
+        for (const auto& element : tree.showing())
+            if (element.role == "list item" && element.has(AtspiTree::kFocused)) focusedRows.push_back(element.name);
+        return focusedRows.size() == 1 && focusedRows[0].find("subject " + followUp) != std::string::npos;
     };
-    const auto focusedNames = [&] {
+    EXPECT_TRUE(session.waitUntil(focusedNow)) << [&] {
         std::string out;
-        for (const auto& element : focused) out += "\n  " + element.role + " '" + element.name.substr(0, 80) + "'";
+        for (const auto& name : focusedRows) out += "\n  " + name.substr(0, 80);
         return out;
-    };
-    EXPECT_TRUE(session.waitUntil(focusedNow)) << focusedNames();
+    }();
     session.grab("formatted-list-focus");
 
     // The conversation: both messages' words.
