@@ -148,17 +148,19 @@ TEST(ScreenReader, EveryBodyIsInTheTreeWithItsText) {
     session.grab("formatted");
 
     // Down in the list onto the next formatted message: the row it lands on says it holds the
-    // focus, and no other row does.
+    // focus, and no other row does, nor the page beside it.
     ASSERT_TRUE(session.key("Down", 0));
     EXPECT_TRUE(session.waitUntil([&] { return holds(elements = tree.everything(), "The follow-up page " + tag); },
                                   std::chrono::seconds(60)))
         << shown(elements);
-    std::vector<std::string> focusedRows;
+    std::vector<std::string> focusedRows;  // role and name
     const auto focusedNow = [&] {
         focusedRows.clear();
         for (const auto& element : tree.showing())
-            if (element.role == "list item" && element.has(AtspiTree::kFocused)) focusedRows.push_back(element.name);
-        return focusedRows.size() == 1 && focusedRows[0].find("subject " + followUp) != std::string::npos;
+            if ((element.role == "list item" || element.role == "web document") && element.has(AtspiTree::kFocused))
+                focusedRows.push_back(element.role + " '" + element.name + "'");
+        return focusedRows.size() == 1 && focusedRows[0].starts_with("list item") &&
+               focusedRows[0].find("subject " + followUp) != std::string::npos;
     };
     EXPECT_TRUE(session.waitUntil(focusedNow)) << [&] {
         std::string out;
