@@ -197,9 +197,9 @@ Rectangle {
         highlightFollowsCurrentItem: false
         keyNavigationEnabled: false
         activeFocusOnTab: true
-        // The folder filter, among the rows, holds the keys: no row takes the focus from it.
-        readonly property bool typing: activeFocus && Window.activeFocusItem !== null
-                                       && Window.activeFocusItem.cursorPosition !== undefined
+        // The folder filter, among the rows, holds the keys: no row takes the focus from it. Told
+        // by the field itself (a binding on the focus would follow the rows' own focus in a loop).
+        property bool typing: false
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
         Keys.onUpPressed: sidebar.step(-1)
         Keys.onDownPressed: sidebar.step(1)
@@ -283,7 +283,8 @@ Rectangle {
             // The chosen row holds the focus inside the list (an account's header in its own
             // element), so a screen reader follows each move and speaks the row; the list's keys
             // still see every key left unused here.
-            focus: index === sidebarModel.selectedRow && !list.typing
+            // Only rows that can be chosen: the filter's own row keeps the focus its field took.
+            Binding on focus { value: entry.index === sidebarModel.selectedRow && !list.typing; when: entry.selectable }
             property bool accessoryHovered: false
 
             Rectangle {
@@ -571,6 +572,8 @@ Rectangle {
                     prompt: entry.title
                     text: sidebarModel.folderFilter
                     onTextChanged: sidebarModel.folderFilter = text
+                    onInputFocusedChanged: list.typing = inputFocused
+                    Component.onDestruction: list.typing = false
                 }
             }
 
