@@ -282,8 +282,8 @@ Rectangle {
             Accessible.ignored: kind === "account"
             // The chosen row holds the focus inside the list (an account's header in its own
             // element), so a screen reader follows each move and speaks the row; the list's keys
-            // still see every key left unused here.
-            // Only rows that can be chosen: the filter's own row keeps the focus its field took.
+            // still see every key left unused here. Bound on rows that can be chosen only: the
+            // filter's row keeps the focus its field took.
             Binding on focus { value: entry.index === sidebarModel.selectedRow && !list.typing; when: entry.selectable }
             property bool accessoryHovered: false
 

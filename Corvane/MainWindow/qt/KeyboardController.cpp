@@ -52,6 +52,14 @@ bool takesText(const QQuickItem* item) {
            item->inputMethodQuery(Qt::ImEnabled).toBool() && !item->property("readOnly").toBool();
 }
 
+// The item is, or lies in, a control Tab stops at (a list, a button): somewhere the keys were
+// put, not the window's bare content.
+bool withinTabStop(const QQuickItem* item) {
+    for (; item; item = item->parentItem())
+        if (item->activeFocusOnTab()) return true;
+    return false;
+}
+
 bool viewingJunk(const MailStore& store) {
     const auto& selected = store.selectedMailbox();
     if (!selected || selected->accountID == MailboxRef::virtualAccountID()) return false;
@@ -126,7 +134,8 @@ void KeyboardController::reclaimFocus() {
     if (inScope(focused) || takesText(focused)) return;
     // A menu opened from the keyboard outside the list (a sidebar row's) gives the keys back to
     // where they were, so the next arrow key moves on from there.
-    if (beforeOver_ && beforeOver_->window() == window_ && beforeOver_->isVisible() && beforeOver_->isEnabled()) {
+    if (beforeOver_ && beforeOver_->window() == window_ && beforeOver_->isVisible() && beforeOver_->isEnabled() &&
+        withinTabStop(beforeOver_)) {
         if (focused != beforeOver_) beforeOver_->forceActiveFocus(Qt::OtherFocusReason);
         return;
     }
