@@ -56,6 +56,9 @@ public:
             state.selectable = settings->property("selectable").toBool();
             state.selected = settings->property("selected").toBool();
         }
+        // A list's row that holds the keys says so, as the focus event that moved there did.
+        state.focused = item->hasActiveFocus();
+        state.focusable = state.focused || item->activeFocusOnTab();
         if (!rect().intersects(item->window()->geometry())) state.offscreen = true;
         return state;
     }

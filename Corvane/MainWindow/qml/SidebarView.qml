@@ -23,9 +23,9 @@ Rectangle {
     // first frame doesn't wait for them.
     Component {
         id: accountMenuComponent
+        // Its model is given as it is made (`made`): here the name would be the menu's own.
         AccountMenuItems {
             id: accountMenu
-            sidebarModel: sidebarModel
             onRemoveRequested: (question) => {
                 const confirm = sidebar.made("removeConfirm")
                 confirm.title = question
@@ -142,6 +142,8 @@ Rectangle {
                 ? Qt.createComponent("FolderRowMenu.qml").createObject(sidebar, { actions: folderActions, rows: sidebarModel })
                 : name === "favoritesMenu"
                 ? Qt.createComponent("FavoritesOptionsMenu.qml").createObject(sidebar, { favorites: sidebarModel })
+                : name === "accountMenu"
+                ? component.createObject(sidebar, { sidebarModel: sidebarModel })
                 : component.createObject(sidebar)
         }
         return madeParts[name]
@@ -195,6 +197,9 @@ Rectangle {
         highlightFollowsCurrentItem: false
         keyNavigationEnabled: false
         activeFocusOnTab: true
+        // The folder filter, among the rows, holds the keys: no row takes the focus from it. Told
+        // by the field itself (a binding on the focus would follow the rows' own focus in a loop).
+        property bool typing: false
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
         Keys.onUpPressed: sidebar.step(-1)
         Keys.onDownPressed: sidebar.step(1)
@@ -202,6 +207,10 @@ Rectangle {
             if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
                 const item = list.itemAtIndex(sidebarModel.selectedRow)
                 if (item) sidebar.openRowMenu(item)
+                event.accepted = true
+            } else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)
+                       && event.modifiers === Qt.NoModifier && !list.typing) {
+                sidebarModel.press(sidebarModel.selectedRow)
                 event.accepted = true
             }
         }
@@ -229,7 +238,7 @@ Rectangle {
             }
         }
 
-        delegate: Item {
+        delegate: FocusScope {
             id: entry
             required property int index
             required property string kind
@@ -271,6 +280,11 @@ Rectangle {
             Accessible.selected: selected
             Accessible.onPressAction: if (selectable) sidebarModel.choose(index)
             Accessible.ignored: kind === "account"
+            // The chosen row holds the focus inside the list (an account's header in its own
+            // element), so a screen reader follows each move and speaks the row; the list's keys
+            // still see every key left unused here. Bound on rows that can be chosen only: the
+            // filter's row keeps the focus its field took.
+            Binding on focus { value: entry.index === sidebarModel.selectedRow && !list.typing; when: entry.selectable }
             property bool accessoryHovered: false
 
             Rectangle {
@@ -504,9 +518,12 @@ Rectangle {
 
             Loader {
                 active: entry.kind === "account"
+                // A loader is a focus scope of its own: the header inside takes the row's focus.
+                focus: active
                 anchors { fill: parent; leftMargin: 14; rightMargin: 16 }
                 sourceComponent: NamedActionsItem {
                     objectName: "accountHeader"
+                    focus: true
                     Accessible.role: Accessible.ListItem
                     Accessible.name: entry.accessibleName
                     Accessible.selectable: true
@@ -555,6 +572,8 @@ Rectangle {
                     prompt: entry.title
                     text: sidebarModel.folderFilter
                     onTextChanged: sidebarModel.folderFilter = text
+                    onInputFocusedChanged: list.typing = inputFocused
+                    Component.onDestruction: list.typing = false
                 }
             }
 

@@ -52,6 +52,14 @@ bool takesText(const QQuickItem* item) {
            item->inputMethodQuery(Qt::ImEnabled).toBool() && !item->property("readOnly").toBool();
 }
 
+// The item is, or lies in, a control Tab stops at (a list, a button): somewhere the keys were
+// put, not the window's bare content.
+bool withinTabStop(const QQuickItem* item) {
+    for (; item; item = item->parentItem())
+        if (item->activeFocusOnTab()) return true;
+    return false;
+}
+
 bool viewingJunk(const MailStore& store) {
     const auto& selected = store.selectedMailbox();
     if (!selected || selected->accountID == MailboxRef::virtualAccountID()) return false;
@@ -100,16 +108,19 @@ bool KeyboardController::overWindow() const {
 
 void KeyboardController::focusMoved() {
     if (!window_) return;
-    if (auto* focused = window_->activeFocusItem(); inScope(focused)) lastInScope_ = focused;
+    auto* focused = window_->activeFocusItem();
+    if (inScope(focused)) lastInScope_ = focused;
     // A popup shows itself by taking the keys and gives them to the window's content as it
     // closes: both move the focus.
     layersChanged();
+    if (!over_ && focused) lastFocused_ = focused;
 }
 
 void KeyboardController::layersChanged() {
     const bool over = overWindow();
     if (over == over_) return;
     over_ = over;
+    if (over) beforeOver_ = lastFocused_;
     // What closed hands the focus back during this turn (a palette's field goes with its view): the
     // keys are returned once it has.
     if (!over) QMetaObject::invokeMethod(this, &KeyboardController::reclaimFocus, Qt::QueuedConnection);
@@ -119,7 +130,15 @@ void KeyboardController::reclaimFocus() {
     if (!window_ || overWindow()) return;
     // Where the closing thing sent the keys on purpose (the search field, a field of its own),
     // they stay.
-    if (const auto* focused = window_->activeFocusItem(); inScope(focused) || takesText(focused)) return;
+    const auto* focused = window_->activeFocusItem();
+    if (inScope(focused) || takesText(focused)) return;
+    // A menu opened from the keyboard outside the list (a sidebar row's) gives the keys back to
+    // where they were, so the next arrow key moves on from there.
+    if (beforeOver_ && beforeOver_->window() == window_ && beforeOver_->isVisible() && beforeOver_->isEnabled() &&
+        withinTabStop(beforeOver_)) {
+        if (focused != beforeOver_) beforeOver_->forceActiveFocus(Qt::OtherFocusReason);
+        return;
+    }
     returnFocus();
 }
 

@@ -58,7 +58,8 @@ public:
     Q_INVOKABLE void attach(QObject* window, const QVariantList& scopes = {});
     // The keys back to the list or the reader, the one that had them last: for the search field
     // as Escape ends the search. Whatever else closes over the window (a popup, a palette, a
-    // sheet) and leaves the keys nowhere gives them back the same way by itself.
+    // sheet) and leaves the keys nowhere gives them back by itself: to the item that had them
+    // when it opened, else the same way.
     Q_INVOKABLE void returnFocus();
     // True when the key was taken as a shortcut (or the first key of a two-key one).
     bool handle(const KeyPress& press);
@@ -99,6 +100,8 @@ private:
     QPointer<QQuickWindow> window_;
     QList<QPointer<QQuickItem>> scopes_;
     QPointer<QQuickItem> lastInScope_;  // the item of a scope that last had the keys
+    QPointer<QQuickItem> lastFocused_;  // the item that last had the keys with nothing over the window
+    QPointer<QQuickItem> beforeOver_;   // the one that had them when something came over it
     bool over_ = false;  // a popup, palette, sheet or the shortcut sheet is over the window
     QMetaObject::Connection focusWatch_;
     bool showCheatSheet_ = false;

@@ -306,12 +306,14 @@ QString SidebarModel::countText(qint64 count) { return qstr(CountBadge::text(cou
 int SidebarModel::selectedRow() const {
     if (!store_ || !store_->store().selectedMailbox()) return -1;
     const MailboxRef& selected = *store_->store().selectedMailbox();
+    int first = -1;
     for (std::size_t i = 0; i < content_->rows.size(); ++i) {
         const SidebarRow& row = content_->rows[i];
-        // An account's header stands for its Inbox only where no inbox row of its own is listed.
-        if (row.ref == selected) return static_cast<int>(i);
+        if (row.ref != selected) continue;
+        if (!chosenKey_.empty() && row.key == chosenKey_) return static_cast<int>(i);
+        if (first < 0) first = static_cast<int>(i);
     }
-    return -1;
+    return first;
 }
 
 bool SidebarModel::showsTiles() const { return content_->showsTiles; }
@@ -378,8 +380,23 @@ bool SidebarModel::isSelectable(int row) const {
 
 void SidebarModel::choose(int row) {
     if (!store_ || row < 0 || row >= rowCount()) return;
-    const auto ref = content_->rows[static_cast<std::size_t>(row)].ref;
-    if (ref) store_->store().setSelectedMailbox(*ref);
+    const SidebarRow& target = content_->rows[static_cast<std::size_t>(row)];
+    if (!target.ref) return;
+    const MailboxRef ref = *target.ref;
+    const int before = selectedRow();
+    chosenKey_ = target.key;
+    store_->store().setSelectedMailbox(ref);
+    // Another row of the mailbox already selected: the store has nothing new to say.
+    const int after = selectedRow();
+    if (after == before) return;
+    for (const int changed : {before, after})
+        if (changed >= 0) Q_EMIT dataChanged(index(changed), index(changed), {selectedRole});
+    Q_EMIT contentChanged();
+}
+
+void SidebarModel::press(int row) {
+    if (row >= 0 && row < rowCount() && content_->rows[static_cast<std::size_t>(row)].kind == SidebarRow::Kind::account)
+        toggle(row);
 }
 
 void SidebarModel::toggle(int row) {

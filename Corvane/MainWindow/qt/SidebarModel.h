@@ -5,6 +5,7 @@
 // go through here to the store and the profile center.
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QAbstractListModel>
@@ -94,10 +95,15 @@ public:
     static void registerType();
 
     Q_INVOKABLE bool isSelectable(int row) const;
-    // A row's mailbox becomes the store's selection; rows without one change nothing.
+    // A row's mailbox becomes the store's selection; rows without one change nothing. Of the rows
+    // that show one mailbox (an account's header and the Inbox above it, a pinned folder and its
+    // own row) the chosen one is the selected row, so the keyboard's walk moves on past it.
     Q_INVOKABLE void choose(int row);
     // Headers fold their section; account rows their folder group.
     Q_INVOKABLE void toggle(int row);
+    // Return or Space on the chosen row: an account's header folds or unfolds its folders, as a
+    // click on its chevron does; other rows are chosen already.
+    Q_INVOKABLE void press(int row);
     // Folds or unfolds the three sections together.
     Q_INVOKABLE void toggleAllSections(bool expanded);
     // "" for all accounts, else a profile's id.
@@ -184,6 +190,7 @@ private:
     std::size_t profileToken_ = 0;
     QMetaObject::Connection organizerConnection_;
     QString folderFilter_;
+    std::string chosenKey_;  // the row last chosen, among those showing the selected mailbox
     std::optional<std::vector<Uuid>> accountIDs_;  // as last seen, to tell the store of changes
 };
 

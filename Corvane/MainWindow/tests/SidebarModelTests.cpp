@@ -101,6 +101,60 @@ TEST_F(SidebarModelTest, FoldersArePinnedToTheFavouritesAndUnpinned) {
     model.setStore(nullptr);
 }
 
+// Of two rows showing one mailbox, the one chosen is the selected row: the keyboard's walk lands
+// on an account's header below the Inbox that shows the same mailbox, and on a folder's own row
+// below its pin. Return or Space on the header folds and unfolds its folders.
+TEST_F(SidebarModelTest, TheChosenOfTwoRowsOfOneMailboxIsTheSelectedRow) {
+    auto account = makeAccount("one@example.test");
+    writeAccounts({account});
+    givePassword(account);
+    writeCachedMailboxes(account.id, {folder("INBOX", SpecialUse::inbox), folder("Receipts", std::nullopt)});
+    start();
+    StoreObject object(store);
+    SidebarModel model;
+    model.setStore(&object);
+    const auto rowsTitled = [&](const QString& title) {
+        std::vector<int> rows;
+        for (int row = 0; row < model.rowCount(); ++row)
+            if (model.data(model.index(row), SidebarModel::titleRole) == title) rows.push_back(row);
+        return rows;
+    };
+    const auto selected = [&](int row) { return model.data(model.index(row), SidebarModel::selectedRole).toBool(); };
+    int header = accountRow(model, account);
+    const int inbox = rowsTitled("Inbox").front();
+    ASSERT_LT(inbox, header);
+    model.choose(header);
+    EXPECT_EQ(model.selectedRow(), header);
+    EXPECT_TRUE(selected(header));
+    EXPECT_FALSE(selected(inbox));
+    model.choose(inbox);
+    EXPECT_EQ(model.selectedRow(), inbox);
+    EXPECT_FALSE(selected(header));
+
+    model.togglePin(rowsTitled("Receipts").front());
+    const auto receipts = rowsTitled("Receipts");
+    ASSERT_EQ(receipts.size(), 2u);  // the pin among the favourites, then the account's own row
+    model.choose(receipts[1]);
+    EXPECT_EQ(model.selectedRow(), receipts[1]);
+    model.choose(receipts[0]);
+    EXPECT_EQ(model.selectedRow(), receipts[0]);
+
+    const int rowsUnfolded = model.rowCount();
+    header = accountRow(model, account);  // below the new pin
+    model.press(header);
+    settle();
+    EXPECT_FALSE(model.data(model.index(header), SidebarModel::expandedRole).toBool());
+    EXPECT_LT(model.rowCount(), rowsUnfolded);
+    const int folded = model.rowCount();
+    model.press(inbox);  // a mailbox row: chosen already, nothing to fold
+    settle();
+    EXPECT_EQ(model.rowCount(), folded);
+    model.press(header);
+    settle();
+    EXPECT_EQ(model.rowCount(), rowsUnfolded);
+    model.setStore(nullptr);
+}
+
 // Rows that stay keep their place in the model (and so their delegates, a drag in progress
 // included) while folders arrive and go, and when groups change places. The tiles change in
 // place too, and only the tile whose count changed says so.

@@ -37,7 +37,12 @@ WebEngineView {
         if (info.status !== WebEngineView.LoadSucceededStatus) return
         shownUrl = info.url
         stale = false
+        restFocus()
     }
+    // The page's own focus rests at its top while the view hasn't the keys, so a screen reader
+    // meets one focused element, the one that has them.
+    function restFocus() { if (reader.focusRestScript.length > 0) runJavaScript(reader.focusRestScript, WebEngineScript.ApplicationWorld) }
+    onActiveFocusChanged: if (!activeFocus) restFocus()
     // Hidden for a plain message, the view still holds the page shown before it: covered from
     // when it shows again until its new page has loaded, so an older message never flashes up.
     property bool stale: false

@@ -34,6 +34,17 @@ WebEngineView {
     onNewWindowRequested: function(request) { message.reader.decideNewWindow(request) }
     onContextMenuRequested: function(request) { request.accepted = true }
     property url shownUrl
-    onLoadingChanged: function(info) { if (info.status === WebEngineView.LoadSucceededStatus) shownUrl = info.url }
+    onLoadingChanged: function(info) {
+        if (info.status !== WebEngineView.LoadSucceededStatus) return
+        shownUrl = info.url
+        restFocus()
+    }
+    // The page's own focus rests at its top while the view hasn't the keys, so a screen reader
+    // meets one focused element, the one that has them.
+    function restFocus() {
+        if (message.reader.focusRestScript.length > 0)
+            runJavaScript(message.reader.focusRestScript, WebEngineScript.ApplicationWorld)
+    }
+    onActiveFocusChanged: if (!activeFocus) restFocus()
     Accessible.name: "Message body"
 }

@@ -506,6 +506,8 @@ void ReaderModel::tryAgain() {
     mail.setSelectedMessageID(selected);
 }
 
+QString ReaderModel::focusRestScript() { return ReaderWebEngine::focusRestScript(); }
+
 QObject* ReaderModel::profile() const {
     // The engine starts with the first page to show, not before; once it runs the profile stays,
     // as the reader's web view is kept for the next page.

@@ -151,4 +151,21 @@ bool ReaderWebEngine::allows(const QUrl& url, const QUrl& page, Request kind) {
     return document && document->allowRemote;
 }
 
+QString ReaderWebEngine::focusRestScript() {
+    if (!DesktopAccessibility::screenReaderRunning()) return {};
+    return QStringLiteral(
+        "(function () {"
+        "  var rest = document.getElementById('corvane-focus-rest');"
+        "  if (!rest) {"
+        "    rest = document.createElement('div');"
+        "    rest.id = 'corvane-focus-rest';"
+        "    rest.tabIndex = -1;"
+        "    rest.setAttribute('aria-hidden', 'true');"
+        "    rest.style.cssText = 'position:absolute;width:0;height:0;overflow:hidden;outline:none';"
+        "    (document.body || document.documentElement).prepend(rest);"
+        "  }"
+        "  rest.focus({ preventScroll: true });"
+        "})();");
+}
+
 }  // namespace corvane

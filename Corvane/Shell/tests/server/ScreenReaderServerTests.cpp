@@ -85,7 +85,8 @@ TEST(ScreenReader, EveryBodyIsInTheTreeWithItsText) {
     auto& session = app.session;
     const auto tag = Uuid::random().string().substr(0, 6);
     const std::time_t now = std::time(nullptr);
-    const std::string plain = "Plain note " + tag, formatted = "Formatted plan " + tag, thread = "Thread steps " + tag;
+    const std::string plain = "Plain note " + tag, formatted = "Formatted plan " + tag, thread = "Thread steps " + tag,
+                      followUp = "Formatted follow-up " + tag;
     screenReaderDeliver(app.env, user, "Ann Archer <ann@example.test>", plain,
                         "Message-ID: <plain-" + tag + "@example.test>\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n"
                         "The plain body says hello " + tag + ".\r\n",
@@ -100,6 +101,12 @@ TEST(ScreenReader, EveryBodyIsInTheTreeWithItsText) {
                         "src=\"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8/5+hHgAHggJ/PchI7wAAAABJRU5ErkJggg==\">"
                         "</p></body></html>\r\n",
                         now - 200);
+    // The next row down, formatted too: the page stays while the list moves onto it.
+    screenReaderDeliver(app.env, user, "Bea Brandt <bea@example.test>", followUp,
+                        "Message-ID: <html2-" + tag + "@example.test>\r\nMIME-Version: 1.0\r\n"
+                        "Content-Type: text/html; charset=utf-8\r\n\r\n"
+                        "<html><body><p>The follow-up page " + tag + ".</p></body></html>\r\n",
+                        now - 250);
     screenReaderDeliver(app.env, user, "Cai Cole <cai@example.test>", thread,
                         "Message-ID: <t1-" + tag + "@example.test>\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n"
                         "The first step " + tag + ".\r\n",
@@ -139,6 +146,28 @@ TEST(ScreenReader, EveryBodyIsInTheTreeWithItsText) {
     EXPECT_TRUE(holds(elements, "The paragraph of the plan " + tag)) << shown(elements);
     EXPECT_TRUE(holds(elements, "Chart of the sales " + tag, kImage)) << shown(elements);
     session.grab("formatted");
+
+    // Down in the list onto the next formatted message: the row it lands on says it holds the
+    // focus, and no other row does, nor the page beside it.
+    ASSERT_TRUE(session.key("Down", 0));
+    EXPECT_TRUE(session.waitUntil([&] { return holds(elements = tree.everything(), "The follow-up page " + tag); },
+                                  std::chrono::seconds(60)))
+        << shown(elements);
+    std::vector<std::string> focusedRows;  // role and name
+    const auto focusedNow = [&] {
+        focusedRows.clear();
+        for (const auto& element : tree.showing())
+            if ((element.role == "list item" || element.role == "web document") && element.has(AtspiTree::kFocused))
+                focusedRows.push_back(element.role + " '" + element.name + "'");
+        return focusedRows.size() == 1 && focusedRows[0].starts_with("list item") &&
+               focusedRows[0].find("subject " + followUp) != std::string::npos;
+    };
+    EXPECT_TRUE(session.waitUntil(focusedNow)) << [&] {
+        std::string out;
+        for (const auto& name : focusedRows) out += "\n  " + name.substr(0, 80);
+        return out;
+    }();
+    session.grab("formatted-list-focus");
 
     // The conversation: both messages' words.
     ASSERT_TRUE(session.click(screenReaderItem(session, "rowSubject", thread)));
@@ -285,8 +314,9 @@ TEST(ScreenReader, QuitEndsCleanlyAndKeepsTheLastSetting) {
     EXPECT_NE(saved["CorvaneMainWindowFrame"].dump().find("1010"), std::string::npos) << saved.dump();
 }
 
-// From the keyboard alone: a menu entry's keys are read as key names, and the Menu key and
-// Shift+F10 open the chosen sidebar row's own menu, as a right click does.
+// From the keyboard alone: a menu entry's keys are read as key names, the Menu key and Shift+F10
+// open the chosen sidebar row's own menu, as a right click does, and the account's header is one
+// of the rows the arrows reach.
 TEST(ScreenReader, MenuKeysAreReadAsNamesAndRowMenusOpenFromTheKeyboard) {
     const std::string user = "olaf";
     SignedInApp app(user, "screen-reader-menu-keys", nlohmann::json{{"corvane.onboardingShown", true}}.dump(),
@@ -330,6 +360,41 @@ TEST(ScreenReader, MenuKeysAreReadAsNamesAndRowMenusOpenFromTheKeyboard) {
         ASSERT_TRUE(session.key("Escape", main));
         ASSERT_TRUE(session.waitUntil([&] { return session.itemsShowing("Pin to Sidebar").empty(); }));
     }
+
+    // Up from the account's folders lands on its header, which is spoken by its name; the Menu
+    // key opens the account's menu, colours and all; Return folds its folders and Space unfolds
+    // them, as its chevron does.
+    const auto onHeader = [&] { return session.focused(main).in("accountHeader"); };
+    const auto from = AtspiTree::events(session).size();
+    for (int step = 0; step < 12 && !onHeader(); ++step) {
+        ASSERT_TRUE(session.key("Up", main));
+        session.waitUntil(onHeader, std::chrono::milliseconds(400));
+    }
+    const auto focusNames = [&] {
+        const auto now = session.focused(main);
+        std::string out = now.type;
+        for (const auto& name : now.names) out += " < " + name;
+        return out;
+    };
+    ASSERT_TRUE(onHeader()) << focusNames();
+    constexpr int kListItem = 32;  // ATSPI_ROLE_LIST_ITEM
+    const std::string address = user + "@" + app.env.domain();
+    EXPECT_TRUE(session.waitUntil([&] { return saidOnce(session, from, "Object:StateChanged", "focused", kListItem, address); }))
+        << logged(session, from);
+    ASSERT_TRUE(session.key("Menu", main));
+    EXPECT_TRUE(session.waitUntil([&] { return !session.itemsShowing("Edit Account\u2026").empty(); })) << session.logFile();
+    EXPECT_FALSE(session.itemsShowing("Colour").empty());
+    session.grab("account-header-menu");
+    ASSERT_TRUE(session.key("Escape", main));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsShowing("Edit Account\u2026").empty(); }));
+    const auto folders = [&] { return session.itemsNamed("mailboxTitle").size(); };
+    const auto unfolded = folders();
+    ASSERT_TRUE(session.key("Return", main));
+    EXPECT_TRUE(session.waitUntil([&] { return folders() < unfolded; })) << session.logFile();
+    EXPECT_TRUE(onHeader());
+    session.grab("account-header-folded");
+    ASSERT_TRUE(session.key("Space", main));
+    EXPECT_TRUE(session.waitUntil([&] { return folders() == unfolded; })) << session.logFile();
 }
 
 }  // namespace
