@@ -23,23 +23,55 @@ ListDigest::Builder::Builder(std::size_t threads, std::size_t messages) {
     digest_.threads.reserve(threads);
     digest_.messages.reserve(messages);
     digest_.senderIDs.reserve(messages);
+    // Mostly a sender a message: room for that many without growing.
+    std::size_t capacity = 16;
+    while (capacity < messages * 2) capacity *= 2;
+    placeSenders(capacity);
+}
+
+namespace {
+
+std::size_t senderHash(std::string_view address) { return std::hash<std::string_view>{}(address); }
+
+}  // namespace
+
+void ListDigest::Builder::placeSenders(std::size_t capacity) {
+    digest_.senderSlots.assign(capacity, noSender);
+    const std::size_t mask = capacity - 1;
+    for (std::uint32_t id = 0; id < digest_.senders.size(); ++id) {
+        std::size_t i = senderHash(digest_.senders[id]) & mask;
+        while (digest_.senderSlots[i] != noSender) i = (i + 1) & mask;
+        digest_.senderSlots[i] = id;
+    }
+}
+
+std::uint32_t ListDigest::Builder::idOfSender(std::string address) {
+    auto& slots = digest_.senderSlots;
+    const std::size_t mask = slots.size() - 1;
+    std::size_t i = senderHash(address) & mask;
+    for (; slots[i] != noSender; i = (i + 1) & mask)
+        if (digest_.senders[slots[i]] == address) return slots[i];
+    const auto id = static_cast<std::uint32_t>(digest_.senders.size());
+    digest_.senders.push_back(std::move(address));
+    if (digest_.senders.size() * 2 > slots.size()) placeSenders(slots.size() * 2);
+    else slots[i] = id;
+    return id;
 }
 
 std::uint32_t ListDigest::Builder::senderID(const std::string& email) {
     const auto [found, isNew] = idOfEmail_.try_emplace(email, noSender);
     if (isNew)
-        if (auto address = normalizedAddress(email)) {
-            const auto [slot, added] =
-                idOfSender_.try_emplace(*address, static_cast<std::uint32_t>(digest_.senders.size()));
-            if (added) digest_.senders.push_back(std::move(*address));
-            found->second = slot->second;
-        }
+        if (auto address = normalizedAddress(email)) found->second = idOfSender(std::move(*address));
     return found->second;
 }
 
 ListDigest::Builder::Builder(ListDigest digest) : digest_(std::move(digest)) {
-    for (std::size_t id = 0; id < digest_.senders.size(); ++id)
-        idOfSender_.emplace(digest_.senders[id], static_cast<std::uint32_t>(id));
+    // A digest made otherwise than by a builder has no slots yet.
+    if (digest_.senderSlots.size() < digest_.senders.size() * 2 + 2) {
+        std::size_t capacity = 16;
+        while (capacity < digest_.senders.size() * 2 + 2) capacity *= 2;
+        placeSenders(capacity);
+    }
 }
 
 void ListDigest::Builder::replace(std::size_t at, const SharedThread& shared) {

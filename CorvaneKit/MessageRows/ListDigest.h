@@ -41,6 +41,10 @@ struct ListDigest {
     std::vector<Message> messages;
     std::vector<std::uint32_t> senderIDs;  // into `senders`
     std::vector<std::string> senders;      // normalised addresses, each once
+    // `senders` by the hash of the address (open addressing, at most half full): an entry is an
+    // index into `senders`, noSender where none is. Flat, so a builder going on from the digest
+    // copies it instead of indexing every sender again.
+    std::vector<std::uint32_t> senderSlots;
 
     static ListDigest of(const std::vector<SharedThread>& threads);
 
@@ -73,10 +77,13 @@ public:
 
 private:
     std::uint32_t senderID(const std::string& email);
+    // The id of the normalised address, added when new.
+    std::uint32_t idOfSender(std::string address);
+    // senderSlots for `capacity` (a power of two) slots, from `senders`.
+    void placeSenders(std::size_t capacity);
 
     ListDigest digest_;
     std::unordered_map<std::string_view, std::uint32_t> idOfEmail_;  // views into the messages
-    std::unordered_map<std::string, std::uint32_t> idOfSender_;
 };
 
 }  // namespace corvane

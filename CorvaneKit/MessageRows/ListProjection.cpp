@@ -374,7 +374,8 @@ void indexMessage(ThreadIndex& index, const MessageSummary& message, const std::
 }  // namespace
 
 std::optional<ListBase> appended(const ListBase& before, std::size_t beforeCount, Date then, const ListBaseInput& input,
-                                 ThreadIndex& index, AppendedPlaces* places, std::span<const std::uint32_t> unifiedPage) {
+                                 ThreadIndex& index, AppendedPlaces* places, std::span<const std::uint32_t> unifiedPage,
+                                 TriageSenders* senders) {
     const Stages stages(input);
     const bool unified = input.unified;
     if (input.searching || input.messages.size() < beforeCount) return std::nullopt;
@@ -408,7 +409,7 @@ std::optional<ListBase> appended(const ListBase& before, std::size_t beforeCount
         for (const MessageSnapshot& list : input.screenerCorpus) corpus.emplace_back(list);
         corpus.emplace_back(all);
     }
-    TriageBatch triage(screener, input.tabOverrides, input.vips, promotionSenders, std::move(corpus));
+    TriageBatch triage(screener, input.tabOverrides, input.vips, promotionSenders, std::move(corpus), senders);
     std::vector<std::uint32_t> screened;
     if (stages.screening) {
         screened.reserve(before.screened->size());

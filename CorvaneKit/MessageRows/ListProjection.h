@@ -19,6 +19,10 @@
 #include "MessageRows/ListRows.h"
 #include "MessageRows/ListRowsOptions.h"
 
+namespace corvane {
+class TriageSenders;
+}
+
 namespace corvane::ListProjection {
 
 // Outside a search, snoozed messages are hidden and, in an inbox, muted conversations and
@@ -55,7 +59,8 @@ struct AppendedPlaces {
 // page's messages (ascending), each older than every listed message of its account; conversations
 // of the page alone are slotted among the listed ones by their newest message or, each message
 // alone, where the merged list puts them. `index` describes `before`
-// (built here when it is not) and describes the result afterwards; `places`, when given, takes
+// (built here when it is not) and describes the result afterwards; `senders`, when given, holds
+// the senders judged for earlier pages and takes this page's; `places`, when given, takes
 // where the page's conversations went. nullopt (nothing changed) where only base() can tell: a
 // search, a page that lets the Screener (which learns from every listed message) through mail it
 // kept out, a new conversation as new as another in the unified inbox, a page not older than every listed message (of
@@ -63,7 +68,7 @@ struct AppendedPlaces {
 // conversations.
 std::optional<ListBase> appended(const ListBase& before, std::size_t beforeCount, Date then, const ListBaseInput& input,
                                  ThreadIndex& index, AppendedPlaces* places = nullptr,
-                                 std::span<const std::uint32_t> unifiedPage = {});
+                                 std::span<const std::uint32_t> unifiedPage = {}, TriageSenders* senders = nullptr);
 
 // Every count covers all of `base`'s conversations (targets) or the selected tab's (filters),
 // before the quick filter; the lists keep the base's order.

@@ -64,7 +64,8 @@ struct Screener {
     friend bool operator==(const Screener&, const Screener&) = default;
 
 private:
-    friend class TriageBatch;  // judges each sender of a batch once, through the pieces below
+    friend class TriageBatch;    // judges each sender of a batch once, through the pieces below
+    friend class TriageSenders;  // and keeps what it found from one batch to the next
 
     // The verdict from the sender alone, before the message's references are looked at.
     ScreenerVerdict senderVerdict(const MessageSummary& message) const;

@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "Accounts/SnoozeBook.h"
-#include "MIME/NormalizedAddress.h"
 #include "MessageList/MessageKeyHash.h"
 
 namespace corvane {
@@ -12,49 +11,48 @@ namespace corvane {
 
 TriageBatch::TriageBatch(const Screener& screener, const TabOverrides& overrides, const VIPList& vips,
                          const std::unordered_set<std::string>& promotionSenders,
-                         std::vector<std::span<const MessageSummary>> corpus)
+                         std::vector<std::span<const MessageSummary>> corpus, TriageSenders* senders)
     : screener_(screener),
       overrides_(overrides),
       vips_(vips),
       promotionSenders_(promotionSenders),
-      corpus_(std::move(corpus)) {
-    // Senders of mail from before screening began are let through, as grandfathered.
-    if (const auto& since = screener_.book.enabledSince)
-        for (const auto part : corpus_)
-            for (const MessageSummary& message : part)
-                if (message.date < *since)
-                    if (const std::uint32_t sender = senderOf(message); sender != noSender)
-                        senders_[sender].letThrough = true;
+      corpus_(std::move(corpus)),
+      ownSenders_(senders ? nullptr : std::make_unique<TriageSenders>()),
+      senders_(senders ? *senders : *ownSenders_) {
+    senders_.judgeWith(screener_, overrides_, vips_, promotionSenders_);
 }
 
 std::uint32_t TriageBatch::senderOf(const MessageSummary& message) {
     if (message.from.empty()) return noSender;
-    const std::string& email = message.from.front().email;
-    if (const auto found = senderOfEmail_.find(std::string_view(email)); found != senderOfEmail_.end())
-        return found->second;
-    std::uint32_t sender = noSender;
-    if (auto address = normalizedAddress(email)) {
-        const auto [slot, added] = senderOfAddress_.try_emplace(*address, static_cast<std::uint32_t>(senders_.size()));
-        if (added) {
-            Sender facts;
-            facts.decided = screener_.decidedVerdict(*address);
-            facts.letThrough = screener_.letsThrough(*address);
-            senders_.push_back(facts);
-            addresses_.push_back(std::move(*address));
-        }
-        sender = slot->second;
-    }
-    senderOfEmail_.emplace(email, sender);
-    return sender;
+    return senders_.senderOf(message.from.front().email, screener_);
 }
 
-ScreenerVerdict TriageBatch::senderVerdict(std::uint32_t sender, const MessageSummary& message) const {
+bool TriageBatch::grandfathered(std::uint32_t sender) {
+    if (!grandfathered_) {
+        // Senders of mail from before screening began are let through, as grandfathered.
+        std::vector<bool> found;
+        if (const auto& since = screener_.book.enabledSince)
+            for (const auto part : corpus_)
+                for (const MessageSummary& message : part)
+                    if (message.date < *since)
+                        if (const std::uint32_t from = senderOf(message); from != noSender) {
+                            if (from >= found.size()) found.resize(senders_.size());
+                            found[from] = true;
+                        }
+        grandfathered_ = std::move(found);
+    }
+    return sender < grandfathered_->size() && (*grandfathered_)[sender];
+}
+
+ScreenerVerdict TriageBatch::senderVerdict(std::uint32_t sender, const MessageSummary& message) {
     if (sender == noSender) return ScreenerVerdict::inbox;
-    const Sender& facts = senders_[sender];
+    const TriageSenders::Sender& facts = senders_.senders_[sender];
     if (facts.decided) return *facts.decided;
     const auto& since = screener_.book.enabledSince;
     if (!since || message.date < *since) return ScreenerVerdict::inbox;
-    return facts.letThrough ? ScreenerVerdict::inbox : ScreenerVerdict::screening;
+    // grandfathered() may meet new senders, which moves `facts`.
+    if (facts.letThrough) return ScreenerVerdict::inbox;
+    return grandfathered(sender) ? ScreenerVerdict::inbox : ScreenerVerdict::screening;
 }
 
 const MessageSummary& TriageBatch::corpusMessage(std::uint32_t position) const {
@@ -121,8 +119,8 @@ ScreenerVerdict TriageBatch::verdictForThread(std::span<const MessageSummary> me
 InboxTab TriageBatch::tab(const MessageSummary& message) {
     const std::uint32_t sender = senderOf(message);
     if (sender == noSender) return InboxTab::primary;
-    auto& facts = senders_[sender].tab;
-    if (!facts) facts = SmartTabClassifier::senderFacts(addresses_[sender], overrides_, vips_, promotionSenders_);
+    auto& facts = senders_.senders_[sender].tab;
+    if (!facts) facts = SmartTabClassifier::senderFacts(senders_.addresses_[sender], overrides_, vips_, promotionSenders_);
     return SmartTabClassifier::tab(message, *facts, subject_);
 }
 

@@ -10,9 +10,15 @@
 // conversations are looked at only when a screened message names one, so a list of 100,000
 // messages builds no set of 100,000 keys to ask it a handful of times.
 //
+// The senders of mail older than screening are found only when a verdict turns on them: mail
+// older than screening, or from a decided, own, known or VIP sender, asks nothing of the corpus.
+//
 // Built for one computation and never stored: it refers to its arguments and to the corpus,
-// which must outlive it, and remembers the senders and the subject buffer between calls.
+// which must outlive it, and remembers the senders and the subject buffer between calls. The
+// senders it judges go into `senders` when given (kept by the caller from one batch to the next,
+// never used by two batches at once), else into a table of its own.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,6 +35,7 @@
 #include "Triage/ScreenerVerdict.h"
 #include "Triage/SmartTabClassifier.h"
 #include "Triage/TabOverrides.h"
+#include "Triage/TriageSenders.h"
 
 namespace corvane {
 
@@ -37,7 +44,7 @@ public:
     // `vips` and `promotionSenders` are the smart tabs' (the screener has its own).
     TriageBatch(const Screener& screener, const TabOverrides& overrides, const VIPList& vips,
                 const std::unordered_set<std::string>& promotionSenders,
-                std::vector<std::span<const MessageSummary>> corpus = {});
+                std::vector<std::span<const MessageSummary>> corpus = {}, TriageSenders* senders = nullptr);
 
     ScreenerVerdict verdict(const MessageSummary& message);
     // Screener::verdictForThread.
@@ -47,7 +54,7 @@ public:
     InboxTab tabForMessages(std::span<const MessageSummary> messages);
 
 private:
-    static constexpr std::uint32_t noSender = UINT32_MAX;
+    static constexpr std::uint32_t noSender = TriageSenders::noSender;
     static constexpr std::uint32_t noMessage = UINT32_MAX;
 
     struct Slot {
@@ -55,22 +62,12 @@ private:
         std::uint32_t position = noMessage;  // in the corpus, its parts one after the other
     };
 
-    struct Sender {
-        std::optional<ScreenerVerdict> decided;  // by the screener book
-        bool letThrough = false;                 // own, known, grandfathered or VIP
-        std::optional<SmartTabClassifier::SenderFacts> tab;  // taken when first asked for
-    };
-
-    // The address as written is hashed as a view.
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-    };
-
     // The sender of the message's first From address; noSender without one or when it does not
     // normalise.
     std::uint32_t senderOf(const MessageSummary& message);
-    ScreenerVerdict senderVerdict(std::uint32_t sender, const MessageSummary& message) const;
+    ScreenerVerdict senderVerdict(std::uint32_t sender, const MessageSummary& message);
+    // A sender of corpus mail older than screening.
+    bool grandfathered(std::uint32_t sender);
     // Some corpus message let through by its sender has this Message-ID key.
     bool corpusHasConversation(const std::string& key);
     const MessageSummary& corpusMessage(std::uint32_t position) const;
@@ -81,10 +78,11 @@ private:
     const std::unordered_set<std::string>& promotionSenders_;
     std::vector<std::span<const MessageSummary>> corpus_;
 
-    std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> senderOfEmail_;
-    std::unordered_map<std::string, std::uint32_t> senderOfAddress_;
-    std::vector<std::string> addresses_;  // normalised, one per sender
-    std::vector<Sender> senders_;
+    std::unique_ptr<TriageSenders> ownSenders_;  // without a caller's
+    TriageSenders& senders_;
+    // By sender, whether grandfathered(); found on first use. Senders met after that sent no
+    // corpus mail.
+    std::optional<std::vector<bool>> grandfathered_;
     // The corpus messages with a Message-ID key, by the key's hash (MessageKeyHash); taken on
     // first use.
     std::vector<Slot> conversations_;

@@ -82,7 +82,13 @@ bool ListPipeline::appended(std::uint64_t from, BaseKey key, const std::function
     if (input.messages.size() != messageCount) return false;
     if (indexGeneration_ != generation_) index_ = {};
     ListProjection::AppendedPlaces places;
-    auto grown = ListProjection::appended(base_, key_->messageCount, baseNow_, input, index_, &places, unifiedPage);
+    // Another mailbox's senders are let go of, so they don't pile up over a session.
+    if (sendersMailbox_ != key.mailbox) {
+        senders_ = {};
+        sendersMailbox_ = key.mailbox;
+    }
+    auto grown = ListProjection::appended(base_, key_->messageCount, baseNow_, input, index_, &places, unifiedPage,
+                                          &senders_);
     indexGeneration_ = generation_;
     if (!grown) return false;
     // The rows shown move on with the base: only the conversations the page grew or brought are

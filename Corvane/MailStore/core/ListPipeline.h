@@ -32,6 +32,7 @@
 #include "Support/Uuid.h"
 #include "Triage/ScreenerBook.h"
 #include "Triage/TabOverrides.h"
+#include "Triage/TriageSenders.h"
 
 namespace corvane {
 
@@ -148,6 +149,9 @@ private:
     // What appended() knows of the base's conversations, for the base of `indexGeneration_`.
     ListProjection::ThreadIndex index_;
     std::int64_t indexGeneration_ = -1;
+    // The senders appended() judged, for the pages after; of the mailbox of `sendersMailbox_`.
+    TriageSenders senders_;
+    std::optional<MailboxRef> sendersMailbox_;
     std::int64_t generation_ = 0;
     bool computing_ = false;
     // Moves on with every base asked for, at once or in the background: a background result is

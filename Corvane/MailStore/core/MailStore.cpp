@@ -230,11 +230,11 @@ void MailStore::setInboxLists(const Uuid& account, std::vector<MessageSummary> l
 }
 
 bool MailStore::storeInboxList(const Uuid& account, std::vector<MessageSummary> list,
-                               const std::set<std::uint32_t>* changedUIDs) {
+                               const std::set<std::string>* changed) {
     if (unifiedSources_.contains(account)) setUnifiedSource(account, list);
     const MailboxRef inbox{account, inboxPath(account)};
     if (const auto validity = uidValidity_.find(inbox); validity != uidValidity_.end())
-        library_->storeMessages(changedUIDs ? withUIDs(list, *changedUIDs) : list, validity->second, account, inbox.path);
+        library_->storeMessages(changed ? changedOnly(list, account, *changed) : list, validity->second, account, inbox.path);
     if (const auto known = inboxLists_.find(account); known != inboxLists_.end() && known->second == list) return false;
     std::swap(inboxLists_.edit()[account], list);
     freeLater(std::move(list));

@@ -366,10 +366,10 @@ public:
     void refreshOpenThread();
     // Hands the loaded list, shortened or changed, back to where it came from: the unified
     // folder's lists, the accounts' inbox lists and unified sources, the message store. With
-    // `changedUIDs`, only messages with those UIDs differ from what the store holds, and only
-    // they are written: a read or a label is one row, not the whole list queued before the next
-    // page's read.
-    void storeVisibleMessages(const std::set<std::uint32_t>* changedUIDs = nullptr);
+    // `changed` (account-scoped ids, see changedKey()), only those messages differ from what the
+    // store holds, and only they are written: a read or a label is one row, not the whole list
+    // queued before the next page's read.
+    void storeVisibleMessages(const std::set<std::string>* changed = nullptr);
     // Takes an edited list of the same accounts in the same order; anything else is ignored.
     void updateAccounts(std::vector<MailAccount> list);
     // The shown conversation holding the message: visible conversations first, then all.
@@ -990,14 +990,18 @@ private:
     void freeLater(std::vector<MessageSummary> old);
     // An account's changed inbox list kept everywhere it lives: the message store (under the
     // inbox's UIDVALIDITY), the unified inbox's source when the account feeds one, and the inbox
-    // list. Publishes nothing; true when the inbox list changed. With `changedUIDs`, only those
+    // list. Publishes nothing; true when the inbox list changed. With `changed`, only those
     // messages go to the message store (see storeVisibleMessages()).
     bool storeInboxList(const Uuid& account, std::vector<MessageSummary> list,
-                        const std::set<std::uint32_t>* changedUIDs = nullptr);
-    // The messages of `list` with one of the UIDs (another account's message of the same UID
-    // comes along: writing it again changes nothing).
-    static std::vector<MessageSummary> withUIDs(const std::vector<MessageSummary>& list,
-                                                const std::set<std::uint32_t>& uids);
+                        const std::set<std::string>* changed = nullptr);
+    // The key a changed message is known by in every list it lives in: its account, mailbox and
+    // UID (the unified inbox tags its messages with their account, an account's own lists don't);
+    // none for a message of no known account.
+    std::optional<std::string> changedKey(const MessageSummary& message) const;
+    // The messages of `list`, all of `account`, that `changed` names. Another account's message
+    // of the same UID stays out: its loaded copy may be older than what its store holds.
+    static std::vector<MessageSummary> changedOnly(const std::vector<MessageSummary>& list, const Uuid& account,
+                                                   const std::set<std::string>& changed);
     void checkAccountFile();
     void cacheStartupTask(std::vector<Uuid> ids);
     void snoozeStartupTask(std::vector<Uuid> ids);

@@ -83,11 +83,11 @@ void MailStore::flagServerStep(std::shared_ptr<StoreSession> session, std::strin
 void MailStore::applyFlagLocally(const std::string& flag, bool on, const std::set<std::string>& ids) {
     std::unordered_map<MailboxRef, std::int64_t> unreadChanges;
     std::vector<MailboxRef> order;
-    std::set<std::uint32_t> changedUIDs;
+    std::set<std::string> changed;
     const std::int64_t change = on ? -1 : 1;
     for (auto& message : messages_.edit()) {
         if (!ids.contains(message.id())) continue;
-        changedUIDs.insert(message.uid);
+        if (auto key = changedKey(message)) changed.insert(std::move(*key));
         const bool wasSeen = message.isSeen();
         message.setFlag(flag, on);
         if (flag != "\\Seen" || message.isSeen() == wasSeen) continue;
@@ -114,7 +114,7 @@ void MailStore::applyFlagLocally(const std::string& flag, bool on, const std::se
             folder.unreadCount = std::max<std::int64_t>(0, folder.unreadCount + delta);
         });
     }
-    storeVisibleMessages(&changedUIDs);
+    storeVisibleMessages(&changed);
 }
 
 std::function<void()> MailStore::starUndoAction(const std::string& messageID, bool starredByToggle) {
@@ -154,18 +154,18 @@ void MailStore::toggleReadSelected() {
 }
 
 void MailStore::applyLabelLocally(const std::string& label, bool adding, const std::set<std::string>& ids) {
-    std::set<std::uint32_t> changedUIDs;
+    std::set<std::string> changed;
     for (auto& message : messages_.edit())
         if (ids.contains(message.id())) {
             editLabel(message, label, adding);
-            changedUIDs.insert(message.uid);
+            if (auto key = changedKey(message)) changed.insert(std::move(*key));
         }
     notify(StoreGroup::messages);
     if (openMessage_ && ids.contains(openMessage_->id())) editLabel(openMessage_->summary, label, adding);
     for (auto& entry : openThread_)
         if (ids.contains(entry.id())) editLabel(entry.summary, label, adding);
     notify(StoreGroup::reader);
-    storeVisibleMessages(&changedUIDs);
+    storeVisibleMessages(&changed);
 }
 
 }  // namespace corvane

@@ -32,15 +32,25 @@ void MailStore::removeLoaded(const std::set<std::string>& ids) {
     notify(StoreGroup::messages);
 }
 
-std::vector<MessageSummary> MailStore::withUIDs(const std::vector<MessageSummary>& list,
-                                               const std::set<std::uint32_t>& uids) {
+std::optional<std::string> MailStore::changedKey(const MessageSummary& message) const {
+    const auto mailbox = ref(message);
+    if (!mailbox) return std::nullopt;
+    return message.accountScopedID(mailbox->accountID);
+}
+
+std::vector<MessageSummary> MailStore::changedOnly(const std::vector<MessageSummary>& list, const Uuid& account,
+                                                   const std::set<std::string>& changed) {
+    // The UIDs first: a list's other messages cost a lookup, not a key of their own.
+    std::unordered_set<std::uint32_t> uids;
+    for (const auto& key : changed)
+        if (const auto uid = MessageSummary::uidInKey(key)) uids.insert(*uid);
     std::vector<MessageSummary> kept;
     for (const auto& message : list)
-        if (uids.contains(message.uid)) kept.push_back(message);
+        if (uids.contains(message.uid) && changed.contains(message.accountScopedID(account))) kept.push_back(message);
     return kept;
 }
 
-void MailStore::storeVisibleMessages(const std::set<std::uint32_t>* changedUIDs) {
+void MailStore::storeVisibleMessages(const std::set<std::string>* changed) {
     if (!selectedMailbox_) return;
     const MailboxRef selected = *selectedMailbox_;
     if (unifiedFolder(selected)) {
@@ -55,11 +65,11 @@ void MailStore::storeVisibleMessages(const std::set<std::uint32_t>* changedUIDs)
         // The sources become the listed messages split up: listed in merged order, those still are
         // their merge, and an older page can join them as they are.
         const bool merged = UnifiedInbox::isMerged(messages_, lists, visible);
-        bool changed = false;
-        for (auto& [account, list] : lists) changed = storeInboxList(account, std::move(list), changedUIDs) || changed;
+        bool changedLists = false;
+        for (auto& [account, list] : lists) changedLists = storeInboxList(account, std::move(list), changed) || changedLists;
         if (merged) unifiedMergeRevision_ = messagesRevision_;
         // One publication for all the accounts' lists.
-        if (changed) publishMessages();
+        if (changedLists) publishMessages();
         return;
     }
     if (isVirtualSource(selected)) {
@@ -69,11 +79,11 @@ void MailStore::storeVisibleMessages(const std::set<std::uint32_t>* changedUIDs)
     // An account's own Inbox is its inbox list too: the views that look across accounts read the
     // change from there.
     if (isInbox(selected)) {
-        if (storeInboxList(selected.accountID, messages_, changedUIDs)) publishMessages();
+        if (storeInboxList(selected.accountID, messages_, changed)) publishMessages();
         return;
     }
     if (const auto validity = uidValidity_.find(selected); validity != uidValidity_.end())
-        library_->storeMessages(changedUIDs ? withUIDs(messages_, *changedUIDs) : messages_.get(), validity->second,
+        library_->storeMessages(changed ? changedOnly(messages_, selected.accountID, *changed) : messages_.get(), validity->second,
                                 selected.accountID, selected.path);
 }
 

@@ -319,6 +319,55 @@ std::vector<std::string> spelled(const ListRows& rows) {
     return out;
 }
 
+// Page after page, the senders judged and described for the pages before serve the next: with
+// the Screener holding new senders' mail and senders written in other cases on every page, the
+// base, what it screens and the rows grouped by sender are those of a full recompute.
+TEST(ListPipelinePaging, PageAfterPageKeepsScreeningAndSenderGroupsAsAFullRecomputeGives) {
+    asio::io_context io;
+    const Uuid account = Uuid::random();
+    auto pipeline = std::make_shared<ListPipeline>(io.get_executor(), io.get_executor());
+    std::vector<MessageSummary> all;
+    ListBaseInput input;
+    input.conversations = true;
+    input.inboxView = true;
+    input.now = VirtualClock::defaultStart();
+    input.account = account;
+    // Mail of the last 5 hours is screened unless its sender has older mail.
+    input.screenerBook.enabledSince = VirtualClock::defaultStart() - 5h;
+    ListRowsOptions grouped;
+    grouped.showsTabs = true;
+    grouped.groupBySender = true;
+    ListPipeline::BaseKey key;
+    const char* const senders[] = {"ann@example.test", "Bob@Example.test", "ANN@example.TEST", "carl@example.test"};
+    for (std::uint32_t page = 0; page < 5; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        for (std::uint32_t uid = page * 10 + 1; uid <= page * 10 + 10; ++uid) {
+            auto summary = message(uid, "INBOX", account, {}, "Subject " + std::to_string(uid));
+            // A first-time sender now and then, the others over and over.
+            const std::string email = uid % 7 == 1 ? "new" + std::to_string(uid) + "@example.test" : senders[uid % 4];
+            summary.from = {MailAddress(std::string_view("Someone"), email)};
+            all.push_back(std::move(summary));
+        }
+        input.messages = all;
+        const auto from = key.messagesRevision;
+        key.messagesRevision = page + 1;
+        key.messageCount = all.size();
+        if (page == 0) {
+            (void)pipeline->base(key, [&] { return input; });
+            continue;
+        }
+        EXPECT_TRUE(pipeline->appended(from, key, [&] { return input; }));
+        const ListBase full = ListProjection::base(input);
+        const ListBase& got = pipeline->base(key, [&] { return input; });
+        EXPECT_EQ(described(got), described(full));
+        ASSERT_TRUE(full.screened);
+        EXPECT_FALSE(full.screened->empty());
+        EXPECT_EQ(got.screened, full.screened);
+        EXPECT_EQ(spelled(ListProjection::rows(got, grouped)), spelled(ListProjection::rows(full, grouped)));
+    }
+    EXPECT_EQ(pipeline->computations(), 1u);
+}
+
 // The rows shown move on with a merged page: whatever the options, they are the rows a full rows
 // stage gives for the grown base, and where the page's conversations fit the shown sections as
 // they stand only those are placed.

@@ -469,47 +469,71 @@ TEST_F(MailStoreUnifiedFolders, SentMergesBothAccountsNewestFirstAndTheFirstAcco
 
 // A read or a label writes back the messages it changed, not the listed copies of the rest: a
 // flag the store took since the list was read (a sync's, say) stays, in the unified inbox and in
-// an account's inbox alike.
+// an account's inbox alike, on the other account's message of the same UID too.
 TEST_F(MailStoreUnifiedFolders, AReadOrALabelWritesBackOnlyTheMessagesItChanged) {
-    for (const auto& [selected, label] : {std::pair{MailboxRef::allInboxes(), false},
-                                          std::pair{MailboxRef{first.id, "INBOX"}, true}}) {
-        SCOPED_TRACE(label ? "a label in the account's inbox" : "a read in the unified inbox");
+    struct Case {
+        const char* name;
+        MailboxRef selected;
+        bool label;
+    };
+    for (const auto& [name, selected, label] : {Case{"a read in the unified inbox", MailboxRef::allInboxes(), false},
+                                                Case{"a label in the unified inbox", MailboxRef::allInboxes(), true},
+                                                Case{"a label in the account's inbox", MailboxRef{first.id, "INBOX"}, true}}) {
+        SCOPED_TRACE(name);
         writeLibrary(first.id, "INBOX", run(1, 3, "INBOX", std::nullopt));
-        writeLibrary(second.id, "INBOX", run(11, 12, "INBOX", std::nullopt));
+        // The second account's inbox holds a message of the same UID as the one changed.
+        auto secondMail = run(11, 12, "INBOX", std::nullopt);
+        auto twin = run(3, 3, "INBOX", std::nullopt).front();
+        twin.messageID = "<twin@example.test>";
+        secondMail.push_back(twin);
+        writeLibrary(second.id, "INBOX", secondMail);
         prepareSession = [&](FakeSession& session) {
             session.syncResults["INBOX"] = std::unexpected(refusal("offline"));
         };
         startTwo();
         store->setSelectedMailbox(selected);
         settle();
-        ASSERT_EQ(store->messages().size(), selected == MailboxRef::allInboxes() ? 5u : 3u);
-        // Message 2 starred in the store behind the list's back.
+        ASSERT_EQ(store->messages().size(), selected == MailboxRef::allInboxes() ? 6u : 3u);
+        // Message 2 of the first account and the second's message 3 starred in the store behind
+        // the list's back.
         auto starred = message(2, "INBOX", std::nullopt, {"\\Flagged"});
         starred.date = VirtualClock::defaultStart() - std::chrono::hours(100000 - 2);
         store->library().storeMessages({starred}, 7, first.id, "INBOX");
+        auto starredTwin = twin;
+        starredTwin.setFlag("\\Flagged", true);
+        store->library().storeMessages({starredTwin}, 7, second.id, "INBOX");
         settle();
         std::string readID;
         for (const auto& summary : store->messages())
-            if (summary.uid == 3) readID = summary.id();
+            if (summary.uid == 3 && summary.accountID.value_or(first.id) == first.id) readID = summary.id();
         ASSERT_FALSE(readID.empty());
         if (label) store->applyLabelLocally("Work", true, {readID});
         else store->setFlag("\\Seen", true, {readID});
         settle();
 
-        std::optional<MessagePage> stored;
-        asio::co_spawn(context, [&]() -> asio::awaitable<void> {
-            auto read = store->library().page(first.id, "INBOX", std::nullopt, 10);
-            stored = co_await std::move(read);
-        }, asio::detached);
-        settle();
-        ASSERT_TRUE(stored);
-        std::map<std::uint32_t, MessageSummary> byUID;
-        for (const auto& summary : stored->messages) byUID[summary.uid] = summary;
+        const auto storedInbox = [&](const Uuid& account) {
+            std::optional<MessagePage> stored;
+            asio::co_spawn(context, [&]() -> asio::awaitable<void> {
+                auto read = store->library().page(account, "INBOX", std::nullopt, 10);
+                stored = co_await std::move(read);
+            }, asio::detached);
+            settle();
+            std::map<std::uint32_t, MessageSummary> byUID;
+            if (stored)
+                for (const auto& summary : stored->messages) byUID[summary.uid] = summary;
+            return byUID;
+        };
+        auto byUID = storedInbox(first.id);
         ASSERT_EQ(byUID.size(), 3u);
         EXPECT_TRUE(byUID[2].hasFlag("\\Flagged"));
         const auto labels = byUID[3].labels.value_or(std::vector<std::string>{});
         if (label) EXPECT_NE(std::ranges::find(labels, "Work"), labels.end());
         else EXPECT_TRUE(byUID[3].isSeen());
+        auto secondStored = storedInbox(second.id);
+        ASSERT_EQ(secondStored.size(), 3u);
+        EXPECT_TRUE(secondStored[3].hasFlag("\\Flagged")) << "the other account's message of the same UID";
+        EXPECT_FALSE(secondStored[3].isSeen());
+        EXPECT_FALSE(secondStored[3].labels.value_or(std::vector<std::string>{}).size());
         store.reset();
         settle();
     }

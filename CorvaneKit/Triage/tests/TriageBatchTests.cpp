@@ -137,6 +137,53 @@ TEST(TriageBatch, GivesTheScreenersAndTheSmartTabsAnswers) {
     }
 }
 
+// Senders kept from one batch to the next give each batch the answers of its own screener and
+// tab lists, whichever changed in between, and each batch learns from its own corpus alone.
+TEST(TriageBatch, KeptSendersFollowTheBooksAndCorpusOfEachBatch) {
+    ScreenerBook on;
+    on.enabledSince = kOn;
+    ScreenerBook blocking = on;
+    blocking.setDecision(ScreenerDecision::blocked, "ann@mail.example", kOn);
+    blocking.setDecision(ScreenerDecision::promotions, "x@example12.com", kOn);
+    const VIPList none;
+    const VIPList vip(std::vector<std::string>{"ann@mail.example"});
+    TabOverrides moved;
+    moved.set(InboxTab::updates, "x@example12.com", true);
+    struct Step {
+        const ScreenerBook* book;
+        const VIPList* vips;
+        TabOverrides overrides;
+        bool withCorpus;
+    };
+    const std::vector<Step> steps = {{&on, &none, {}, true},    {&blocking, &none, {}, true}, {&blocking, &vip, {}, false},
+                                     {&on, &vip, moved, true},  {&on, &none, {}, false},      {&on, &none, {}, true}};
+    const std::vector<MessageSummary> further = mailbox(500, 40);
+    const std::vector<MessageSummary> messages = mailbox(5, 300);
+    TriageSenders kept;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Step& step = steps[i];
+        std::vector<MessageSummary> corpus;
+        if (step.withCorpus) {
+            corpus = further;
+            corpus.insert(corpus.end(), messages.begin(), messages.end());
+        }
+        const auto promotions = step.book->promotionSenders();
+        const Screener plain(*step.book, {"me@home.example"}, {}, *step.vips);
+        const Screener learnt =
+            Screener(*step.book, {"me@home.example"}, Screener::grandfatheredSenders(corpus, *step.book), *step.vips)
+                .withConversations(corpus);
+        std::vector<std::span<const MessageSummary>> parts;
+        if (step.withCorpus) parts = {further, messages};
+        TriageBatch batch(plain, step.overrides, *step.vips, promotions, parts, &kept);
+        for (const MessageSummary& message : messages) {
+            EXPECT_EQ(batch.verdict(message), learnt.verdict(message)) << i << " uid " << message.uid;
+            EXPECT_EQ(batch.tab(message), SmartTabClassifier::tab(message, step.overrides, *step.vips, promotions))
+                << i << " uid " << message.uid;
+        }
+        EXPECT_GT(kept.size(), 0u);
+    }
+}
+
 TEST(TriageBatch, ScreeningOffLearnsNoGrandfatheredSenders) {
     ScreenerBook book;
     book.setDecision(ScreenerDecision::blocked, "spam@ads.example", kOn);
