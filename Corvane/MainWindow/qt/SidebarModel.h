@@ -13,6 +13,7 @@
 #include <QVariantList>
 
 #include "Accounts/Mailbox.h"
+#include "Accounts/MailboxRef.h"
 #include "Support/Uuid.h"
 
 namespace corvane {
@@ -188,6 +189,8 @@ private:
     QMetaObject::Connection organizerConnection_;
     QString folderFilter_;
     std::optional<std::vector<Uuid>> accountIDs_;  // as last seen, to tell the store of changes
+    // The selected mailbox the rows were built for: a newly selected message changes no row.
+    std::optional<MailboxRef> builtForMailbox_;
 };
 
 }  // namespace corvane
