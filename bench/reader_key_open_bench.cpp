@@ -4,8 +4,9 @@
 //
 // The inbox holds realistic mail (RealisticMail: transport headers, several recipients, list
 // headers, multipart/alternative newsletters, mixed parts with attachments, plain replies with
-// quoted history), every body in the app's cache, so no server is asked. The app (built with the
-// view probe) runs on a private X server. Figures, each the median of its rounds:
+// quoted history) and 100,000 messages: the newest rows, the ones opened, have their bodies in the
+// app's cache, so no server is asked. The app (built with the view probe) runs on a private X
+// server. Figures, each the median of its rounds:
 //   - formatted: a formatted (HTML) message opened with the web engine running, after a
 //     formatted one and after a plain one (target: within 100 ms);
 //   - first formatted of a session: the engine not started yet, the list on a plain message, Down
@@ -69,24 +70,26 @@ const std::vector<bool>& listIsHTML() {
 bool hasHTML(const bench::RealisticMail& mail) { return mail.raw.find("text/html") != std::string::npos; }
 
 // The support folder of an app that synced this inbox before: the account, its folders, the
-// messages' summaries and every body.
+// messages' summaries and the bodies of the rows the bench opens.
 void writeInbox(const std::filesystem::path& support, std::vector<std::string>& subjects) {
     const MailAccount account = bench::writeBenchAccount(support);
 
     asio::io_context context;
     auto cache = MailCache::create(support / "Cache", context.get_executor());
     const auto& kinds = listIsHTML();
-    cache->saveMailboxes({Mailbox("INBOX", "/", {}, SpecialUse::inbox, 0, int(kinds.size())),
+    const int total = bench::cachedInboxMessages;
+    cache->saveMailboxes({Mailbox("INBOX", "/", {}, SpecialUse::inbox, 0, total),
                           Mailbox("Archive", "/", {}, SpecialUse::archive, 0, 0)},
                          account.id);
     std::vector<MessageSummary> messages;
+    messages.reserve(std::size_t(total));
     int number = 0;
     const auto now = corvane::currentDate();
     for (std::size_t row = 0; row < kinds.size(); ++row) {
         auto mail = bench::RealisticMail::make(number++);
         // Mailing-list mail goes to another inbox tab; the rows stay in the one the list shows.
         while (hasHTML(mail) != kinds[row] || mail.list) mail = bench::RealisticMail::make(number++);
-        const auto uid = static_cast<std::uint32_t>(kinds.size() - row);
+        const auto uid = static_cast<std::uint32_t>(total - int(row));
         auto summary = mail.summary(uid, "INBOX");
         // One message a row: the replies' earlier messages aren't in this mailbox.
         summary.inReplyTo.reset();
@@ -102,7 +105,15 @@ void writeInbox(const std::filesystem::path& support, std::vector<std::string>& 
         cache->saveBody(mail.raw, account.id, "INBOX", uidValidity, uid);
         messages.push_back(std::move(summary));
     }
-    bench::writeInboxLibrary(support, account.id, std::move(messages), uidValidity, std::int64_t(kinds.size()));
+    // The older mail below them, read before: only its summaries are stored, as after a sync.
+    for (int older = int(kinds.size()); older < total; ++older) {
+        auto mail = bench::RealisticMail::make(number++, false);
+        auto summary = mail.summary(std::uint32_t(total - older), "INBOX");
+        summary.date = now - std::chrono::minutes(older + 1);
+        summary.flags = {"\\Seen"};
+        messages.push_back(std::move(summary));
+    }
+    bench::writeInboxLibrary(support, account.id, std::move(messages), uidValidity, std::int64_t(total));
 }
 
 // The first item of that name whose text starts with `prefix`.
@@ -171,7 +182,8 @@ bool measureOnce(Side& side, int round) {
     };
     std::size_t previous = 0;
     bool engineStarted = false;
-    for (std::size_t step = 1; step < kinds.size(); ++step) {
+    // Down to the last of the bench's rows; the older mail below them isn't opened.
+    for (std::size_t step = 1; step < kinds.size() && previous + 1 < kinds.size(); ++step) {
         watcher.begin();
         const auto start = Clock::now();
         session.key("Down", top.window);
@@ -191,8 +203,6 @@ bool measureOnce(Side& side, int round) {
             return kinds[row] ? itemNamed(session, "readerPageLoaded").has_value()
                               : itemNamed(session, "readerBody").has_value();
         }, std::chrono::seconds(5));
-        // The list's end: the reader stays on its last row.
-        if (!shown && rowOf(itemNamed(session, "readerSubject")) == previous) break;
         if (!shown) {
             const auto subject = itemNamed(session, "readerSubject");
             std::fprintf(stderr, "step %zu never showed the next row (the reader shows \"%s\", %s; %s)\n", step,

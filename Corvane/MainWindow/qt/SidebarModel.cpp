@@ -115,7 +115,11 @@ void SidebarModel::connectStore() {
     if (!store_) return;
     MailStore& store = store_->store();
     for (const StoreGroup group : sidebarGroups)
-        connections_.emplace_back(int(group), store.changed(group).connect([this] { rebuild(); }));
+        connections_.emplace_back(int(group), store.changed(group).connect([this, group] {
+            // Each key press in the list selects a message: only another mailbox moves the sidebar.
+            if (group == StoreGroup::selection && store_ && store_->store().selectedMailbox() == builtForMailbox_) return;
+            rebuild();
+        }));
     profileToken_ = store.profileCenter().changed().connect([this] { rebuild(); });
     // The organizer's changes are announced before they are made: this later signal sees them.
     organizerConnection_ = connect(store_, &StoreObject::organizerChanged, this, [this] { rebuild(); });
@@ -148,6 +152,7 @@ void SidebarModel::rebuild() {
         if (!calendar) return;
         next = SidebarContent::build(store, showsProfiles, store.environment().clock->now(), *calendar,
                                      folderFilter_.toStdString());
+        builtForMailbox_ = store.selectedMailbox();
     }
     applyRows(std::move(next));
     tiles_->setTiles(tileMaps());

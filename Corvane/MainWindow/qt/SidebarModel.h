@@ -14,6 +14,7 @@
 #include <QVariantList>
 
 #include "Accounts/Mailbox.h"
+#include "Accounts/MailboxRef.h"
 #include "Support/Uuid.h"
 
 namespace corvane {
@@ -192,6 +193,8 @@ private:
     QString folderFilter_;
     std::string chosenKey_;  // the row last chosen, among those showing the selected mailbox
     std::optional<std::vector<Uuid>> accountIDs_;  // as last seen, to tell the store of changes
+    // The selected mailbox the rows were built for: a newly selected message changes no row.
+    std::optional<MailboxRef> builtForMailbox_;
 };
 
 }  // namespace corvane
