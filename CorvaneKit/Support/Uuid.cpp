@@ -1,7 +1,8 @@
 #include "Support/Uuid.h"
 
-#include <openssl/rand.h>
+#include <sys/random.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,8 +16,16 @@ constexpr std::size_t kDashes[] = {8, 13, 18, 23};
 
 Uuid Uuid::random() {
     Bytes b;
-    // A failing system RNG leaves no safe way to make identifiers; stop rather than repeat ids.
-    if (RAND_bytes(b.data(), static_cast<int>(b.size())) != 1) std::abort();
+    // The kernel's generator, not the TLS library's: settings written back as the process ends
+    // name their temporary files after the library has been torn down. A failing generator
+    // leaves no safe way to make identifiers; stop rather than repeat ids.
+    std::size_t filled = 0;
+    while (filled < b.size()) {
+        const ssize_t got = ::getrandom(b.data() + filled, b.size() - filled, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) std::abort();
+        filled += static_cast<std::size_t>(got);
+    }
     b[6] = static_cast<std::uint8_t>((b[6] & 0x0F) | 0x40);  // version 4
     b[8] = static_cast<std::uint8_t>((b[8] & 0x3F) | 0x80);  // RFC 4122 variant
     return Uuid(b);
