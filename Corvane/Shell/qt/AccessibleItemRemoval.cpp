@@ -37,11 +37,30 @@ void takeOutMenuTitles(QQuickWindow& window) {
         if (item && item->parentItem() && item->parent() != item->parentItem()) item->setParentItem(nullptr);
 }
 
+// A menu keeps a bare pointer to each submenu, and a window's objects go in no set order: a
+// submenu deleted before its menu leaves that menu touching it as it goes. Each entry that opens
+// a submenu is taken out of its menu while both are whole.
+void takeOutSubmenuEntries(QQuickWindow& window) {
+    QList<QPointer<QObject>> menus;
+    for (auto* object : window.findChildren<QObject*>())
+        if (object->inherits("QQuickMenu")) menus.append(object);
+    for (const auto& menu : menus) {
+        for (int i = menu ? menu->property("count").toInt() - 1 : -1; menu && i >= 0; --i) {
+            QQuickItem* entry = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, i));
+            if (!entry || !entry->property("subMenu").value<QObject*>()) continue;
+            QQuickItem* taken = nullptr;
+            QMetaObject::invokeMethod(menu, "takeItem", Q_RETURN_ARG(QQuickItem*, taken), Q_ARG(int, i));
+        }
+    }
+}
+
 }  // namespace
 
 void AccessibleItemRemoval::deleteWindow(QQuickWindow* window) {
     if (!window) return;
     if (QAccessible::isActive()) takeOutMenuTitles(*window);
+    takeOutSubmenuEntries(*window);
     delete window;
 }
 

@@ -18,8 +18,8 @@ public:
     explicit AccessibleItemRemoval(QObject* application);
     ~AccessibleItemRemoval() override;
 
-    // Deletes the window, its items owned elsewhere (popups') out of its scene first while a
-    // screen reader listens.
+    // Deletes the window: its submenu entries out of their menus first, and its items owned
+    // elsewhere (popups') out of its scene while a screen reader listens.
     static void deleteWindow(QQuickWindow* window);
 
 protected:
