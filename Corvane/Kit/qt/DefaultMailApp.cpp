@@ -16,12 +16,15 @@ DefaultMailApp::DefaultMailApp(QObject* parent) : QObject(parent) {
 void DefaultMailApp::setShown(QObject* row, bool shown) {
     if (!row) return;
     if (!shown) {
-        shownRows_.remove(row);
+        if (const auto found = shownRows_.find(row); found != shownRows_.end()) {
+            disconnect(found.value());
+            shownRows_.erase(found);
+        }
         return;
     }
     if (shownRows_.contains(row)) return;
-    shownRows_.insert(row);
-    connect(row, &QObject::destroyed, this, [this, row] { shownRows_.remove(row); }, Qt::UniqueConnection);
+    // A row gone without saying so leaves the set too.
+    shownRows_.insert(row, connect(row, &QObject::destroyed, this, [this, row] { shownRows_.remove(row); }));
     refresh();
 }
 

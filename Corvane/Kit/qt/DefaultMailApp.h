@@ -9,7 +9,7 @@
 #include <functional>
 
 #include <QObject>
-#include <QSet>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -66,7 +66,7 @@ private:
     bool isDefault_ = false;
     QString lastError_;
     unsigned generation_ = 0;
-    QSet<QObject*> shownRows_;
+    QHash<QObject*, QMetaObject::Connection> shownRows_;  // each with its row's destroyed hook
 };
 
 }  // namespace corvane
