@@ -246,6 +246,31 @@ TEST(ListPipelinePaging, AnOlderPageGivesTheBaseAFullRecomputeGives) {
     }
 }
 
+// An account's inbox in conversations, as the pages below are read.
+ListBaseInput pagedInboxInput(const Uuid& account) {
+    ListBaseInput input;
+    input.conversations = true;
+    input.inboxView = true;
+    input.now = VirtualClock::defaultStart();
+    input.account = account;
+    return input;
+}
+
+// Hands the pipeline the list grown by one page: the first page computes the base, each later one
+// is merged into it; whether it merged, for a later page.
+std::optional<bool> readPage(ListPipeline& pipeline, ListPipeline::BaseKey& key, ListBaseInput& input,
+                             const std::vector<MessageSummary>& all, std::uint32_t page) {
+    input.messages = all;
+    const auto from = key.messagesRevision;
+    key.messagesRevision = page + 1;
+    key.messageCount = all.size();
+    if (page == 0) {
+        (void)pipeline.base(key, [&] { return input; });
+        return std::nullopt;
+    }
+    return pipeline.appended(from, key, [&] { return input; });
+}
+
 // Page after page, each merged into the base the one before left: the base stays the full
 // recompute's, and a page whose message joins a conversation of an earlier page finds it.
 TEST(ListPipelinePaging, PageAfterPageKeepsTheBaseAFullRecomputeGives) {
@@ -253,11 +278,7 @@ TEST(ListPipelinePaging, PageAfterPageKeepsTheBaseAFullRecomputeGives) {
     const Uuid account = Uuid::random();
     auto pipeline = std::make_shared<ListPipeline>(io.get_executor(), io.get_executor());
     std::vector<MessageSummary> all;
-    ListBaseInput input;
-    input.conversations = true;
-    input.inboxView = true;
-    input.now = VirtualClock::defaultStart();
-    input.account = account;
+    ListBaseInput input = pagedInboxInput(account);
     ListPipeline::BaseKey key;
     for (std::uint32_t page = 0; page < 4; ++page) {
         SCOPED_TRACE("page " + std::to_string(page));
@@ -271,20 +292,13 @@ TEST(ListPipelinePaging, PageAfterPageKeepsTheBaseAFullRecomputeGives) {
             }
             all.push_back(std::move(summary));
         }
-        input.messages = all;
-        const auto from = key.messagesRevision;
-        key.messagesRevision = page + 1;
-        key.messageCount = all.size();
-        if (page == 0) {
-            (void)pipeline->base(key, [&] { return input; });
-            continue;
-        }
-        const bool merged = pipeline->appended(from, key, [&] { return input; });
+        const auto merged = readPage(*pipeline, key, input, all, page);
+        if (!merged) continue;
         const ListBase full = ListProjection::base(input);
         const ListBase& got = pipeline->base(key, [&] { return input; });
         EXPECT_EQ(described(got), described(full));
         EXPECT_EQ(shown(got), shown(full));
-        EXPECT_EQ(merged, pipeline->computations() == 1u);
+        EXPECT_EQ(*merged, pipeline->computations() == 1u);
     }
     EXPECT_EQ(pipeline->computations(), 1u);
 }
@@ -327,11 +341,7 @@ TEST(ListPipelinePaging, PageAfterPageKeepsScreeningAndSenderGroupsAsAFullRecomp
     const Uuid account = Uuid::random();
     auto pipeline = std::make_shared<ListPipeline>(io.get_executor(), io.get_executor());
     std::vector<MessageSummary> all;
-    ListBaseInput input;
-    input.conversations = true;
-    input.inboxView = true;
-    input.now = VirtualClock::defaultStart();
-    input.account = account;
+    ListBaseInput input = pagedInboxInput(account);
     // Mail of the last 5 hours is screened unless its sender has older mail.
     input.screenerBook.enabledSince = VirtualClock::defaultStart() - 5h;
     ListRowsOptions grouped;
@@ -348,15 +358,9 @@ TEST(ListPipelinePaging, PageAfterPageKeepsScreeningAndSenderGroupsAsAFullRecomp
             summary.from = {MailAddress(std::string_view("Someone"), email)};
             all.push_back(std::move(summary));
         }
-        input.messages = all;
-        const auto from = key.messagesRevision;
-        key.messagesRevision = page + 1;
-        key.messageCount = all.size();
-        if (page == 0) {
-            (void)pipeline->base(key, [&] { return input; });
-            continue;
-        }
-        EXPECT_TRUE(pipeline->appended(from, key, [&] { return input; }));
+        const auto merged = readPage(*pipeline, key, input, all, page);
+        if (!merged) continue;
+        EXPECT_TRUE(*merged);
         const ListBase full = ListProjection::base(input);
         const ListBase& got = pipeline->base(key, [&] { return input; });
         EXPECT_EQ(described(got), described(full));
