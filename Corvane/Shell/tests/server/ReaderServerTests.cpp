@@ -1119,8 +1119,10 @@ TEST(ReaderWeb, TheSendersAvatarOpensTheirCardWhichMarksAVIPAndStartsAMessage) {
     const auto failed = app.start();
     ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
     ASSERT_TRUE(app.clickRow(subject));
+    // The avatar button is laid out after the sender's name: wait for both before the click.
     ASSERT_TRUE(app.session.waitUntil([&] {
-        return readerItem(app.session, "headerSender", "Mallory Mayer").has_value();
+        return readerItem(app.session, "headerSender", "Mallory Mayer").has_value() &&
+               readerItem(app.session, "peopleCardButton").has_value();
     })) << app.session.logFile();
 
     ASSERT_TRUE(app.session.click(readerItem(app.session, "peopleCardButton")));

@@ -62,8 +62,13 @@ TEST(WidgetsBesideTheApp, ShowTheAppsUnreadCountAndNewestConversationsAndFollowN
     ViewTestSession widgets(widgetsBeside(session));
     const auto widgetsFailed = widgets.start();
     ASSERT_FALSE(widgetsFailed) << *widgetsFailed;
+    // The unread and the inbox widgets each read the snapshot on their own: wait for both.
     ASSERT_TRUE(widgets.waitUntil(
-        [&] { return texts(widgets, "unreadCount") == std::vector<std::string>{"2"}; }, 60s))
+        [&] {
+            return texts(widgets, "unreadCount") == std::vector<std::string>{"2"} &&
+                   texts(widgets, "rowSubject").size() == 2;
+        },
+        60s))
         << widgets.logFile();
     EXPECT_TRUE(widgets.itemsNamed("noticeText").empty());
     EXPECT_EQ(texts(widgets, "inboxUnread"), std::vector<std::string>{"2 unread"});
@@ -75,7 +80,11 @@ TEST(WidgetsBesideTheApp, ShowTheAppsUnreadCountAndNewestConversationsAndFollowN
     const std::string later = "Choir rehearsal " + tag;
     sendThroughPostfix(app.env, kWidgetsUser, session.home(), later, "About " + later + ".");
     ASSERT_TRUE(widgets.waitUntil(
-        [&] { return texts(widgets, "unreadCount") == std::vector<std::string>{"3"}; }, 90s))
+        [&] {
+            return texts(widgets, "unreadCount") == std::vector<std::string>{"3"} &&
+                   texts(widgets, "rowSubject").size() == 3;
+        },
+        90s))
         << session.logFile();
     EXPECT_EQ(texts(widgets, "rowSubject"), (std::vector<std::string>{later, subjects[1], subjects[0]}));
 }
