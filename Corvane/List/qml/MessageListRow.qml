@@ -130,7 +130,7 @@ NamedActionsItem {
     // every row where it belongs at once, so a change that comes before the motion ends leaves
     // no row behind.
     transform: Translate { id: arrivalShift }
-    ListView.onAdd: if (isThread || isGroup) arrival.restart()
+    ListView.onAdd: if ((isThread || isGroup) && !(ListView.view && ListView.view.newList)) arrival.restart()
     ListView.onRemove: { arrival.stop(); arrivalShift.y = 0 }
     ParallelAnimation {
         id: arrival

@@ -61,8 +61,32 @@ Item {
             // before they end, as it does during a sync, or a row's height changes meanwhile (its
             // chips line built, its preview wrapped): over their neighbours or apart from them.
             remove: Transition {
+                enabled: !messageList.replacing
                 NumberAnimation { property: "opacity"; to: 0; duration: 160 }
                 NumberAnimation { property: "x"; to: messageList.reduceMotion ? 0 : -40; duration: 160; easing.type: Easing.InCubic }
+            }
+            // When every row is replaced at once (another search, tab or mailbox), the old rows
+            // go without their fade and each step is laid out at once, so the old rows' items
+            // take the new rows instead of new ones being built while the old ones fade. A new
+            // list starts from its top, its rows without their arrival.
+            property bool replacing: false
+            property bool newList: false
+            Connections {
+                target: list.rows
+                function onAllLinesRemoved(newList) {
+                    messageList.replacing = true
+                    messageList.forceLayout()
+                    // Up at once, so the new rows are laid out at the top only.
+                    if (newList) messageList.contentY = messageList.originY
+                }
+                function onLinesReplaced(newList) {
+                    messageList.replacing = true
+                    messageList.newList = newList
+                    messageList.forceLayout()
+                    if (newList) messageList.positionViewAtBeginning()
+                    messageList.replacing = false
+                    messageList.newList = false
+                }
             }
 
             // Found so far here; the servers are still being searched.
@@ -166,7 +190,8 @@ Item {
     Loader {
         anchors.centerIn: parent
         anchors.verticalCenterOffset: 40
-        active: list.rows && messageList.count === 0 && (list.emptyState.loading || list.emptyState.title.length > 0) && !searchScope.active
+        // Not in the moment between a replaced list's old lines leaving and its new ones arriving.
+        active: list.rows && messageList.count === 0 && !messageList.replacing && (list.emptyState.loading || list.emptyState.title.length > 0) && !searchScope.active
         sourceComponent: Column {
             spacing: 10
             width: Math.min(listPane.width - 48, 320)
@@ -237,7 +262,7 @@ Item {
         anchors.centerIn: parent
         anchors.verticalCenterOffset: 40
         width: Math.min(listPane.width - 24, 360)
-        active: list.rows && messageList.count === 0 && searchScope.active && (searchScope.resultsIn || searchScope.emptySearching)
+        active: list.rows && messageList.count === 0 && !messageList.replacing && searchScope.active && (searchScope.resultsIn || searchScope.emptySearching)
         file: "SearchEmptyState.qml"
         properties: ({ scope: searchScope })
     }

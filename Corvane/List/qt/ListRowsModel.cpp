@@ -499,11 +499,28 @@ void ListRowsModel::apply(std::vector<ListItem> next, std::optional<std::vector<
     forgetCache();
     known_.reset();
     auto lines = std::make_shared<std::vector<ListItem>>(std::move(next));
-    if (!steps) {
-        beginResetModel();
-        release(std::exchange(lines_, std::move(lines)));
-        ++resets_;
-        endResetModel();
+    // A new list, or new lines in place of every old one: every line leaves, then the new ones
+    // arrive, each as one change the view lays out on its own, so the items of the rows that
+    // left take the new rows; a reset would destroy them all and build the new ones from
+    // nothing. Lines that only leave still fade out.
+    std::size_t removed = 0;
+    if (steps)
+        for (const auto& step : *steps)
+            if (step.kind == ListChange::Kind::remove) removed += step.count;
+    if (!steps || (removed == lines_->size() && !lines_->empty() && !lines->empty())) {
+        if (!steps) ++resets_;
+        if (!lines_->empty()) {
+            beginRemoveRows({}, 0, static_cast<int>(lines_->size()) - 1);
+            release(std::exchange(lines_, std::make_shared<std::vector<ListItem>>()));
+            endRemoveRows();
+            Q_EMIT allLinesRemoved(!steps);
+        }
+        if (!lines->empty()) {
+            beginInsertRows({}, 0, static_cast<int>(lines->size()) - 1);
+            lines_ = std::move(lines);
+            endInsertRows();
+        }
+        Q_EMIT linesReplaced(!steps);
         return;
     }
     const auto begin = [this](const ListChange& step) {
@@ -536,9 +553,6 @@ void ListRowsModel::apply(std::vector<ListItem> next, std::optional<std::vector<
     };
     // Lines the steps insert are read afresh by the view; only the lines that stay may show
     // something new without a step saying so.
-    std::size_t removed = 0;
-    for (const auto& step : *steps)
-        if (step.kind == ListChange::Kind::remove) removed += step.count;
     const bool noLineStays = removed == lines_->size();
     if (steps->size() == 1) {
         // One step leads straight to the new lines: they take the old ones' place at once,

@@ -1,7 +1,7 @@
 #pragma once
 // The message list's lines for the view. A new list replaces the old one by row removals,
-// insertions and moves (a reset only when the order changed wholesale), so the view keeps its
-// scroll position and its delegates; the lines that stay are re-read in one change.
+// insertions and moves, so the view keeps its scroll position and its delegates; the lines that
+// stay are re-read in one change. Never by a reset: the view would build every row afresh.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -113,6 +113,16 @@ public:
 
     // How often the lines were rebuilt wholesale, for tests.
     std::uint64_t resets() const { return resets_; }
+
+Q_SIGNALS:
+    // No line stayed (a new list, or new lines that share none with the old): every old line
+    // was removed, `allLinesRemoved` sent, then the new lines inserted and `linesReplaced` sent.
+    // The view lays out each step at once and lets the old rows go without their fade, so the
+    // new rows take over their items instead of being built while the old ones fade.
+    // `newList`: a new list (another mailbox, tab or search, or a wholesale reorder), shown from
+    // its top and without motion.
+    void allLinesRemoved(bool newList);
+    void linesReplaced(bool newList);
 
 private:
     // The role's value; nothing where the line has none.

@@ -122,7 +122,10 @@ TEST_F(MessageListControllerTest, NewMailIsOneInsertAndARemovalOneRemoveWithoutA
 }
 
 // The lines' model turns one list into the next by the fewest row signals, wherever in a long list
-// the change falls, and rebuilds when the change is wholesale; the lines end in the new order.
+// the change falls; when the change is wholesale, or no line stays, every line leaves and the new
+// ones arrive in two signals and the view is told the lines were replaced (as a new list when the
+// change is wholesale), never by a reset, which makes the view build every row afresh. The lines
+// end in the new order.
 TEST_F(MessageListControllerTest, TheLinesChangeByFewRowSignalsAnywhereAndRebuildWhenEverythingMoves) {
     auto& store = startWith({work});
     auto lines = [](std::vector<int> keys) {
@@ -140,46 +143,49 @@ TEST_F(MessageListControllerTest, TheLinesChangeByFewRowSignalsAnywhereAndRebuil
     struct Case {
         const char* name;
         std::function<void(std::vector<int>&)> change;
-        int inserts, removes, moves, resets;
+        int inserts, removes, moves;
+        // How the view is told: "" for row signals only, "new list" or "replaced".
+        const char* replaced;
     };
     const std::vector<Case> cases{
-        {"new line on top", [](auto& keys) { keys.insert(keys.begin(), 1000); }, 1, 0, 0, 0},
+        {"new line on top", [](auto& keys) { keys.insert(keys.begin(), 1000); }, 1, 0, 0, ""},
         {"line 200 moves up to 10",
          [](auto& keys) {
              const int line = keys[200];
              keys.erase(keys.begin() + 200);
              keys.insert(keys.begin() + 10, line);
          },
-         0, 0, 1, 0},
+         0, 0, 1, ""},
         {"a run leaves the middle", [](auto& keys) { keys.erase(keys.begin() + 120, keys.begin() + 125); }, 0,
-         1, 0, 0},
+         1, 0, ""},
         {"every other line leaves",
          [](auto& keys) {
              std::vector<int> kept;
              for (std::size_t i = 0; i < keys.size(); i += 2) kept.push_back(keys[i]);
              keys = kept;
          },
-         0, 0, 0, 1},
-        {"nothing changes", [](auto&) {}, 0, 0, 0, 0},
+         1, 1, 0, "new list"},
+        {"nothing changes", [](auto&) {}, 0, 0, 0, ""},
         {"the bottom line comes to the top",
-         [](auto& keys) { std::rotate(keys.begin(), keys.end() - 1, keys.end()); }, 0, 0, 1, 0},
+         [](auto& keys) { std::rotate(keys.begin(), keys.end() - 1, keys.end()); }, 0, 0, 1, ""},
         {"the top line goes to the bottom",
-         [](auto& keys) { std::rotate(keys.begin(), keys.begin() + 1, keys.end()); }, 0, 0, 1, 0},
+         [](auto& keys) { std::rotate(keys.begin(), keys.begin() + 1, keys.end()); }, 0, 0, 1, ""},
         {"line 250 moves down to 280",
          [](auto& keys) {
              const int line = keys[250];
              keys.erase(keys.begin() + 250);
              keys.insert(keys.begin() + 280, line);
          },
-         0, 0, 1, 0},
-        {"two lines swap far apart", [](auto& keys) { std::swap(keys[20], keys[220]); }, 0, 0, 2, 0},
-        {"a line is replaced", [](auto& keys) { keys[40] = 5000; }, 1, 1, 0, 0},
+         0, 0, 1, ""},
+        {"two lines swap far apart", [](auto& keys) { std::swap(keys[20], keys[220]); }, 0, 0, 2, ""},
+        {"a line is replaced", [](auto& keys) { keys[40] = 5000; }, 1, 1, 0, ""},
         {"lines arrive at the bottom",
          [](auto& keys) {
              keys.insert(keys.end(), {3000, 3001});
          },
-         1, 0, 0, 0},
-        {"all lines leave", [](auto& keys) { keys.clear(); }, 0, 1, 0, 0},
+         1, 0, 0, ""},
+        {"all lines leave", [](auto& keys) { keys.clear(); }, 0, 1, 0, ""},
+        {"every line is new", [](auto& keys) { std::iota(keys.begin(), keys.end(), 1000); }, 1, 1, 0, "replaced"},
     };
     for (const auto& c : cases) {
         ListRowsModel model(store);
@@ -188,6 +194,14 @@ TEST_F(MessageListControllerTest, TheLinesChangeByFewRowSignalsAnywhereAndRebuil
         QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
         QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
         QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+        // Each replacement says, when told, how many lines the view holds.
+        std::vector<std::string> told;
+        QObject::connect(&model, &ListRowsModel::allLinesRemoved, [&](bool newList) {
+            told.push_back(fmt::format("removed, {} left{}", model.rowCount(), newList ? ", new list" : ""));
+        });
+        QObject::connect(&model, &ListRowsModel::linesReplaced, [&](bool newList) {
+            told.push_back(fmt::format("{}, {} lines", newList ? "new list" : "replaced", model.rowCount()));
+        });
         auto next = base;
         c.change(next);
         model.update(lines(next));
@@ -197,7 +211,13 @@ TEST_F(MessageListControllerTest, TheLinesChangeByFewRowSignalsAnywhereAndRebuil
         EXPECT_EQ(inserted.count(), c.inserts) << c.name;
         EXPECT_EQ(removed.count(), c.removes) << c.name;
         EXPECT_EQ(moved.count(), c.moves) << c.name;
-        EXPECT_EQ(resets.count(), c.resets) << c.name;
+        EXPECT_EQ(resets.count(), 0) << c.name;
+        const std::vector<std::string> expectedTold =
+            std::string_view(c.replaced).empty()
+                ? std::vector<std::string>{}
+                : std::vector<std::string>{std::string_view(c.replaced) == "new list" ? "removed, 0 left, new list" : "removed, 0 left",
+                                           fmt::format("{}, {} lines", c.replaced, next.size())};
+        EXPECT_EQ(told, expectedTold) << c.name;
     }
 }
 
@@ -269,7 +289,7 @@ TEST_F(MessageListControllerTest, StepsWorkedOutAheadSignalAsTheModelsOwnCompari
         {"two lines swap far apart",
          [](auto& rows) { std::swap(rows[20], rows[220]); },
          {"move 220-220 to 20", "move 21-21 to 221", "changed 0-299 unread false"}},
-        {"everything reversed", [](auto& rows) { std::ranges::reverse(rows); }, {"reset"}},
+        {"everything reversed", [](auto& rows) { std::ranges::reverse(rows); }, {"remove 0-299", "insert 0-299"}},
     };
     for (const auto& c : cases) {
         auto next = base;
@@ -380,8 +400,9 @@ TEST_F(MessageListControllerTest, TheRowJAndKSelectComesIntoViewAndArrivingMailL
 }
 
 // Another search's rows take the list's place at once, as another tab's do: the last search's rows
-// leave in the same step, so none of them is still fading out where the new first row is drawn.
-// New mail within the same search still arrives as a row of its own.
+// all leave, and the view is told so before the new ones arrive (so none of them is still fading
+// out where the new first row is drawn, and their items take the new rows), and then that a new
+// list arrived. New mail within the same search still arrives as a row of its own.
 TEST_F(MessageListControllerTest, AnotherSearchReplacesTheRowsAtOnceAndNewMailWithinItIsOneInsert) {
     auto& store = startWith({work});
     std::vector<MessageSummary> inbox{mail(3, "INBOX", work, "Budget notes"), mail(2, "INBOX", work, "Lunch plans"),
@@ -392,8 +413,13 @@ TEST_F(MessageListControllerTest, AnotherSearchReplacesTheRowsAtOnceAndNewMailWi
     flush();
     auto& model = list.model();
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
-    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    std::vector<std::string> told;
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [&] { told.push_back("removed"); });
+    QObject::connect(&model, &ListRowsModel::allLinesRemoved, [&](bool newList) { told.push_back(newList ? "all removed, new list" : "all removed"); });
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&] { told.push_back("inserted"); });
+    QObject::connect(&model, &ListRowsModel::linesReplaced,
+                     [&](bool newList) { told.push_back(newList ? "new list" : "replaced"); });
     struct Step {
         const char* text;
         std::vector<std::string> subjects;
@@ -402,13 +428,12 @@ TEST_F(MessageListControllerTest, AnotherSearchReplacesTheRowsAtOnceAndNewMailWi
                           {"lunch", {"Lunch plans"}},
                           {"", {"Budget review", "Lunch plans", "Budget notes"}}};
     for (const auto& step : steps) {
-        resets.clear();
-        removed.clear();
+        told.clear();
         store.setSearchText(step.text);
         for (int i = 0; i < 5 && column(model, ListRowsModel::subjectRole) != step.subjects; ++i) flush();
         EXPECT_EQ(column(model, ListRowsModel::subjectRole), step.subjects) << step.text;
-        EXPECT_EQ(resets.count(), 1) << step.text;
-        EXPECT_EQ(removed.count(), 0) << step.text;
+        EXPECT_EQ(told, (std::vector<std::string>{"removed", "all removed, new list", "inserted", "new list"})) << step.text;
+        EXPECT_EQ(resets.count(), 0) << step.text;
     }
     store.setSearchText("budget");
     for (int i = 0; i < 5 && model.rowCount() != 2; ++i) flush();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -385,6 +386,67 @@ void rowPartsIn(const std::string& appearance) {
     ASSERT_TRUE(session.click(listItem(session, "codeChip")));
     EXPECT_TRUE(session.waitUntil([&] { return listItem(session, "toastText", "Code copied").has_value(); }));
 }
+
+// A search typed while the list is scrolled far down: its rows take the list's place from its top,
+// none of the folder's rows left among them; a result row selected and another hovered; Escape
+// brings the folder back from its top.
+void searchFromDeepIn(const std::string& appearance) {
+    ListApp app(appearance);
+    const auto failed = app.startIn(app.firstFolder);
+    ASSERT_FALSE(failed) << *failed;
+    auto& session = *app.session;
+    const auto first = [&] {
+        const auto shown = subjectsOnScreen(session);
+        return shown.empty() ? std::string() : shown.front();
+    };
+    // The folder's newest conversation, its first three messages.
+    const std::string top = "Plans for week 0";
+    ASSERT_TRUE(session.waitUntil([&] { return first() == top; })) << first();
+    ASSERT_TRUE(session.click(rowsOnScreen(session)[0]));
+    for (int i = 0; i < 25; ++i) ASSERT_TRUE(session.key("Down"));
+    ASSERT_TRUE(session.waitUntil([&] { return !first().empty() && first() != top; }));
+
+    const auto isDigest = [](const std::string& subject) { return subject.starts_with("Weekly digest #"); };
+    ASSERT_TRUE(session.click(listItem(session, "searchField")));
+    ASSERT_TRUE(session.type("digest"));
+    ASSERT_TRUE(session.waitUntil([&] {
+        const auto shown = subjectsOnScreen(session);
+        return shown.size() > 3 && std::ranges::all_of(shown, isDigest);
+    })) << session.logFile();
+    // The newest digest (the folder's fourth message) heads the results.
+    EXPECT_TRUE(session.waitUntil([&] { return first() == "Weekly digest #3"; }))
+        << first();
+    EXPECT_FALSE(session.grab("search-from-deep-" + appearance).empty());
+    // A result low in view selected (deep in the folder), another hovered.
+    // The server's hits may still be arriving, their rows fading in.
+    ASSERT_TRUE(session.waitUntil([&] { return rowsOnScreen(session).size() >= 4; }));
+    auto rows = rowsOnScreen(session);
+    const auto selected = *rows[rows.size() - 2].text;
+    ASSERT_TRUE(session.click(rows[rows.size() - 2]));
+    ASSERT_TRUE(session.waitUntil([&] {
+        const auto reader = listTexts(session, "readerSubject");
+        return !reader.empty() && reader[0].find(selected) != std::string::npos;
+    }));
+    ASSERT_TRUE(session.waitUntil([&] { return rowsOnScreen(session).size() >= 4; }));
+    rows = rowsOnScreen(session);
+    ASSERT_TRUE(session.hover(&rows[1]));
+    EXPECT_TRUE(session.waitUntil([&] { return listItem(session, "hoverActions").has_value(); }));
+    EXPECT_FALSE(session.grab("search-selected-hovered-" + appearance).empty());
+    ASSERT_TRUE(session.hover(nullptr));
+
+    // The folder again, from its top, though its selected conversation lies further down.
+    ASSERT_TRUE(session.click(listItem(session, "searchField")));
+    ASSERT_TRUE(session.key("Escape"));
+    EXPECT_TRUE(session.waitUntil([&] {
+        const auto shown = subjectsOnScreen(session);
+        return !shown.empty() && shown.front() == top && !std::ranges::all_of(shown, isDigest);
+    })) << first();
+    EXPECT_FALSE(session.grab("search-ended-" + appearance).empty());
+}
+
+TEST(AppMessageList, ASearchTypedDeepInTheListShowsItsRowsFromTheTopInLight) { searchFromDeepIn("light"); }
+
+TEST(AppMessageList, ASearchTypedDeepInTheListShowsItsRowsFromTheTopInDark) { searchFromDeepIn("dark"); }
 
 TEST(AppMessageList, RowAvatarsCodeChipAndALongChipsLineInLight) { rowPartsIn("light"); }
 
