@@ -261,21 +261,22 @@ MenuBar {
         title: qsTr("&View")
         onAboutToShow: bar.fill(viewMenu, [sidebarAction, bar.profileMenu, null, zoomInAction, zoomOutAction, actualSizeAction, null, searchMailAction, customizeToolbarAction])
     }
-    BarMenu {
-        id: helpMenuView
-        barHeight: bar.height
-        objectName: "helpMenu"
-        title: qsTr("&Help")
-        Action { text: qsTr("&Welcome to Corvane"); onTriggered: onboardingHost.show() }
-        BarMenuItem { action: keyboardShortcutsAction }
-        Action { text: qsTr("&About Corvane"); onTriggered: appWindows.openAbout() }
+    // The Help menu's entries, made as it first opens; the update command's state and the links
+    // are the updater's and the help links' own, bound from then on.
+    Action { id: welcomeAction; text: qsTr("&Welcome to Corvane"); onTriggered: onboardingHost.show() }
+    Action { id: aboutAction; text: qsTr("&About Corvane"); onTriggered: appWindows.openAbout() }
+    Component {
+        id: checkForUpdatesItem
         MenuItem {
             objectName: "checkForUpdatesItem"
             text: "Check for Updates…"
             enabled: updater.canCheckForUpdates
             onTriggered: updater.checkForUpdates()
         }
-        // A version a scheduled check found, until the person looks at it.
+    }
+    // A version a scheduled check found, until the person looks at it.
+    Component {
+        id: updateAvailableItem
         MenuItem {
             objectName: "updateAvailableItem"
             text: updater.updateAvailableTitle
@@ -283,11 +284,29 @@ MenuBar {
             height: visible ? implicitHeight : 0
             onTriggered: updater.checkForUpdates()
         }
-        MenuSeparator { visible: updater.updateAvailable; height: visible ? implicitHeight : 0 }
-        MenuSeparator {}
+    }
+    Component { id: updateSeparator; MenuSeparator { visible: updater.updateAvailable; height: visible ? implicitHeight : 0 } }
+    BarMenu {
+        id: helpMenuView
+        barHeight: bar.height
+        objectName: "helpMenu"
+        title: qsTr("&Help")
+        onAboutToShow: {
+            if (count > 0) return
+            addAction(welcomeAction)
+            addAction(keyboardShortcutsAction)
+            addAction(aboutAction)
+            addItem(checkForUpdatesItem.createObject(bar))
+            addItem(updateAvailableItem.createObject(bar))
+            addItem(updateSeparator.createObject(bar))
+            addItem(separator.createObject(bar))
+            helpLinks.active = true
+            bar.placeEntries(helpMenuView)
+        }
         // The Help links, with a divider before each one that starts a section.
-        Component { id: linkSeparator; MenuSeparator {} }
         Instantiator {
+            id: helpLinks
+            active: false
             model: helpMenu.links
             delegate: MenuItem {
                 required property var modelData
@@ -296,7 +315,7 @@ MenuBar {
                 onTriggered: helpMenu.open(modelData.url)
             }
             onObjectAdded: (index, item) => {
-                if (item.modelData.startsSection) helpMenuView.addItem(linkSeparator.createObject(bar))
+                if (item.modelData.startsSection) helpMenuView.addItem(separator.createObject(bar))
                 helpMenuView.addItem(item)
             }
         }
