@@ -37,28 +37,38 @@ Item {
         }
         SidebarSymbol { symbol: "chevron.down"; size: 10; color: Theme.colors.alert }
     }
-    ToolTip.visible: attentionHover.hovered && !menu.visible
+    ToolTip.visible: attentionHover.hovered && !(menu && menu.visible)
     ToolTip.delay: 600
     ToolTip.text: "Accounts whose sign-in or sync is failing. Choose one to fix it."
     HoverHandler { id: attentionHover }
-    TapHandler { onTapped: menu.popup(0, row.height) }
+    TapHandler {
+        onTapped: {
+            if (!row.menu) row.menu = menuComponent.createObject(row)
+            row.menu.popup(0, row.height)
+        }
+    }
 
-    Menu {
-        id: menu
-        objectName: "attentionMenu"
-        Instantiator {
-            model: row.model.attentionEntries
-            delegate: MenuItem {
-                required property var modelData
-                required property int index
-                objectName: "attentionEntry"
-                text: modelData.title
-                ToolTip.visible: hovered
-                ToolTip.text: modelData.help
-                onTriggered: row.model.chooseAttention(index)
+    // Made when it first opens: the window's first frame doesn't show it.
+    property var menu: null
+    Component {
+        id: menuComponent
+        Menu {
+            id: menu
+            objectName: "attentionMenu"
+            Instantiator {
+                model: row.model.attentionEntries
+                delegate: MenuItem {
+                    required property var modelData
+                    required property int index
+                    objectName: "attentionEntry"
+                    text: modelData.title
+                    ToolTip.visible: hovered
+                    ToolTip.text: modelData.help
+                    onTriggered: row.model.chooseAttention(index)
+                }
+                onObjectAdded: (index, object) => menu.insertItem(index, object)
+                onObjectRemoved: (index, object) => menu.removeItem(object)
             }
-            onObjectAdded: (index, object) => menu.insertItem(index, object)
-            onObjectRemoved: (index, object) => menu.removeItem(object)
         }
     }
 }

@@ -124,11 +124,19 @@ MenuBar {
             property var target: null
         }
     }
-    // `submenus` holds the list's submenus by their identifiers, for the rows inside them. Entries
-    // made here belong to the bar, so they go with the window; left to the script engine, they
-    // would outlive it and be swept at its end while still in a menu's list.
-    function addRow(top, submenus, items, row) {
+    // A command list's rows (an Instantiator's objects): each item's action is made with the bar,
+    // its entry when its menu first opens, since the window's first frame shows only the menus'
+    // titles. `rows.submenus` holds the list's submenus by their identifiers, for the rows inside
+    // them. Entries made here belong to the bar, so they go with the window; left to the script
+    // engine, they would outlive it and be swept at its end while still in a menu's list.
+    function addRow(top, rows, items, row) {
         row.items = items
+        if (row.kind === "item") row.action = commandAction.createObject(bar, {row: row})
+        if (!rows.placed) return
+        placeRow(top, rows.submenus, row)
+        if (row.target) placeEntries(row.target)
+    }
+    function placeRow(top, submenus, row) {
         const target = row.menu.length === 0 ? top : submenus[row.menu]
         if (!target) return
         row.target = target
@@ -142,12 +150,19 @@ MenuBar {
             } else if (row.kind === "section") {
                 row.entry = sectionItem.createObject(bar, {row: row})
             } else {
-                row.action = commandAction.createObject(bar, {row: row})
                 row.entry = commandItem.createObject(bar, {action: row.action})
             }
             target.insertItem(row.position, row.entry)
         }
-        placeEntries(target)
+    }
+    // As `top` first opens: the entries of the rows so far, in the list's order (each row's place
+    // counts the rows before it in its menu); the rows that come later are placed as they come.
+    function placeRows(top, rows) {
+        if (rows.placed) return
+        rows.placed = true
+        for (let i = 0; i < rows.count; ++i) placeRow(top, rows.submenus, rows.objectAt(i))
+        placeEntries(top)
+        for (const id in rows.submenus) placeEntries(rows.submenus[id])
     }
     function removeRow(row) {
         // A submenu takes its entries with it.
@@ -158,30 +173,38 @@ MenuBar {
         if (row.action) row.action.destroy()
     }
     Instantiator {
+        id: mailboxRows
         property var submenus: ({})
+        property bool placed: false
         model: mailCommands.mailboxItems
         delegate: commandRow
-        onObjectAdded: (index, row) => bar.addRow(mailboxMenu, submenus, model, row)
+        onObjectAdded: (index, row) => bar.addRow(mailboxMenu, mailboxRows, model, row)
         onObjectRemoved: (index, row) => bar.removeRow(row)
     }
     Instantiator {
+        id: messageRows
         property var submenus: ({})
+        property bool placed: false
         model: mailCommands.messageItems
         delegate: commandRow
-        onObjectAdded: (index, row) => bar.addRow(messageMenu, submenus, model, row)
+        onObjectAdded: (index, row) => bar.addRow(messageMenu, messageRows, model, row)
         onObjectRemoved: (index, row) => bar.removeRow(row)
     }
-    // View › Profile: made with the bar, so Alt+0 to Alt+9 work before the View menu first opens.
+    // View › Profile: its actions are made with the bar, so Alt+0 to Alt+9 work before the View
+    // menu first opens.
     property BarMenu profileMenu: BarMenu {
         objectName: "profileMenu"
         title: "Profile"
         barHeight: bar.height
+        onAboutToShow: bar.placeRows(bar.profileMenu, profileRows)
     }
     Instantiator {
+        id: profileRows
         property var submenus: ({})
+        property bool placed: false
         model: mailCommands.profileItems
         delegate: commandRow
-        onObjectAdded: (index, row) => bar.addRow(bar.profileMenu, submenus, model, row)
+        onObjectAdded: (index, row) => bar.addRow(bar.profileMenu, profileRows, model, row)
         onObjectRemoved: (index, row) => bar.removeRow(row)
     }
     // Edit › Undo: a focused text field's own typing goes first, then the last mail action. The
@@ -223,12 +246,14 @@ MenuBar {
         objectName: "mailboxMenu"
         barHeight: bar.height
         title: qsTr("&Mailbox")
+        onAboutToShow: bar.placeRows(mailboxMenu, mailboxRows)
     }
     BarMenu {
         id: messageMenu
         objectName: "messageMenu"
         barHeight: bar.height
         title: qsTr("M&essage")
+        onAboutToShow: bar.placeRows(messageMenu, messageRows)
     }
     BarMenu {
         id: viewMenu
@@ -236,21 +261,22 @@ MenuBar {
         title: qsTr("&View")
         onAboutToShow: bar.fill(viewMenu, [sidebarAction, bar.profileMenu, null, zoomInAction, zoomOutAction, actualSizeAction, null, searchMailAction, customizeToolbarAction])
     }
-    BarMenu {
-        id: helpMenuView
-        barHeight: bar.height
-        objectName: "helpMenu"
-        title: qsTr("&Help")
-        Action { text: qsTr("&Welcome to Corvane"); onTriggered: onboardingHost.show() }
-        BarMenuItem { action: keyboardShortcutsAction }
-        Action { text: qsTr("&About Corvane"); onTriggered: appWindows.openAbout() }
+    // The Help menu's entries, made as it first opens; the update command's state and the links
+    // are the updater's and the help links' own, bound from then on.
+    Action { id: welcomeAction; text: qsTr("&Welcome to Corvane"); onTriggered: onboardingHost.show() }
+    Action { id: aboutAction; text: qsTr("&About Corvane"); onTriggered: appWindows.openAbout() }
+    Component {
+        id: checkForUpdatesItem
         MenuItem {
             objectName: "checkForUpdatesItem"
             text: "Check for Updates…"
             enabled: updater.canCheckForUpdates
             onTriggered: updater.checkForUpdates()
         }
-        // A version a scheduled check found, until the person looks at it.
+    }
+    // A version a scheduled check found, until the person looks at it.
+    Component {
+        id: updateAvailableItem
         MenuItem {
             objectName: "updateAvailableItem"
             text: updater.updateAvailableTitle
@@ -258,11 +284,29 @@ MenuBar {
             height: visible ? implicitHeight : 0
             onTriggered: updater.checkForUpdates()
         }
-        MenuSeparator { visible: updater.updateAvailable; height: visible ? implicitHeight : 0 }
-        MenuSeparator {}
+    }
+    Component { id: updateSeparator; MenuSeparator { visible: updater.updateAvailable; height: visible ? implicitHeight : 0 } }
+    BarMenu {
+        id: helpMenuView
+        barHeight: bar.height
+        objectName: "helpMenu"
+        title: qsTr("&Help")
+        onAboutToShow: {
+            if (count > 0) return
+            addAction(welcomeAction)
+            addAction(keyboardShortcutsAction)
+            addAction(aboutAction)
+            addItem(checkForUpdatesItem.createObject(bar))
+            addItem(updateAvailableItem.createObject(bar))
+            addItem(updateSeparator.createObject(bar))
+            addItem(separator.createObject(bar))
+            helpLinks.active = true
+            bar.placeEntries(helpMenuView)
+        }
         // The Help links, with a divider before each one that starts a section.
-        Component { id: linkSeparator; MenuSeparator {} }
         Instantiator {
+            id: helpLinks
+            active: false
             model: helpMenu.links
             delegate: MenuItem {
                 required property var modelData
@@ -271,7 +315,7 @@ MenuBar {
                 onTriggered: helpMenu.open(modelData.url)
             }
             onObjectAdded: (index, item) => {
-                if (item.modelData.startsSection) helpMenuView.addItem(linkSeparator.createObject(bar))
+                if (item.modelData.startsSection) helpMenuView.addItem(separator.createObject(bar))
                 helpMenuView.addItem(item)
             }
         }

@@ -28,42 +28,50 @@ Item {
     }
 
     // The menus stand beside the tiles, not in them: a tile built again while its menu is open
-    // (its count or mark changed) leaves the menu as it is.
-    Menu {
-        id: allMenu
-        palette.window: Theme.colors.card
-        palette.windowText: Theme.colors.ink
-        palette.highlight: Theme.colors.accent
-        palette.highlightedText: "white"
-        ThemedMenuItem { objectName: "tileMenuItem"; text: "New Profile…"; onTriggered: row.editor.edit("") }
-    }
-    Menu {
-        id: tileMenu
-        objectName: "profileTileMenu"
-        // A popup doesn't hand the window's palette to its items: both take the theme's colours.
-        palette.window: Theme.colors.card
-        palette.windowText: Theme.colors.ink
-        palette.light: Theme.colors.card
-        palette.mid: Theme.colors.rule
-        palette.dark: Theme.colors.rule
-        palette.highlight: Theme.colors.accent
-        palette.highlightedText: "white"
-        property string profileID: ""
-        property var entries: []
-        // The model's entries in its order; the dividers stand between the groups.
-        function entry(action) {
-            for (const each of entries) if (each.action === action) return each
-            return null
+    // (its count or mark changed) leaves the menu as it is. Each is made when it first opens: the
+    // window's first frame shows neither.
+    property var allMenu: null
+    property var tileMenu: null
+    Component {
+        id: allMenuComponent
+        Menu {
+            palette.window: Theme.colors.card
+            palette.windowText: Theme.colors.ink
+            palette.highlight: Theme.colors.accent
+            palette.highlightedText: "white"
+            ThemedMenuItem { objectName: "tileMenuItem"; text: "New Profile…"; onTriggered: row.editor.edit("") }
         }
-        ProfileTileMenuItem { owner: tileMenu; tiles: row.model; profileID: tileMenu.profileID; entryAction: "edit" }
-        MenuSeparator {}
-        ProfileTileMenuItem { owner: tileMenu; tiles: row.model; profileID: tileMenu.profileID; entryAction: "notificationsOn" }
-        ProfileTileMenuItem { owner: tileMenu; tiles: row.model; profileID: tileMenu.profileID; entryAction: "resume" }
-        ProfileTileMenuItem { owner: tileMenu; tiles: row.model; profileID: tileMenu.profileID; entryAction: "quietHour" }
-        ProfileTileMenuItem { owner: tileMenu; tiles: row.model; profileID: tileMenu.profileID; entryAction: "quietTomorrow" }
-        ProfileTileMenuItem { owner: tileMenu; tiles: row.model; profileID: tileMenu.profileID; entryAction: "notificationsOff" }
-        MenuSeparator {}
-        ProfileTileMenuItem { owner: tileMenu; tiles: row.model; profileID: tileMenu.profileID; entryAction: "delete" }
+    }
+    Component {
+        id: tileMenuComponent
+        Menu {
+            id: tileMenu
+            objectName: "profileTileMenu"
+            // A popup doesn't hand the window's palette to its items: both take the theme's colours.
+            palette.window: Theme.colors.card
+            palette.windowText: Theme.colors.ink
+            palette.light: Theme.colors.card
+            palette.mid: Theme.colors.rule
+            palette.dark: Theme.colors.rule
+            palette.highlight: Theme.colors.accent
+            palette.highlightedText: "white"
+            property string profileID: ""
+            property var entries: []
+            // The model's entries in its order; the dividers stand between the groups.
+            function entry(action) {
+                for (const each of entries) if (each.action === action) return each
+                return null
+            }
+            ProfileTileMenuItem { owner: tileMenu; tiles: row.model; profileID: tileMenu.profileID; entryAction: "edit" }
+            MenuSeparator {}
+            ProfileTileMenuItem { owner: tileMenu; tiles: row.model; profileID: tileMenu.profileID; entryAction: "notificationsOn" }
+            ProfileTileMenuItem { owner: tileMenu; tiles: row.model; profileID: tileMenu.profileID; entryAction: "resume" }
+            ProfileTileMenuItem { owner: tileMenu; tiles: row.model; profileID: tileMenu.profileID; entryAction: "quietHour" }
+            ProfileTileMenuItem { owner: tileMenu; tiles: row.model; profileID: tileMenu.profileID; entryAction: "quietTomorrow" }
+            ProfileTileMenuItem { owner: tileMenu; tiles: row.model; profileID: tileMenu.profileID; entryAction: "notificationsOff" }
+            MenuSeparator {}
+            ProfileTileMenuItem { owner: tileMenu; tiles: row.model; profileID: tileMenu.profileID; entryAction: "delete" }
+        }
     }
 
     TileGrid {
@@ -136,11 +144,13 @@ Item {
                     enabled: !tile.isNewProfile
                     onTapped: {
                         if (tile.profileID.length > 0) {
-                            tileMenu.profileID = tile.profileID
-                            tileMenu.entries = row.model.tileMenu(tile.profileID)
-                            tileMenu.popup()
+                            if (!row.tileMenu) row.tileMenu = tileMenuComponent.createObject(row)
+                            row.tileMenu.profileID = tile.profileID
+                            row.tileMenu.entries = row.model.tileMenu(tile.profileID)
+                            row.tileMenu.popup()
                         } else {
-                            allMenu.popup()
+                            if (!row.allMenu) row.allMenu = allMenuComponent.createObject(row)
+                            row.allMenu.popup()
                         }
                     }
                 }
