@@ -102,7 +102,7 @@ std::expected<std::shared_ptr<SQLiteMessageStore>, StoreError> SQLiteMessageStor
             reader->execute(fmt::format("PRAGMA cache_size = -{}", readerCacheKiB));
             checkpointer = std::make_unique<SQLiteDatabase>(path, false);
             merger = std::make_unique<SQLiteDatabase>(path, false);
-            merger->execute(fmt::format("PRAGMA cache_size = -{}", writerCacheKiB));
+            merger->execute(fmt::format("PRAGMA cache_size = -{}", mergerCacheKiB));
             // A lock held by another process fails a merge step at once rather than holding the
             // merge queue; merging is tried again after the next changes.
             merger->setBusyTimeout(0);

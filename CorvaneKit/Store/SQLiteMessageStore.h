@@ -88,9 +88,14 @@ public:
     static constexpr std::string_view searchQueueSuffix = ".search";
     // Page-cache sizes, applied as negative cache_size values. The reader's holds the rows and
     // index pages of the newest mail that one typed query after another reads again; at 512 KiB
-    // each search of a large store read most of its pages from the file anew.
-    static constexpr int writerCacheKiB = 1024;
+    // each search of a large store read most of its pages from the file anew. The writer's holds
+    // the index pages a sync window's rows land on (Message-IDs land anywhere in their index)
+    // and a window's changed pages until its commit: at 1 MiB a 200-message window into a
+    // 100,000-message store read a few hundred pages anew and wrote pages to the log before its
+    // commit, to write them again at the commit. The merger reads segments through once.
+    static constexpr int writerCacheKiB = 16384;
     static constexpr int readerCacheKiB = 8192;
+    static constexpr int mergerCacheKiB = 1024;
     // The log size, in pages, from which a checkpoint is started after a commit.
     static constexpr int checkpointLogPages = 1000;
     // About the most index pages one merge step writes: a request made during a step waits for
@@ -282,14 +287,14 @@ public:
     // --- Stored text forms ----------------------------------------------------------------------
 
     // Entries "name U+001F address" joined by U+001E, separators removed from the fields.
-    static std::string encodeAddresses(const std::vector<MailAddress>& addresses);
+    static std::string encodeAddresses(const AddressList& addresses);
     static std::vector<MailAddress> decodeAddresses(std::string_view text);
     // The five list headers joined by U+001F, each "=" + value when present, "" when absent.
     static std::string encodeListInfo(const ListHeaders& headers);
     // Absent unless the text has exactly five fields.
     static std::optional<ListHeaders> decodeListInfo(std::string_view text);
     // "name address" (or the address alone) per address, joined by spaces: full-text input.
-    static std::string addressSearchText(const std::vector<MailAddress>& addresses);
+    static std::string addressSearchText(const AddressList& addresses);
 
     // --- Library listings -----------------------------------------------------------------------
 
