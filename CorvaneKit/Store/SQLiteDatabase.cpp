@@ -14,11 +14,22 @@ constexpr const char* kDatabaseClosed = "database closed";
 
 SQLiteError closedError() { return SQLiteError{SQLiteError::misuse, kDatabaseClosed}; }
 
+// SQLite counts every allocation under one process-wide lock unless told not to: with a store's
+// writer, reader, checkpointer and merger working at once, a sync write waited on that lock
+// behind the checkpointer's copying. Nothing here reads those counts. The setting is taken
+// before the first connection of the process; every connection is opened here, so none comes
+// before it.
+void leaveAllocationsUncounted() {
+    static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)configured;
+}
+
 }  // namespace
 
 SQLiteDatabase::SQLiteDatabase(std::string path, bool readOnly) : path_(std::move(path)) {
     const int flags =
         SQLITE_OPEN_NOMUTEX | (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    leaveAllocationsUncounted();
     sqlite3* handle = nullptr;
     const int result = sqlite3_open_v2(path_.c_str(), &handle, flags, nullptr);
     if (handle == nullptr) throw SQLiteError{result, "cannot open database"};
