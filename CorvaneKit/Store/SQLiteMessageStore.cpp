@@ -161,7 +161,13 @@ void SQLiteMessageStore::logCommitted(int pages) {
             if (!self->checkpointer_) return;
             try {
                 // PASSIVE: copies what no reader still needs, alongside the writer, never waiting.
-                self->checkpointer_->execute("PRAGMA wal_checkpoint(PASSIVE)");
+                // Its row: busy, frames in the log, frames copied.
+                bool copiedAll = false;
+                self->checkpointer_->query("PRAGMA wal_checkpoint(PASSIVE)", {}, [&](SQLiteDatabase::Statement row) {
+                    const std::int64_t frames = SQLiteDatabase::columnInt(row, 1);
+                    copiedAll = frames > 0 && SQLiteDatabase::columnInt(row, 2) == frames;
+                });
+                if (copiedAll) self->restartLogWhileIdle();
             } catch (const SQLiteError&) {
                 // The next commit over the mark starts another.
             }
@@ -169,6 +175,25 @@ void SQLiteMessageStore::logCommitted(int pages) {
     } catch (...) {
         // Called inside SQLite's commit: nothing may escape. The next commit tries again.
         checkpointWaiting_ = false;
+    }
+}
+
+void SQLiteMessageStore::restartLogWhileIdle() {
+    // Between the writer's turns only, as a merge step runs, and never waiting for SQLite's lock.
+    std::unique_lock turn(writeTurnLock_, std::try_to_lock);
+    if (!turn.owns_lock() || writerWaitingForTurn_ > 0 || waitingRequests() > 0) return;
+    try {
+        checkpointer_->setBusyTimeout(0);
+        // Writing the version it has is the smallest write: one page.
+        const std::int64_t version = checkpointer_->scalarInt("PRAGMA user_version").value_or(0);
+        checkpointer_->execute(fmt::format("PRAGMA user_version = {}", version));
+    } catch (const SQLiteError&) {
+        // Busy or failed: the writer starts the log over itself, as it would have.
+    }
+    try {
+        checkpointer_->setBusyTimeout(SQLiteDatabase::busyTimeoutMilliseconds);
+    } catch (const SQLiteError&) {
+        // Only a closed connection refuses, and checkpointer_ is open here.
     }
 }
 

@@ -436,6 +436,11 @@ private:
     // After a commit of the writer: starts a checkpoint on the checkpoint queue once the log holds
     // `pages` >= checkpointLogPages and none is waiting to start.
     void logCommitted(int pages);
+    // On the checkpoint queue, after a checkpoint that copied the whole log: starts the log over
+    // with a one-page write of its own while the writer is idle. The first write into a wholly
+    // copied log starts it over and syncs the log's new header to disk first, so a sync write
+    // that came first waited for the disk, several milliseconds.
+    void restartLogWhileIdle();
 
     template <class T, class Run>
     static std::expected<T, StoreError> guarded(Run&& run) {
