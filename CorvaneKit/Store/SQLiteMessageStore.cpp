@@ -185,8 +185,8 @@ void SQLiteMessageStore::restartLogWhileIdle() {
     try {
         checkpointer_->setBusyTimeout(0);
         // Writing the version it has is the smallest write: one page.
-        const std::int64_t version = checkpointer_->scalarInt("PRAGMA user_version").value_or(0);
-        checkpointer_->execute(fmt::format("PRAGMA user_version = {}", version));
+        if (const std::optional<std::int64_t> version = checkpointer_->scalarInt("PRAGMA user_version"))
+            checkpointer_->execute(fmt::format("PRAGMA user_version = {}", *version));
     } catch (const SQLiteError&) {
         // Busy or failed: the writer starts the log over itself, as it would have.
     }

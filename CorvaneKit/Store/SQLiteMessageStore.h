@@ -13,6 +13,8 @@
 //
 // A file-backed store checkpoints its log on a third connection and queue of its own, once the
 // log holds checkpointLogPages pages, so that writes never wait for a checkpoint and its sync.
+// Once a checkpoint has copied the whole log, that connection also starts the log over while the
+// writer is idle: the first write into a wholly copied log syncs the log's new header.
 //
 // A write adds its full-text rows to the index as one new segment and, as a rule, merges
 // nothing: merging the index's segments, which keeps searches fast, is background work. Writes
