@@ -56,6 +56,7 @@ SQLiteMessageStore::SQLiteMessageStore(Token, const Uuid& account,
       checkpointQueue_(asio::make_strand(executor)),
       mergeQueue_(asio::make_strand(executor)),
       mergeTimer_(mergeQueue_),
+      restartTimer_(checkpointQueue_),
       idleTimer_(queue_) {}
 
 SQLiteMessageStore::~SQLiteMessageStore() = default;
@@ -158,19 +159,7 @@ void SQLiteMessageStore::logCommitted(int pages) {
     try {
         asio::post(checkpointQueue_, [self = shared_from_this()] {
             self->checkpointWaiting_ = false;
-            if (!self->checkpointer_) return;
-            try {
-                // PASSIVE: copies what no reader still needs, alongside the writer, never waiting.
-                // Its row: busy, frames in the log, frames copied.
-                bool copiedAll = false;
-                self->checkpointer_->query("PRAGMA wal_checkpoint(PASSIVE)", {}, [&](SQLiteDatabase::Statement row) {
-                    const std::int64_t frames = SQLiteDatabase::columnInt(row, 1);
-                    copiedAll = frames > 0 && SQLiteDatabase::columnInt(row, 2) == frames;
-                });
-                if (copiedAll) self->restartLogWhileIdle();
-            } catch (const SQLiteError&) {
-                // The next commit over the mark starts another.
-            }
+            self->checkpointStep();
         });
     } catch (...) {
         // Called inside SQLite's commit: nothing may escape. The next commit tries again.
@@ -178,8 +167,41 @@ void SQLiteMessageStore::logCommitted(int pages) {
     }
 }
 
-void SQLiteMessageStore::restartLogWhileIdle() {
-    // Between the writer's turns only, as a merge step runs, and never waiting for SQLite's lock.
+void SQLiteMessageStore::checkpointStep() {
+    if (!checkpointer_) return;
+    bool copiedAll = false;
+    try {
+        // PASSIVE: copies what no reader still needs, alongside the writer, never waiting. Its
+        // row: busy, frames in the log, frames copied.
+        const auto read = [&copiedAll](SQLiteDatabase::Statement row) {
+            const std::int64_t frames = SQLiteDatabase::columnInt(row, 1);
+            copiedAll = frames > 0 && SQLiteDatabase::columnInt(row, 2) == frames;
+        };
+        checkpointer_->query("PRAGMA wal_checkpoint(PASSIVE)", {}, read);
+    } catch (const SQLiteError&) {
+        // The next commit over the mark starts another.
+        return;
+    }
+    if (!copiedAll) return;
+    // A writer whose turn ended moments ago is likely to have another request soon: wait until
+    // it has been idle as long as a merge step waits, then copy again and start over.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point turnEnded{Clock::duration(lastTurnEnded_.load())};
+    const auto sinceTurn = Clock::now() - turnEnded;
+    if (sinceTurn < idleMergeDelay) {
+        try {
+            restartTimer_.expires_after(idleMergeDelay - sinceTurn);
+            restartTimer_.async_wait([weak = weak_from_this()](std::error_code error) {
+                if (error) return;
+                if (auto self = weak.lock()) self->checkpointStep();
+            });
+        } catch (...) {
+            // Out of memory: the writer starts the log over itself, as it would have.
+        }
+        return;
+    }
+    // Between the writer's turns only, as a merge step runs, and never waiting for SQLite's lock:
+    // a writer busy now starts the log over itself, as it would have.
     std::unique_lock turn(writeTurnLock_, std::try_to_lock);
     if (!turn.owns_lock() || writerWaitingForTurn_ > 0 || waitingRequests() > 0) return;
     try {
@@ -188,7 +210,7 @@ void SQLiteMessageStore::restartLogWhileIdle() {
         if (const std::optional<std::int64_t> version = checkpointer_->scalarInt("PRAGMA user_version"))
             checkpointer_->execute(fmt::format("PRAGMA user_version = {}", *version));
     } catch (const SQLiteError&) {
-        // Busy or failed: the writer starts the log over itself, as it would have.
+        // Busy or failed: the writer starts the log over itself.
     }
     try {
         checkpointer_->setBusyTimeout(SQLiteDatabase::busyTimeoutMilliseconds);
@@ -210,6 +232,7 @@ asio::awaitable<void> SQLiteMessageStore::close() {
     co_await std::move(closeMerger);
     // First, so that no checkpoint runs beside the closing one.
     auto closeCheckpointer = runOn(checkpointQueue_, [self] {
+        self->restartTimer_.cancel();
         if (self->checkpointer_) {
             self->checkpointer_->close();
             self->checkpointer_.reset();

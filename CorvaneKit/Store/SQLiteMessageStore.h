@@ -438,11 +438,13 @@ private:
     // After a commit of the writer: starts a checkpoint on the checkpoint queue once the log holds
     // `pages` >= checkpointLogPages and none is waiting to start.
     void logCommitted(int pages);
-    // On the checkpoint queue, after a checkpoint that copied the whole log: starts the log over
-    // with a one-page write of its own while the writer is idle. The first write into a wholly
-    // copied log starts it over and syncs the log's new header to disk first, so a sync write
-    // that came first waited for the disk, several milliseconds.
-    void restartLogWhileIdle();
+    // On the checkpoint queue: a checkpoint and, when it has copied the whole log and the writer
+    // has been idle for idleMergeDelay, a one-page write of its own that starts the log over
+    // (tried again on restartTimer_ while the writer's last turn is more recent). The first write
+    // into a wholly copied log starts it over and syncs the log's new header to disk first, so a
+    // sync write that came first waited for the disk, several milliseconds or far more on a busy
+    // disk.
+    void checkpointStep();
 
     template <class T, class Run>
     static std::expected<T, StoreError> guarded(Run&& run) {
@@ -477,13 +479,14 @@ private:
     std::optional<std::filesystem::path> fileURL_;
     Strand queue_;        // the writer queue: db_ is used only here
     Strand searchQueue_;  // the search queue: reader_ is used only here
-    Strand checkpointQueue_;  // checkpointer_ is used only here
+    Strand checkpointQueue_;  // checkpointer_ and restartTimer_ are used only here
     Strand mergeQueue_;       // merger_ and mergeTimer_ are used only here
     std::unique_ptr<SQLiteDatabase> db_;
     std::unique_ptr<SQLiteDatabase> reader_;
     std::unique_ptr<SQLiteDatabase> checkpointer_;
     std::unique_ptr<SQLiteDatabase> merger_;
     asio::steady_timer mergeTimer_;
+    asio::steady_timer restartTimer_;
     // Held by the writer through each turn of requests and by each background merge step, so a
     // step never makes a write wait on SQLite's lock (which it would poll in sleeps of
     // milliseconds) and a write waits for one step at most.

@@ -23,12 +23,13 @@ constexpr char kRecordSeparator = '\x1E';  // between entries
 
 void appendWithoutSeparators(std::string& out, std::string_view text) {
     // Separators are rare in mail: the text goes in whole unless it has one.
-    if (std::none_of(text.begin(), text.end(), [](char c) { return c == kUnitSeparator || c == kRecordSeparator; })) {
+    const auto isSeparator = [](char c) { return c == kUnitSeparator || c == kRecordSeparator; };
+    if (std::none_of(text.begin(), text.end(), isSeparator)) {
         out += text;
         return;
     }
     for (char c : text)
-        if (c != kUnitSeparator && c != kRecordSeparator) out += c;
+        if (!isSeparator(c)) out += c;
 }
 
 // Texts (strings or views, as a TextList or FlagList reads them) joined by `separator`.
@@ -302,9 +303,10 @@ void SQLiteMessageStore::upsertMessages(SQLiteDatabase& db, const std::vector<Me
             values.emplace_back(summary.uid);
             db.run(kInsertMessage, values);
             const std::int64_t id = db.lastInsertRowID();
-            db.run(kInsertText, {id, addressSearchText(summary.from), recipientSearchText(summary),
-                                 summary.subject, summary.snippet,
-                                 summary.attachmentNames ? joined(*summary.attachmentNames, " ") : std::string()});
+            db.run(kInsertText,
+                   {id, addressSearchText(summary.from), recipientSearchText(summary), summary.subject,
+                    summary.snippet,
+                    summary.attachmentNames ? joined(*summary.attachmentNames, " ") : std::string()});
         }
     }
 }

@@ -34,7 +34,8 @@ TEST_F(SQLiteDatabaseTest, CachesStatementsByExactTextAndHandsThemOutReset) {
 // contend for; SQLite reports nothing used when it doesn't count.
 TEST_F(SQLiteDatabaseTest, ConnectionsLeaveSQLiteAllocationsUncounted) {
     SQLiteDatabase second((folder / "test.sqlite").string(), true);
-    for (int value = 0; value < 100; ++value) db.run("INSERT INTO t (a, b) VALUES (?, ?)", {value, "some text"});
+    for (int value = 0; value < 100; ++value)
+        db.run("INSERT INTO t (a, b) VALUES (?, ?)", {value, "some text"});
     EXPECT_EQ(second.scalarInt("SELECT COUNT(*) FROM t"), 100);
     EXPECT_EQ(sqlite3_memory_used(), 0);
 }
