@@ -62,6 +62,15 @@ public:
     const MailAddress at(std::size_t index) const;
     const MailAddress operator[](std::size_t index) const { return at(index); }
     std::vector<MailAddress> addresses() const;
+    // Calls `visit(name, email)` for each address in order, with views into the list: reading
+    // without building a MailAddress each.
+    template <class Visit>
+    void forEach(Visit&& visit) const {
+        for (PackedText::Reader in(bytes_.view()); !in.atEnd();) {
+            const std::optional<std::string_view> name = in.optional();
+            visit(name, in.text());
+        }
+    }
     explicit operator std::vector<MailAddress>() const { return addresses(); }
 
     friend bool operator==(const AddressList&, const AddressList&) = default;

@@ -14,11 +14,22 @@ constexpr const char* kDatabaseClosed = "database closed";
 
 SQLiteError closedError() { return SQLiteError{SQLiteError::misuse, kDatabaseClosed}; }
 
+// SQLite counts every allocation under one process-wide lock unless told not to: with a store's
+// writer, reader, checkpointer and merger working at once, a sync write waited on that lock
+// behind the checkpointer's copying. Nothing here reads those counts. The setting is taken
+// before the first connection of the process; every connection is opened here, so none comes
+// before it.
+void leaveAllocationsUncounted() {
+    static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)configured;
+}
+
 }  // namespace
 
 SQLiteDatabase::SQLiteDatabase(std::string path, bool readOnly) : path_(std::move(path)) {
     const int flags =
         SQLITE_OPEN_NOMUTEX | (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    leaveAllocationsUncounted();
     sqlite3* handle = nullptr;
     const int result = sqlite3_open_v2(path_.c_str(), &handle, flags, nullptr);
     if (handle == nullptr) throw SQLiteError{result, "cannot open database"};
@@ -72,6 +83,14 @@ SQLiteDatabase::Statement SQLiteDatabase::prepare(const std::string& sql) {
 }
 
 void SQLiteDatabase::bind(const std::vector<SQLValue>& values, Statement statement) {
+    bindValues(values, statement, true);
+}
+
+void SQLiteDatabase::bindBorrowed(const std::vector<SQLValue>& values, Statement statement) {
+    bindValues(values, statement, false);
+}
+
+void SQLiteDatabase::bindValues(const std::vector<SQLValue>& values, Statement statement, bool copyTexts) {
     int index = 1;
     for (const SQLValue& value : values) {
         const int result = std::visit(
@@ -83,8 +102,8 @@ void SQLiteDatabase::bind(const std::vector<SQLValue>& values, Statement stateme
                     return sqlite3_bind_double(statement, index, v);
                 } else if constexpr (std::is_same_v<V, std::string>) {
                     // The byte length, never a NUL-terminated read: a NUL inside stays part of it.
-                    return sqlite3_bind_text64(statement, index, v.data(), v.size(), SQLITE_TRANSIENT,
-                                               SQLITE_UTF8);
+                    return sqlite3_bind_text64(statement, index, v.data(), v.size(),
+                                               copyTexts ? SQLITE_TRANSIENT : SQLITE_STATIC, SQLITE_UTF8);
                 } else {
                     return sqlite3_bind_null(statement, index);
                 }
@@ -108,7 +127,7 @@ SQLiteDatabase::Resetter::~Resetter() { sqlite3_reset(statement); }
 void SQLiteDatabase::run(const std::string& sql, const std::vector<SQLValue>& values) {
     Statement statement = prepare(sql);
     Resetter resetter{statement};
-    bind(values, statement);
+    bindBorrowed(values, statement);
     while (step(statement)) {
     }
 }
@@ -117,7 +136,7 @@ std::optional<std::int64_t> SQLiteDatabase::scalarInt(const std::string& sql,
                                                       const std::vector<SQLValue>& values) {
     Statement statement = prepare(sql);
     Resetter resetter{statement};
-    bind(values, statement);
+    bindBorrowed(values, statement);
     if (!step(statement)) return std::nullopt;
     std::optional<std::int64_t> value;
     if (!columnIsNull(statement, 0)) value = columnInt(statement, 0);

@@ -70,7 +70,7 @@ public:
     void query(const std::string& sql, const std::vector<SQLValue>& values, Row&& row) {
         Statement statement = prepare(sql);
         Resetter resetter{statement};
-        bind(values, statement);
+        bindBorrowed(values, statement);
         while (step(statement)) row(statement);
     }
 
@@ -138,6 +138,10 @@ private:
         ~Resetter();
     };
     void rollbackQuietly() noexcept;
+    // bind(), the texts read from `values` in place rather than copied: only for a statement
+    // stepped and reset while `values` lives (a later prepare() of it clears the bindings).
+    void bindBorrowed(const std::vector<SQLValue>& values, Statement statement);
+    void bindValues(const std::vector<SQLValue>& values, Statement statement, bool copyTexts);
 
     sqlite3* handle_ = nullptr;
     std::string path_;

@@ -56,6 +56,7 @@ SQLiteMessageStore::SQLiteMessageStore(Token, const Uuid& account,
       checkpointQueue_(asio::make_strand(executor)),
       mergeQueue_(asio::make_strand(executor)),
       mergeTimer_(mergeQueue_),
+      restartTimer_(checkpointQueue_),
       idleTimer_(queue_) {}
 
 SQLiteMessageStore::~SQLiteMessageStore() = default;
@@ -102,7 +103,7 @@ std::expected<std::shared_ptr<SQLiteMessageStore>, StoreError> SQLiteMessageStor
             reader->execute(fmt::format("PRAGMA cache_size = -{}", readerCacheKiB));
             checkpointer = std::make_unique<SQLiteDatabase>(path, false);
             merger = std::make_unique<SQLiteDatabase>(path, false);
-            merger->execute(fmt::format("PRAGMA cache_size = -{}", writerCacheKiB));
+            merger->execute(fmt::format("PRAGMA cache_size = -{}", mergerCacheKiB));
             // A lock held by another process fails a merge step at once rather than holding the
             // merge queue; merging is tried again after the next changes.
             merger->setBusyTimeout(0);
@@ -158,17 +159,63 @@ void SQLiteMessageStore::logCommitted(int pages) {
     try {
         asio::post(checkpointQueue_, [self = shared_from_this()] {
             self->checkpointWaiting_ = false;
-            if (!self->checkpointer_) return;
-            try {
-                // PASSIVE: copies what no reader still needs, alongside the writer, never waiting.
-                self->checkpointer_->execute("PRAGMA wal_checkpoint(PASSIVE)");
-            } catch (const SQLiteError&) {
-                // The next commit over the mark starts another.
-            }
+            self->checkpointStep();
         });
     } catch (...) {
         // Called inside SQLite's commit: nothing may escape. The next commit tries again.
         checkpointWaiting_ = false;
+    }
+}
+
+void SQLiteMessageStore::checkpointStep() {
+    if (!checkpointer_) return;
+    bool copiedAll = false;
+    try {
+        // PASSIVE: copies what no reader still needs, alongside the writer, never waiting. Its
+        // row: busy, frames in the log, frames copied.
+        const auto read = [&copiedAll](SQLiteDatabase::Statement row) {
+            const std::int64_t frames = SQLiteDatabase::columnInt(row, 1);
+            copiedAll = frames > 0 && SQLiteDatabase::columnInt(row, 2) == frames;
+        };
+        checkpointer_->query("PRAGMA wal_checkpoint(PASSIVE)", {}, read);
+    } catch (const SQLiteError&) {
+        // The next commit over the mark starts another.
+        return;
+    }
+    if (!copiedAll) return;
+    // A writer whose turn ended moments ago is likely to have another request soon: wait until
+    // it has been idle as long as a merge step waits, then copy again and start over.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point turnEnded{Clock::duration(lastTurnEnded_.load())};
+    const auto sinceTurn = Clock::now() - turnEnded;
+    if (sinceTurn < idleMergeDelay) {
+        try {
+            restartTimer_.expires_after(idleMergeDelay - sinceTurn);
+            restartTimer_.async_wait([weak = weak_from_this()](std::error_code error) {
+                if (error) return;
+                if (auto self = weak.lock()) self->checkpointStep();
+            });
+        } catch (...) {
+            // Out of memory: the writer starts the log over itself, as it would have.
+        }
+        return;
+    }
+    // Between the writer's turns only, as a merge step runs, and never waiting for SQLite's lock:
+    // a writer busy now starts the log over itself, as it would have.
+    std::unique_lock turn(writeTurnLock_, std::try_to_lock);
+    if (!turn.owns_lock() || writerWaitingForTurn_ > 0 || waitingRequests() > 0) return;
+    try {
+        checkpointer_->setBusyTimeout(0);
+        // Writing the version it has is the smallest write: one page.
+        if (const std::optional<std::int64_t> version = checkpointer_->scalarInt("PRAGMA user_version"))
+            checkpointer_->execute(fmt::format("PRAGMA user_version = {}", *version));
+    } catch (const SQLiteError&) {
+        // Busy or failed: the writer starts the log over itself.
+    }
+    try {
+        checkpointer_->setBusyTimeout(SQLiteDatabase::busyTimeoutMilliseconds);
+    } catch (const SQLiteError&) {
+        // Only a closed connection refuses, and checkpointer_ is open here.
     }
 }
 
@@ -185,6 +232,7 @@ asio::awaitable<void> SQLiteMessageStore::close() {
     co_await std::move(closeMerger);
     // First, so that no checkpoint runs beside the closing one.
     auto closeCheckpointer = runOn(checkpointQueue_, [self] {
+        self->restartTimer_.cancel();
         if (self->checkpointer_) {
             self->checkpointer_->close();
             self->checkpointer_.reset();

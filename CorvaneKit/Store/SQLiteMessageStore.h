@@ -13,6 +13,8 @@
 //
 // A file-backed store checkpoints its log on a third connection and queue of its own, once the
 // log holds checkpointLogPages pages, so that writes never wait for a checkpoint and its sync.
+// Once a checkpoint has copied the whole log, that connection also starts the log over while the
+// writer is idle: the first write into a wholly copied log syncs the log's new header.
 //
 // A write adds its full-text rows to the index as one new segment and, as a rule, merges
 // nothing: merging the index's segments, which keeps searches fast, is background work. Writes
@@ -88,9 +90,14 @@ public:
     static constexpr std::string_view searchQueueSuffix = ".search";
     // Page-cache sizes, applied as negative cache_size values. The reader's holds the rows and
     // index pages of the newest mail that one typed query after another reads again; at 512 KiB
-    // each search of a large store read most of its pages from the file anew.
-    static constexpr int writerCacheKiB = 1024;
+    // each search of a large store read most of its pages from the file anew. The writer's holds
+    // the index pages a sync window's rows land on (Message-IDs land anywhere in their index)
+    // and a window's changed pages until its commit: at 1 MiB a 200-message window into a
+    // 100,000-message store read a few hundred pages anew and wrote pages to the log before its
+    // commit, to write them again at the commit. The merger reads segments through once.
+    static constexpr int writerCacheKiB = 16384;
     static constexpr int readerCacheKiB = 8192;
+    static constexpr int mergerCacheKiB = 1024;
     // The log size, in pages, from which a checkpoint is started after a commit.
     static constexpr int checkpointLogPages = 1000;
     // About the most index pages one merge step writes: a request made during a step waits for
@@ -282,14 +289,14 @@ public:
     // --- Stored text forms ----------------------------------------------------------------------
 
     // Entries "name U+001F address" joined by U+001E, separators removed from the fields.
-    static std::string encodeAddresses(const std::vector<MailAddress>& addresses);
+    static std::string encodeAddresses(const AddressList& addresses);
     static std::vector<MailAddress> decodeAddresses(std::string_view text);
     // The five list headers joined by U+001F, each "=" + value when present, "" when absent.
     static std::string encodeListInfo(const ListHeaders& headers);
     // Absent unless the text has exactly five fields.
     static std::optional<ListHeaders> decodeListInfo(std::string_view text);
     // "name address" (or the address alone) per address, joined by spaces: full-text input.
-    static std::string addressSearchText(const std::vector<MailAddress>& addresses);
+    static std::string addressSearchText(const AddressList& addresses);
 
     // --- Library listings -----------------------------------------------------------------------
 
@@ -431,6 +438,13 @@ private:
     // After a commit of the writer: starts a checkpoint on the checkpoint queue once the log holds
     // `pages` >= checkpointLogPages and none is waiting to start.
     void logCommitted(int pages);
+    // On the checkpoint queue: a checkpoint and, when it has copied the whole log and the writer
+    // has been idle for idleMergeDelay, a one-page write of its own that starts the log over
+    // (tried again on restartTimer_ while the writer's last turn is more recent). The first write
+    // into a wholly copied log starts it over and syncs the log's new header to disk first, so a
+    // sync write that came first waited for the disk, several milliseconds or far more on a busy
+    // disk.
+    void checkpointStep();
 
     template <class T, class Run>
     static std::expected<T, StoreError> guarded(Run&& run) {
@@ -465,13 +479,14 @@ private:
     std::optional<std::filesystem::path> fileURL_;
     Strand queue_;        // the writer queue: db_ is used only here
     Strand searchQueue_;  // the search queue: reader_ is used only here
-    Strand checkpointQueue_;  // checkpointer_ is used only here
+    Strand checkpointQueue_;  // checkpointer_ and restartTimer_ are used only here
     Strand mergeQueue_;       // merger_ and mergeTimer_ are used only here
     std::unique_ptr<SQLiteDatabase> db_;
     std::unique_ptr<SQLiteDatabase> reader_;
     std::unique_ptr<SQLiteDatabase> checkpointer_;
     std::unique_ptr<SQLiteDatabase> merger_;
     asio::steady_timer mergeTimer_;
+    asio::steady_timer restartTimer_;
     // Held by the writer through each turn of requests and by each background merge step, so a
     // step never makes a write wait on SQLite's lock (which it would poll in sleeps of
     // milliseconds) and a write waits for one step at most.

@@ -21,19 +21,26 @@ namespace {
 constexpr char kUnitSeparator = '\x1F';    // between the fields of an entry
 constexpr char kRecordSeparator = '\x1E';  // between entries
 
-std::string withoutSeparators(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+void appendWithoutSeparators(std::string& out, std::string_view text) {
+    // Separators are rare in mail: the text goes in whole unless it has one.
+    const auto isSeparator = [](char c) { return c == kUnitSeparator || c == kRecordSeparator; };
+    if (std::none_of(text.begin(), text.end(), isSeparator)) {
+        out += text;
+        return;
+    }
     for (char c : text)
-        if (c != kUnitSeparator && c != kRecordSeparator) out += c;
-    return out;
+        if (!isSeparator(c)) out += c;
 }
 
-std::string joined(const std::vector<std::string>& words, std::string_view separator) {
+// Texts (strings or views, as a TextList or FlagList reads them) joined by `separator`.
+template <class Texts>
+std::string joined(const Texts& words, std::string_view separator) {
     std::string out;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        if (i > 0) out += separator;
-        out += words[i];
+    bool first = true;
+    for (const auto& word : words) {
+        if (!first) out += separator;
+        first = false;
+        out += word;
     }
     return out;
 }
@@ -145,14 +152,14 @@ std::unordered_map<std::uint32_t, ExistingRow> existingRowsOf(SQLiteDatabase& db
 
 // --- Text forms ---------------------------------------------------------------------------------
 
-std::string SQLiteMessageStore::encodeAddresses(const std::vector<MailAddress>& addresses) {
+std::string SQLiteMessageStore::encodeAddresses(const AddressList& addresses) {
     std::string out;
-    for (std::size_t i = 0; i < addresses.size(); ++i) {
-        if (i > 0) out += kRecordSeparator;
-        if (addresses[i].name) out += withoutSeparators(*addresses[i].name);
+    addresses.forEach([&out](std::optional<std::string_view> name, std::string_view email) {
+        if (!out.empty()) out += kRecordSeparator;
+        if (name) appendWithoutSeparators(out, *name);
         out += kUnitSeparator;
-        out += withoutSeparators(addresses[i].email);
-    }
+        appendWithoutSeparators(out, email);
+    });
     return out;
 }
 
@@ -166,22 +173,43 @@ std::string SQLiteMessageStore::encodeListInfo(const ListHeaders& headers) {
         if (i > 0) out += kUnitSeparator;
         if (fields[i]) {
             out += '=';
-            out += withoutSeparators(*fields[i]);
+            appendWithoutSeparators(out, *fields[i]);
         }
     }
     return out;
 }
 
-std::string SQLiteMessageStore::addressSearchText(const std::vector<MailAddress>& addresses) {
-    std::string out;
-    for (std::size_t i = 0; i < addresses.size(); ++i) {
-        if (i > 0) out += ' ';
-        if (addresses[i].name) {
-            out += *addresses[i].name;
+namespace {
+
+// Appends "name address" (or the address alone) per address, a space between entries; `first`
+// says whether the next entry is the text's first, so that lists can follow one another.
+void appendAddressSearchText(std::string& out, const AddressList& addresses, bool& first) {
+    addresses.forEach([&out, &first](std::optional<std::string_view> name, std::string_view email) {
+        if (!first) out += ' ';
+        first = false;
+        if (name) {
+            out += *name;
             out += ' ';
         }
-        out += addresses[i].email;
-    }
+        out += email;
+    });
+}
+
+// The To and Cc entries as one full-text input, as addressSearchText() makes it of both lists.
+std::string recipientSearchText(const MessageSummary& summary) {
+    std::string out;
+    bool first = true;
+    appendAddressSearchText(out, summary.to, first);
+    appendAddressSearchText(out, summary.cc, first);
+    return out;
+}
+
+}  // namespace
+
+std::string SQLiteMessageStore::addressSearchText(const AddressList& addresses) {
+    std::string out;
+    bool first = true;
+    appendAddressSearchText(out, addresses, first);
     return out;
 }
 
@@ -219,10 +247,6 @@ void SQLiteMessageStore::upsertMessages(SQLiteDatabase& db, const std::vector<Me
             db.run(kDeleteMessage, {mailbox, summary.uid});
             continue;
         }
-        std::string sender = encodeAddresses(summary.from.addresses());
-        std::string to = encodeAddresses(summary.to.addresses());
-        std::string cc = encodeAddresses(summary.cc.addresses());
-
         std::optional<ExistingRow> existing;
         if (repeated) {
             db.query(kSelectExisting, {mailbox, summary.uid},
@@ -234,28 +258,27 @@ void SQLiteMessageStore::upsertMessages(SQLiteDatabase& db, const std::vector<Me
         // An empty snippet never replaces a stored one.
         SQLValue snippet = summary.snippet;
         if (existing && summary.snippet.empty()) snippet = existing->values[kSnippetColumn];
-        std::vector<SQLValue> values{
-            secondsSince1970(summary.date),
-            summary.subject,
-            sender,
-            to,
-            cc,
-            summary.messageID,
-            summary.inReplyTo.optional(),
-            joined(summary.flags.vector(), " "),
-            summary.size,
-            summary.hasAttachments,
-            snippet,
-            summary.references ? SQLValue(joined(summary.references->vector(), " ")) : SQLValue(),
-            summary.listInfo ? SQLValue(encodeListInfo(*summary.listInfo)) : SQLValue(),
-            summary.isSeen(),
-            summary.isFlagged(),
-            SQLValue(ListStoreHooks::attachmentNamesValue(summary.attachmentNames)),
-            summary.labels ? SQLValue(AttachmentNames::pack(*summary.labels)) : SQLValue(),
-        };
-
-        std::vector<MailAddress> recipients = summary.to.addresses();
-        recipients.insert(recipients.end(), summary.cc.begin(), summary.cc.end());
+        // The columns, then the row's id or its mailbox and UID; each value moved in (an
+        // initializer list would copy every text).
+        std::vector<SQLValue> values;
+        values.reserve(19);
+        values.emplace_back(secondsSince1970(summary.date));
+        values.emplace_back(summary.subject);
+        values.emplace_back(encodeAddresses(summary.from));
+        values.emplace_back(encodeAddresses(summary.to));
+        values.emplace_back(encodeAddresses(summary.cc));
+        values.emplace_back(summary.messageID);
+        values.emplace_back(summary.inReplyTo.optional());
+        values.emplace_back(joined(summary.flags, " "));
+        values.emplace_back(summary.size);
+        values.emplace_back(summary.hasAttachments);
+        values.emplace_back(snippet);
+        values.emplace_back(summary.references ? SQLValue(joined(*summary.references, " ")) : SQLValue());
+        values.emplace_back(summary.listInfo ? SQLValue(encodeListInfo(*summary.listInfo)) : SQLValue());
+        values.emplace_back(summary.isSeen());
+        values.emplace_back(summary.isFlagged());
+        values.emplace_back(SQLValue(ListStoreHooks::attachmentNamesValue(summary.attachmentNames)));
+        values.emplace_back(summary.labels ? SQLValue(AttachmentNames::pack(*summary.labels)) : SQLValue());
 
         if (existing) {
             // A row that would stay as it is isn't written: a warm re-sync rewrites nothing.
@@ -269,10 +292,10 @@ void SQLiteMessageStore::upsertMessages(SQLiteDatabase& db, const std::vector<Me
             values.emplace_back(existing->id);
             db.run(kUpdateMessage, values);
             if (summary.attachmentNames && !summary.attachmentNames->empty() && !hadAttachmentNames)
-                db.run(kFillTextAttachments, {joined(summary.attachmentNames->vector(), " "), existing->id});
+                db.run(kFillTextAttachments, {joined(*summary.attachmentNames, " "), existing->id});
             if (textChanged) {
                 db.run(kUpdateText,
-                       {addressSearchText(summary.from.addresses()), addressSearchText(recipients),
+                       {addressSearchText(summary.from), recipientSearchText(summary),
                         summary.subject, snippetText, existing->id});
             }
         } else {
@@ -280,10 +303,10 @@ void SQLiteMessageStore::upsertMessages(SQLiteDatabase& db, const std::vector<Me
             values.emplace_back(summary.uid);
             db.run(kInsertMessage, values);
             const std::int64_t id = db.lastInsertRowID();
-            db.run(kInsertText, {id, addressSearchText(summary.from.addresses()),
-                                 addressSearchText(recipients), summary.subject, summary.snippet,
-                                 summary.attachmentNames ? joined(summary.attachmentNames->vector(), " ")
-                                                         : std::string()});
+            db.run(kInsertText,
+                   {id, addressSearchText(summary.from), recipientSearchText(summary), summary.subject,
+                    summary.snippet,
+                    summary.attachmentNames ? joined(*summary.attachmentNames, " ") : std::string()});
         }
     }
 }

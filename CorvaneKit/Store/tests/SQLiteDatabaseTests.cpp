@@ -30,6 +30,16 @@ TEST_F(SQLiteDatabaseTest, CachesStatementsByExactTextAndHandsThemOutReset) {
     EXPECT_NE(db.prepare("SELECT  ? IS NULL"), first) << "one more space is another text";
 }
 
+// Counting takes a process-wide lock on every allocation, which the store's connections would
+// contend for; SQLite reports nothing used when it doesn't count.
+TEST_F(SQLiteDatabaseTest, ConnectionsLeaveSQLiteAllocationsUncounted) {
+    SQLiteDatabase second((folder / "test.sqlite").string(), true);
+    for (int value = 0; value < 100; ++value)
+        db.run("INSERT INTO t (a, b) VALUES (?, ?)", {value, "some text"});
+    EXPECT_EQ(second.scalarInt("SELECT COUNT(*) FROM t"), 100);
+    EXPECT_EQ(sqlite3_memory_used(), 0);
+}
+
 TEST_F(SQLiteDatabaseTest, ScalarIntReadsTheFirstRowOnly) {
     EXPECT_EQ(db.scalarInt("SELECT a FROM t"), std::nullopt);
     db.run("INSERT INTO t (a) VALUES (?)", {});  // the missing value is NULL

@@ -7,6 +7,8 @@
 #include <asio/use_future.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <future>
 #include <random>
 
@@ -59,6 +61,43 @@ protected:
     std::filesystem::path file = folder / "ACCOUNT/messages.sqlite";
     std::shared_ptr<SQLiteMessageStore> store;
 };
+
+// The salt in the log's header, which changes each time the log is started over.
+std::string logSalt(const std::filesystem::path& file) {
+    std::ifstream log(file.string() + "-wal", std::ios::binary);
+    std::string header(32, '\0');
+    log.read(header.data(), 32);
+    return log ? header.substr(16, 8) : std::string();
+}
+
+// The first write into a log a checkpoint has wholly copied starts it over and syncs its new
+// header to disk; the checkpointer does that while the writer is idle, so no sync write waits.
+TEST_F(SQLiteMessageStoreTest, TheCheckpointerStartsACopiedLogOverWhileTheWriterIsIdle) {
+    const std::uintmax_t logBytesAtMark =
+        32 + static_cast<std::uintmax_t>(SQLiteMessageStore::checkpointLogPages) * (4096 + 24);
+    std::uint32_t next = 1;
+    // Merge steps, which write too, wait while more writes are announced.
+    store->expectMoreWrites(true);
+    while (std::filesystem::file_size(file.string() + "-wal") < logBytesAtMark && next < 40'000) {
+        sync(MailboxSyncWrite{"INBOX", 7, summaries(next, next + 199), std::nullopt, next + 199});
+        next += 200;
+        store->expectMoreWrites(true);
+    }
+    ASSERT_GE(std::filesystem::file_size(file.string() + "-wal"), logBytesAtMark);
+    const std::string written = logSalt(file);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (logSalt(file) == written && std::chrono::steady_clock::now() < deadline) {
+        store->expectMoreWrites(true);
+        std::this_thread::yield();
+    }
+    EXPECT_NE(logSalt(file), written) << "the log is started over with no write from the writer";
+    store->expectMoreWrites(false);
+
+    sync(MailboxSyncWrite{"INBOX", 7, summaries(next, next + 199), std::nullopt, next + 199});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM messages"), next + 199);
+    EXPECT_EQ(count("PRAGMA user_version"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM message_text WHERE message_text MATCH 'snippet'"), next + 199);
+}
 
 TEST_F(SQLiteMessageStoreTest, OpensOwnerOnlyInWALModeAtTheCurrentSchema) {
     EXPECT_EQ(modeOf(file.parent_path()), 0700u);
