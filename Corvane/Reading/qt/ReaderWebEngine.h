@@ -17,6 +17,8 @@ class ReaderWebEngine : public QObject {
 public:
     // Before the application object: the graphics the engine draws with, and its switches.
     static void prepareBeforeApplication();
+    // Whether the only OpenGL the process could get is a software rasteriser.
+    static bool softwareGraphicsOnly();
     static ReaderWebEngine& shared();
     // Whether the engine was made (the profile exists).
     static bool started();
