@@ -89,7 +89,7 @@ ReaderWebEngine* instance = nullptr;
 
 }  // namespace
 
-bool ReaderWebEngine::softwareGraphicsOnly() {
+bool ReaderWebEngine::softwareGraphicsOnly(const QString& devices) {
     if (qEnvironmentVariableIntValue("LIBGL_ALWAYS_SOFTWARE") != 0) return true;
     // A graphics driver, Mesa's or the proprietary one, works through device nodes; with none the
     // process can see, Mesa's OpenGL is its software rasteriser (a virtual X server, a machine
@@ -97,8 +97,8 @@ bool ReaderWebEngine::softwareGraphicsOnly() {
     const auto anyDevice = [](const QString& folder, const QStringList& names) {
         return !QDir(folder).entryList(names, QDir::System | QDir::Files).isEmpty();
     };
-    return !anyDevice(QStringLiteral("/dev/dri"), {QStringLiteral("card*"), QStringLiteral("renderD*")}) &&
-           !anyDevice(QStringLiteral("/dev"), {QStringLiteral("nvidia*")});
+    return !anyDevice(devices + QStringLiteral("/dri"), {QStringLiteral("card*"), QStringLiteral("renderD*")}) &&
+           !anyDevice(devices, {QStringLiteral("nvidia*")});
 }
 
 void ReaderWebEngine::prepareBeforeApplication() {
