@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include <QString>
@@ -62,7 +63,7 @@ TEST(ReaderWebEngine, GraphicsAreSoftwareOnlyWithoutAGraphicsDeviceOrWhenMesaIsT
     };
     const Case cases[] = {
         {"no device at all", {}, nullptr, true},
-        {"only unrelated devices", {"null", "tty0", "dri/by-path"}, nullptr, true},
+        {"only unrelated devices and folders", {"null", "tty0", "dri/by-path/"}, nullptr, true},
         {"a render node", {"dri/renderD128"}, nullptr, false},
         {"a card node", {"dri/card0"}, nullptr, false},
         {"the proprietary driver's node", {"nvidia0"}, nullptr, false},
@@ -75,13 +76,11 @@ TEST(ReaderWebEngine, GraphicsAreSoftwareOnlyWithoutAGraphicsDeviceOrWhenMesaIsT
         QTemporaryDir root;
         const std::filesystem::path dev = root.path().toStdString();
         std::filesystem::create_directories(dev / "dri");
-        for (const char* device : c.devices) {
-            if (std::string_view(device).ends_with("by-path")) {
+        for (const std::string device : c.devices)
+            if (device.ends_with('/'))
                 std::filesystem::create_directories(dev / device);
-                continue;
-            }
-            std::ofstream(dev / device) << "";
-        }
+            else
+                std::ofstream(dev / device) << "";
         if (c.mesaSoftware)
             qputenv("LIBGL_ALWAYS_SOFTWARE", c.mesaSoftware);
         else
