@@ -27,10 +27,11 @@ void paintedShadowBoxLine(uchar* line, int count, qsizetype step, int radius, st
     }
 }
 
-// The box radius whose three passes spread an edge as the glow of `blur` does: from full to clear
-// across `blur`, about ±1.65 standard deviations of the gaussian they make.
+// The box radius whose three passes spread an edge as the glow of `blur` does. The glow is
+// centred on its rectangle's edge and fades out over about twice its radius, with a long tail: a
+// gaussian of two thirds of the radius follows it within a few levels of grey.
 int paintedShadowBoxRadius(qreal blur) {
-    const qreal deviation = 0.3 * blur;
+    const qreal deviation = 2 * blur / 3;
     return std::max(0, int(std::lround(std::sqrt(deviation * deviation + 0.25) - 0.5)));
 }
 
@@ -110,17 +111,22 @@ void PaintedSoftShadow::paint(QPainter* painter) {
             if (opacity <= 0) continue;
             QImage layer(pixels, QImage::Format_Alpha8);
             layer.fill(0);
+            // As the glow lies: half a blur inside the shape's edge, its corners as much tighter.
+            const qreal blur = std::max(0.0, shade.value(QStringLiteral("radius")).toDouble());
+            const qreal inset = std::min({blur / 2, shape.width() / 2, shape.height() / 2});
+            const QRectF core = shape.adjusted(inset, inset, -inset, -inset)
+                                    .translated(0, shade.value(QStringLiteral("y")).toDouble());
+            const qreal coreCorner = std::max(0.0, corner - inset);
             {
                 QPainter shapePainter(&layer);
                 shapePainter.setRenderHint(QPainter::Antialiasing);
                 shapePainter.scale(scale, scale);
                 shapePainter.setPen(Qt::NoPen);
                 shapePainter.setBrush(Qt::black);
-                shapePainter.drawRoundedRect(shape.translated(0, shade.value(QStringLiteral("y")).toDouble()), corner,
-                                             corner);
+                shapePainter.drawRoundedRect(core, coreCorner, coreCorner);
             }
             blurAlpha(layer.bits(), layer.width(), layer.height(), layer.bytesPerLine(),
-                      paintedShadowBoxRadius(shade.value(QStringLiteral("radius")).toDouble() * scale));
+                      paintedShadowBoxRadius(blur * scale));
             const int strength = int(std::lround(opacity * 255));
             for (int y = 0; y < layer.height(); ++y) {
                 const uchar* row = layer.constScanLine(y);

@@ -77,7 +77,7 @@ TEST(KitPaintedShadow, TheLayersFallBelowTheShapeAndCutOutClearsIt) {
         if (cutOut) {
             EXPECT_EQ(alpha(100, 70), 0);
         } else {
-            EXPECT_NEAR(alpha(100, 70), int(255 * (1 - 0.8 * 0.7)), 3);
+            EXPECT_NEAR(alpha(100, 70), int(255 * (1 - 0.8 * 0.7)), 6);
         }
     }
 }

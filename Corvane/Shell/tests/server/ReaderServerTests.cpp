@@ -1186,8 +1186,9 @@ TEST(ReaderWeb, TheSendersCardCastsItsShadowOnThePageInLightAndDark) {
         ASSERT_TRUE(app.session
                         .request({{"cmd", "appearance"}, {"window", main}, {"theme", "Corvane.Kit/Theme"}, {"mode", mode}})
                         .value("ok", false));
-        if (!readerItem(app.session, "peopleCardTitle"))
+        if (!readerItem(app.session, "peopleCardTitle")) {
             ASSERT_TRUE(app.session.click(readerItem(app.session, "peopleCardButton")));
+        }
         // The card's face, once it has faded in.
         std::optional<ViewItem> card;
         ASSERT_TRUE(app.session.waitUntil([&] {
