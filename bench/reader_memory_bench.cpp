@@ -1,8 +1,9 @@
 // The app's memory as a person leaves it reading: the 100,000-message cached inbox shown and one
 // HTML newsletter (about 200 KB) open in the reader, its page loaded. Resident (RSS) and
 // proportional (PSS) memory summed over the app and every process below it (the web engine's),
-// from /proc/<pid>/smaps_rollup, with a breakdown per process (targets: RSS within 400 MB, PSS
-// within 300 MB). Runs the app built with the view probe on a private X server:
+// from /proc/<pid>/smaps_rollup, with a breakdown per process (targets: RSS within 180 MiB with the
+// inbox shown, PSS within 260 MiB with the message open; the figures are MiB). Runs the app built
+// with the view probe on a private X server:
 //   bench_reader_memory [program] [rounds] [reference program] [NAME=VALUE for the app's environment...]
 #include <unistd.h>
 
@@ -246,9 +247,14 @@ bool measureOnce(Side& side, int round, const std::vector<std::pair<std::string,
     std::printf("round %d, %s, inbox shown, nothing open: RSS %.1f MB, PSS %.1f MB\n", round + 1,
                 side.name.c_str(), inboxRssKB / 1024.0, inboxPssKB / 1024.0);
     // The app's split before the engine starts, to set beside the one after.
-    if (!inbox.empty())
+    if (!inbox.empty()) {
         for (const auto& [kind, kb] : pssByKind(inbox.front().pid))
             if (kb >= 1024) std::printf("      %-22s PSS %7.1f MB\n", kind.c_str(), kb / 1024.0);
+        if (const char* count = std::getenv("CORVANE_BENCH_MAPPINGS"))
+            for (const auto& [kb, name] :
+                 largestMappings(inbox.front().pid, std::size_t(std::max(1, std::atoi(count)))))
+                std::printf("        RSS %7.1f MB  %s\n", kb / 1024.0, name.c_str());
+    }
     session.click(*itemWithText(session, "rowSubject", subject));
     if (!session.waitUntil([&] { return itemWithText(session, "readerPageLoaded", "").has_value(); })) {
         std::fprintf(stderr, "the newsletter's page never loaded (%s)\n", session.logFile().c_str());
@@ -316,9 +322,10 @@ int main(int argc, char** argv) {
             std::printf("  %-34s RSS %7.1f MB  PSS %7.1f MB\n", name.c_str(), median(shares.first),
                         median(shares.second));
         std::printf(
-            "%s: inbox of %d shown, one HTML message open, median of %d: RSS %.1f MB (target 400 MB), "
-            "PSS %.1f MB (target 300 MB)\n",
-            side.name.c_str(), bench::cachedInboxMessages, rounds, median(side.rss), median(side.pss));
+            "%s, median of %d: inbox of %d shown RSS %.1f MB (target 180 MiB); one HTML message open "
+            "RSS %.1f MB, PSS %.1f MB (target 260 MiB)\n",
+            side.name.c_str(), rounds, bench::cachedInboxMessages, median(side.inboxRSS), median(side.rss),
+            median(side.pss));
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 // The two-layer shadow of a rounded shape without the shape: the tight contact layer, then the
 // wide ambient one around it, with the shape's own area cut away so that a translucent surface
-// laid on top stays clean. `shadow` is a map from SoftGlass.shadow().
+// laid on top stays clean. `shadow` is a map from SoftGlass.shadow(). Windows drawn in software
+// draw no glows (shaders): there the same layers are painted on the CPU.
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Corvane.Kit
@@ -18,47 +19,66 @@ Item {
     enabled: false
     Accessible.ignored: true
 
-    Item {
-        id: layers
+    Loader {
         x: -root.reach
         y: -root.reach
         width: root.width + 2 * root.reach
         height: root.height + 2 * root.reach
-        visible: !root.cutOut
-        SoftShadowLayer {
-            shade: root.shadow.contact
+        sourceComponent: SoftGlass.drawnInSoftware ? painted : glow
+    }
+    Component {
+        id: painted
+        PaintedSoftShadow {
+            shadow: root.shadow
             shapeRadius: root.radius
             reach: root.reach
-            shapeWidth: root.width
-            shapeHeight: root.height
-        }
-        SoftShadowLayer {
-            shade: root.shadow.ambient
-            shapeRadius: root.radius
-            reach: root.reach
-            shapeWidth: root.width
-            shapeHeight: root.height
+            cutOut: root.cutOut
+            Accessible.ignored: true
         }
     }
-    Item {
-        id: shapeMask
-        anchors.fill: layers
-        visible: false
-        Rectangle {
-            x: root.reach
-            y: root.reach
-            width: root.width
-            height: root.height
-            radius: root.radius
-            color: "black"
-            antialiasing: true
+    Component {
+        id: glow
+        Item {
+            Item {
+                id: layers
+                anchors.fill: parent
+                visible: !root.cutOut
+                SoftShadowLayer {
+                    shade: root.shadow.contact
+                    shapeRadius: root.radius
+                    reach: root.reach
+                    shapeWidth: root.width
+                    shapeHeight: root.height
+                }
+                SoftShadowLayer {
+                    shade: root.shadow.ambient
+                    shapeRadius: root.radius
+                    reach: root.reach
+                    shapeWidth: root.width
+                    shapeHeight: root.height
+                }
+            }
+            Item {
+                id: shapeMask
+                anchors.fill: layers
+                visible: false
+                Rectangle {
+                    x: root.reach
+                    y: root.reach
+                    width: root.width
+                    height: root.height
+                    radius: root.radius
+                    color: "black"
+                    antialiasing: true
+                }
+            }
+            OpacityMask {
+                anchors.fill: layers
+                visible: root.cutOut
+                source: layers
+                maskSource: shapeMask
+                invert: true
+            }
         }
-    }
-    OpacityMask {
-        anchors.fill: layers
-        visible: root.cutOut
-        source: layers
-        maskSource: shapeMask
-        invert: true
     }
 }

@@ -23,6 +23,7 @@
 #include "Kit/qt/KitToolTipLook.h"
 #include "Kit/qt/ContactsDirectory.h"
 #include "Kit/qt/NamedActionsItem.h"
+#include "Kit/qt/PaintedSoftShadow.h"
 #include "Kit/qt/PeopleCardModel.h"
 #include "Kit/qt/SoftGlassCatalogState.h"
 #include "Kit/qt/UndoToastModel.h"
@@ -146,6 +147,7 @@ void KitTheme::install(QQmlEngine& engine, KitTheme& theme) {
     qmlRegisterType<UndoToastModel>("Corvane.Kit", 1, 0, "UndoToastModel");
     PeopleCardModel::registerType();
     NamedActionsItem::registerType();
+    PaintedSoftShadow::registerType();
     engine.addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider);
     ContactsDirectory::install(engine);
     KitToolTipLook::installLater(engine);

@@ -1,6 +1,7 @@
 #include "Kit/qt/SoftGlassStyle.h"
 
 #include <QEasingCurve>
+#include <QQuickWindow>
 #include <cmath>
 
 #include "Kit/core/SoftCapsuleButtonStyle.h"
@@ -127,6 +128,12 @@ QVariantMap SoftGlassStyle::hairline(const QString& kind, bool dark, bool increa
             {"inner", softQColor(line.inner.value_or(SoftRGBA::black(0)))},
             {"hasOuter", line.outer.has_value()},
             {"outer", softQColor(line.outer.value_or(SoftRGBA::black(0)))}};
+}
+
+bool SoftGlassStyle::drawnInSoftware() {
+    // Chosen before the application exists and kept for its whole run.
+    return QQuickWindow::graphicsApi() == QSGRendererInterface::Software ||
+           QQuickWindow::sceneGraphBackend() == QLatin1String("software");
 }
 
 QVariantMap SoftGlassStyle::shadow(const QString& elevation, bool dark) const {

@@ -24,6 +24,9 @@ class SoftGlassStyle : public QObject {
     Q_PROPERTY(bool increasedContrast READ no CONSTANT)
     Q_PROPERTY(bool reduceTransparency READ no CONSTANT)
     Q_PROPERTY(bool reduceMotion READ no CONSTANT)
+    // Whether the windows are drawn by Qt Quick's software renderer, which draws no shader
+    // effects (the glows): the shadows are painted instead.
+    Q_PROPERTY(bool drawnInSoftware READ drawnInSoftware CONSTANT)
 
 public:
     using QObject::QObject;
@@ -35,6 +38,7 @@ public:
     // staggerStep (seconds), enterScale, dismissScale, pressScale, hoverScaleLimit.
     QVariantMap motion() const;
     bool no() const { return false; }
+    static bool drawnInSoftware();
 
     // "surface", "card", "ink", "inkHover" or "positive" of the scheme.
     Q_INVOKABLE QColor palette(const QString& name, bool dark) const;

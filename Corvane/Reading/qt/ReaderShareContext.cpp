@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QOpenGLContext>
+#include <QQuickWindow>
 #include <QSurfaceFormat>
 
 QT_BEGIN_NAMESPACE
@@ -35,13 +36,16 @@ void dropShareContext() {
 void ReaderShareContext::start() {
     if (shareContextMaker.joinable() || shareContextInstalled || qt_gl_global_share_context()) return;
     auto* mainThread = QCoreApplication::instance()->thread();
+    const bool softwareWindows = QQuickWindow::sceneGraphBackend() == QLatin1String("software");
     qAddPostRoutine(dropShareContext);
-    shareContextMaker = std::thread([mainThread] {
+    shareContextMaker = std::thread([mainThread, softwareWindows] {
         auto context = std::make_unique<QOpenGLContext>();
         context->setFormat(QSurfaceFormat::defaultFormat());
         // Kept even when the platform can't make it (offscreen), as the engine keeps the one it
-        // makes itself: the engine stops the app when it finds no shared context at all.
-        context->create();
+        // makes itself: the engine stops the app when it finds no shared context at all. Windows
+        // drawn in software share nothing and the engine composites in software, so the driver
+        // isn't loaded for it.
+        if (!softwareWindows) context->create();
         // Owned by the main thread from here, as a context made there would be.
         context->moveToThread(mainThread);
         shareContextMade = std::move(context);

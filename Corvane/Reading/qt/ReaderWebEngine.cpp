@@ -89,12 +89,39 @@ ReaderWebEngine* instance = nullptr;
 
 }  // namespace
 
+bool ReaderWebEngine::softwareGraphicsOnly(const QString& devices) {
+    if (qEnvironmentVariableIntValue("LIBGL_ALWAYS_SOFTWARE") != 0) return true;
+    // A graphics driver, Mesa's or the proprietary one, works through device nodes; with none the
+    // process can see, Mesa's OpenGL is its software rasteriser (a virtual X server, a machine
+    // without a GPU).
+    const auto anyDevice = [](const QString& folder, const QStringList& names) {
+        return !QDir(folder).entryList(names, QDir::System | QDir::Files).isEmpty();
+    };
+    return !anyDevice(devices + QStringLiteral("/dri"), {QStringLiteral("card*"), QStringLiteral("renderD*")}) &&
+           !anyDevice(devices, {QStringLiteral("nvidia*")});
+}
+
 void ReaderWebEngine::prepareBeforeApplication() {
     // The engine draws through OpenGL into textures the windows' contexts share. The shared
     // context itself is made once the application exists (ReaderShareContext), so the module
-    // loaded later finds the sharing it needs in place.
+    // loaded later finds the sharing it needs in place. Where the only OpenGL is Mesa's software
+    // rasteriser, the windows are drawn by Qt Quick's own software renderer instead and the engine
+    // composites its pages in software: the rasteriser and the compiler it runs its shaders
+    // through hold about 100 MB for the app's whole run, to draw the same pixels on the same CPU.
     prepared = true;
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGLRhi);
+    const bool software = softwareGraphicsOnly();
+    QQuickWindow::setGraphicsApi(software ? QSGRendererInterface::Software : QSGRendererInterface::OpenGLRhi);
+    // The engine still probes the X server's OpenGL as it starts, which alone loads the rasteriser;
+    // without the platform's GLX it finds none and stays in software. The software renderer draws
+    // on the main thread unless given a thread of its own; on one, a list scrolled at full speed
+    // keeps its frames within those of OpenGL on the same CPU. Without a screen (the offscreen
+    // platform) nothing scrolls, and the thread would only delay the first frame. A choice in the
+    // environment stays.
+    if (software) {
+        if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
+        if (!qEnvironmentVariableIsSet("QSG_RENDER_LOOP") && qgetenv("QT_QPA_PLATFORM") != "offscreen")
+            qputenv("QSG_RENDER_LOOP", "threaded");
+    }
     // The renderer process serves message after message, so the pages it has left are collected
     // soon rather than when its heap has grown by a few of them (about 20 MB each for a
     // newsletter). The engine's second zygote, the unsandboxed one, only speeds up starting helper

@@ -17,6 +17,9 @@ class ReaderWebEngine : public QObject {
 public:
     // Before the application object: the graphics the engine draws with, and its switches.
     static void prepareBeforeApplication();
+    // Whether the only OpenGL the process could get is a software rasteriser: no graphics device
+    // under `devices`, or Mesa told to rasterise in software.
+    static bool softwareGraphicsOnly(const QString& devices = QStringLiteral("/dev"));
     static ReaderWebEngine& shared();
     // Whether the engine was made (the profile exists).
     static bool started();

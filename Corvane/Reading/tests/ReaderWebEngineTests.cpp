@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include <QString>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include "Reading/qt/ReaderWebEngine.h"
@@ -45,6 +51,46 @@ TEST(ReaderWebEngine, TheFilterLetsADocumentLoadOnlyAsAPageAndRemoteImagesOnlyIn
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReaderWebEngine::allows(c.url, c.page, c.kind), c.allowed) << c.name;
+}
+
+// The windows go to the software renderer only where OpenGL could be nothing but Mesa's rasteriser.
+TEST(ReaderWebEngine, GraphicsAreSoftwareOnlyWithoutAGraphicsDeviceOrWhenMesaIsToldSo) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> devices;
+        const char* mesaSoftware;
+        bool software;
+    };
+    const Case cases[] = {
+        {"no device at all", {}, nullptr, true},
+        {"only unrelated devices and folders", {"null", "tty0", "dri/by-path/"}, nullptr, true},
+        {"a render node", {"dri/renderD128"}, nullptr, false},
+        {"a card node", {"dri/card0"}, nullptr, false},
+        {"the proprietary driver's node", {"nvidia0"}, nullptr, false},
+        {"a render node with Mesa told to use software", {"dri/renderD128"}, "1", true},
+        {"a render node with Mesa's software switch off", {"dri/renderD128"}, "0", false},
+    };
+    const QByteArray saved = qgetenv("LIBGL_ALWAYS_SOFTWARE");
+    const bool wasSet = qEnvironmentVariableIsSet("LIBGL_ALWAYS_SOFTWARE");
+    for (const auto& c : cases) {
+        QTemporaryDir root;
+        const std::filesystem::path dev = root.path().toStdString();
+        std::filesystem::create_directories(dev / "dri");
+        for (const std::string device : c.devices)
+            if (device.ends_with('/'))
+                std::filesystem::create_directories(dev / device);
+            else
+                std::ofstream(dev / device) << "";
+        if (c.mesaSoftware)
+            qputenv("LIBGL_ALWAYS_SOFTWARE", c.mesaSoftware);
+        else
+            qunsetenv("LIBGL_ALWAYS_SOFTWARE");
+        EXPECT_EQ(ReaderWebEngine::softwareGraphicsOnly(root.path()), c.software) << c.name;
+    }
+    if (wasSet)
+        qputenv("LIBGL_ALWAYS_SOFTWARE", saved);
+    else
+        qunsetenv("LIBGL_ALWAYS_SOFTWARE");
 }
 
 }  // namespace

@@ -1164,6 +1164,63 @@ TEST(ReaderWeb, TheSendersAvatarOpensTheirCardWhichMarksAVIPAndStartsAMessage) {
     })) << app.session.logFile();
 }
 
+// The sender's card floats over the page on its shadow, light and dark: the page just below the
+// card's edge is darker than the page further down. The rig's display has no graphics device, so
+// the windows are drawn in software, where the kit paints its shadows instead of its glows.
+TEST(ReaderWeb, TheSendersCardCastsItsShadowOnThePageInLightAndDark) {
+    const auto env = MailServerEnv::load();
+    ReaderApp app(env, "reader-card-shadow");
+    ASSERT_EQ(app.mailbox.create(), "");
+    const auto subject = "Shadow check " + Uuid::random().string().substr(0, 6);
+    ASSERT_EQ(app.mailbox.append(subject, "text/plain; charset=utf-8", "Short.", "", "0",
+                                 "Mallory Mayer <mallory@example.test>"),
+              "");
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    ASSERT_TRUE(app.clickRow(subject));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        return readerItem(app.session, "headerSender", "Mallory Mayer").has_value();
+    })) << app.session.logFile();
+    const int main = readerMainWindow(app.session);
+
+    for (const std::string mode : {"light", "dark"}) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(app.session
+                        .request({{"cmd", "appearance"}, {"window", main}, {"theme", "Corvane.Kit/Theme"}, {"mode", mode}})
+                        .value("ok", false));
+        if (!readerItem(app.session, "peopleCardTitle")) {
+            ASSERT_TRUE(app.session.click(readerItem(app.session, "peopleCardButton")));
+        }
+        // The card's face, once it has faded in.
+        std::optional<ViewItem> card;
+        ASSERT_TRUE(app.session.waitUntil([&] {
+            card = readerItem(app.session, "cardFill");
+            return card && card->opacity >= 1 && readerItem(app.session, "peopleCardTitle").has_value();
+        })) << app.session.logFile();
+        const QImage shot(QString::fromStdString(app.session.grab("reader-card-shadow-" + mode, card->window).string()));
+        ASSERT_FALSE(shot.isNull());
+        // The mean grey of a band across the card's middle half, `below` to `below + 4` px under its edge.
+        const auto band = [&](int below) {
+            const int top = int(card->y + card->height) + below;
+            const int left = int(card->x + card->width / 4);
+            const int right = int(card->x + 3 * card->width / 4);
+            double sum = 0;
+            int count = 0;
+            for (int y = top; y < top + 4 && y < shot.height(); ++y)
+                for (int x = left; x < right; ++x, ++count) sum += qGray(shot.pixel(x, y));
+            return count > 0 ? sum / count : -1.0;
+        };
+        const double underTheEdge = band(3);
+        // Past the ambient layer's reach (its drop plus its blur).
+        const double furtherDown = band(60);
+        ASSERT_GT(furtherDown, 0) << "the window ends under the card";
+        EXPECT_LT(underTheEdge, furtherDown - 4) << "no shadow under the card: " << underTheEdge << " against "
+                                                << furtherDown;
+        ASSERT_TRUE(app.session.key("Escape", card->window));
+        ASSERT_TRUE(app.session.waitUntil([&] { return !readerItem(app.session, "peopleCardTitle").has_value(); }));
+    }
+}
+
 // Another mail app deletes and expunges the open message: the reader lets it go (no header over
 // an empty body, no reply ideas for a message that is gone) and the list no longer shows it.
 TEST(ReaderWeb, AMessageExpungedOnTheServerWhileOpenLeavesTheReader) {
