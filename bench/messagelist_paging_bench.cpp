@@ -137,11 +137,13 @@ struct Bench {
         runUntil([&] { return store->messages().size() >= loaded && !store->isLoadingOlder(); });
         runUntil([&] { return !store->listPipeline().computing() && upToDate(); });
     }
-    // The lines shown are those of the rows the store computed last.
+    // The lines shown are those of the rows the store computed last. Counted, not spelt out: this
+    // runs on every turn of the wait, and spelling out 30,000 lines there took milliseconds each
+    // time, so the wait saw the page only once its own spelling had ended.
     bool upToDate() const {
         const auto rows = store->listPipeline().sharedRows();
         return !rows->rows.empty() &&
-               static_cast<std::size_t>(list->model().rowCount()) == ListItems::build(*rows, store->isLoadingOlder()).size();
+               static_cast<std::size_t>(list->model().rowCount()) == ListItems::lineCount(*rows, store->isLoadingOlder());
     }
     int lastRowShown() const {
         const auto& items = list->model().items();

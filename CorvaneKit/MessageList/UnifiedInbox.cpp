@@ -95,23 +95,29 @@ std::vector<std::uint32_t> mergeInto(std::vector<MessageSummary>& merged, const 
         const auto found = message.accountID ? order.find(*message.accountID) : order.end();
         return found == order.end() ? accountOrder.size() : found->second;
     };
-    // Both runs are in merged order already: one linear merge, the listed first among equals.
-    std::vector<MessageSummary> out;
-    out.reserve(merged.size() + added.size());
+    // Both runs are in merged order already. The listed messages ahead of the newest added one
+    // stay where they are (older pages land at the end, so that is nearly all of them): only the
+    // rest is merged with the added ones, the listed first among equals.
+    const MessageSummary& newest = added.front();
+    const std::size_t newestAccount = accountOf(newest);
+    const auto from = std::partition_point(merged.begin(), merged.end(), [&](const MessageSummary& listed) {
+        return !precedes(newest.date, newestAccount, newest.uid, listed.date, accountOf(listed), listed.uid);
+    });
+    std::vector<MessageSummary> rest(std::make_move_iterator(from), std::make_move_iterator(merged.end()));
+    merged.erase(from, merged.end());
     positions.reserve(added.size());
-    auto listed = merged.begin();
+    auto listed = rest.begin();
     auto next = added.begin();
-    while (listed != merged.end() || next != added.end()) {
+    while (listed != rest.end() || next != added.end()) {
         if (next != added.end() &&
-            (listed == merged.end() ||
+            (listed == rest.end() ||
              precedes(next->date, accountOf(*next), next->uid, listed->date, accountOf(*listed), listed->uid))) {
-            positions.push_back(static_cast<std::uint32_t>(out.size()));
-            out.push_back(std::move(*next++));
+            positions.push_back(static_cast<std::uint32_t>(merged.size()));
+            merged.push_back(std::move(*next++));
         } else {
-            out.push_back(std::move(*listed++));
+            merged.push_back(std::move(*listed++));
         }
     }
-    merged = std::move(out);
     return positions;
 }
 

@@ -562,25 +562,23 @@ std::optional<ListBase> appended(const ListBase& before, std::size_t beforeCount
     const bool described = before.digest && before.digest->describes(before.threads);
     std::optional<ListDigest::Builder> digest;
     if (described) digest.emplace(*before.digest);
-    std::vector<SharedThread> grownThreads(before.threads.begin(), before.threads.end());
-    std::vector<InboxTab> grownTabs = before.tabs;
-    std::vector<TabTarget> grownTargets = before.targets;
+    // The grown ones by their place, (position in `before`, change): the listed conversations
+    // are taken from `before` as they go into the result, not copied first.
+    std::vector<std::pair<std::size_t, std::size_t>> grown;
     std::vector<std::size_t> added;  // into `changes`, in list order
     AppendedPlaces placed;
     std::vector<std::uint32_t> changeSlot(changes.size());
     for (std::size_t i = 0; i < changes.size(); ++i) {
         if (const auto at = changes[i].replaces) {
             changeSlot[i] = index.slotAt[*at];
-            SharedThread shared(storage, &threads[i]);
-            grownThreads[*at] = shared;
-            grownTabs[*at] = tabs[i];
-            if (stages.targets) grownTargets[*at] = targets[i];
-            if (digest) digest->replace(*at, shared);
+            if (digest) digest->replace(*at, SharedThread(storage, &threads[i]));
+            grown.emplace_back(*at, i);
             placed.replaced.push_back(*at);
         } else {
             added.push_back(i);
         }
     }
+    std::sort(grown.begin(), grown.end());
     std::sort(placed.replaced.begin(), placed.replaced.end());
     // Where each new conversation goes: before the listed conversation at that position.
     std::vector<std::size_t> slots(added.size(), before.threads.size());
@@ -644,7 +642,7 @@ std::optional<ListBase> appended(const ListBase& before, std::size_t beforeCount
     std::vector<std::uint32_t> slotAt;
     slotAt.reserve(total);
     std::vector<std::pair<std::uint32_t, std::size_t>> fresh;  // (slot, change) of the new conversations
-    for (std::size_t at = 0, n = 0; at <= before.threads.size(); ++at) {
+    for (std::size_t at = 0, n = 0, g = 0; at <= before.threads.size(); ++at) {
         for (; n < added.size() && slots[n] == at; ++n) {
             const std::size_t i = added[n];
             placed.added.push_back(out.threads.size());
@@ -661,9 +659,16 @@ std::optional<ListBase> appended(const ListBase& before, std::size_t beforeCount
             fresh.emplace_back(slot, i);
         }
         if (at == before.threads.size()) break;
-        out.threads.push_back(std::move(grownThreads[at]));
-        out.tabs.push_back(grownTabs[at]);
-        if (stages.targets) out.targets.push_back(grownTargets[at]);
+        if (g < grown.size() && grown[g].first == at) {
+            const std::size_t i = grown[g++].second;
+            out.threads.emplace_back(storage, &threads[i]);
+            out.tabs.push_back(tabs[i]);
+            if (stages.targets) out.targets.push_back(targets[i]);
+        } else {
+            out.threads.push_back(before.threads[at]);
+            out.tabs.push_back(before.tabs[at]);
+            if (stages.targets) out.targets.push_back(before.targets[at]);
+        }
         order.push_back(static_cast<std::uint32_t>(at));
         slotAt.push_back(index.slotAt[at]);
     }

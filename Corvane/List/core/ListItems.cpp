@@ -92,7 +92,7 @@ std::optional<std::vector<ListChange>> oneLineStep(const std::vector<ListItem>& 
 
 std::vector<ListItem> build(const ListRows& rows, bool loadingOlder) {
     std::vector<ListItem> items;
-    items.reserve(rows.vips.size() + rows.pinned.size() + rows.rows.size() + 4);
+    items.reserve(lineCount(rows, loadingOlder));
     if (!rows.vips.empty()) {
         items.push_back(header(ListItem::Kind::vipHeader, "h:vips", "VIPs", static_cast<std::int64_t>(rows.vips.size())));
         for (const auto& thread : rows.vips) items.push_back(threadLine(thread, false, false));
@@ -124,6 +124,19 @@ std::vector<ListItem> build(const ListRows& rows, bool loadingOlder) {
     }
     if (loadingOlder) items.push_back(header(ListItem::Kind::loadingOlder, "h:older", "Loading older messages…", 0));
     return items;
+}
+
+std::size_t lineCount(const ListRows& rows, bool loadingOlder) {
+    std::size_t count = 0;
+    if (!rows.vips.empty()) count += 1 + rows.vips.size();
+    if (!rows.pinned.empty()) count += 1 + (rows.pinnedOpen ? rows.pinned.size() : 0);
+    if (!rows.vips.empty() && !rows.rows.empty()) ++count;
+    for (const auto& row : rows.rows) {
+        ++count;
+        if (const auto* group = row.groupValue(); group && group->expanded) count += group->threads.size();
+    }
+    if (loadingOlder) ++count;
+    return count;
 }
 
 std::string lastConversationKey(const ListRows& rows) {

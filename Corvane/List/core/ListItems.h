@@ -2,6 +2,7 @@
 // The lines of the message list from one computed list: the VIP section with its header, the
 // pinned section (its header always, its conversations while unfolded), then the main rows under
 // "Everything Else" when there are VIPs, sender groups followed by their conversations while open.
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -12,6 +13,8 @@
 namespace corvane::ListItems {
 
 std::vector<ListItem> build(const ListRows& rows, bool loadingOlder);
+// How many lines build() makes of these rows, without spelling them out.
+std::size_t lineCount(const ListRows& rows, bool loadingOlder);
 
 // The last conversation of every conversation in the list (ListRows::all); "" for none. Reaching
 // it asks for older mail.

@@ -68,7 +68,11 @@ TEST(ListItems, SectionsHeadersAndOpenGroups) {
         {"a closed group is one line", rows({}, {}, true, {ListRow::group(SenderGroup("ann@example.test", "Ann", {a, b}, false))}), false,
          {"group Ann"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(shape(ListItems::build(c.rows, c.loadingOlder)), c.expected) << c.name;
+    for (const auto& c : cases) {
+        EXPECT_EQ(shape(ListItems::build(c.rows, c.loadingOlder)), c.expected) << c.name;
+        // The count without the lines is theirs.
+        EXPECT_EQ(ListItems::lineCount(c.rows, c.loadingOlder), c.expected.size()) << c.name;
+    }
 
     // A conversation keeps its line's key when a reply arrives; its row id follows the reply.
     const auto one = ListItems::build(rows({}, {}, true, {ListRow::thread(conversation("x", 1))}), false);

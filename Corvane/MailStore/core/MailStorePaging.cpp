@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <unordered_set>
@@ -24,6 +25,7 @@
 #include "Protocols/MailErrorText.h"
 #include "Store/MessageLibrary.h"
 #include "Store/SearchQuery.h"
+#include "Support/AwaitCallback.h"
 
 namespace corvane {
 
@@ -289,19 +291,63 @@ asio::awaitable<void> MailStore::loadOlderMessages(MailboxRef ref, std::optional
     self->setLoadingOlder(false);
 }
 
+namespace {
+
+// The accounts' older pages read side by side, each into its place, and how many are still out.
+struct OlderReads {
+    std::vector<std::optional<std::vector<MessageSummary>>> pages;
+    std::vector<std::exception_ptr> failures;
+    std::size_t left = 0;
+};
+
+}  // namespace
+
 asio::awaitable<void> MailStore::loadOlderInboxes(std::vector<MailboxRef> pending, TaskHandle task) {
     std::weak_ptr<MailStore> weak = weak_from_this();
-    UnifiedInbox::AccountLists pages;  // what each account's source took
-    for (const auto& ref : pending) {
+    // Every account's page is read at once (each account has a store of its own), and the pages
+    // are taken in the accounts' order once all have come.
+    auto reads = std::make_shared<OlderReads>();
+    reads->pages.resize(pending.size());
+    reads->failures.resize(pending.size());
+    reads->left = pending.size();
+    {
         auto self = weak.lock();
         if (!self) co_return;
-        const auto source = self->unifiedSources_.find(ref.accountID);
-        const auto cursor = cursorAfter(source != self->unifiedSources_.end() ? &source->second : nullptr);
-        auto fetch = self->fetchOlderPage(ref, cursor);
+        const auto executor = self->env_.main;
+        std::vector<std::optional<PageCursor>> cursors;
+        for (const auto& ref : pending) {
+            const auto source = self->unifiedSources_.find(ref.accountID);
+            cursors.push_back(cursorAfter(source != self->unifiedSources_.end() ? &source->second : nullptr));
+        }
         self.reset();
-        auto fetched = co_await std::move(fetch);
-        self = weak.lock();
-        if (!self || task->isCancelled() || !self->isUnifiedInboxSelected()) co_return;
+        auto start = [&pending, &cursors, reads, weak, executor](std::move_only_function<void()> done) {
+            if (reads->left == 0) return done();
+            auto finish = std::make_shared<std::move_only_function<void()>>(std::move(done));
+            for (std::size_t i = 0; i < pending.size(); ++i) {
+                auto read = [weak, ref = pending[i], cursor = cursors[i], reads, i]() -> asio::awaitable<void> {
+                    auto self = weak.lock();
+                    if (!self) co_return;
+                    auto fetch = self->fetchOlderPage(ref, cursor);
+                    self.reset();
+                    reads->pages[i] = co_await std::move(fetch);
+                };
+                asio::co_spawn(executor, std::move(read), [reads, finish, i](std::exception_ptr failed) {
+                    reads->failures[i] = failed;
+                    if (--reads->left == 0) (*finish)();
+                });
+            }
+        };
+        auto all = awaitCallback(std::move(start), [] {});
+        co_await std::move(all);
+    }
+    for (const auto& failure : reads->failures)
+        if (failure) std::rethrow_exception(failure);
+    auto self = weak.lock();
+    if (!self || task->isCancelled() || !self->isUnifiedInboxSelected()) co_return;
+    UnifiedInbox::AccountLists pages;  // what each account's source took
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        const MailboxRef& ref = pending[i];
+        auto& fetched = reads->pages[i];
         if (!fetched) {
             self->olderExhausted_.insert(ref);
             continue;
@@ -312,8 +358,6 @@ asio::awaitable<void> MailStore::loadOlderInboxes(std::vector<MailboxRef> pendin
         auto& page = pages[ref.accountID];
         page.insert(page.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
     }
-    auto self = weak.lock();
-    if (!self) co_return;
     self->showUnifiedPages(pages);
     self->setLoadingOlder(false);
 }
