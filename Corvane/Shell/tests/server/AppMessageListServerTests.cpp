@@ -304,7 +304,12 @@ TEST(AppMessageList, EachDensityInDark) {
     ListApp app("dark");
     const auto failed = app.startIn(app.secondFolder);
     ASSERT_FALSE(failed) << *failed;
-    ASSERT_TRUE(app.session->click(rowsOnScreen(*app.session)[1]));
+    std::vector<ViewItem> rows;
+    ASSERT_TRUE(app.session->waitUntil([&] {
+        rows = rowsOnScreen(*app.session);
+        return rows.size() > 1;
+    }));
+    ASSERT_TRUE(app.session->click(rows[1]));
     app.grabDensities("dark");
     // The snooze sheet in dark; Escape closes it and snoozes nothing.
     const auto count = rowsOnScreen(*app.session).size();
@@ -401,8 +406,13 @@ void searchFromDeepIn(const std::string& appearance) {
     };
     // The folder's newest conversation, its first three messages.
     const std::string top = "Plans for week 0";
-    ASSERT_TRUE(session.waitUntil([&] { return first() == top; })) << first();
-    ASSERT_TRUE(session.click(rowsOnScreen(session)[0]));
+    // The rows clicked are the ones the wait saw: each look asks the app again.
+    std::vector<ViewItem> rowsNow;
+    ASSERT_TRUE(session.waitUntil([&] {
+        rowsNow = rowsOnScreen(session);
+        return !rowsNow.empty() && rowsNow.front().text == top;
+    })) << first();
+    ASSERT_TRUE(session.click(rowsNow[0]));
     for (int i = 0; i < 25; ++i) ASSERT_TRUE(session.key("Down"));
     ASSERT_TRUE(session.waitUntil([&] { return !first().empty() && first() != top; }));
 
@@ -419,16 +429,21 @@ void searchFromDeepIn(const std::string& appearance) {
     EXPECT_FALSE(session.grab("search-from-deep-" + appearance).empty());
     // A result low in view selected (deep in the folder), another hovered.
     // The server's hits may still be arriving, their rows fading in.
-    ASSERT_TRUE(session.waitUntil([&] { return rowsOnScreen(session).size() >= 4; }));
-    auto rows = rowsOnScreen(session);
-    const auto selected = *rows[rows.size() - 2].text;
+    // The rows used are the ones the wait saw: each look asks the app again.
+    std::vector<ViewItem> rows;
+    const auto fourRowsOrMore = [&] {
+        rows = rowsOnScreen(session);
+        return rows.size() >= 4;
+    };
+    ASSERT_TRUE(session.waitUntil(fourRowsOrMore));
+    const auto selected = rows[rows.size() - 2].text.value_or("");
+    ASSERT_FALSE(selected.empty()) << "a result row without its subject";
     ASSERT_TRUE(session.click(rows[rows.size() - 2]));
     ASSERT_TRUE(session.waitUntil([&] {
         const auto reader = listTexts(session, "readerSubject");
         return !reader.empty() && reader[0].find(selected) != std::string::npos;
     }));
-    ASSERT_TRUE(session.waitUntil([&] { return rowsOnScreen(session).size() >= 4; }));
-    rows = rowsOnScreen(session);
+    ASSERT_TRUE(session.waitUntil(fourRowsOrMore));
     ASSERT_TRUE(session.hover(&rows[1]));
     EXPECT_TRUE(session.waitUntil([&] { return listItem(session, "hoverActions").has_value(); }));
     EXPECT_FALSE(session.grab("search-selected-hovered-" + appearance).empty());
