@@ -1,11 +1,12 @@
 #include "Reading/qt/ReaderShareContext.h"
 
+#include "Kit/qt/SoftGlassStyle.h"
+
 #include <memory>
 #include <thread>
 
 #include <QCoreApplication>
 #include <QOpenGLContext>
-#include <QQuickWindow>
 #include <QSurfaceFormat>
 
 QT_BEGIN_NAMESPACE
@@ -36,7 +37,7 @@ void dropShareContext() {
 void ReaderShareContext::start() {
     if (shareContextMaker.joinable() || shareContextInstalled || qt_gl_global_share_context()) return;
     auto* mainThread = QCoreApplication::instance()->thread();
-    const bool softwareWindows = QQuickWindow::sceneGraphBackend() == QLatin1String("software");
+    const bool softwareWindows = SoftGlassStyle::drawnInSoftware();
     qAddPostRoutine(dropShareContext);
     shareContextMaker = std::thread([mainThread, softwareWindows] {
         auto context = std::make_unique<QOpenGLContext>();
