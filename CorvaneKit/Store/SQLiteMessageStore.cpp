@@ -167,6 +167,18 @@ void SQLiteMessageStore::logCommitted(int pages) {
     }
 }
 
+std::chrono::steady_clock::duration SQLiteMessageStore::sinceWritersTurn() const {
+    using Clock = std::chrono::steady_clock;
+    return Clock::now() - Clock::time_point(Clock::duration(lastTurnEnded_.load()));
+}
+
+std::unique_lock<std::mutex> SQLiteMessageStore::turnBetweenWrites() {
+    // A writer waiting for its turn goes first: steps posted one after another would otherwise
+    // take the lock again before the writer's thread wakes up.
+    if (writerWaitingForTurn_ > 0 || waitingRequests() > 0) return {};
+    return std::unique_lock(writeTurnLock_, std::try_to_lock);
+}
+
 void SQLiteMessageStore::checkpointStep() {
     if (!checkpointer_) return;
     bool copiedAll = false;
@@ -185,9 +197,7 @@ void SQLiteMessageStore::checkpointStep() {
     if (!copiedAll) return;
     // A writer whose turn ended moments ago is likely to have another request soon: wait until
     // it has been idle as long as a merge step waits, then copy again and start over.
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point turnEnded{Clock::duration(lastTurnEnded_.load())};
-    const auto sinceTurn = Clock::now() - turnEnded;
+    const auto sinceTurn = sinceWritersTurn();
     if (sinceTurn < idleMergeDelay) {
         try {
             restartTimer_.expires_after(idleMergeDelay - sinceTurn);
@@ -202,8 +212,8 @@ void SQLiteMessageStore::checkpointStep() {
     }
     // Between the writer's turns only, as a merge step runs, and never waiting for SQLite's lock:
     // a writer busy now starts the log over itself, as it would have.
-    std::unique_lock turn(writeTurnLock_, std::try_to_lock);
-    if (!turn.owns_lock() || writerWaitingForTurn_ > 0 || waitingRequests() > 0) return;
+    const auto turn = turnBetweenWrites();
+    if (!turn.owns_lock()) return;
     try {
         checkpointer_->setBusyTimeout(0);
         // Writing the version it has is the smallest write: one page.
@@ -359,17 +369,14 @@ void SQLiteMessageStore::backgroundMergeStep(std::int64_t askedAtChanges) {
         return;
     }
     // The writer's requests go first: a step waits until the writer has had none for
-    // idleMergeDelay, so windows that follow each other closely aren't slowed by one. A writer
-    // waiting for its turn goes first too: steps posted one after another would otherwise take
-    // the lock again before the writer's thread wakes up.
-    const auto sinceTurn = std::chrono::steady_clock::now() -
-                           std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(lastTurnEnded_.load()));
-    std::unique_lock turn(writeTurnLock_, std::defer_lock);
+    // idleMergeDelay, so windows that follow each other closely aren't slowed by one.
+    const auto sinceTurn = sinceWritersTurn();
     if (sinceTurn < idleMergeDelay) {
         backgroundMergeAfter(idleMergeDelay - sinceTurn, askedAtChanges);
         return;
     }
-    if (writerWaitingForTurn_ > 0 || waitingRequests() > 0 || !turn.try_lock()) {
+    auto turn = turnBetweenWrites();
+    if (!turn.owns_lock()) {
         backgroundMergeAfter(idleMergeDelay, askedAtChanges);
         return;
     }

@@ -507,6 +507,11 @@ private:
     std::atomic<std::int64_t> mergesHeldUntil_ = 0;
     // How much longer merging is held back from now; zero when it isn't.
     std::chrono::steady_clock::duration mergeHoldLeft() const;
+    // How long ago the writer's last turn ended.
+    std::chrono::steady_clock::duration sinceWritersTurn() const;
+    // The writer's turn for a background step, owned only when no request waits for the writer
+    // and its lock is free at once; never waits.
+    std::unique_lock<std::mutex> turnBetweenWrites();
     // searchesStarted_ when the delay began: on queue_ only in memory, on mergeQueue_ only for a file.
     std::uint64_t searchesSeen_ = 0;
     // Searches started and running, counted on the search queue.
