@@ -348,7 +348,12 @@ std::vector<MessageSummary> MailStore::searchResults() const {
         const auto owner = message.accountID ? message.accountID : selectedAccount;
         // Rows of lists the store builds itself carry no real account and are never scoped out.
         const bool scoped = !owner || *owner == MailboxRef::virtualAccountID() || inScope.contains(*owner);
-        if (scoped && query.matches(message, *calendar, now)) results.push_back(message);
+        if (scoped && query.matches(message, *calendar, now)) {
+            results.push_back(message);
+            // Tagged with its account as the store's results are, so that each row keeps its
+            // identity (and its selection and place) when those take over.
+            if (!message.accountID && owner && *owner != MailboxRef::virtualAccountID()) results.back().accountID = owner;
+        }
         // No more than the store search hands over: a large mailbox's every match would be
         // threaded, on every key, only to be replaced a moment later.
         if (results.size() >= static_cast<std::size_t>(storeSearchLimit)) break;

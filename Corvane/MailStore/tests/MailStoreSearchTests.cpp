@@ -189,6 +189,29 @@ TEST_F(MailStoreSearch, BeforeTheStoreAnswersTheLoadedListIsFilteredButVirtualRo
     EXPECT_EQ(uids, (std::vector<std::uint32_t>{1, 3}));
 }
 
+// The loaded rows a typed search shows first are the ones the store's results bring, with the same
+// ids: the list keeps each row, its selection and its place under the pointer, when those take over.
+TEST_F(MailStoreSearch, TheLoadedRowsShownFirstKeepTheirIdsWhenTheStoresResultsTakeOver) {
+    const auto account = makeAccount("one@example.test");
+    storeInbox(account.id, {titled(1, "INBOX", std::nullopt, "Invoice March"), titled(2, "INBOX", std::nullopt, "Lunch"),
+                            titled(3, "INBOX", std::nullopt, "Invoice April")});
+    startWith({account});
+    store->setSelectedMailbox(MailboxRef{account.id, "INBOX"});
+    settle();
+    const auto ids = [](const std::vector<MessageSummary>& list) {
+        std::vector<std::string> out;
+        for (const auto& message : list) out.push_back(message.id());
+        return out;
+    };
+    store->setSearchText("invoice");
+    ASSERT_FALSE(store->serverResults());
+    const auto loaded = ids(store->searchResults());
+    EXPECT_EQ(loaded.size(), 2u);
+    advance(120ms);
+    ASSERT_TRUE(store->serverResults());
+    EXPECT_EQ(ids(*store->serverResults()), loaded);
+}
+
 // Which queries go to the servers at all.
 TEST_F(MailStoreSearch, OnlyQueriesThatNarrowASearchGoToTheServers) {
     const auto account = makeAccount("one@example.test");
