@@ -282,8 +282,11 @@ TEST_F(SQLiteMessageStoreTest, ABatchNamingAUIDTwiceWritesItOnceWithTheLastEntry
     flagged.flags = {"\\Flagged"};
     MessageSummary removed = summary(2, 2);
     removed.flags = {"\\Deleted"};
-    // New 3 twice, stored 1 twice, stored 2 removed and then given back.
-    store3({summary(3, 3), summary(1, 1), renamed, flagged, removed, summary(2, 2), summary(4, 4)});
+    MessageSummary withdrawn = summary(5, 5);
+    withdrawn.flags = {"\\Deleted"};
+    // New 3 twice, stored 1 twice, stored 2 removed and then given back, new 5 added and removed.
+    store3({summary(3, 3), summary(1, 1), renamed, flagged, removed, summary(2, 2), summary(5, 5), summary(4, 4),
+            withdrawn});
     EXPECT_EQ(storedUIDs(), (std::vector<std::uint32_t>{1, 2, 3, 4}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM messages"), 4);
     EXPECT_EQ(count("SELECT COUNT(*) FROM message_text"), 4);
