@@ -71,8 +71,8 @@ std::string logSalt(const std::filesystem::path& file) {
 }
 
 // The first write into a log a checkpoint has wholly copied starts it over and syncs its new
-// header to disk; the checkpointer does that while the writer is idle, so no sync write waits.
-TEST_F(SQLiteMessageStoreTest, TheCheckpointerStartsACopiedLogOverWhileTheWriterIsIdle) {
+// header to disk; the writer does that while it is idle, so no sync write waits.
+TEST_F(SQLiteMessageStoreTest, ACopiedLogIsStartedOverWhileTheWriterIsIdle) {
     const std::uintmax_t logBytesAtMark =
         32 + static_cast<std::uintmax_t>(SQLiteMessageStore::checkpointLogPages) * (4096 + 24);
     std::uint32_t next = 1;
@@ -90,7 +90,7 @@ TEST_F(SQLiteMessageStoreTest, TheCheckpointerStartsACopiedLogOverWhileTheWriter
         store->expectMoreWrites(true);
         std::this_thread::yield();
     }
-    EXPECT_NE(logSalt(file), written) << "the log is started over with no write from the writer";
+    EXPECT_NE(logSalt(file), written) << "the log is started over with no sync write";
     store->expectMoreWrites(false);
 
     sync(MailboxSyncWrite{"INBOX", 7, summaries(next, next + 199), std::nullopt, next + 199});
@@ -693,8 +693,8 @@ TEST(SQLiteMessageStoreIdleMerge, MergesTheFullTextIndexOnceTheWriterIsIdle) {
 }
 
 // Windows written back to back leave merging no gap between them. None of them merges the index
-// (with FTS5's own crisis merge every sixteenth did, many times its own work); it is merged on
-// the store's own merging connection once the writer is idle, and keeps every message.
+// (with FTS5's own crisis merge every sixteenth did, many times its own work); it is merged once
+// the writer is idle, and keeps every message.
 TEST(SQLiteMessageStoreIdleMerge, WindowsBackToBackMergeNothingAndAreMergedOnceTheWriterIsIdle) {
     TempFolder folder;
     asio::io_context context;
