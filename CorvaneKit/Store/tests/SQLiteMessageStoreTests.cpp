@@ -85,12 +85,15 @@ TEST_F(SQLiteMessageStoreTest, ACopiedLogIsStartedOverWhileTheWriterIsIdle) {
     }
     ASSERT_GE(std::filesystem::file_size(file.string() + "-wal"), logBytesAtMark);
     const std::string written = logSalt(file);
+    // Changed by another connection's commit, which empties the writer's page cache.
+    const std::int64_t dataVersion = count("PRAGMA data_version");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (logSalt(file) == written && std::chrono::steady_clock::now() < deadline) {
         store->expectMoreWrites(true);
         std::this_thread::yield();
     }
     EXPECT_NE(logSalt(file), written) << "the log is started over with no sync write";
+    EXPECT_EQ(count("PRAGMA data_version"), dataVersion) << "started over by another connection";
     store->expectMoreWrites(false);
 
     sync(MailboxSyncWrite{"INBOX", 7, summaries(next, next + 199), std::nullopt, next + 199});
@@ -675,9 +678,14 @@ TEST(SQLiteMessageStoreIdleMerge, MergesTheFullTextIndexOnceTheWriterIsIdle) {
             context, store->applySyncWrite({"INBOX", 7, std::move(messages), std::nullopt, 150}),
             asio::use_future));
     }
+    // Changed by another connection's commit, which empties the writer's page cache: read in the
+    // writes' turn, and again once the idle merging is done.
+    const auto dataVersion = [](SQLiteDatabase& db) { return db.scalarInt("PRAGMA data_version"); };
+    auto versionBefore = asio::co_spawn(context, store->onQueue(dataVersion), asio::use_future);
     context.run();
     context.restart();
     for (auto& write : writes) ASSERT_TRUE(write.get());
+    EXPECT_EQ(*run(store->onQueue(dataVersion)), *versionBefore.get()) << "merged by another connection";
 
     SQLiteDatabase probe((folder / "ACCOUNT/messages.sqlite").string(), false);
     EXPECT_FALSE(SQLiteMessageStore::mergeIndexStep(probe)) << "left unmerged";
