@@ -230,6 +230,11 @@ void writeSeries(benchmark::State& state, const std::string& mailbox, int window
         state.counters["p95_ms"] = at(latencies, 0.95);
         state.counters["p99_ms"] = at(latencies, 0.99);
         state.counters["max_ms"] = at(latencies, 1.0);
+        // Which window was the slowest, and its CPU time: less than its latency by what it waited
+        // for (the disk, a lock) rather than worked.
+        const auto slowest = std::max_element(latencies.begin(), latencies.end()) - latencies.begin();
+        state.counters["max_window"] = static_cast<double>(slowest);
+        state.counters["max_window_cpu_ms"] = cpu[static_cast<std::size_t>(slowest)];
         state.counters["cpu_p50_ms"] = at(cpu, 0.5);
         state.counters["cpu_p95_ms"] = at(cpu, 0.95);
         state.counters["queued_p95_ms"] = at(queued, 0.95);

@@ -15,7 +15,7 @@ constexpr const char* kDatabaseClosed = "database closed";
 SQLiteError closedError() { return SQLiteError{SQLiteError::misuse, kDatabaseClosed}; }
 
 // SQLite counts every allocation under one process-wide lock unless told not to: with a store's
-// writer, reader, checkpointer and merger working at once, a sync write waited on that lock
+// writer, reader and checkpointer working at once, a sync write waited on that lock
 // behind the checkpointer's copying. Nothing here reads those counts. The setting is taken
 // before the first connection of the process; every connection is opened here, so none comes
 // before it.

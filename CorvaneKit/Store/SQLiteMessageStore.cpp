@@ -54,8 +54,6 @@ SQLiteMessageStore::SQLiteMessageStore(Token, const Uuid& account,
       queue_(asio::make_strand(executor)),
       searchQueue_(asio::make_strand(executor)),
       checkpointQueue_(asio::make_strand(executor)),
-      mergeQueue_(asio::make_strand(executor)),
-      mergeTimer_(mergeQueue_),
       restartTimer_(checkpointQueue_),
       idleTimer_(queue_) {}
 
@@ -86,7 +84,6 @@ std::expected<std::shared_ptr<SQLiteMessageStore>, StoreError> SQLiteMessageStor
     std::unique_ptr<SQLiteDatabase> db;
     std::unique_ptr<SQLiteDatabase> reader;
     std::unique_ptr<SQLiteDatabase> checkpointer;
-    std::unique_ptr<SQLiteDatabase> merger;
     try {
         db = std::make_unique<SQLiteDatabase>(path, false);
         if (store->fileURL_) {
@@ -102,30 +99,22 @@ std::expected<std::shared_ptr<SQLiteMessageStore>, StoreError> SQLiteMessageStor
             reader->execute("PRAGMA query_only = ON");
             reader->execute(fmt::format("PRAGMA cache_size = -{}", readerCacheKiB));
             checkpointer = std::make_unique<SQLiteDatabase>(path, false);
-            merger = std::make_unique<SQLiteDatabase>(path, false);
-            merger->execute(fmt::format("PRAGMA cache_size = -{}", mergerCacheKiB));
-            // A lock held by another process fails a merge step at once rather than holding the
-            // merge queue; merging is tried again after the next changes.
-            merger->setBusyTimeout(0);
             std::weak_ptr<SQLiteMessageStore> weak = store;
             db->onLogCommit([weak](int pages) {
                 if (auto self = weak.lock()) self->logCommitted(pages);
             });
         }
     } catch (const SQLiteError& error) {
-        merger.reset();
         checkpointer.reset();
         reader.reset();
         if (db) db->close();
         return std::unexpected(StoreError(error));
     } catch (const StoreSchema::MigrationError& error) {
-        merger.reset();
         checkpointer.reset();
         reader.reset();
         if (db) db->close();
         return std::unexpected(StoreError(error));
     }
-    store->merger_ = std::move(merger);
     store->checkpointer_ = std::move(checkpointer);
     store->reader_ = std::move(reader);
     store->db_ = std::move(db);
@@ -172,13 +161,6 @@ std::chrono::steady_clock::duration SQLiteMessageStore::sinceWritersTurn() const
     return Clock::now() - Clock::time_point(Clock::duration(lastTurnEnded_.load()));
 }
 
-std::unique_lock<std::mutex> SQLiteMessageStore::turnBetweenWrites() {
-    // A writer waiting for its turn goes first: steps posted one after another would otherwise
-    // take the lock again before the writer's thread wakes up.
-    if (writerWaitingForTurn_ > 0 || waitingRequests() > 0) return {};
-    return std::unique_lock(writeTurnLock_, std::try_to_lock);
-}
-
 void SQLiteMessageStore::checkpointStep() {
     if (!checkpointer_) return;
     bool copiedAll = false;
@@ -210,36 +192,38 @@ void SQLiteMessageStore::checkpointStep() {
         }
         return;
     }
-    // Between the writer's turns only, as a merge step runs, and never waiting for SQLite's lock:
-    // a writer busy now starts the log over itself, as it would have.
-    const auto turn = turnBetweenWrites();
-    if (!turn.owns_lock()) return;
+    // On the writer's own connection, whose page cache another connection's write would empty,
+    // so the next window would read every page it lands on anew.
     try {
-        checkpointer_->setBusyTimeout(0);
+        asio::post(queue_, [weak = weak_from_this()] {
+            if (auto self = weak.lock()) self->restartLogWhileIdle();
+        });
+    } catch (...) {
+        // Out of memory: the writer starts the log over itself, as it would have.
+    }
+}
+
+void SQLiteMessageStore::restartLogWhileIdle() {
+    // Between the writer's turns only, and never waiting for another process's lock: a request
+    // waiting or made since starts the log over itself, as it would have.
+    if (!db_ || waitingRequests() > 0 || sinceWritersTurn() < idleMergeDelay) return;
+    try {
+        db_->setBusyTimeout(0);
         // Writing the version it has is the smallest write: one page.
-        if (const std::optional<std::int64_t> version = checkpointer_->scalarInt("PRAGMA user_version"))
-            checkpointer_->execute(fmt::format("PRAGMA user_version = {}", *version));
+        if (const std::optional<std::int64_t> version = db_->scalarInt("PRAGMA user_version"))
+            db_->execute(fmt::format("PRAGMA user_version = {}", *version));
     } catch (const SQLiteError&) {
         // Busy or failed: the writer starts the log over itself.
     }
     try {
-        checkpointer_->setBusyTimeout(SQLiteDatabase::busyTimeoutMilliseconds);
+        db_->setBusyTimeout(SQLiteDatabase::busyTimeoutMilliseconds);
     } catch (const SQLiteError&) {
-        // Only a closed connection refuses, and checkpointer_ is open here.
+        // Only a closed connection refuses, and db_ is open here.
     }
 }
 
 asio::awaitable<void> SQLiteMessageStore::close() {
     auto self = shared_from_this();
-    // Before the writer, so that the log's last checkpoint has the index as merged so far.
-    auto closeMerger = runOn(mergeQueue_, [self] {
-        self->mergeTimer_.cancel();
-        if (self->merger_) {
-            self->merger_->close();
-            self->merger_.reset();
-        }
-    });
-    co_await std::move(closeMerger);
     // First, so that no checkpoint runs beside the closing one.
     auto closeCheckpointer = runOn(checkpointQueue_, [self] {
         self->restartTimer_.cancel();
@@ -306,9 +290,6 @@ void SQLiteMessageStore::runQueuedThrough(const QueuedRequest& request) {
                 waiting_.pop_front();
             }
         }
-        ++writerWaitingForTurn_;
-        std::unique_lock writing(writeTurnLock_);
-        --writerWaitingForTurn_;
         if (turn.front()->body) writeBodies(turn);
         for (const auto& queued : turn) {
             queued->run();
@@ -325,92 +306,8 @@ void SQLiteMessageStore::mergeWhenIdle() {
     const std::uint64_t round = ++mergeRound_;
     if (!db_) return;
     if (mergedAtChanges_ && db_->totalChanges() - *mergedAtChanges_ < mergeAfterChanges) return;
-    if (isPersistent()) {
-        try {
-            if (backgroundMerging_.exchange(true)) return;
-            asio::post(mergeQueue_, [weak = weak_from_this(), asked = db_->totalChanges()] {
-                if (auto self = weak.lock()) self->backgroundMergeStep(asked);
-            });
-        } catch (...) {
-            // Out of memory: the next turn of requests tries again.
-            backgroundMerging_ = false;
-        }
-        return;
-    }
     if (waitingRequests() > 0) return;
     mergeAfterDelay(round);
-}
-
-void SQLiteMessageStore::backgroundMergeAfter(std::chrono::steady_clock::duration delay,
-                                              std::int64_t askedAtChanges) {
-    try {
-        mergeTimer_.expires_after(delay);
-        // Cancelled when a page run ends or the store closes: the step sees which.
-        mergeTimer_.async_wait([weak = weak_from_this(), askedAtChanges](std::error_code) {
-            if (auto self = weak.lock()) self->backgroundMergeStep(askedAtChanges);
-        });
-    } catch (...) {
-        // Out of memory: the next turn of requests starts merging again.
-        backgroundMerging_ = false;
-    }
-}
-
-void SQLiteMessageStore::backgroundMergeStep(std::int64_t askedAtChanges) {
-    if (!merger_) {
-        backgroundMerging_ = false;
-        return;
-    }
-    // Someone is searching, which a commit would slow down, or more pages are on their way.
-    if (searchesRunning_ > 0 || searchesStarted_ != searchesSeen_ ||
-        mergeHoldLeft() > std::chrono::steady_clock::duration::zero()) {
-        searchesSeen_ = searchesStarted_;
-        backgroundMergeAfter(std::max<std::chrono::steady_clock::duration>(idleMergeDelay, mergeHoldLeft()),
-                             askedAtChanges);
-        return;
-    }
-    // The writer's requests go first: a step waits until the writer has had none for
-    // idleMergeDelay, so windows that follow each other closely aren't slowed by one.
-    const auto sinceTurn = sinceWritersTurn();
-    if (sinceTurn < idleMergeDelay) {
-        backgroundMergeAfter(idleMergeDelay - sinceTurn, askedAtChanges);
-        return;
-    }
-    auto turn = turnBetweenWrites();
-    if (!turn.owns_lock()) {
-        backgroundMergeAfter(idleMergeDelay, askedAtChanges);
-        return;
-    }
-    bool more = false;
-    bool failed = false;
-    try {
-        more = mergeIndexStep(*merger_);
-    } catch (const SQLiteError&) {
-        // Tried again after the next changes; meanwhile FTS5 merges only a level that overflows,
-        // and searches read a few more segments.
-        failed = true;
-    }
-    turn.unlock();
-    try {
-        if (more) {
-            asio::post(mergeQueue_, [weak = weak_from_this(), askedAtChanges] {
-                if (auto self = weak.lock()) self->backgroundMergeStep(askedAtChanges);
-            });
-            return;
-        }
-        backgroundMerging_ = false;
-        if (failed) return;
-        // Merged as far as the changes made before merging was asked for; the writer starts
-        // again if as many more have come since.
-        asio::post(queue_, [weak = weak_from_this(), askedAtChanges] {
-            auto self = weak.lock();
-            if (!self || !self->db_) return;
-            self->mergedAtChanges_ = askedAtChanges;
-            if (self->waitingRequests() == 0) self->mergeWhenIdle();
-        });
-    } catch (...) {
-        // Out of memory: the next turn of requests starts merging again.
-        backgroundMerging_ = false;
-    }
 }
 
 void SQLiteMessageStore::expectMoreWrites(bool more) {
@@ -419,15 +316,8 @@ void SQLiteMessageStore::expectMoreWrites(bool more) {
         return;
     }
     if (mergesHeldUntil_.exchange(0) == 0) return;
-    // The run has ended: merging starts now (in memory, after the usual idle delay) instead of
-    // at the hint's bound.
+    // The run has ended: merging starts after the usual idle delay instead of at the hint's bound.
     try {
-        if (isPersistent()) {
-            asio::post(mergeQueue_, [weak = weak_from_this()] {
-                if (auto self = weak.lock()) self->mergeTimer_.cancel();
-            });
-            return;
-        }
         asio::post(queue_, [weak = weak_from_this()] {
             if (auto self = weak.lock()) self->mergeWhenIdle();
         });

@@ -13,21 +13,22 @@
 //
 // A file-backed store checkpoints its log on a third connection and queue of its own, once the
 // log holds checkpointLogPages pages, so that writes never wait for a checkpoint and its sync.
-// Once a checkpoint has copied the whole log, that connection also starts the log over while the
-// writer is idle: the first write into a wholly copied log syncs the log's new header.
+// Once a checkpoint has copied the whole log, the writer starts the log over while it is idle:
+// the first write into a wholly copied log syncs the log's new header.
 //
 // A write adds its full-text rows to the index as one new segment and, as a rule, merges
 // nothing: merging the index's segments, which keeps searches fast, is background work. Writes
 // merge nothing themselves (FTS5's automerge is off): with it on, a write goes on with any merge
 // left unfinished, hundreds of pages more than its own rows. Once requests have changed at least
-// mergeAfterChanges rows since the index was last merged (and once after opening), a file-backed
-// store merges on a connection and queue of its own, in steps of mergeStepPages, each its own
-// transaction, so a crash between or inside steps leaves the index as the last commit had it. A
-// step runs between the writer's turns of requests, never inside one, once the writer has had
-// no request and the reader no search for idleMergeDelay (a commit empties the reader's page
-// cache): windows that follow each other closely are not slowed by merging, and a request made
-// during a step waits for that step only. An in-memory store has no second connection: there the
-// writer takes the same steps itself after the same idle time. Windows written back to back leave
+// mergeAfterChanges rows since the index was last merged (and once after opening), the writer
+// merges in steps of mergeStepPages, each its own transaction, so a crash between or inside
+// steps leaves the index as the last commit had it. A step runs between the writer's turns of
+// requests, never inside one, once the writer has had no request and the reader no search for
+// idleMergeDelay (a commit empties the reader's page cache): windows that follow each other
+// closely are not slowed by merging, and a request made during a step waits for that step only.
+// The steps and the log's restart are the writer's own writes, since a write on another
+// connection empties the writer's page cache and the next window would read anew every index
+// page its rows land on. Windows written back to back leave
 // the steps no gap; only a level that piles up crisisMergeSetting segments is then merged by the
 // write that adds the last one, so the index stays bounded. While a caller pages a mailbox back
 // (expectMoreWrites(true) before each page), merging waits for the run to end, or for
@@ -94,10 +95,9 @@ public:
     // the index pages a sync window's rows land on (Message-IDs land anywhere in their index)
     // and a window's changed pages until its commit: at 1 MiB a 200-message window into a
     // 100,000-message store read a few hundred pages anew and wrote pages to the log before its
-    // commit, to write them again at the commit. The merger reads segments through once.
+    // commit, to write them again at the commit.
     static constexpr int writerCacheKiB = 16384;
     static constexpr int readerCacheKiB = 8192;
-    static constexpr int mergerCacheKiB = 1024;
     // The log size, in pages, from which a checkpoint is started after a commit.
     static constexpr int checkpointLogPages = 1000;
     // About the most index pages one merge step writes: a request made during a step waits for
@@ -106,8 +106,8 @@ public:
     // Rows changed since the last merge that make the writer merge when idle: a merge pass costs
     // a few transactions, more than a body write.
     static constexpr std::int64_t mergeAfterChanges = 100;
-    // How long the reader must have had no search (and, in memory, the writer no request) before
-    // a merge step.
+    // How long the reader must have had no search and the writer no request before a merge step
+    // or the log's restart.
     static constexpr std::chrono::milliseconds idleMergeDelay{10};
     // How long a hint that more writes follow holds idle merging back when no other hint comes.
     static constexpr std::chrono::milliseconds writeRunBound{1000};
@@ -175,7 +175,7 @@ public:
     // Runs searchSQL() on the search queue with the default calendar (the user's time zone) and
     // the current time. A query without terms gives nothing and touches no connection.
     Result<std::vector<MessageSummary>> search(SearchQuery query, std::int64_t limit) override;
-    // Closes the merging and checkpointing connections, waits for the writer's queued work, checkpoints the log
+    // Closes the checkpointing connection, waits for the writer's queued work, checkpoints the log
     // (TRUNCATE) and closes the writer, then closes the reader after the searches queued before.
     // Calling it again does nothing.
     asio::awaitable<void> close() override;
@@ -409,15 +409,9 @@ private:
     // write takes the body writes right behind it into its transaction.
     void runQueuedThrough(const QueuedRequest& request);
     void writeBodies(const std::vector<std::shared_ptr<QueuedRequest>>& requests);
-    // On the writer queue, after requests: when merging is due (see the top of this file), starts
-    // the background merge, or in memory, when no request is waiting, waits for idle time.
+    // On the writer queue, after requests: when merging is due (see the top of this file) and no
+    // request is waiting, waits for idle time.
     void mergeWhenIdle();
-    // On the merge queue: one step of the background merge, unless searching or a page run holds
-    // it back or the writer is in a turn (then it tries again later); posts the next step while
-    // there is more, and tells the writer queue when the index is merged.
-    void backgroundMergeStep(std::int64_t askedAtChanges);
-    // On the merge queue: runs backgroundMergeStep after `delay`.
-    void backgroundMergeAfter(std::chrono::steady_clock::duration delay, std::int64_t askedAtChanges);
     // Waits idleMergeDelay on the writer queue, then takes the first step of `round`.
     void mergeAfterDelay(std::uint64_t round);
     // One idle merge step, unless a request has come since merging was put off to `round`; waits
@@ -439,12 +433,15 @@ private:
     // `pages` >= checkpointLogPages and none is waiting to start.
     void logCommitted(int pages);
     // On the checkpoint queue: a checkpoint and, when it has copied the whole log and the writer
-    // has been idle for idleMergeDelay, a one-page write of its own that starts the log over
-    // (tried again on restartTimer_ while the writer's last turn is more recent). The first write
+    // has been idle for idleMergeDelay, restartLogWhileIdle() on the writer queue (tried again on
+    // restartTimer_ while the writer's last turn is more recent). The first write
     // into a wholly copied log starts it over and syncs the log's new header to disk first, so a
     // sync write that came first waited for the disk, several milliseconds or far more on a busy
     // disk.
     void checkpointStep();
+    // On the writer queue: a one-page write that starts a wholly copied log over, unless a request
+    // is waiting or the writer's last turn is less than idleMergeDelay ago.
+    void restartLogWhileIdle();
 
     template <class T, class Run>
     static std::expected<T, StoreError> guarded(Run&& run) {
@@ -480,23 +477,12 @@ private:
     Strand queue_;        // the writer queue: db_ is used only here
     Strand searchQueue_;  // the search queue: reader_ is used only here
     Strand checkpointQueue_;  // checkpointer_ and restartTimer_ are used only here
-    Strand mergeQueue_;       // merger_ and mergeTimer_ are used only here
     std::unique_ptr<SQLiteDatabase> db_;
     std::unique_ptr<SQLiteDatabase> reader_;
     std::unique_ptr<SQLiteDatabase> checkpointer_;
-    std::unique_ptr<SQLiteDatabase> merger_;
-    asio::steady_timer mergeTimer_;
     asio::steady_timer restartTimer_;
-    // Held by the writer through each turn of requests and by each background merge step, so a
-    // step never makes a write wait on SQLite's lock (which it would poll in sleeps of
-    // milliseconds) and a write waits for one step at most.
-    std::mutex writeTurnLock_;
-    std::atomic<int> writerWaitingForTurn_ = 0;
     // The steady clock's time (its epoch count) when the writer's last turn of requests ended.
     std::atomic<std::int64_t> lastTurnEnded_ = 0;
-    // True from the writer's start of a background merge until the merge queue has found the
-    // index merged or given up.
-    std::atomic<bool> backgroundMerging_ = false;
     std::atomic<bool> checkpointWaiting_ = false;
     // On queue_ only: the idle timer, the round of merging it waits for (each turn of requests
     // starts a new one), and db_'s total changes when the index was last found merged.
@@ -509,10 +495,7 @@ private:
     std::chrono::steady_clock::duration mergeHoldLeft() const;
     // How long ago the writer's last turn ended.
     std::chrono::steady_clock::duration sinceWritersTurn() const;
-    // The writer's turn for a background step, owned only when no request waits for the writer
-    // and its lock is free at once; never waits.
-    std::unique_lock<std::mutex> turnBetweenWrites();
-    // searchesStarted_ when the delay began: on queue_ only in memory, on mergeQueue_ only for a file.
+    // searchesStarted_ when the delay began, on queue_ only.
     std::uint64_t searchesSeen_ = 0;
     // Searches started and running, counted on the search queue.
     std::atomic<std::uint64_t> searchesStarted_ = 0;

@@ -239,10 +239,19 @@ void SQLiteMessageStore::upsertMessages(SQLiteDatabase& db, const std::vector<Me
     // The rows as they were before this batch; a UID the batch names again is looked up anew,
     // since its first entry has written it.
     std::unordered_map<std::uint32_t, ExistingRow> stored = existingRowsOf(db, mailbox, messages);
+    // New messages' full-text rows go in after the batch's message rows: written in turns, each
+    // insert evicts from the CPU's caches the pages and code the other kind had just used.
+    std::vector<std::vector<SQLValue>> newTexts;
+    const auto writeNewTexts = [&db, &newTexts] {
+        for (const std::vector<SQLValue>& values : newTexts) db.run(kInsertText, values);
+        newTexts.clear();
+    };
     std::unordered_set<std::uint32_t> seen;
     seen.reserve(messages.size());
     for (const MessageSummary& summary : messages) {
         const bool repeated = !seen.insert(summary.uid).second;
+        // An entry for a UID the batch named before may change or remove that entry's text row.
+        if (repeated) writeNewTexts();
         if (summary.isDeleted()) {
             db.run(kDeleteMessage, {mailbox, summary.uid});
             continue;
@@ -302,13 +311,18 @@ void SQLiteMessageStore::upsertMessages(SQLiteDatabase& db, const std::vector<Me
             values.emplace_back(mailbox);
             values.emplace_back(summary.uid);
             db.run(kInsertMessage, values);
-            const std::int64_t id = db.lastInsertRowID();
-            db.run(kInsertText,
-                   {id, addressSearchText(summary.from), recipientSearchText(summary), summary.subject,
-                    summary.snippet,
-                    summary.attachmentNames ? joined(*summary.attachmentNames, " ") : std::string()});
+            std::vector<SQLValue> text;
+            text.reserve(6);
+            text.emplace_back(db.lastInsertRowID());
+            text.emplace_back(addressSearchText(summary.from));
+            text.emplace_back(recipientSearchText(summary));
+            text.emplace_back(summary.subject);
+            text.emplace_back(summary.snippet);
+            text.emplace_back(summary.attachmentNames ? joined(*summary.attachmentNames, " ") : std::string());
+            newTexts.push_back(std::move(text));
         }
     }
+    writeNewTexts();
 }
 
 void SQLiteMessageStore::applySyncWrite(SQLiteDatabase& db, const MailboxSyncWrite& write) {

@@ -71,8 +71,8 @@ std::string logSalt(const std::filesystem::path& file) {
 }
 
 // The first write into a log a checkpoint has wholly copied starts it over and syncs its new
-// header to disk; the checkpointer does that while the writer is idle, so no sync write waits.
-TEST_F(SQLiteMessageStoreTest, TheCheckpointerStartsACopiedLogOverWhileTheWriterIsIdle) {
+// header to disk; the writer does that while it is idle, so no sync write waits.
+TEST_F(SQLiteMessageStoreTest, ACopiedLogIsStartedOverWhileTheWriterIsIdle) {
     const std::uintmax_t logBytesAtMark =
         32 + static_cast<std::uintmax_t>(SQLiteMessageStore::checkpointLogPages) * (4096 + 24);
     std::uint32_t next = 1;
@@ -85,12 +85,15 @@ TEST_F(SQLiteMessageStoreTest, TheCheckpointerStartsACopiedLogOverWhileTheWriter
     }
     ASSERT_GE(std::filesystem::file_size(file.string() + "-wal"), logBytesAtMark);
     const std::string written = logSalt(file);
+    // Changed by another connection's commit, which empties the writer's page cache.
+    const std::int64_t dataVersion = count("PRAGMA data_version");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (logSalt(file) == written && std::chrono::steady_clock::now() < deadline) {
         store->expectMoreWrites(true);
         std::this_thread::yield();
     }
-    EXPECT_NE(logSalt(file), written) << "the log is started over with no write from the writer";
+    EXPECT_NE(logSalt(file), written) << "the log is started over with no sync write";
+    EXPECT_EQ(count("PRAGMA data_version"), dataVersion) << "started over by another connection";
     store->expectMoreWrites(false);
 
     sync(MailboxSyncWrite{"INBOX", 7, summaries(next, next + 199), std::nullopt, next + 199});
@@ -282,8 +285,11 @@ TEST_F(SQLiteMessageStoreTest, ABatchNamingAUIDTwiceWritesItOnceWithTheLastEntry
     flagged.flags = {"\\Flagged"};
     MessageSummary removed = summary(2, 2);
     removed.flags = {"\\Deleted"};
-    // New 3 twice, stored 1 twice, stored 2 removed and then given back.
-    store3({summary(3, 3), summary(1, 1), renamed, flagged, removed, summary(2, 2), summary(4, 4)});
+    MessageSummary withdrawn = summary(5, 5);
+    withdrawn.flags = {"\\Deleted"};
+    // New 3 twice, stored 1 twice, stored 2 removed and then given back, new 5 added and removed.
+    store3({summary(3, 3), summary(1, 1), renamed, flagged, removed, summary(2, 2), summary(5, 5), summary(4, 4),
+            withdrawn});
     EXPECT_EQ(storedUIDs(), (std::vector<std::uint32_t>{1, 2, 3, 4}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM messages"), 4);
     EXPECT_EQ(count("SELECT COUNT(*) FROM message_text"), 4);
@@ -672,9 +678,14 @@ TEST(SQLiteMessageStoreIdleMerge, MergesTheFullTextIndexOnceTheWriterIsIdle) {
             context, store->applySyncWrite({"INBOX", 7, std::move(messages), std::nullopt, 150}),
             asio::use_future));
     }
+    // Changed by another connection's commit, which empties the writer's page cache: read in the
+    // writes' turn, and again once the idle merging is done.
+    const auto dataVersion = [](SQLiteDatabase& db) { return db.scalarInt("PRAGMA data_version"); };
+    auto versionBefore = asio::co_spawn(context, store->onQueue(dataVersion), asio::use_future);
     context.run();
     context.restart();
     for (auto& write : writes) ASSERT_TRUE(write.get());
+    EXPECT_EQ(*run(store->onQueue(dataVersion)), *versionBefore.get()) << "merged by another connection";
 
     SQLiteDatabase probe((folder / "ACCOUNT/messages.sqlite").string(), false);
     EXPECT_FALSE(SQLiteMessageStore::mergeIndexStep(probe)) << "left unmerged";
@@ -690,8 +701,8 @@ TEST(SQLiteMessageStoreIdleMerge, MergesTheFullTextIndexOnceTheWriterIsIdle) {
 }
 
 // Windows written back to back leave merging no gap between them. None of them merges the index
-// (with FTS5's own crisis merge every sixteenth did, many times its own work); it is merged on
-// the store's own merging connection once the writer is idle, and keeps every message.
+// (with FTS5's own crisis merge every sixteenth did, many times its own work); it is merged once
+// the writer is idle, and keeps every message.
 TEST(SQLiteMessageStoreIdleMerge, WindowsBackToBackMergeNothingAndAreMergedOnceTheWriterIsIdle) {
     TempFolder folder;
     asio::io_context context;
