@@ -139,22 +139,16 @@ bool sessionServiceRunning(const QString& name) {
 // and shown without them (an account without a cache, a slow disk).
 constexpr std::chrono::milliseconds kMainWindowRowsWait{300};
 
-// Runs the store's start-up steps until it has listed the selected mailbox's cached rows and the
-// main window's types have loaded, or for `limit` at most. The steps come back to the main thread
-// between their reads, as calls queued to `receiver`, and the engine's loader thread reports its
-// progress there as events of its own: only those run here, while input, timers and sockets wait
-// for the main loop. Built after them, the main window's list is made with its rows, and the
-// window with what the steps read meanwhile (the books): built before them, the window's build
-// would hold those steps up, and the list and sidebar would be worked out again for its first
-// frame.
-void waitForCachedRowsAndTypes(QObject& receiver, StoreObject& store, const AppWindows& windows,
-                       std::chrono::milliseconds limit) {
+// Runs the store's start-up steps until it has listed the selected mailbox's cached rows, or for
+// `limit` at most. The steps come back to the main thread between their reads, as calls queued to
+// `receiver`: only those calls run here, while input, timers and sockets wait for the main loop.
+// Built after them, the main window's list is made with its rows; built before them, the window's
+// build would hold those steps up and its list would take the rows in a refresh of its own.
+void waitForCachedRows(QObject& receiver, StoreObject& store, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    const auto waiting = [&] { return store.store().messages().empty() || windows.mainTypesLoading(); };
-    while (waiting() && std::chrono::steady_clock::now() < deadline) {
+    while (store.store().messages().empty() && std::chrono::steady_clock::now() < deadline) {
         QCoreApplication::sendPostedEvents(&receiver, QEvent::MetaCall);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::User);
-        if (waiting()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (store.store().messages().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
@@ -263,13 +257,13 @@ void nameApplication() {
 }
 
 // The main window is built and shown once the store has listed the selected mailbox's cached rows
-// and its types have loaded (or after a short wait), so its first frame already holds them: painting an empty list first
+// (or after a short wait), so its first frame already holds them: painting an empty list first
 // would cost a whole software-rendered frame before the rows. A launch with links shows the main
 // window at once, beneath the windows the links open.
 void showMainWindow(QApplication& application, AppStore& store, AppWindows& windows, DeferredIncubator& incubator,
                     bool launchedWithLinks) {
     if (!launchedWithLinks && !store.object().store().accounts().empty())
-        waitForCachedRowsAndTypes(application, store.object(), windows, kMainWindowRowsWait);
+        waitForCachedRows(application, store.object(), kMainWindowRowsWait);
     windows.openMain();
     incubator.startAfterFirstFrame(windows.mainWindow());
 }

@@ -150,8 +150,6 @@ void AppWindows::preloadMain() {
         &engine_, QUrl(QStringLiteral("qrc:/corvane/qml/MainWindow.qml")), QQmlComponent::Asynchronous);
 }
 
-bool AppWindows::mainTypesLoading() const { return mainTypes_ && mainTypes_->isLoading(); }
-
 void AppWindows::openMain() {
     buildMain();
     // Left maximised at the last quit, it opens maximised the first time.

@@ -48,8 +48,6 @@ public:
     // on with its own start-up; building the window then takes them as loaded, or waits for the
     // rest.
     void preloadMain();
-    // True while the types preloadMain() asked for are still loading.
-    bool mainTypesLoading() const;
     // A compose window for `draft` (to, cc, bcc, subject, body, files); empty: a new message. The
     // window also gets the files as one text, "attachments".
     Q_INVOKABLE void openCompose(const QVariantMap& draft = {});
