@@ -6,7 +6,9 @@
 //
 // `bench_app_start [--rounds N] [program...]` times the given programs (the build's app when none
 // is named) in alternating rounds over the same data, after one unmeasured start of each, and
-// prints every round and each program's median.
+// prints every round and each program's median. Each program keeps a cache folder of its own: the
+// compiled views are cached by their resource path alone, so two builds sharing one would each
+// find the other's there and compile every view again at every start.
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -42,8 +44,10 @@ struct StartFigures {
     int rows = 0;
 };
 
-// One cold start of `program` over the prepared home, to its first painted inbox.
-std::optional<StartFigures> startOnce(const std::string& program, const std::filesystem::path& home) {
+// One cold start of `program` over the prepared home, with `cache` as its cache folder, to its
+// first painted inbox.
+std::optional<StartFigures> startOnce(const std::string& program, const std::filesystem::path& home,
+                                      const std::filesystem::path& cache) {
     const auto data = home / "data";
     const auto report = home / "first-inbox";
     std::filesystem::remove(report);
@@ -52,7 +56,7 @@ std::optional<StartFigures> startOnce(const std::string& program, const std::fil
     if (app == 0) {
         const std::vector<std::string> environment{
             "PATH=/usr/bin:/bin", "HOME=" + home.string(), "XDG_DATA_HOME=" + data.string(),
-            "XDG_CONFIG_HOME=" + (home / "config").string(), "XDG_CACHE_HOME=" + (home / "cache").string(),
+            "XDG_CONFIG_HOME=" + (home / "config").string(), "XDG_CACHE_HOME=" + cache.string(),
             "XDG_RUNTIME_DIR=" + (home / "run").string(), "QT_QPA_PLATFORM=offscreen",
             "CORVANE_START_REPORT=" + report.string(), "LANG=C.UTF-8"};
         std::vector<char*> envp;
@@ -106,14 +110,15 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(home / "config" / "Corvane");
     std::ofstream(home / "config" / "Corvane" / "Defaults.json") << R"({"corvane.onboardingShown": true})";
 
+    const auto cacheOf = [&](std::size_t p) { return home / ("cache-" + std::to_string(p)); };
     const bool alternating = programs.size() > 1 || rounds > 1;
     if (alternating)
-        for (const auto& program : programs) startOnce(program, home);
+        for (std::size_t p = 0; p < programs.size(); ++p) startOnce(programs[p], home, cacheOf(p));
     std::vector<std::vector<double>> seconds(programs.size()), resident(programs.size());
     int rows = 0;
     for (int round = 0; round < rounds; ++round) {
         for (std::size_t p = 0; p < programs.size(); ++p) {
-            const auto figures = startOnce(programs[p], home);
+            const auto figures = startOnce(programs[p], home, cacheOf(p));
             if (!figures) {
                 std::filesystem::remove_all(home);
                 return 1;

@@ -56,16 +56,22 @@ Screener::Screener(ScreenerBook book, const std::vector<std::string>& myAddresse
         if (auto normalized = normalizedAddress(address)) this->myAddresses.insert(std::move(*normalized));
 }
 
-std::unordered_set<std::string> Screener::grandfatheredSenders(const std::vector<MessageSummary>& messages,
-                                                               const ScreenerBook& book) {
+std::unordered_set<std::string> Screener::grandfatheredSenders(Corpus corpus, const ScreenerBook& book) {
     std::unordered_set<std::string> result;
     if (!book.enabledSince) return result;
-    for (const MessageSummary& message : messages) {
-        if (!(message.date < *book.enabledSince) || message.from.empty()) continue;
-        if (auto normalized = normalizedAddress(message.from.front().email))
-            result.insert(std::move(*normalized));
-    }
+    for (const auto* messages : corpus)
+        for (const MessageSummary& message : *messages) {
+            if (!(message.date < *book.enabledSince) || message.from.empty()) continue;
+            if (auto normalized = normalizedAddress(message.from.front().email))
+                result.insert(std::move(*normalized));
+        }
     return result;
+}
+
+std::unordered_set<std::string> Screener::grandfatheredSenders(const std::vector<MessageSummary>& messages,
+                                                               const ScreenerBook& book) {
+    const std::vector<MessageSummary>* corpus[] = {&messages};
+    return grandfatheredSenders(corpus, book);
 }
 
 std::optional<ScreenerVerdict> Screener::decidedVerdict(const std::string& address) const {
@@ -123,14 +129,20 @@ ScreenerVerdict Screener::verdict(const MessageSummary& message) const {
     return referencesKnownConversation(message) ? ScreenerVerdict::inbox : ScreenerVerdict::screening;
 }
 
-Screener Screener::withConversations(const std::vector<MessageSummary>& messages) const {
+Screener Screener::withConversations(Corpus corpus) const {
     Screener copy = *this;
     copy.conversationIDs.clear();
-    for (const MessageSummary& message : messages) {
-        if (senderVerdict(message) != ScreenerVerdict::inbox) continue;
-        if (auto key = SnoozeBook::keyFor(message.messageID)) copy.conversationIDs.insert(std::move(*key));
-    }
+    for (const auto* messages : corpus)
+        for (const MessageSummary& message : *messages) {
+            if (senderVerdict(message) != ScreenerVerdict::inbox) continue;
+            if (auto key = SnoozeBook::keyFor(message.messageID)) copy.conversationIDs.insert(std::move(*key));
+        }
     return copy;
+}
+
+Screener Screener::withConversations(const std::vector<MessageSummary>& messages) const {
+    const std::vector<MessageSummary>* corpus[] = {&messages};
+    return withConversations(corpus);
 }
 
 ScreenerVerdict Screener::verdictForThread(const std::vector<MessageSummary>& messages) const {

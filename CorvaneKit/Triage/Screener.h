@@ -6,6 +6,7 @@
 // recent mail, never stored; every query leaves it unchanged.
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -45,11 +46,16 @@ struct Screener {
     Screener(ScreenerBook book, const std::vector<std::string>& myAddresses,
              std::unordered_set<std::string> grandfathered, VIPList vips);
 
+    // A corpus held in several lists, read where they are rather than copied into one.
+    using Corpus = std::span<const std::vector<MessageSummary>* const>;
+
     // Normalised senders of the messages dated before the book's enabledSince; empty while
     // screening is off.
+    static std::unordered_set<std::string> grandfatheredSenders(Corpus corpus, const ScreenerBook& book);
     static std::unordered_set<std::string> grandfatheredSenders(const std::vector<MessageSummary>& messages,
                                                                 const ScreenerBook& book);
     // A copy whose conversationIDs are the keys of the given messages whose sender is let through.
+    Screener withConversations(Corpus corpus) const;
     Screener withConversations(const std::vector<MessageSummary>& messages) const;
 
     ScreenerVerdict verdict(const MessageSummary& message) const;

@@ -134,9 +134,10 @@ Screener MailStore::screenerPending() const {
     const ScreenerBook& book = books_.screenerBook;
     // Screening never used: nothing else counts yet.
     if (!book.isEnabled() && book.decisions.empty()) return Screener(book, own, {}, VIPList{});
-    std::vector<MessageSummary> pool;
-    for (const auto& [account, list] : inboxLists_) pool.insert(pool.end(), list.begin(), list.end());
-    if (isInboxSelected()) pool.insert(pool.end(), messages_.begin(), messages_.end());
+    // Read in place: this runs for every count and list the screener decides, over every inbox.
+    std::vector<const std::vector<MessageSummary>*> pool;
+    for (const auto& [account, list] : inboxLists_) pool.push_back(&list);
+    if (isInboxSelected()) pool.push_back(&messages_.get());
     Screener screener(book, own, Screener::grandfatheredSenders(pool, book), vips_);
     return screener.withConversations(pool);
 }

@@ -90,6 +90,28 @@ TEST(Screener, GrandfatheredSendersAreThoseOfOlderMail) {
               (std::unordered_set<std::string>{"early@bird.example"}));
 }
 
+// The store reads its inboxes where they are: a sender grandfathered by one list lets its mail in
+// another through, and every list's conversations count.
+TEST(Screener, ACorpusInSeveralListsCountsAsOne) {
+    const std::vector<MessageSummary> older{mail("early@bird.example", kOn - seconds(1), "<e-1@bird.example>")};
+    const std::vector<MessageSummary> newer{mail("friend@people.example", kLater, "<thread-1@people.example>"),
+                                            mail("early@bird.example", kLater, "<e-2@bird.example>"),
+                                            mail("new@stranger.example", kLater, "<waiting-1@stranger.example>")};
+    std::vector<MessageSummary> joined = older;
+    joined.insert(joined.end(), newer.begin(), newer.end());
+    const std::vector<const std::vector<MessageSummary>*> lists{&older, &newer};
+
+    const auto grandfathered = Screener::grandfatheredSenders(lists, enabledBook());
+    EXPECT_EQ(grandfathered, (std::unordered_set<std::string>{"early@bird.example"}));
+    EXPECT_EQ(grandfathered, Screener::grandfatheredSenders(joined, enabledBook()));
+
+    const Screener base(enabledBook(), {"me@home.example"}, grandfathered, VIPList{});
+    const Screener fromLists = base.withConversations(lists);
+    EXPECT_EQ(fromLists.conversationIDs,
+              (std::unordered_set<std::string>{"<e-1@bird.example>", "<thread-1@people.example>", "<e-2@bird.example>"}));
+    EXPECT_EQ(fromLists, base.withConversations(joined));
+}
+
 TEST(Screener, RepliesToKnownConversationsAndOwnDomainsGetIn) {
     const std::vector<MessageSummary> corpus{
         mail("friend@people.example", kLater, "<Thread-1@People.example>"),
