@@ -1,5 +1,6 @@
 #include "MessageRows/ListDigest.h"
 
+#include <algorithm>
 #include <functional>
 #include <unordered_map>
 #include <utility>
@@ -80,6 +81,18 @@ void ListDigest::Builder::replace(std::size_t at, const SharedThread& shared) {
     digest_.threads.pop_back();
 }
 
+void ListDigest::Builder::readFlags(const MessageThread& thread, Thread& facts) {
+    facts.unread = std::ranges::any_of(thread.messages, [](const MessageSummary& message) { return !message.isSeen(); });
+    facts.flagged = std::ranges::any_of(thread.messages, [](const MessageSummary& message) { return message.isFlagged(); });
+    facts.attachments = std::ranges::any_of(thread.messages, [](const MessageSummary& message) { return message.hasAttachments; });
+}
+
+void ListDigest::Builder::reflag(std::size_t at, const SharedThread& shared) {
+    Thread& facts = digest_.threads[at];
+    facts.thread = shared;
+    readFlags(threadOf(shared), facts);
+}
+
 void ListDigest::Builder::arrange(std::span<const std::uint32_t> order) {
     // The entries point into `messages` by position, so only the entries move.
     std::vector<Thread> arranged;
@@ -94,10 +107,8 @@ void ListDigest::Builder::add(const SharedThread& shared) {
     facts.thread = shared;
     facts.firstMessage = static_cast<std::uint32_t>(digest_.messages.size());
     facts.messageCount = static_cast<std::uint32_t>(thread.messages.size());
+    readFlags(thread, facts);
     for (const MessageSummary& message : thread.messages) {
-        facts.unread = facts.unread || !message.isSeen();
-        facts.flagged = facts.flagged || message.isFlagged();
-        facts.attachments = facts.attachments || message.hasAttachments;
         Message entry;
         entry.keyHash = MessageKeyHash::ofMessageID(message.messageID);
         entry.uid = message.uid;

@@ -69,6 +69,9 @@ public:
     void add(const SharedThread& thread);
     // Describes `thread` in place of the conversation at `at` (the old one's entries stay unread).
     void replace(std::size_t at, const SharedThread& thread);
+    // Describes `thread` in place of the conversation at `at`, whose messages it holds alike but
+    // in their flags.
+    void reflag(std::size_t at, const SharedThread& thread);
     // Puts the conversations described in a new order: entry i becomes the one at order[i]. Each
     // entry must be named once.
     void arrange(std::span<const std::uint32_t> order);
@@ -76,6 +79,8 @@ public:
     ListDigest finish();
 
 private:
+    // What a conversation's flags say of it.
+    static void readFlags(const MessageThread& thread, Thread& facts);
     std::uint32_t senderID(const std::string& email);
     // The id of the normalised address, added when new.
     std::uint32_t idOfSender(std::string address);

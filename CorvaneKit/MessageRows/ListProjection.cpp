@@ -695,6 +695,36 @@ std::optional<ListBase> appended(const ListBase& before, std::size_t beforeCount
     return out;
 }
 
+ListBase reflagged(const ListBase& before, const std::function<const FlagList*(const MessageSummary&)>& flagsOf) {
+    // The changed conversations, copied into one block.
+    std::vector<std::size_t> at;
+    auto storage = std::make_shared<std::vector<MessageThread>>();
+    for (std::size_t t = 0; t < before.threads.size(); ++t) {
+        const MessageThread& thread = *before.threads[t];
+        for (std::size_t m = 0; m < thread.messages.size(); ++m) {
+            const FlagList* flags = flagsOf(thread.messages[m]);
+            if (!flags) continue;
+            if (at.empty() || at.back() != t) {
+                at.push_back(t);
+                storage->push_back(thread);
+            }
+            storage->back().messages[m].flags = *flags;
+        }
+    }
+    ListBase out = before;
+    if (at.empty()) return out;
+    const bool described = before.digest && before.digest->describes(before.threads);
+    std::optional<ListDigest::Builder> digest;
+    if (described) digest.emplace(*before.digest);
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        SharedThread shared(storage, &(*storage)[i]);
+        if (digest) digest->reflag(at[i], shared);
+        out.threads[at[i]] = std::move(shared);
+    }
+    out.digest = digest ? std::make_shared<const ListDigest>(digest->finish()) : nullptr;
+    return out;
+}
+
 namespace {
 
 // What the rows stage asks of one conversation, found in one walk over its messages.

@@ -6,6 +6,7 @@
 // cheap enough to rerun on every option change. Neither keeps state or reads a clock.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -69,6 +70,13 @@ struct AppendedPlaces {
 std::optional<ListBase> appended(const ListBase& before, std::size_t beforeCount, Date then, const ListBaseInput& input,
                                  ThreadIndex& index, AppendedPlaces* places = nullptr,
                                  std::span<const std::uint32_t> unifiedPage = {}, TriageSenders* senders = nullptr);
+
+// The base of a list whose messages changed in their \Seen and \Flagged flags alone, which no
+// stage of a base reads but the conversations' messages themselves and the digest's facts:
+// `flagsOf` gives the new flags of a listed message that changed (nullptr for the others). The
+// conversations holding one are copied with the new flags and take their places; every other
+// conversation, tab, target and screened position stays. What base() would give of the list.
+ListBase reflagged(const ListBase& before, const std::function<const FlagList*(const MessageSummary&)>& flagsOf);
 
 // Every count covers all of `base`'s conversations (targets) or the selected tab's (filters),
 // before the quick filter; the lists keep the base's order.

@@ -215,6 +215,21 @@ bool ListPipeline::removed(std::uint64_t from, std::uint64_t inboxFrom, BaseKey 
     return true;
 }
 
+bool ListPipeline::reflagged(std::uint64_t from, std::uint64_t inboxFrom, BaseKey key,
+                             const std::function<const FlagList*(const MessageSummary&)>& flagsOf) {
+    if (!key_ || computing_ || key_->messagesRevision != from || key.messageCount != key_->messageCount) return false;
+    const std::uint64_t revision = key.messagesRevision;
+    const std::uint64_t inboxRevision = key.inboxListsRevision;
+    key.messagesRevision = key_->messagesRevision;
+    if (inboxRevision != 0 && key_->inboxListsRevision == inboxFrom) key.inboxListsRevision = inboxFrom;
+    if (!(key == *key_)) return false;
+    key.messagesRevision = revision;
+    key.inboxListsRevision = inboxRevision;
+    // The rows are placed again from the patched base's digest; only the base stage is spared.
+    store(std::move(key), ListProjection::reflagged(base_, flagsOf));
+    return true;
+}
+
 bool ListPipeline::screenerLearnsTheSame(const BaseKey& key, const std::vector<bool>& gone, std::size_t count,
                                          std::span<const MessageSummary> listed,
                                          const InboxLists& inboxLists) const {

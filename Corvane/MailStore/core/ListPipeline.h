@@ -115,6 +115,15 @@ public:
     // merge of the accounts' lists and `unifiedPage` the positions in it of the page's messages.
     bool appended(std::uint64_t from, BaseKey key, const std::function<ListBaseInput()>& makeInput,
                   std::span<const std::uint32_t> unifiedPage = {});
+    // Messages changed in their \Seen and \Flagged flags alone: the list went from revision
+    // `from` to the one of `key`, the inbox lists (the Screener's further mail, which reads no
+    // flags) from `inboxFrom`, and nothing else changed. `flagsOf` gives the new flags of a
+    // changed listed message (nullptr for the others). When the cached base is that of `from`,
+    // the conversations holding changed messages take their new flags and the result becomes
+    // the base of `key`: a read or a star doesn't thread and classify the whole list again.
+    // Otherwise nothing changes and the next base() recomputes. Returns whether the base was kept.
+    bool reflagged(std::uint64_t from, std::uint64_t inboxFrom, BaseKey key,
+                   const std::function<const FlagList*(const MessageSummary&)>& flagsOf);
     // The cached rows when the generation and the options are unchanged (or only the kept
     // messages changed, and none of them moves a conversation), else computed now.
     const ListRows& rows(const ListBase& base, const ListRowsOptions& options);

@@ -356,6 +356,9 @@ public:
     // --- Flags and labels -------------------------------------------------------------------
     void setFlag(const std::string& flag, bool on, const std::set<std::string>& ids);
     void applyFlagLocally(const std::string& flag, bool on, const std::set<std::string>& ids);
+    // The list's base after a flag change of the messages keyed `changed` (changedKey()), which
+    // took the list from revision `from` and the inbox lists from `inboxFrom`.
+    void reflagListBase(std::uint64_t from, std::uint64_t inboxFrom, const std::set<std::string>& changed);
     void applyLabelLocally(const std::string& label, bool adding, const std::set<std::string>& ids);
 
     // --- Mail operations: flags, read state, snoozing, pins and mutes, list write-back --------
@@ -369,7 +372,12 @@ public:
     // `changed` (account-scoped ids, see changedKey()), only those messages differ from what the
     // store holds, and only they are written: a read or a label is one row, not the whole list
     // queued before the next page's read.
-    void storeVisibleMessages(const std::set<std::string>* changed = nullptr);
+    // With `inPlaceFrom`, the changed messages were edited in place in the list of that revision,
+    // and nothing else changed since.
+    void storeVisibleMessages(const std::set<std::string>* changed = nullptr,
+                              std::optional<std::uint64_t> inPlaceFrom = std::nullopt);
+    // The unified inbox's write-back of such an edit while the list was the merge of the sources.
+    void storeUnifiedChanges(const std::set<std::string>& changed);
     // Takes an edited list of the same accounts in the same order; anything else is ignored.
     void updateAccounts(std::vector<MailAccount> list);
     // The shown conversation holding the message: visible conversations first, then all.

@@ -1,6 +1,8 @@
 // Flag and label changes: optimistic. Every copy the store holds changes first, with the unread
 // counts and the badge; then the flag is stored per mailbox on the server, and a mailbox whose
 // store fails gets its local change undone and the error shown.
+#include <unordered_set>
+
 #include "Accounts/ModifiedUTF7.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/QuotedSnippet.h"
@@ -85,6 +87,8 @@ void MailStore::applyFlagLocally(const std::string& flag, bool on, const std::se
     std::vector<MailboxRef> order;
     std::set<std::string> changed;
     const std::int64_t change = on ? -1 : 1;
+    const std::uint64_t revision = messagesRevision_;
+    const std::uint64_t inboxRevision = inboxLists_.revision();
     for (auto& message : messages_.edit()) {
         if (!ids.contains(message.id())) continue;
         if (auto key = changedKey(message)) changed.insert(std::move(*key));
@@ -97,6 +101,7 @@ void MailStore::applyFlagLocally(const std::string& flag, bool on, const std::se
         }
     }
     notify(StoreGroup::messages);
+    const std::uint64_t edited = messagesRevision_;
     if (serverResults_) {
         for (auto& result : *serverResults_)
             if (ids.contains(result.id())) result.setFlag(flag, on);
@@ -114,7 +119,29 @@ void MailStore::applyFlagLocally(const std::string& flag, bool on, const std::se
             folder.unreadCount = std::max<std::int64_t>(0, folder.unreadCount + delta);
         });
     }
-    storeVisibleMessages(&changed);
+    // A read or a star moves no conversation and hides no message: it is written back and taken
+    // by the list's base in place, instead of the whole list being copied, threaded and
+    // classified again. The base only when the write-back changed nothing else of the list.
+    const bool inPlace = (flag == "\\Seen" || flag == "\\Flagged") && messagesRevision_ == edited;
+    storeVisibleMessages(&changed, inPlace ? std::optional<std::uint64_t>(revision) : std::nullopt);
+    if (inPlace && messagesRevision_ == edited && !isSearchActive()) reflagListBase(revision, inboxRevision, changed);
+}
+
+void MailStore::reflagListBase(std::uint64_t from, std::uint64_t inboxFrom, const std::set<std::string>& changed) {
+    // The UIDs first: the other messages cost a lookup, not a key of their own.
+    std::unordered_set<std::uint32_t> uids;
+    for (const auto& key : changed)
+        if (const auto uid = MessageSummary::uidInKey(key)) uids.insert(*uid);
+    std::unordered_map<std::string, const FlagList*> flags;
+    for (const auto& message : messages_)
+        if (uids.contains(message.uid))
+            if (auto key = changedKey(message); key && changed.contains(*key)) flags.emplace(std::move(*key), &message.flags);
+    listPipeline_->reflagged(from, inboxFrom, listBaseKey(), [&](const MessageSummary& message) -> const FlagList* {
+        if (!uids.contains(message.uid)) return nullptr;
+        const auto key = changedKey(message);
+        const auto found = key ? flags.find(*key) : flags.end();
+        return found != flags.end() ? found->second : nullptr;
+    });
 }
 
 std::function<void()> MailStore::starUndoAction(const std::string& messageID, bool starredByToggle) {

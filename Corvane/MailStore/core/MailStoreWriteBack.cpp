@@ -3,6 +3,7 @@
 // unified inbox and the message store all show the change), keeping the reader's selection and
 // open conversation in line with the list, and edits of the account list.
 #include <algorithm>
+#include <map>
 #include <fmt/format.h>
 #include <unordered_set>
 
@@ -50,7 +51,7 @@ std::vector<MessageSummary> MailStore::changedOnly(const std::vector<MessageSumm
     return kept;
 }
 
-void MailStore::storeVisibleMessages(const std::set<std::string>* changed) {
+void MailStore::storeVisibleMessages(const std::set<std::string>* changed, std::optional<std::uint64_t> inPlaceFrom) {
     if (!selectedMailbox_) return;
     const MailboxRef selected = *selectedMailbox_;
     if (unifiedFolder(selected)) {
@@ -58,6 +59,10 @@ void MailStore::storeVisibleMessages(const std::set<std::string>* changed) {
         return;
     }
     if (selected == MailboxRef::allInboxes()) {
+        if (changed && inPlaceFrom && unifiedMergeRevision_ == *inPlaceFrom) {
+            storeUnifiedChanges(*changed);
+            return;
+        }
         // Back into each visible account's source, inbox list and stored inbox.
         std::vector<Uuid> visible;
         for (const auto& account : visibleAccounts()) visible.push_back(account.id);
@@ -85,6 +90,70 @@ void MailStore::storeVisibleMessages(const std::set<std::string>* changed) {
     if (const auto validity = uidValidity_.find(selected); validity != uidValidity_.end())
         library_->storeMessages(changed ? changedOnly(messages_, selected.accountID, *changed) : messages_.get(), validity->second,
                                 selected.accountID, selected.path);
+}
+
+void MailStore::storeUnifiedChanges(const std::set<std::string>& changed) {
+    // The sources were the merge of the list, which changed only in these messages: each source
+    // takes them in place, and so ends as the full write-back leaves it (the list split up),
+    // without the whole list being copied and freed for a read.
+    std::unordered_set<std::uint32_t> uids;
+    for (const auto& key : changed)
+        if (const auto uid = MessageSummary::uidInKey(key)) uids.insert(*uid);
+    std::map<Uuid, std::vector<MessageSummary>> changes;  // as the sources hold them, in list order
+    for (const auto& message : messages_)
+        if (message.accountID && uids.contains(message.uid))
+            if (const auto key = changedKey(message); key && changed.contains(*key)) {
+                auto& list = changes[*message.accountID];
+                list.push_back(message);
+                list.back().accountID.reset();
+            }
+    const auto takeChanges = [&uids](std::vector<MessageSummary>& list, const std::vector<MessageSummary>& taken,
+                                     std::size_t end) {
+        bool any = false;
+        for (std::size_t i = 0; i < end; ++i) {
+            MessageSummary& message = list[i];
+            if (!uids.contains(message.uid)) continue;
+            const auto found = std::ranges::find_if(taken, [&](const MessageSummary& change) {
+                return change.uid == message.uid && change.mailbox == message.mailbox;
+            });
+            if (found == taken.end() || *found == message) continue;
+            message = *found;
+            any = true;
+        }
+        return any;
+    };
+    static const std::vector<MessageSummary> none;
+    bool changedLists = false;
+    for (const auto& account : visibleAccounts()) {
+        const auto source = unifiedSources_.find(account.id);
+        if (source == unifiedSources_.end()) continue;
+        std::vector<MessageSummary>& list = source->second;
+        const auto found = changes.find(account.id);
+        const std::vector<MessageSummary>& taken = found != changes.end() ? found->second : none;
+        // The inbox list becomes the source, as in the full write-back: patched the same way
+        // where it is the source's start (an older page joins the source only), else replaced.
+        const auto inbox = inboxLists_.find(account.id);
+        const bool atStart = inbox != inboxLists_.end() && inbox->second.size() <= list.size() &&
+                             std::equal(inbox->second.begin(), inbox->second.end(), list.begin());
+        takeChanges(list, taken, list.size());
+        const MailboxRef ref{account.id, inboxPath(account.id)};
+        if (const auto validity = uidValidity_.find(ref); validity != uidValidity_.end() && !taken.empty())
+            library_->storeMessages(taken, validity->second, account.id, ref.path);
+        if (!atStart) {
+            std::vector<MessageSummary> copy = list;
+            std::swap(inboxLists_.edit()[account.id], copy);
+            freeLater(std::move(copy));
+            changedLists = true;
+            continue;
+        }
+        if (inbox->second.size() == list.size() && taken.empty()) continue;  // the same list still
+        auto& kept = inboxLists_.edit()[account.id];
+        takeChanges(kept, taken, kept.size());
+        kept.insert(kept.end(), list.begin() + static_cast<std::ptrdiff_t>(kept.size()), list.end());
+        changedLists = true;
+    }
+    unifiedMergeRevision_ = messagesRevision_;
+    if (changedLists) publishMessages();
 }
 
 

@@ -1,6 +1,6 @@
 // An older page joins the cached list base instead of the whole list being threaded and
 // classified again: whatever the page holds, the base is the one a full recompute gives, and
-// the page is merged only where that is sure.
+// the page is merged only where that is sure. A read or a star likewise patches the base.
 #include <random>
 
 #include "MailStore/tests/StoreHarness.h"
@@ -742,6 +742,119 @@ TEST(ListPipelinePaging, RandomUnifiedPagesGiveTheRowsAFullRecomputeGives) {
     EXPECT_GT(merged, 750u);
 }
 
+// Random lists, one mailbox's or the unified inbox's, with messages read, unread, starred and
+// unstarred at random: the base that takes the new flags gives the rows (every section, filter
+// and count) that a full recompute gives, and its conversations keep their tabs and targets.
+TEST(ListPipelineFlags, RandomFlagChangesGiveTheRowsAFullRecomputeGives) {
+    const Uuid first = Uuid::random();
+    const Uuid second = Uuid::random();
+    const Date now = VirtualClock::defaultStart();
+    const std::vector<std::string> senders = {"vip@example.test", "ann@example.test", "news@example.test"};
+    std::mt19937 random(20261230);
+    const auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
+    for (int round = 0; round < 600; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const bool unified = chance(50);
+        std::vector<MessageSummary> listed;
+        const std::uint32_t count = 1 + random() % 14;
+        for (std::uint32_t uid = 1; uid <= count; ++uid) {
+            const Uuid account = unified && chance(50) ? second : first;
+            auto summary = message(uid, "INBOX", unified ? std::optional<Uuid>(account) : std::nullopt, {},
+                                   "Subject " + std::to_string(random() % 4));
+            summary.messageID = "<" + std::to_string(uid) + "@example.test>";
+            summary.date = now - std::chrono::minutes(30 * uid);
+            summary.from = {MailAddress(std::string_view("Someone"), senders[random() % senders.size()])};
+            if (chance(50)) summary.flags.push_back("\\Seen");
+            if (chance(20)) summary.flags.push_back("\\Flagged");
+            if (uid > 1 && chance(30)) {
+                const MessageSummary& original = listed[random() % listed.size()];
+                summary.inReplyTo = original.messageID;
+                summary.references = std::vector<std::string>{*original.messageID};
+            }
+            listed.push_back(std::move(summary));
+        }
+        ListBaseInput input;
+        input.unified = unified;
+        input.conversations = chance(70);
+        input.inboxView = true;
+        input.now = now;
+        input.messages = listed;
+        ListRowsOptions options;
+        options.showsTabs = chance(70);
+        options.tab = InboxTab::allCases()[random() % InboxTab::allCases().size()];
+        options.quickFilter = QuickFilter::allCases()[random() % QuickFilter::allCases().size()];
+        options.vipsFirst = chance(30);
+        options.vips.insert("vip@example.test");
+        input.vips = options.vips;
+        if (chance(30)) options.keeping = {listed[random() % listed.size()].id()};
+
+        // Some messages change, each in one flag or both.
+        std::vector<MessageSummary> changed = listed;
+        std::set<std::uint32_t> changedUIDs;
+        for (auto& summary : changed) {
+            if (!chance(25)) continue;
+            if (chance(70)) summary.setFlag("\\Seen", !summary.isSeen());
+            if (chance(40)) summary.setFlag("\\Flagged", !summary.isFlagged());
+            changedUIDs.insert(summary.uid);
+        }
+        ListBaseInput after = input;
+        after.messages = changed;
+
+        asio::io_context io;
+        auto pipeline = std::make_shared<ListPipeline>(io.get_executor(), io.get_executor());
+        ListPipeline::BaseKey key;
+        key.messagesRevision = 1;
+        key.messageCount = listed.size();
+        key.unified = unified;
+        key.vips = options.vips;
+        (void)pipeline->rows(pipeline->base(key, [&] { return input; }), options);
+        auto next = key;
+        next.messagesRevision = 2;
+        ASSERT_TRUE(pipeline->reflagged(1, 0, next, [&](const MessageSummary& message) -> const FlagList* {
+            if (!changedUIDs.contains(message.uid)) return nullptr;
+            return &changed[message.uid - 1].flags;
+        }));
+        const ListBase& base = pipeline->base(next, [&] { return after; });
+        EXPECT_EQ(pipeline->computations(), 1u);
+        const ListBase full = ListProjection::base(after);
+        EXPECT_EQ(described(base), described(full));
+        const ListRows& rows = pipeline->rows(base, options);
+        const ListRows expected = ListProjection::rows(full, options);
+        ASSERT_EQ(spelled(rows), spelled(expected));
+        ASSERT_EQ(rows.visible.size(), expected.visible.size());
+        for (std::size_t i = 0; i < rows.visible.size(); ++i) EXPECT_EQ(*rows.visible[i], *expected.visible[i]);
+    }
+}
+
+// The base takes new flags only when it is the one of the list before the change and nothing but
+// the flags changed: another revision or a changed book leaves the next base to a recompute.
+TEST(ListPipelineFlags, ANewBaseIsComputedWhenMoreThanTheFlagsChanged) {
+    asio::io_context io;
+    std::vector<MessageSummary> all;
+    for (std::uint32_t uid = 1; uid <= 4; ++uid) all.push_back(message(uid, "INBOX", std::nullopt));
+    ListBaseInput input;
+    input.conversations = true;
+    input.inboxView = true;
+    input.messages = all;
+    const auto noFlags = [](const MessageSummary&) -> const FlagList* { return nullptr; };
+    for (const bool sameBooks : {true, false})
+        for (const bool sameRevision : {true, false}) {
+            SCOPED_TRACE(std::string(sameBooks ? "same books" : "a book changed") +
+                         (sameRevision ? ", from the base's revision" : ", from another revision"));
+            auto pipeline = std::make_shared<ListPipeline>(io.get_executor(), io.get_executor());
+            ListPipeline::BaseKey key;
+            key.messagesRevision = 1;
+            key.messageCount = all.size();
+            (void)pipeline->base(key, [&] { return input; });
+            auto after = key;
+            after.messagesRevision = 2;
+            if (!sameBooks) after.tabOverrides.set(InboxTab::updates, "sender@example.test", false);
+            EXPECT_EQ(pipeline->reflagged(sameRevision ? 1 : 3, 0, after, noFlags), sameBooks && sameRevision);
+            (void)pipeline->base(after, [&] { return input; });
+            EXPECT_EQ(pipeline->computations(), sameBooks && sameRevision ? 1u : 2u);
+        }
+}
+
 // A book changed since the last base, or another revision than the base's: the page is not
 // merged, and the next base is recomputed.
 TEST(ListPipelinePaging, RecomputesWhenAnythingButThePageChanged) {
@@ -937,16 +1050,34 @@ TEST_P(MailStoreUnifiedWriteBackPaging, PagingBackAfterAMessageChangedStillMerge
         return std::nullopt;
     };
     (void)store->computedRows();
-    pageBackMergingIntoTheBase(1050, store->listPipeline().computations());
+    const std::size_t computations = store->listPipeline().computations();
+    pageBackMergingIntoTheBase(1050, computations);
     ASSERT_TRUE(changedRow());
     ASSERT_FALSE(changedRow()->isSeen());
     store->setSelectedMessageID(changedRow()->id());
     settle();
     ASSERT_TRUE(changedRow()->isSeen());
+    const MessageSummary* sourceBefore = store->unifiedSources().at(second.id).data();
     writeBack.change(*store);
     settle();
-    (void)store->computedRows();
-    pageBackMergingIntoTheBase(1350, store->listPipeline().computations());
+    // Written back in place: each source is the list split up and each inbox list its source, as
+    // a full write-back leaves them, without the source being copied.
+    EXPECT_EQ(store->unifiedSources().at(second.id).data(), sourceBefore);
+    const auto split = UnifiedInbox::split(store->messages(), {first.id, second.id});
+    for (const Uuid& account : {first.id, second.id}) {
+        EXPECT_EQ(store->unifiedSources().at(account), split.at(account));
+        EXPECT_EQ(store->inboxLists().at(account), split.at(account));
+    }
+    // The list's base took the new flags without being computed again, and the rows show them as
+    // a full recompute does.
+    {
+        const ListRows& rows = store->computedRows();
+        EXPECT_EQ(store->listPipeline().computations(), computations);
+        const ListRows expected = ListProjection::rows(ListProjection::base(store->listBaseInput()), store->listRowsOptions());
+        ASSERT_EQ(rows.all.size(), expected.all.size());
+        for (std::size_t i = 0; i < rows.all.size(); ++i) ASSERT_EQ(*rows.all[i], *expected.all[i]) << i;
+    }
+    pageBackMergingIntoTheBase(1350, computations);
     const auto row = changedRow();
     ASSERT_TRUE(row);
     EXPECT_EQ(row->isSeen(), writeBack.seen);

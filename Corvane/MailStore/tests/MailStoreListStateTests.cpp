@@ -322,7 +322,8 @@ TEST_F(MailStoreListState, ALargeListIsRecomputedInTheBackgroundWhileTheOldRowsS
 }
 
 // Each change of a large list goes through the background (base and rows there, the rows asked
-// for next taken as they are); what it shows equals the list built afresh from the same inputs.
+// for next taken as they are), but a flag set in place, which the base takes at once; what it
+// shows equals the list built afresh from the same inputs.
 TEST_F(MailStoreListState, BackgroundRowsOfALargeListEqualAFreshBuild) {
     std::vector<MessageSummary> many;
     for (std::uint32_t uid = 1; uid <= 450; ++uid) many.push_back(message(uid, "Archive", first.id));
@@ -342,11 +343,12 @@ TEST_F(MailStoreListState, BackgroundRowsOfALargeListEqualAFreshBuild) {
         const char* name;
         std::function<void()> make;
         bool optionsChangeMeanwhile = false;
+        bool inPlace = false;  // the base takes it without being computed again
     };
     const std::vector<Change> changes = {
         {"a new message on top",
          [&] { withList([&](auto& list) { list.insert(list.begin(), message(0, "Archive", first.id)); }); }},
-        {"a flag set in place", [&] { store->setFlag("\\Flagged", true, {store->messages()[5].id()}); }},
+        {"a flag set in place", [&] { store->setFlag("\\Flagged", true, {store->messages()[5].id()}); }, false, true},
         {"a message gone", [&] { withList([](auto& list) { list.erase(list.begin() + 7); }); }},
         {"the quick filter switched while the base is computed",
          [&] {
@@ -359,9 +361,13 @@ TEST_F(MailStoreListState, BackgroundRowsOfALargeListEqualAFreshBuild) {
          true},
     };
     for (const auto& change : changes) {
+        const std::size_t computations = store->listPipeline().computations();
         change.make();
         (void)store->listRows();
-        EXPECT_TRUE(store->listPipeline().computing()) << change.name;
+        EXPECT_EQ(store->listPipeline().computing(), !change.inPlace) << change.name;
+        if (change.inPlace) {
+            EXPECT_EQ(store->listPipeline().computations(), computations) << change.name;
+        }
         settle();
         const std::size_t placements = store->listPipeline().placements();
         const std::vector<std::string> shown = ids(store->listRows());
