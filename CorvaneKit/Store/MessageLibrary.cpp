@@ -24,6 +24,7 @@
 #include "Store/IndexedBody.h"
 #include "Store/SQLiteMessageStore.h"
 #include "Store/UnusableDatabase.h"
+#include "Support/AwaitAll.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -614,17 +615,6 @@ asio::awaitable<void> MessageLibrary::waitForPendingWork(Uuid account) {
 
 // --- Searches across accounts -------------------------------------------------------------------
 
-namespace {
-
-// The answers of concurrent per-account children, appended as each finishes.
-struct Gathering {
-    std::mutex mutex;
-    std::vector<MessageSummary> merged;
-    std::size_t remaining = 0;
-};
-
-}  // namespace
-
 template <class Child>
 asio::awaitable<std::vector<MessageSummary>> MessageLibrary::gather(std::size_t count, Child child) {
     if (count == 0) co_return std::vector<MessageSummary>{};
@@ -638,34 +628,16 @@ asio::awaitable<std::vector<MessageSummary>> MessageLibrary::gather(std::size_t 
             co_return std::vector<MessageSummary>{};
         }
     }
-    auto state = std::make_shared<Gathering>();
-    state->remaining = count;
-    auto finished = std::make_shared<Signal>();
-    for (std::size_t index = 0; index < count; ++index) {
-        auto run = [](std::shared_ptr<Gathering> state, std::shared_ptr<Signal> finished,
-                      asio::awaitable<std::vector<MessageSummary>> work) -> asio::awaitable<void> {
-            std::vector<MessageSummary> answer;
-            try {
-                answer = co_await std::move(work);
-            } catch (...) {
-                // A child that could not finish contributes nothing; the others still count.
-                answer.clear();
-            }
-            bool last = false;
-            {
-                std::lock_guard guard(state->mutex);
-                std::move(answer.begin(), answer.end(), std::back_inserter(state->merged));
-                last = --state->remaining == 0;
-            }
-            if (last) finished->set();
-        };
-        auto task = run(state, finished, child(index));
-        asio::co_spawn(executor_, std::move(task), asio::detached);
-    }
-    auto waiting = finished->wait();
-    co_await std::move(waiting);
-    std::lock_guard guard(state->mutex);
-    co_return std::move(state->merged);
+    std::vector<asio::awaitable<std::vector<MessageSummary>>> children;
+    children.reserve(count);
+    for (std::size_t index = 0; index < count; ++index) children.push_back(child(index));
+    auto joining = awaitAll(executor_, std::move(children));
+    auto answers = co_await std::move(joining);
+    std::vector<MessageSummary> merged;
+    // A child that could not finish contributes nothing; the others still count.
+    for (auto& answer : answers)
+        if (answer) std::move(answer->begin(), answer->end(), std::back_inserter(merged));
+    co_return merged;
 }
 
 bool MessageLibrary::newestFirst(const MessageSummary& a, const MessageSummary& b) {

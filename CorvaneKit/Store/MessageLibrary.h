@@ -197,7 +197,7 @@ private:
                                                                       SearchQuery query, std::int64_t limit);
     static asio::awaitable<std::vector<MessageSummary>> pageOfAccount(std::shared_ptr<MessageLibrary> self,
                                                                       Uuid account, LibraryPage page, Date cutoff);
-    // Runs one child per account at once and appends their answers in the order they finish.
+    // Runs one child per account at once and appends their answers in the accounts' order.
     template <class Child>
     asio::awaitable<std::vector<MessageSummary>> gather(std::size_t count, Child child);
 

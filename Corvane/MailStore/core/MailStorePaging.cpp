@@ -25,7 +25,7 @@
 #include "Protocols/MailErrorText.h"
 #include "Store/MessageLibrary.h"
 #include "Store/SearchQuery.h"
-#include "Support/AwaitCallback.h"
+#include "Support/AwaitAll.h"
 
 namespace corvane {
 
@@ -291,69 +291,48 @@ asio::awaitable<void> MailStore::loadOlderMessages(MailboxRef ref, std::optional
     self->setLoadingOlder(false);
 }
 
-namespace {
-
-// The accounts' older pages read side by side, each into its place, and how many are still out.
-struct OlderReads {
-    std::vector<std::optional<std::vector<MessageSummary>>> pages;
-    std::vector<std::exception_ptr> failures;
-    std::size_t left = 0;
-};
-
-}  // namespace
-
 asio::awaitable<void> MailStore::loadOlderInboxes(std::vector<MailboxRef> pending, TaskHandle task) {
     std::weak_ptr<MailStore> weak = weak_from_this();
     // Every account's page is read at once (each account has a store of its own), and the pages
     // are taken in the accounts' order once all have come.
-    auto reads = std::make_shared<OlderReads>();
-    reads->pages.resize(pending.size());
-    reads->failures.resize(pending.size());
-    reads->left = pending.size();
+    std::vector<std::expected<std::optional<std::vector<MessageSummary>>, std::exception_ptr>> fetched;
     {
         auto self = weak.lock();
         if (!self) co_return;
         const auto executor = self->env_.main;
-        std::vector<std::optional<PageCursor>> cursors;
+        const auto read = [](std::weak_ptr<MailStore> weak, MailboxRef ref, std::optional<PageCursor> cursor)
+            -> asio::awaitable<std::optional<std::vector<MessageSummary>>> {
+            auto self = weak.lock();
+            if (!self) co_return std::nullopt;
+            auto fetch = self->fetchOlderPage(ref, cursor);
+            self.reset();
+            co_return co_await std::move(fetch);
+        };
+        std::vector<asio::awaitable<std::optional<std::vector<MessageSummary>>>> reads;
         for (const auto& ref : pending) {
             const auto source = self->unifiedSources_.find(ref.accountID);
-            cursors.push_back(cursorAfter(source != self->unifiedSources_.end() ? &source->second : nullptr));
+            const auto cursor =
+                cursorAfter(source != self->unifiedSources_.end() ? &source->second : nullptr);
+            reads.push_back(read(weak, ref, cursor));
         }
         self.reset();
-        auto start = [&pending, &cursors, reads, weak, executor](std::move_only_function<void()> done) {
-            if (reads->left == 0) return done();
-            auto finish = std::make_shared<std::move_only_function<void()>>(std::move(done));
-            for (std::size_t i = 0; i < pending.size(); ++i) {
-                auto read = [weak, ref = pending[i], cursor = cursors[i], reads, i]() -> asio::awaitable<void> {
-                    auto self = weak.lock();
-                    if (!self) co_return;
-                    auto fetch = self->fetchOlderPage(ref, cursor);
-                    self.reset();
-                    reads->pages[i] = co_await std::move(fetch);
-                };
-                asio::co_spawn(executor, std::move(read), [reads, finish, i](std::exception_ptr failed) {
-                    reads->failures[i] = failed;
-                    if (--reads->left == 0) (*finish)();
-                });
-            }
-        };
-        auto all = awaitCallback(std::move(start), [] {});
-        co_await std::move(all);
+        auto all = awaitAll(executor, std::move(reads));
+        fetched = co_await std::move(all);
     }
-    for (const auto& failure : reads->failures)
-        if (failure) std::rethrow_exception(failure);
+    for (const auto& page : fetched)
+        if (!page) std::rethrow_exception(page.error());
     auto self = weak.lock();
     if (!self || task->isCancelled() || !self->isUnifiedInboxSelected()) co_return;
     UnifiedInbox::AccountLists pages;  // what each account's source took
     for (std::size_t i = 0; i < pending.size(); ++i) {
         const MailboxRef& ref = pending[i];
-        auto& fetched = reads->pages[i];
-        if (!fetched) {
+        auto& older = *fetched[i];
+        if (!older) {
             self->olderExhausted_.insert(ref);
             continue;
         }
         auto& list = self->unifiedSources_[ref.accountID];
-        auto added = self->hidingPendingRemovals(unlisted(list, std::move(*fetched)), ref.accountID);
+        auto added = self->hidingPendingRemovals(unlisted(list, std::move(*older)), ref.accountID);
         list.insert(list.end(), added.begin(), added.end());
         auto& page = pages[ref.accountID];
         page.insert(page.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));

@@ -1,12 +1,9 @@
 // The search of the main window: completed operators turned into tokens, the effective query scoped
 // to the selected profile, the one search task (store search after a short pause, then the servers
 // after a longer one), the list while searching, and the row note of messages only the servers had.
-#include <asio/co_spawn.hpp>
-#include <asio/detached.hpp>
-
 #include <algorithm>
 #include <chrono>
-#include <functional>
+#include <iterator>
 #include <memory>
 
 #include <unicode/calendar.h>
@@ -17,7 +14,7 @@
 #include "Platform/Logger.h"
 #include "Protocols/MailErrorText.h"
 #include "Store/MessageLibrary.h"
-#include "Support/AwaitCallback.h"
+#include "Support/AwaitAll.h"
 #include "Support/Text.h"
 #include "Sync/ServerSearch.h"
 
@@ -41,28 +38,6 @@ std::unique_ptr<icu::Calendar> currentCalendar() {
 
 SearchTerm profileTerm(const SearchProfile& profile) {
     return SearchTerm{SearchField::account, profile.name, false, false, std::string(SearchTerm::profileAlias)};
-}
-
-// The children of one server phase: their hits in the order they finish, and the phase's
-// continuation once the last has.
-struct ServerGathering {
-    std::vector<MessageSummary> hits;
-    std::size_t remaining = 0;
-    std::move_only_function<void()> done;
-};
-
-asio::awaitable<void> gatherTarget(MailStore::ServerSearchTarget target, SearchQuery query, TaskHandle task,
-                                   std::shared_ptr<ServerGathering> gathering) {
-    std::vector<MessageSummary> hits;
-    try {
-        auto searching = MailStore::searchServerTarget(std::move(target), std::move(query), serverHitsPerMailbox, task);
-        hits = co_await std::move(searching);
-    } catch (...) {
-        // A child that could not finish contributes nothing; the others still count.
-        hits.clear();
-    }
-    std::move(hits.begin(), hits.end(), std::back_inserter(gathering->hits));
-    if (--gathering->remaining == 0) gathering->done();
 }
 
 }  // namespace
@@ -250,25 +225,24 @@ asio::awaitable<void> MailStore::runServerSearch(std::weak_ptr<MailStore> weak, 
     if (!self || task->isCancelled() || self->activeSearchQuery_ != query) co_return;
     self.reset();
 
-    // One child per account at once; each account's session serialises its own mailboxes.
-    auto gathering = std::make_shared<ServerGathering>();
-    gathering->remaining = targets.size();
-    std::move_only_function<void(std::move_only_function<void()>)> start =
-        [&targets, &query, &task, gathering, executor](std::move_only_function<void()> done) {
-            gathering->done = std::move(done);
-            for (auto& target : targets) {
-                auto child = gatherTarget(std::move(target), query, task, gathering);
-                asio::co_spawn(executor, std::move(child), asio::detached);
-            }
-        };
-    auto waiting = awaitCallback(std::move(start), [] {});
-    co_await std::move(waiting);
+    // One child per account at once; each account's session serialises its own mailboxes. The hits
+    // are shown together once every account has answered, and newHits puts them newest first.
+    std::vector<asio::awaitable<std::vector<MessageSummary>>> children;
+    children.reserve(targets.size());
+    for (auto& target : targets)
+        children.push_back(searchServerTarget(std::move(target), query, serverHitsPerMailbox, task));
+    auto joining = awaitAll(executor, std::move(children));
+    auto answers = co_await std::move(joining);
+    std::vector<MessageSummary> hits;
+    // A child that could not finish contributes nothing; the others still count.
+    for (auto& answer : answers)
+        if (answer) std::move(answer->begin(), answer->end(), std::back_inserter(hits));
 
     self = weak.lock();
     if (!self || task->isCancelled() || self->activeSearchQuery_ != query) co_return;
     self->setServerSearching(false);
     const std::vector<MessageSummary> current = self->serverResults_.value_or(std::vector<MessageSummary>{});
-    auto fresh = self->hidingPendingRemovalsShown(ServerSearch::newHits(gathering->hits, current));
+    auto fresh = self->hidingPendingRemovalsShown(ServerSearch::newHits(hits, current));
     if (fresh.empty()) co_return;
     self->serverHitIDs_.clear();
     for (const auto& hit : fresh) self->serverHitIDs_.insert(hit.id());

@@ -322,6 +322,34 @@ TEST_F(MailStoreSearch, TheServerNoteNamesTheAccountWithSeveralAccountsAndTheYea
     EXPECT_EQ(store->serverHitLabel({homeHit}), "Found on server \u00B7 home@example.test");
 }
 
+TEST_F(MailStoreSearch, TheAccountsHitsShowTogetherOnceTheSlowestHasAnsweredNewestFirst) {
+    // The first account answers first, yet its hit is the older one: neither the order the
+    // accounts answer in nor the accounts' own order may decide where the hits go.
+    const auto fast = makeAccount("fast@example.test");
+    const auto slow = makeAccount("slow@example.test");
+    auto older = titled(4, "INBOX", fast.id, "Invoice");
+    older.date = VirtualClock::defaultStart() - std::chrono::days(2);
+    auto newer = titled(3, "INBOX", slow.id, "Invoice");
+    newer.date = VirtualClock::defaultStart() - std::chrono::days(1);
+    prepareServer = [&](FakeSession& session) {
+        const bool isSlow = session.account.id == slow.id;
+        if (isSlow) {
+            session.clock = clock;
+            session.delay = 1s;
+        }
+        session.searchAnswers["INBOX"] = std::vector<MessageSummary>{isSlow ? newer : older};
+    };
+    startWith({fast, slow});
+    store->setSearchText("invoice");
+    advance(570ms);
+    EXPECT_TRUE(store->isServerSearching());
+    EXPECT_TRUE(resultUIDs().empty()) << "the first account's hit waits for the other account";
+    advance(1s);
+    EXPECT_FALSE(store->isServerSearching());
+    EXPECT_EQ(resultUIDs(), (std::vector<std::uint32_t>{3, 4}));
+    EXPECT_EQ(store->serverHitIDs().size(), 2u);
+}
+
 TEST_F(MailStoreSearch, ARestartStopsTheServerSearchAtTheNextMailboxAndDropsItsHits) {
     const auto account = makeAccount("one@example.test");
     prepareServer = [&](FakeSession& session) {
