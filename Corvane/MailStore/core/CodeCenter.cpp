@@ -138,7 +138,7 @@ void CodeCenter::ingest(const std::vector<MessageSummary>& messages, const Mailb
     if (!calendar) return;
     const NotificationSettings notifications = NotificationSettings::stored(*store_.environment().defaults);
     const Date now = store_.environment().clock->now();
-    const Screener screener = store_.currentScreener();
+    const auto screener = store_.currentScreener();
     bool queued = false;
     for (const MessageSummary& message : messages) {
         if (message.hasFlag("\\Seen") || now - message.date >= codeScanAge) continue;
@@ -147,7 +147,7 @@ void CodeCenter::ingest(const std::vector<MessageSummary>& messages, const Mailb
         if (!CodePrefilter::shouldScan(message.subject, sender ? &*sender : nullptr,
                                        message.listInfo ? &*message.listInfo : nullptr))
             continue;
-        const ScreenerVerdict verdict = screener.verdict(message);
+        const ScreenerVerdict verdict = screener->verdict(message);
         const CodeSurfaceDecision decision =
             NotificationPolicy::codeDecision(account->id, verdict, notifications, settings, now, *calendar);
         const auto* show = std::get_if<CodeSurfaceDecision::Show>(&decision.value);

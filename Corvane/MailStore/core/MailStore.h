@@ -798,7 +798,7 @@ public:
     void skipToReply(const MailAddress& sender, bool wholeDomain);
     void restoreReplyDismissals(const ReplyDismissals& dismissals);
     std::set<std::string> ownAddresses() const;
-    Screener currentScreener() const;
+    std::shared_ptr<const Screener> currentScreener() const;
     // The cached Sent lists by account, with the loaded one when an account's Sent is shown.
     std::map<Uuid, std::vector<MessageSummary>> currentSentLists() const;
     // What the people card shows of one address: the mail exchanged with it (the inboxes, the
@@ -989,6 +989,9 @@ private:
     // revision the conversation cache knows the list by.
     void notify(StoreGroup group) {
         if (group == StoreGroup::messages) ++messagesRevision_;
+        // The accounts' addresses, the screener book and the VIPs: what the kept Screener is built from.
+        if (group == StoreGroup::accounts || group == StoreGroup::books || group == StoreGroup::settings)
+            ++screenerInputsRevision_;
         changed(group).emit();
     }
     // The messages signal for a change that leaves the listed messages as they are (an inbox
@@ -1468,8 +1471,8 @@ public:
     // published book is done, under the book's file lock, to the file as it is then.
     void changeScreener(const std::function<void(ScreenerBook&)>& change);
 
-    // The Screener the store applies now.
-    Screener screenerPending() const;
+    // The Screener the store applies now: built again only once what it is built from changed.
+    std::shared_ptr<const Screener> screenerPending() const;
     std::vector<Screener::Pending> screenerWaiting() const;
     std::int64_t blockedCount() const;
     // none: forgets the sender's decision.
@@ -1511,6 +1514,19 @@ private:
     std::vector<std::function<void(TabOverrides&)>> earlyTabChanges_;
     std::vector<std::function<void(ScreenerBook&)>> earlyScreenerChanges_;
     std::vector<std::function<void(std::vector<MailTemplate>&)>> earlyTemplateChanges_;
+
+    // What the cached Screener was built from, by revisions and flags: comparing keys walks no list.
+    struct ScreenerKey {
+        std::uint64_t inputs = 0;  // the accounts' addresses, the screener book, the VIPs
+        std::uint64_t inboxLists = 0;
+        bool inboxSelected = false;
+        std::uint64_t messages = 0;  // the loaded messages, read only while an inbox is selected
+        friend bool operator==(const ScreenerKey&, const ScreenerKey&) = default;
+    };
+    // Moved on by every change of the accounts, the books and the settings (the VIPs among them).
+    std::uint64_t screenerInputsRevision_ = 0;
+    mutable ScreenerKey screenerKey_;
+    mutable std::shared_ptr<const Screener> screener_;  // none until first asked for
 };
 
 }  // namespace corvane

@@ -70,14 +70,14 @@ void MailStore::rebuildScreenerBox() {
     if (!selectedMailbox_) return;
     const bool screenerBox = *selectedMailbox_ == MailboxRef::screener();
     if (!screenerBox && *selectedMailbox_ != MailboxRef::blocked()) return;
-    const Screener screener = screenerPending();
+    const auto screener = screenerPending();
     const ScreenerVerdict wanted = screenerBox ? ScreenerVerdict::screening : ScreenerVerdict::blocked;
     std::vector<MessageSummary> list;
     for (const auto& account : visibleAccounts()) {
         const auto inbox = inboxLists_.find(account.id);
         if (inbox == inboxLists_.end()) continue;
         for (const auto& message : inbox->second) {
-            if (message.isDeleted() || screener.verdict(message) != wanted) continue;
+            if (message.isDeleted() || screener->verdict(message) != wanted) continue;
             list.push_back(message);
             list.back().accountID = account.id;
         }
@@ -92,14 +92,14 @@ void MailStore::rebuildScreenerBox() {
 
 std::vector<std::pair<MailAccount, MessageSummary>> MailStore::recentUnread(std::size_t limit) const {
     if (limit == 0) return {};
-    const Screener screener = screenerPending();
+    const auto screener = screenerPending();
     std::vector<std::pair<MailAccount, MessageSummary>> found;
     for (const auto& account : accounts_) {
         const auto inbox = inboxLists_.find(account.id);
         if (inbox == inboxLists_.end()) continue;
         for (const auto& message : inbox->second) {
             if (message.isSeen() || message.isDeleted()) continue;
-            const auto verdict = screener.verdict(message);
+            const auto verdict = screener->verdict(message);
             if (verdict == ScreenerVerdict::screening || verdict == ScreenerVerdict::blocked) continue;
             found.emplace_back(account, message);
         }

@@ -25,7 +25,7 @@ void MailStore::offerNotifications(const std::vector<MessageSummary>& messages, 
     const auto calendar = localCalendar();
     if (!calendar) return;
     const NotificationSettings settings = NotificationSettings::stored(*env_.defaults);
-    const Screener screener = currentScreener();
+    const auto screener = currentScreener();
     const auto promotionSenders = books_.screenerBook.promotionSenders();
 
     std::vector<NotificationCandidate> candidates;
@@ -33,7 +33,7 @@ void MailStore::offerNotifications(const std::vector<MessageSummary>& messages, 
         const InboxTab tab = SmartTabClassifier::tab(message, books_.tabOverrides, vips_, promotionSenders);
         const bool isVIP = !message.from.empty() && vips_.contains(message.from.front());
         const NotificationDecision decision = NotificationPolicy::decide(
-            account.id, tab, screener.verdict(message), isVIP, settings, now, *calendar);
+            account.id, tab, screener->verdict(message), isVIP, settings, now, *calendar);
         const auto* post = std::get_if<NotificationDecision::Post>(&decision.value);
         if (!post) continue;
         NotificationCandidate candidate;

@@ -128,24 +128,41 @@ std::function<void(ScreenerBook)> MailStore::takeUpScreener() {
     };
 }
 
-Screener MailStore::screenerPending() const {
+namespace {
+
+Screener screenerOver(const std::vector<MailAccount>& accounts, const ScreenerBook& book, const VIPList& vips,
+                      const SharedInboxLists& inboxLists, const std::vector<MessageSummary>* loaded) {
     std::vector<std::string> own;
-    for (const auto& account : accounts_) own.push_back(account.email);
-    const ScreenerBook& book = books_.screenerBook;
+    for (const auto& account : accounts) own.push_back(account.email);
     // Screening never used: nothing else counts yet.
     if (!book.isEnabled() && book.decisions.empty()) return Screener(book, own, {}, VIPList{});
-    // Read in place: this runs for every count and list the screener decides, over every inbox.
+    // Read in place: this reads every inbox.
     std::vector<const std::vector<MessageSummary>*> pool;
-    for (const auto& [account, list] : inboxLists_) pool.push_back(&list);
-    if (isInboxSelected()) pool.push_back(&messages_.get());
-    Screener screener(book, own, Screener::grandfatheredSenders(pool, book), vips_);
+    for (const auto& [account, list] : inboxLists) pool.push_back(&list);
+    if (loaded) pool.push_back(loaded);
+    Screener screener(book, own, Screener::grandfatheredSenders(pool, book), vips);
     return screener.withConversations(pool);
 }
 
-Screener MailStore::currentScreener() const { return screenerPending(); }
+}  // namespace
+
+std::shared_ptr<const Screener> MailStore::screenerPending() const {
+    // Every count and list the screener decides asks for it, and building it reads every inbox:
+    // it is kept while nothing it is built from has changed.
+    const bool inboxSelected = isInboxSelected();
+    const ScreenerKey key{screenerInputsRevision_, inboxLists_.revision(), inboxSelected,
+                          inboxSelected ? messagesRevision_ : 0};
+    if (screener_ && screenerKey_ == key) return screener_;
+    screener_ = std::make_shared<const Screener>(screenerOver(
+        accounts_, books_.screenerBook, vips_, inboxLists_, inboxSelected ? &messages_.get() : nullptr));
+    screenerKey_ = key;
+    return screener_;
+}
+
+std::shared_ptr<const Screener> MailStore::currentScreener() const { return screenerPending(); }
 
 std::vector<Screener::Pending> MailStore::screenerWaiting() const {
-    const Screener screener = screenerPending();
+    const auto screener = screenerPending();
     std::vector<MessageSummary> inbox;
     for (const auto& account : accounts_) {
         const auto list = inboxLists_.find(account.id);
@@ -156,17 +173,17 @@ std::vector<Screener::Pending> MailStore::screenerWaiting() const {
             inbox.back().accountID = account.id;
         }
     }
-    return screener.pending(inbox);
+    return screener->pending(inbox);
 }
 
 std::int64_t MailStore::blockedCount() const {
-    const Screener screener = screenerPending();
+    const auto screener = screenerPending();
     std::int64_t count = 0;
     for (const auto& account : accounts_) {
         const auto list = inboxLists_.find(account.id);
         if (list == inboxLists_.end()) continue;
         for (const auto& message : list->second)
-            if (!message.isDeleted() && screener.verdict(message) == ScreenerVerdict::blocked) ++count;
+            if (!message.isDeleted() && screener->verdict(message) == ScreenerVerdict::blocked) ++count;
     }
     return count;
 }

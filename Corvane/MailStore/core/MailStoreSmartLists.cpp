@@ -62,9 +62,9 @@ void MailStore::rebuildSmartList() {
         const auto& mailboxes = organizer().layout.smartMailboxes;
         const auto found = std::ranges::find(mailboxes, *id, &SmartMailbox::id);
         if (found != mailboxes.end()) {
-            const Screener screener = currentScreener();
+            const auto screener = currentScreener();
             for (auto& message : found->messages(smartMailboxSource(), accountOrder(accounts_))) {
-                const auto verdict = screener.verdict(message);
+                const auto verdict = screener->verdict(message);
                 if (verdict == ScreenerVerdict::screening || verdict == ScreenerVerdict::blocked) continue;
                 list.push_back(std::move(message));
             }

@@ -95,7 +95,7 @@ const std::vector<MessageThread>& MailStore::toReplyThreads() {
     std::vector<MessageSummary> sentMessages;
     for (const auto& [id, list] : sentLists) sentMessages.insert(sentMessages.end(), list.begin(), list.end());
     const auto replied = NeedsReplyClassifier::repliedMessageIDs(sentMessages);
-    const Screener screener = currentScreener();
+    const auto screener = currentScreener();
     const auto promotions = books_.screenerBook.promotionSenders();
 
     std::vector<MessageThread> kept;
@@ -104,7 +104,7 @@ const std::vector<MessageThread>& MailStore::toReplyThreads() {
         for (const auto& message : inboxOf(account.id))
             if (!message.hasFlag("\\Deleted")) inbox.push_back(message);
         for (auto& thread : MessageThreader::threads(std::move(inbox))) {
-            if (screener.verdict(thread.latest()) != ScreenerVerdict::inbox) continue;
+            if (screener->verdict(thread.latest()) != ScreenerVerdict::inbox) continue;
             const InboxTab tab =
                 SmartTabClassifier::tabForMessages(thread.messages, books_.tabOverrides, vips_, promotions);
             if (!NeedsReplyClassifier::needsReply(thread.messages, own, tab, replied, organizer.layout.dismissals,

@@ -275,6 +275,85 @@ TEST_F(MailStoreTriage, RecentUnreadLeavesOutHeldAndBlockedSendersButNotPromotio
     EXPECT_EQ(recent[0].first.id, first.id);
 }
 
+// The store keeps the Screener it built until something it is built from changes: each such
+// change reaches the very next count, while asking again unchanged gives the kept one.
+TEST_F(MailStoreTriage, TheScreenersCountsFollowEachChangeOfWhatItIsBuiltFrom) {
+    startWithInbox();
+    const MailboxRef inbox{second.id, "INBOX"};  // selecting it leaves the first inbox list as it is
+    const std::vector<MessageSummary> inboxList = {fresh(1, "new@friend.test"), fresh(2, "pest@spam.test"),
+                                                   fresh(3, "stranger@else.test")};
+    store->setInboxList(inboxList, first.id);
+    // Older mail of the stranger's, dated before screening began, lets them through where it is read.
+    auto older = message(9, "INBOX", std::nullopt);
+    older.from = {MailAddress(std::nullopt, "stranger@else.test")};
+    const auto waiting = [this] {
+        std::vector<std::string> senders;
+        for (const auto& pending : store->screenerWaiting()) senders.push_back(pending.id());
+        std::ranges::sort(senders);
+        return senders;
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::string> waiting;
+        std::int64_t blocked;
+    };
+    const std::vector<Step> steps = {
+        {"nothing yet", [] {}, {"new@friend.test", "pest@spam.test", "stranger@else.test"}, 0},
+        {"a sender blocked",
+         [&] {
+             store->decideScreener(ScreenerDecision::blocked, MailAddress(std::nullopt, "pest@spam.test"));
+         },
+         {"new@friend.test", "stranger@else.test"},
+         1},
+        {"a VIP", [&] { store->setVIP("new@friend.test", true); }, {"stranger@else.test"}, 1},
+        {"the older mail arrives in the inbox list",
+         [&] {
+             auto list = inboxList;
+             list.push_back(older);
+             store->setInboxList(list, first.id);
+         },
+         {},
+         1},
+        {"and leaves it", [&] { store->setInboxList(inboxList, first.id); }, {"stranger@else.test"}, 1},
+        {"the shown inbox holds it", [&] { show(inbox, {older}); }, {}, 1},
+        {"another folder selected",
+         [&] {
+             select(MailboxRef{first.id, "Archive"});
+         },
+         {"stranger@else.test"},
+         1},
+        {"the inbox again", [&] { show(inbox, {older}); }, {}, 1},
+        {"the shown inbox loses it", [&] { store->setMessages({}); }, {"stranger@else.test"}, 1},
+        {"an account of the stranger's address",
+         [&] {
+             auto accounts = store->accounts();
+             accounts[1].email = "stranger@else.test";
+             store->updateAccounts(std::move(accounts));
+         },
+         {},
+         1},
+        {"the decision forgotten",
+         [&] { store->decideScreener(std::nullopt, MailAddress(std::nullopt, "pest@spam.test")); },
+         {"pest@spam.test"},
+         0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(waiting(), step.waiting);
+        EXPECT_EQ(store->blockedCount(), step.blocked);
+    }
+
+    const auto kept = store->currentScreener();
+    EXPECT_EQ(store->currentScreener(), kept);
+    // Outside an inbox the loaded messages are no part of it.
+    select(MailboxRef{first.id, "Archive"});
+    const auto outside = store->currentScreener();
+    store->setMessages({older});
+    EXPECT_EQ(store->currentScreener(), outside);
+}
+
 // The helper adds the people the user wrote to while the app runs: a decision the app records
 // afterwards must not write its older copy over them.
 TEST_F(MailStoreTriage, ADecisionKeepsWhatTheHelperWroteToTheScreenerFileMeanwhile) {
