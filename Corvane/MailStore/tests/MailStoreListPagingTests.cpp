@@ -655,6 +655,35 @@ TEST(ListPipelinePaging, AUnifiedPageGivesTheBaseAndRowsAFullRecomputeGives) {
     }
 }
 
+// The key of a first base, of `count` listed messages.
+ListPipeline::BaseKey firstKey(std::size_t count, bool unified, const VIPList& vips) {
+    ListPipeline::BaseKey key;
+    key.messagesRevision = 1;
+    key.messageCount = count;
+    key.unified = unified;
+    key.vips = vips;
+    return key;
+}
+
+// A random view of an inbox: conversations or each message alone, tabs shown or not, any tab and
+// quick filter, VIPs first or not; vip@example.test is the VIP.
+std::pair<ListBaseInput, ListRowsOptions> randomView(std::mt19937& random, bool unified, Date now) {
+    const auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
+    ListBaseInput input;
+    input.unified = unified;
+    input.conversations = chance(70);
+    input.inboxView = true;
+    input.now = now;
+    ListRowsOptions options;
+    options.showsTabs = chance(70);
+    options.tab = InboxTab::allCases()[random() % InboxTab::allCases().size()];
+    options.quickFilter = QuickFilter::allCases()[random() % QuickFilter::allCases().size()];
+    options.vipsFirst = chance(30);
+    options.vips.insert("vip@example.test");
+    input.vips = options.vips;
+    return {std::move(input), std::move(options)};
+}
+
 // Random unified inboxes, paged back under random view options: the rows the pipeline moves on
 // with the merged page are always those a full recompute of base and rows gives. Hidden new
 // conversations (another tab's, or filtered out) ahead of a shown one are what this finds.
@@ -698,18 +727,7 @@ TEST(ListPipelinePaging, RandomUnifiedPagesGiveTheRowsAFullRecomputeGives) {
             listed[account].assign(all.begin(), all.begin() + listedCount);
             paged[account].assign(all.begin() + listedCount, all.end());
         }
-        ListBaseInput input;
-        input.unified = true;
-        input.conversations = chance(70);
-        input.inboxView = true;
-        input.now = now;
-        ListRowsOptions options;
-        options.showsTabs = chance(70);
-        options.tab = InboxTab::allCases()[random() % InboxTab::allCases().size()];
-        options.quickFilter = QuickFilter::allCases()[random() % QuickFilter::allCases().size()];
-        options.vipsFirst = chance(30);
-        options.vips.insert("vip@example.test");
-        input.vips = options.vips;
+        auto [input, options] = randomView(random, true, now);
         if (chance(30) && !listed[first].empty()) options.keeping = {listed[first].front().id()};
 
         ListBaseInput before = input;
@@ -722,11 +740,7 @@ TEST(ListPipelinePaging, RandomUnifiedPagesGiveTheRowsAFullRecomputeGives) {
 
         asio::io_context io;
         auto pipeline = std::make_shared<ListPipeline>(io.get_executor(), io.get_executor());
-        ListPipeline::BaseKey key;
-        key.messagesRevision = 1;
-        key.messageCount = listedCount;
-        key.unified = true;
-        key.vips = options.vips;
+        const auto key = firstKey(listedCount, true, options.vips);
         (void)pipeline->rows(pipeline->base(key, [&] { return before; }), options);
         auto next = key;
         next.messagesRevision = 2;
@@ -773,19 +787,8 @@ TEST(ListPipelineFlags, RandomFlagChangesGiveTheRowsAFullRecomputeGives) {
             }
             listed.push_back(std::move(summary));
         }
-        ListBaseInput input;
-        input.unified = unified;
-        input.conversations = chance(70);
-        input.inboxView = true;
-        input.now = now;
+        auto [input, options] = randomView(random, unified, now);
         input.messages = listed;
-        ListRowsOptions options;
-        options.showsTabs = chance(70);
-        options.tab = InboxTab::allCases()[random() % InboxTab::allCases().size()];
-        options.quickFilter = QuickFilter::allCases()[random() % QuickFilter::allCases().size()];
-        options.vipsFirst = chance(30);
-        options.vips.insert("vip@example.test");
-        input.vips = options.vips;
         if (chance(30)) options.keeping = {listed[random() % listed.size()].id()};
 
         // Some messages change, each in one flag or both.
@@ -802,11 +805,7 @@ TEST(ListPipelineFlags, RandomFlagChangesGiveTheRowsAFullRecomputeGives) {
 
         asio::io_context io;
         auto pipeline = std::make_shared<ListPipeline>(io.get_executor(), io.get_executor());
-        ListPipeline::BaseKey key;
-        key.messagesRevision = 1;
-        key.messageCount = listed.size();
-        key.unified = unified;
-        key.vips = options.vips;
+        const auto key = firstKey(listed.size(), unified, options.vips);
         (void)pipeline->rows(pipeline->base(key, [&] { return input; }), options);
         auto next = key;
         next.messagesRevision = 2;
@@ -826,38 +825,9 @@ TEST(ListPipelineFlags, RandomFlagChangesGiveTheRowsAFullRecomputeGives) {
     }
 }
 
-// The base takes new flags only when it is the one of the list before the change and nothing but
-// the flags changed: another revision or a changed book leaves the next base to a recompute.
-TEST(ListPipelineFlags, ANewBaseIsComputedWhenMoreThanTheFlagsChanged) {
-    asio::io_context io;
-    std::vector<MessageSummary> all;
-    for (std::uint32_t uid = 1; uid <= 4; ++uid) all.push_back(message(uid, "INBOX", std::nullopt));
-    ListBaseInput input;
-    input.conversations = true;
-    input.inboxView = true;
-    input.messages = all;
-    const auto noFlags = [](const MessageSummary&) -> const FlagList* { return nullptr; };
-    for (const bool sameBooks : {true, false})
-        for (const bool sameRevision : {true, false}) {
-            SCOPED_TRACE(std::string(sameBooks ? "same books" : "a book changed") +
-                         (sameRevision ? ", from the base's revision" : ", from another revision"));
-            auto pipeline = std::make_shared<ListPipeline>(io.get_executor(), io.get_executor());
-            ListPipeline::BaseKey key;
-            key.messagesRevision = 1;
-            key.messageCount = all.size();
-            (void)pipeline->base(key, [&] { return input; });
-            auto after = key;
-            after.messagesRevision = 2;
-            if (!sameBooks) after.tabOverrides.set(InboxTab::updates, "sender@example.test", false);
-            EXPECT_EQ(pipeline->reflagged(sameRevision ? 1 : 3, 0, after, noFlags), sameBooks && sameRevision);
-            (void)pipeline->base(after, [&] { return input; });
-            EXPECT_EQ(pipeline->computations(), sameBooks && sameRevision ? 1u : 2u);
-        }
-}
-
-// A book changed since the last base, or another revision than the base's: the page is not
-// merged, and the next base is recomputed.
-TEST(ListPipelinePaging, RecomputesWhenAnythingButThePageChanged) {
+// A book changed since the last base, or another revision than the base's: neither an older page
+// nor new flags are taken into the base, and the next base is recomputed.
+TEST(ListPipelinePaging, RecomputesWhenAnythingButThePageOrTheFlagsChanged) {
     asio::io_context io;
     const Uuid account = Uuid::random();
     std::vector<MessageSummary> all;
@@ -866,23 +836,28 @@ TEST(ListPipelinePaging, RecomputesWhenAnythingButThePageChanged) {
     input.conversations = true;
     input.inboxView = true;
     input.messages = std::vector<MessageSummary>(all.begin(), all.begin() + 4);
-    for (const bool sameBooks : {true, false})
-        for (const bool sameRevision : {true, false}) {
-            SCOPED_TRACE(std::string(sameBooks ? "same books" : "a book changed") +
-                         (sameRevision ? ", from the base's revision" : ", from another revision"));
-            auto pipeline = std::make_shared<ListPipeline>(io.get_executor(), io.get_executor());
-            ListPipeline::BaseKey key;
-            key.messagesRevision = 1;
-            key.messageCount = 4;
-            (void)pipeline->base(key, [&] { return input; });
-            auto after = key;
-            after.messagesRevision = 3;
-            after.messageCount = all.size();
-            if (!sameBooks) after.tabOverrides.set(InboxTab::updates, "sender@example.test", false);
-            ListBaseInput grown = input;
-            grown.messages = all;
-            EXPECT_EQ(pipeline->appended(sameRevision ? 1 : 2, after, [&] { return grown; }), sameBooks && sameRevision);
-        }
+    ListBaseInput grown = input;
+    grown.messages = all;
+    const auto noFlags = [](const MessageSummary&) -> const FlagList* { return nullptr; };
+    for (const bool flags : {false, true})
+        for (const bool sameBooks : {true, false})
+            for (const bool sameRevision : {true, false}) {
+                SCOPED_TRACE(std::string(flags ? "new flags, " : "an older page, ") +
+                             (sameBooks ? "same books" : "a book changed") +
+                             (sameRevision ? ", from the base's revision" : ", from another revision"));
+                auto pipeline = std::make_shared<ListPipeline>(io.get_executor(), io.get_executor());
+                const auto key = firstKey(4, false, {});
+                (void)pipeline->base(key, [&] { return input; });
+                auto after = key;
+                after.messagesRevision = 3;
+                if (!flags) after.messageCount = all.size();
+                if (!sameBooks) after.tabOverrides.set(InboxTab::updates, "sender@example.test", false);
+                const bool taken = flags ? pipeline->reflagged(sameRevision ? 1 : 2, 0, after, noFlags)
+                                         : pipeline->appended(sameRevision ? 1 : 2, after, [&] { return grown; });
+                EXPECT_EQ(taken, sameBooks && sameRevision);
+                (void)pipeline->base(after, [&] { return flags ? input : grown; });
+                EXPECT_EQ(pipeline->computations(), taken ? 1u : 2u);
+            }
 }
 
 // Paging back in the store merges each page into the list's base: the base stage doesn't run
