@@ -632,12 +632,8 @@ asio::awaitable<std::vector<MessageSummary>> MessageLibrary::gather(std::size_t 
     children.reserve(count);
     for (std::size_t index = 0; index < count; ++index) children.push_back(child(index));
     auto joining = awaitAll(executor_, std::move(children));
-    auto answers = co_await std::move(joining);
-    std::vector<MessageSummary> merged;
     // A child that could not finish contributes nothing; the others still count.
-    for (auto& answer : answers)
-        if (answer) std::move(answer->begin(), answer->end(), std::back_inserter(merged));
-    co_return merged;
+    co_return joinedLists(co_await std::move(joining));
 }
 
 bool MessageLibrary::newestFirst(const MessageSummary& a, const MessageSummary& b) {

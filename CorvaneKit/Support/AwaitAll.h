@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <exception>
 #include <expected>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -54,6 +55,16 @@ asio::awaitable<std::vector<std::expected<T, std::exception_ptr>>> awaitAll(
     results.reserve(slots->size());
     for (auto& slot : *slots) results.push_back(std::move(*slot));
     co_return results;
+}
+
+// The lists the children of awaitAll() gave, one after another in their order; a child that threw
+// contributes nothing.
+template <typename T>
+std::vector<T> joinedLists(std::vector<std::expected<std::vector<T>, std::exception_ptr>> outcomes) {
+    std::vector<T> joined;
+    for (auto& outcome : outcomes)
+        if (outcome) std::move(outcome->begin(), outcome->end(), std::back_inserter(joined));
+    return joined;
 }
 
 }  // namespace corvane

@@ -159,22 +159,26 @@ const ListBase& ListPipeline::base(const BaseKey& key, bool deferring,
     return base_;
 }
 
+bool ListPipeline::differsInRevisionsOnly(BaseKey& key, std::uint64_t inboxFrom) const {
+    const std::uint64_t revision = std::exchange(key.messagesRevision, key_->messagesRevision);
+    const std::size_t messageCount = std::exchange(key.messageCount, key_->messageCount);
+    const std::uint64_t inboxRevision = key.inboxListsRevision;
+    if (inboxRevision != 0 && key_->inboxListsRevision == inboxFrom) key.inboxListsRevision = inboxFrom;
+    const bool same = key == *key_;
+    key.messagesRevision = revision;
+    key.messageCount = messageCount;
+    key.inboxListsRevision = inboxRevision;
+    return same;
+}
+
 bool ListPipeline::removed(std::uint64_t from, std::uint64_t inboxFrom, BaseKey key, std::size_t count,
                            const std::function<bool(const MessageSummary&)>& isRemoved,
                            std::span<const MessageSummary> listed, const InboxLists& inboxLists) {
     if (!key_ || computing_ || key_->messagesRevision != from) return false;
     const bool screening = key.inboxView && key.search.terms.empty() &&
                            (key.screenerBook.isEnabled() || !key.screenerBook.decisions.empty());
-    const std::uint64_t revision = key.messagesRevision;
-    const std::size_t messageCount = key.messageCount;
-    key.messagesRevision = key_->messagesRevision;
-    key.messageCount = key_->messageCount;
     // The inbox lists (the Screener's further mail) lost the removed messages too, and only those.
-    const std::uint64_t inboxRevision = key.inboxListsRevision;
-    if (inboxRevision != 0 && key_->inboxListsRevision == inboxFrom) key.inboxListsRevision = inboxFrom;
-    const bool same = key == *key_;
-    key.inboxListsRevision = inboxRevision;
-    if (!same) return false;
+    if (!differsInRevisionsOnly(key, inboxFrom)) return false;
     const auto gone = ConversationCache::emptied(
         base_.threads, count, [](const SharedThread& thread) -> const auto& { return thread->messages; }, isRemoved);
     if (!gone) return false;
@@ -208,8 +212,6 @@ bool ListPipeline::removed(std::uint64_t from, std::uint64_t inboxFrom, BaseKey 
         if (digest) digest->threads.push_back(base_.digest->threads[i]);
     }
     kept.digest = std::move(digest);
-    key.messagesRevision = revision;
-    key.messageCount = messageCount;
     store(std::move(key), std::move(kept));
     if (rowsKey_) rowsKey_->generation = generation_;
     return true;
@@ -218,13 +220,7 @@ bool ListPipeline::removed(std::uint64_t from, std::uint64_t inboxFrom, BaseKey 
 bool ListPipeline::reflagged(std::uint64_t from, std::uint64_t inboxFrom, BaseKey key,
                              const std::function<const FlagList*(const MessageSummary&)>& flagsOf) {
     if (!key_ || computing_ || key_->messagesRevision != from || key.messageCount != key_->messageCount) return false;
-    const std::uint64_t revision = key.messagesRevision;
-    const std::uint64_t inboxRevision = key.inboxListsRevision;
-    key.messagesRevision = key_->messagesRevision;
-    if (inboxRevision != 0 && key_->inboxListsRevision == inboxFrom) key.inboxListsRevision = inboxFrom;
-    if (!(key == *key_)) return false;
-    key.messagesRevision = revision;
-    key.inboxListsRevision = inboxRevision;
+    if (!differsInRevisionsOnly(key, inboxFrom)) return false;
     // The rows are placed again from the patched base's digest; only the base stage is spared.
     store(std::move(key), ListProjection::reflagged(base_, flagsOf));
     return true;

@@ -142,6 +142,9 @@ private:
     // Lists of this many conversations are let go of on the background executor.
     static constexpr std::size_t releaseThreshold = 2000;
     void store(BaseKey key, ListBase base);
+    // Whether `key` is the cached base's key but for the list's revision and count, and for the
+    // inbox lists' revision where it moved on from `inboxFrom`. Leaves `key` as it was.
+    bool differsInRevisionsOnly(BaseKey& key, std::uint64_t inboxFrom) const;
     template <class Value>
     void release(Value old);
     // Whether the Screener, learning from the list without the conversations `gone` of the

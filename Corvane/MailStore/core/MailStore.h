@@ -1013,6 +1013,11 @@ private:
     // of the same UID stays out: its loaded copy may be older than what its store holds.
     static std::vector<MessageSummary> changedOnly(const std::vector<MessageSummary>& list, const Uuid& account,
                                                    const std::set<std::string>& changed);
+    // The UIDs that changed keys end in: a list's other messages cost a lookup, not a key of their own.
+    static std::unordered_set<std::uint32_t> changedUIDs(const std::set<std::string>& changed);
+    // The loaded messages that `changed` names, in list order; `uids` is changedUIDs(changed).
+    std::vector<const MessageSummary*> changedLoaded(const std::set<std::string>& changed,
+                                                     const std::unordered_set<std::uint32_t>& uids) const;
     void checkAccountFile();
     void cacheStartupTask(std::vector<Uuid> ids);
     void snoozeStartupTask(std::vector<Uuid> ids);

@@ -1,8 +1,6 @@
 // Flag and label changes: optimistic. Every copy the store holds changes first, with the unread
 // counts and the badge; then the flag is stored per mailbox on the server, and a mailbox whose
 // store fails gets its local change undone and the error shown.
-#include <unordered_set>
-
 #include "Accounts/ModifiedUTF7.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/QuotedSnippet.h"
@@ -128,14 +126,9 @@ void MailStore::applyFlagLocally(const std::string& flag, bool on, const std::se
 }
 
 void MailStore::reflagListBase(std::uint64_t from, std::uint64_t inboxFrom, const std::set<std::string>& changed) {
-    // The UIDs first: the other messages cost a lookup, not a key of their own.
-    std::unordered_set<std::uint32_t> uids;
-    for (const auto& key : changed)
-        if (const auto uid = MessageSummary::uidInKey(key)) uids.insert(*uid);
+    const auto uids = changedUIDs(changed);
     std::unordered_map<std::string, const FlagList*> flags;
-    for (const auto& message : messages_)
-        if (uids.contains(message.uid))
-            if (auto key = changedKey(message); key && changed.contains(*key)) flags.emplace(std::move(*key), &message.flags);
+    for (const MessageSummary* message : changedLoaded(changed, uids)) flags.emplace(*changedKey(*message), &message->flags);
     listPipeline_->reflagged(from, inboxFrom, listBaseKey(), [&](const MessageSummary& message) -> const FlagList* {
         if (!uids.contains(message.uid)) return nullptr;
         const auto key = changedKey(message);

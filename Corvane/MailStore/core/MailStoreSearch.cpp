@@ -3,7 +3,6 @@
 // after a longer one), the list while searching, and the row note of messages only the servers had.
 #include <algorithm>
 #include <chrono>
-#include <iterator>
 #include <memory>
 
 #include <unicode/calendar.h>
@@ -232,11 +231,8 @@ asio::awaitable<void> MailStore::runServerSearch(std::weak_ptr<MailStore> weak, 
     for (auto& target : targets)
         children.push_back(searchServerTarget(std::move(target), query, serverHitsPerMailbox, task));
     auto joining = awaitAll(executor, std::move(children));
-    auto answers = co_await std::move(joining);
-    std::vector<MessageSummary> hits;
     // A child that could not finish contributes nothing; the others still count.
-    for (auto& answer : answers)
-        if (answer) std::move(answer->begin(), answer->end(), std::back_inserter(hits));
+    const std::vector<MessageSummary> hits = joinedLists(co_await std::move(joining));
 
     self = weak.lock();
     if (!self || task->isCancelled() || self->activeSearchQuery_ != query) co_return;

@@ -41,14 +41,27 @@ std::optional<std::string> MailStore::changedKey(const MessageSummary& message) 
 
 std::vector<MessageSummary> MailStore::changedOnly(const std::vector<MessageSummary>& list, const Uuid& account,
                                                    const std::set<std::string>& changed) {
-    // The UIDs first: a list's other messages cost a lookup, not a key of their own.
-    std::unordered_set<std::uint32_t> uids;
-    for (const auto& key : changed)
-        if (const auto uid = MessageSummary::uidInKey(key)) uids.insert(*uid);
+    const auto uids = changedUIDs(changed);
     std::vector<MessageSummary> kept;
     for (const auto& message : list)
         if (uids.contains(message.uid) && changed.contains(message.accountScopedID(account))) kept.push_back(message);
     return kept;
+}
+
+std::unordered_set<std::uint32_t> MailStore::changedUIDs(const std::set<std::string>& changed) {
+    std::unordered_set<std::uint32_t> uids;
+    for (const auto& key : changed)
+        if (const auto uid = MessageSummary::uidInKey(key)) uids.insert(*uid);
+    return uids;
+}
+
+std::vector<const MessageSummary*> MailStore::changedLoaded(const std::set<std::string>& changed,
+                                                            const std::unordered_set<std::uint32_t>& uids) const {
+    std::vector<const MessageSummary*> found;
+    for (const auto& message : messages_)
+        if (uids.contains(message.uid))
+            if (const auto key = changedKey(message); key && changed.contains(*key)) found.push_back(&message);
+    return found;
 }
 
 void MailStore::storeVisibleMessages(const std::set<std::string>* changed, std::optional<std::uint64_t> inPlaceFrom) {
@@ -96,17 +109,14 @@ void MailStore::storeUnifiedChanges(const std::set<std::string>& changed) {
     // The sources were the merge of the list, which changed only in these messages: each source
     // takes them in place, and so ends as the full write-back leaves it (the list split up),
     // without the whole list being copied and freed for a read.
-    std::unordered_set<std::uint32_t> uids;
-    for (const auto& key : changed)
-        if (const auto uid = MessageSummary::uidInKey(key)) uids.insert(*uid);
+    const auto uids = changedUIDs(changed);
     std::map<Uuid, std::vector<MessageSummary>> changes;  // as the sources hold them, in list order
-    for (const auto& message : messages_)
-        if (message.accountID && uids.contains(message.uid))
-            if (const auto key = changedKey(message); key && changed.contains(*key)) {
-                auto& list = changes[*message.accountID];
-                list.push_back(message);
-                list.back().accountID.reset();
-            }
+    for (const MessageSummary* message : changedLoaded(changed, uids)) {
+        if (!message->accountID) continue;
+        auto& list = changes[*message->accountID];
+        list.push_back(*message);
+        list.back().accountID.reset();
+    }
     const auto takeChanges = [&uids](std::vector<MessageSummary>& list, const std::vector<MessageSummary>& taken,
                                      std::size_t end) {
         bool any = false;
