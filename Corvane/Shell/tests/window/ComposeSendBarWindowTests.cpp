@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../AppDesktop.h"
@@ -40,6 +41,20 @@ std::optional<ViewItem> sendBarItemStarting(ViewTestSession& session, const std:
     for (auto& item : session.itemsNamed(name))
         if (item.text && item.text->starts_with(prefix)) return item;
     return std::nullopt;
+}
+
+// The save status's width once the chips' widths have stopped moving in: they grow over a few
+// frames after a choice, and the status gives them its room.
+double settledStatusWidth(ViewTestSession& session, int window) {
+    double last = -1;
+    for (int reading = 0; reading < 40; ++reading) {
+        const auto status = sendBarItem(session, "saveStatus", window);
+        const double width = status ? status->width : -1;
+        if (width == last) return width;
+        last = width;
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    return last;
 }
 
 // The app with a compose window opened from a mailto: link handed over by a second launch; the
@@ -94,7 +109,7 @@ TEST(ComposeSendBarWindow, ANarrowWindowShortensTheSaveStatusThenShowsTheMenusAs
                texts(session, "reminderChipLabel") == Texts{"3 days"};
     };
     ASSERT_TRUE(session.waitUntil(wide));
-    const double fullStatus = sendBarItem(session, "saveStatus", window)->width;
+    const double fullStatus = settledStatusWidth(session, window);
     EXPECT_GT(fullStatus, 20);
     snapshotLightAndDark(session, window, "ComposeSendBarWide", options.outputDirectory);
 
@@ -121,7 +136,7 @@ TEST(ComposeSendBarWindow, ANarrowWindowShortensTheSaveStatusThenShowsTheMenusAs
     ASSERT_TRUE(session.waitUntil(wide)) << session.logFile();
     // Its whole width back, to within a pixel: after a narrow and wide round the status's width
     // bindings can end a fraction of a pixel off (0.19 px seen) until something reads them again.
-    EXPECT_NEAR(sendBarItem(session, "saveStatus", window)->width, fullStatus, 1.0);
+    EXPECT_NEAR(settledStatusWidth(session, window), fullStatus, 1.0);
 }
 
 TEST(ComposeSendBarWindow, AnAttachmentsContextMenuRemovesIt) {
