@@ -337,7 +337,7 @@ std::size_t scanBody(std::string_view body, unsigned char* const begin, std::siz
         const auto* p = base + lineStart;
         bool sawUrlSafe = false;
         bool sawData = false;
-        bool gap = false;         // white space after data on this line
+        bool gap = false;         // spaces or tabs after data on this line
         bool inSequence = false;  // the byte before was a stray of 0x80 or up
         int strays = 0;
         bool padded = false;
