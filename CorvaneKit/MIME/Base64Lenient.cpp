@@ -257,45 +257,59 @@ namespace {
 // then decoding them again cost the parse half its speed). The decoder finds each line's end
 // itself, as the byte that stops its run of whole quads, rather than searching for it first.
 //
-// Encoders write every line of the data as wide as the first and a shorter one last, so the
-// first line that holds characters of the alphabet sets the width, and the data ends after the
-// first line with fewer of them, or after the one that carries the padding "=". A byte outside
-// the alphabet inside those lines (a stray "!", a space, an 8-bit pair) is skipped and changes
-// no line's width. A line that cannot be part of the data ends it before that line: one that
-// begins with "--" (a delimiter, whole or cut, or a signature's separator), one wider than the
-// first, or one of nothing but bytes outside the alphabet (a rule of underscores). The first line
-// also sets the alphabet: "-" and "_" are data only in a body whose first line uses them. A blank
-// line inside the data is passed over when a line as wide as the first follows it (a body whose
-// line breaks were doubled); otherwise the data ended at the blank line, so a list's footer after
-// an empty line stays out.
+// A line of the alphabet is data wherever it stands: encoders differ in their lines' widths (a
+// first line of its own width, chunks wrapped one by one, each with its short last line), so
+// neither a short line nor a wider one tells where the data ends. It ends at its padding (an "="
+// that completes a quad; one that doesn't is skipped), at the body's end, or before a line that
+// can't be base64: one that begins with "--" (a delimiter, whole or cut, or a signature's
+// separator), or one with two stray characters or more before any padding. A stray is a
+// character outside the alphabet other than white space (a UTF-8 sequence counts once), and a
+// run of spaces or tabs with data after it on its line, so words with spaces and punctuation end
+// the data while one stray byte inside a line of data (a "!", a space, an 8-bit pair) is
+// skipped. Blank lines, and lines of one stray and no data, are passed over; lines that can't be
+// data before the first line of data are skipped. That first line also sets the alphabet: "-"
+// and "_" are data only in a body whose first line uses them.
 //
 // Writes into `begin`, which holds room for size / 4 * 3 + kSlack bytes, and returns the bytes
 // written.
 std::size_t scanBody(std::string_view body, unsigned char* const begin, std::size_t* dataEndOffset,
-                     std::size_t* lastLineOffset) {
+                     std::vector<std::size_t>* tailStarts) {
+    // The bytes that sextets still waiting when a line begins give on their own, which are also
+    // the first bytes of the triple that the next line completes.
+    static constexpr std::size_t kWaitingBytes[4] = {0, 0, 1, 2};
     auto* o = begin;
     const auto* const base = reinterpret_cast<const unsigned char*>(body.data());
     const auto* const bodyEnd = base + body.size();
     Sextets sextets;
-    std::size_t width = 0;  // characters of the first line of data; 0 before it
+    bool started = false;  // a line of data has been read
     bool urlSafe = false;
-    bool doubled = false;  // a blank line has stood between two full lines
-    std::size_t blankAt = std::string_view::npos;  // the first blank line since the last data line
-    std::size_t lastLine = 0;
+    std::size_t widest = 0;  // characters of the widest line of data so far
     std::size_t dataEndAt = body.size();
+    std::size_t afterData = 0;  // just past the last line of data and its line break
+    int pads = 0;               // "=" since the last character of data, on any line
     std::size_t lineStart = 0;
+    // A line of data of `characters`, which began with the output at `out` and `waiting` sextets.
+    const auto tookLine = [&](std::size_t characters, std::size_t out, int waiting) {
+        if (characters >= widest) {
+            widest = characters;
+            if (tailStarts) tailStarts->clear();
+        } else if (tailStarts) {
+            tailStarts->push_back(out + kWaitingBytes[waiting]);
+        }
+    };
     while (lineStart < body.size()) {
-        // The bulk of a body: lines as wide as the first, of whole quads of the standard alphabet,
-        // each ended by LF or CR LF, with no blank line pending. Such a line changes nothing but
-        // where the data and the last line stand, so it is taken without the checks below; any
-        // other line (one that begins "--" among them) goes through them from its start.
-        if (width != 0 && sextets.pending == 0 && blankAt == std::string_view::npos) {
+        // The bulk of a body: lines of whole quads of the standard alphabet, each ended by LF or
+        // CR LF. Such a line is data and changes nothing but where the data and the widest line
+        // stand, so it is taken without the checks below; any other line (one that begins "--"
+        // among them) goes through them from its start.
+        if (started && sextets.pending == 0) {
             while (true) {
                 const auto* const q = base + lineStart;
                 const auto* p = q;
                 unsigned char* lineOut = o;
                 if (p != bodyEnd && kClasses[*p] == kData) decodeRuns(p, bodyEnd, lineOut);
-                if (static_cast<std::size_t>(p - q) != width || p == bodyEnd) break;
+                if (p == q || p == bodyEnd) break;
+                const auto characters = static_cast<std::size_t>(p - q);
                 if (*p == '\n') {
                     ++p;
                 } else if (*p == '\r' && bodyEnd - p >= 2 && p[1] == '\n') {
@@ -303,84 +317,101 @@ std::size_t scanBody(std::string_view body, unsigned char* const begin, std::siz
                 } else {
                     break;
                 }
-                lastLine = static_cast<std::size_t>(o - begin);
+                tookLine(characters, static_cast<std::size_t>(o - begin), 0);
                 o = lineOut;
+                pads = 0;
                 lineStart = static_cast<std::size_t>(p - base);
+                afterData = lineStart;
             }
             if (lineStart >= body.size()) break;
         }
         if (body.size() - lineStart >= 2 && base[lineStart] == '-' && base[lineStart + 1] == '-') {
-            dataEndAt = blankAt != std::string_view::npos ? blankAt : lineStart;
+            dataEndAt = afterData;
             break;
         }
         // Where the output stood before this line, to take the line back out.
         unsigned char* const lineOut = o;
         const Sextets lineSextets = sextets;
-        const bool takesUrlSafe = width == 0 || urlSafe;
+        const int linePads = pads;
+        const bool takesUrlSafe = !started || urlSafe;
         const auto* p = base + lineStart;
         bool sawUrlSafe = false;
-        bool stray = false;  // a byte outside the alphabet, other than white space
+        bool sawData = false;
+        bool gap = false;         // spaces or tabs after data on this line
+        bool inSequence = false;  // the byte before was a stray of 0x80 or up
+        int strays = 0;
         bool padded = false;
         bool lineBreak = false;
-        while (true) {
-            if (sextets.pending == 0 && p != bodyEnd && kClasses[*p] == kData) {
+        while (p != bodyEnd) {
+            if (sextets.pending == 0 && kClasses[*p] == kData) {
                 // Whole quads of the standard alphabet, the bulk of every encoder's line; a line
                 // break is outside the alphabet, so no run goes past one.
+                if (gap) ++strays;
+                gap = false;
+                sawData = true;
+                inSequence = false;
+                pads = 0;
                 decodeRuns(p, bodyEnd, o);
+                if (p == bodyEnd) break;
             }
-            if (p == bodyEnd) break;
             const unsigned char c = *p++;
-            switch (kClasses[c]) {
-                case kData: sextets.add(kValues[c], o); break;
-                case kUrlSafe:
-                    if (takesUrlSafe) {
-                        sawUrlSafe = true;
-                        sextets.add(kValues[c], o);
-                    } else {
-                        stray = true;
-                    }
+            const std::uint8_t kind = kClasses[c];
+            if (kind == kLineBreak) {
+                lineBreak = true;
+                break;
+            }
+            if (kind == kBlank) {
+                // A lone CR is a line break of older systems, not a gap between words.
+                gap = gap || (sawData && c != '\r');
+                inSequence = false;
+            } else if (kind == kPad) {
+                inSequence = false;
+                if (sextets.pending >= 2 && sextets.pending + ++pads >= 4) {
+                    padded = true;
                     break;
-                case kPad: padded = true; break;
-                case kBlank: break;
-                case kLineBreak: lineBreak = true; break;
-                default: stray = true; break;
+                }
+            } else if (kind == kData || (kind == kUrlSafe && takesUrlSafe)) {
+                if (gap) ++strays;
+                gap = false;
+                sawData = true;
+                inSequence = false;
+                pads = 0;
+                sawUrlSafe = sawUrlSafe || kind == kUrlSafe;
+                sextets.add(kValues[c], o);
+            } else {
+                // A continuation byte right after a stray of 0x80 or up is the same character.
+                if (!inSequence || (c & 0xC0) != 0x80) ++strays;
+                inSequence = c >= 0x80;
             }
-            if (lineBreak) break;
         }
-        const std::size_t lineEnd = lineBreak ? static_cast<std::size_t>(p - base) - 1 : body.size();
-        // Each triple written stands for four characters; the rest wait in the sextets.
-        const std::size_t characters =
-            static_cast<std::size_t>(o - lineOut) / 3 * 4 + sextets.pending - lineSextets.pending;
-        bool endsBefore = false;
-        bool endsAfter = padded;
-        if (width == 0) {
-            if (characters != 0) {
-                width = characters;
-                urlSafe = sawUrlSafe;
-            }
-        } else if (characters == 0) {
-            if (stray || padded) {
-                endsBefore = true;
-            } else if (blankAt == std::string_view::npos) {
-                blankAt = lineStart;
-            }
-        } else if (characters > width) {
-            endsBefore = true;
-        } else if (blankAt != std::string_view::npos && characters < width && !doubled) {
-            endsBefore = true;
-        } else {
-            if (blankAt != std::string_view::npos && characters == width) doubled = true;
-            blankAt = std::string_view::npos;
-            endsAfter = endsAfter || characters < width;
+        std::size_t lineEnd = lineBreak ? static_cast<std::size_t>(p - base) - 1 : body.size();
+        if (padded) {
+            // What follows the padding on its line is no longer read.
+            const void* const lineFeed = std::memchr(p, '\n', static_cast<std::size_t>(bodyEnd - p));
+            lineBreak = lineFeed != nullptr;
+            lineEnd = lineBreak ? static_cast<std::size_t>(static_cast<const unsigned char*>(lineFeed) - base) : body.size();
         }
-        if (endsBefore) {
+        if (strays >= 2) {
             o = lineOut;
             sextets = lineSextets;
-            dataEndAt = blankAt != std::string_view::npos ? blankAt : lineStart;
-            break;
+            pads = linePads;
+            if (started) {
+                dataEndAt = afterData;
+                break;
+            }
+            padded = false;  // skipped with the rest of the line: the data has yet to begin
+        } else {
+            // Each triple written stands for four characters; the rest wait in the sextets.
+            const std::size_t characters =
+                static_cast<std::size_t>(o - lineOut) / 3 * 4 + sextets.pending - lineSextets.pending;
+            if (characters != 0) {
+                if (!started) urlSafe = sawUrlSafe;
+                started = true;
+                tookLine(characters, static_cast<std::size_t>(lineOut - begin), lineSextets.pending);
+                afterData = lineBreak ? lineEnd + 1 : body.size();
+            }
         }
-        if (characters != 0) lastLine = static_cast<std::size_t>(lineOut - begin);
-        if (endsAfter) {
+        if (padded) {
             dataEndAt = lineEnd;
             break;
         }
@@ -388,7 +419,6 @@ std::size_t scanBody(std::string_view body, unsigned char* const begin, std::siz
     }
     sextets.finish(o);
     if (dataEndOffset) *dataEndOffset = dataEndAt;
-    if (lastLineOffset) *lastLineOffset = lastLine;
     return static_cast<std::size_t>(o - begin);
 }
 
@@ -411,8 +441,9 @@ std::size_t dataEnd(std::string_view body) {
     return end;
 }
 
-std::string decodeBody(std::string_view body, std::size_t* lastLineOffset) {
-    return decodedInto(body.size(), [&](unsigned char* out) { return scanBody(body, out, nullptr, lastLineOffset); });
+std::string decodeBody(std::string_view body, std::vector<std::size_t>* tailStarts) {
+    if (tailStarts) tailStarts->clear();
+    return decodedInto(body.size(), [&](unsigned char* out) { return scanBody(body, out, nullptr, tailStarts); });
 }
 
 std::string decode(std::string_view text) {

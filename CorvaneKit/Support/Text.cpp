@@ -280,7 +280,7 @@ bool eightASCIIBytes(const char* bytes) {
 
 // --- UTF-8 scalars ---------------------------------------------------------------------------
 
-bool isValidUtf8(std::string_view s) {
+std::size_t validUtf8Length(std::string_view s) {
     for (std::size_t pos = 0; pos < s.size();) {
         // Runs of ASCII, most of any mail body, go eight bytes at a time.
         if (pos + 8 <= s.size() && eightASCIIBytes(s.data() + pos)) {
@@ -292,11 +292,13 @@ bool isValidUtf8(std::string_view s) {
             continue;
         }
         const Decoded d = decode(s, pos);
-        if (!d.valid) return false;
+        if (!d.valid) return pos;
         pos += d.length;
     }
-    return true;
+    return s.size();
 }
+
+bool isValidUtf8(std::string_view s) { return validUtf8Length(s) == s.size(); }
 
 std::string repairUtf8(std::string_view s) {
     std::string out;

@@ -14,6 +14,10 @@ namespace corvane::text {
 
 // --- UTF-8 scalars -------------------------------------------------------------------------
 bool isValidUtf8(std::string_view s);
+// The length of the longest prefix of s made of whole well-formed sequences: where the first
+// ill-formed one begins, or s.size() when s is valid. A shorter prefix is valid exactly when it
+// ends before a byte that isn't a continuation byte (0x80-0xBF).
+std::size_t validUtf8Length(std::string_view s);
 // Replaces every ill-formed sequence with U+FFFD.
 std::string repairUtf8(std::string_view s);
 // Decodes the scalar at s[pos] (well-formed input assumed; ill-formed bytes yield U+FFFD and

@@ -5,9 +5,11 @@
 #include <chrono>
 #include <optional>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "MIME/AttachmentSafety.h"
+#include "MIME/Base64Lenient.h"
 #include "MIME/MIMEParser.h"
 
 using corvane::MailAddress;
@@ -341,7 +343,7 @@ TEST(ParsedMessage, JunkAfterABase64TextKeepsItsCharset) {
     }
 }
 
-TEST(ParsedMessage, Base64DataEndsAfterItsShortLastLineAndSkipsStrayBytesWithin) {
+TEST(ParsedMessage, Base64FootersStayOutOfTextAndStrayBytesWithinAreSkipped) {
     // 96 bytes: a line of 76 characters and one of 52. 114 bytes: two full lines, no padding, so
     // a footer right after them is the first short line.
     const std::string letter = "Gr\xC3\xBC\xC3\x9F" "e aus Z\xC3\xBCrich! Die Unterlagen f\xC3\xBCr die Sitzung am Montag "
@@ -380,7 +382,12 @@ TEST(ParsedMessage, Base64DataEndsAfterItsShortLastLineAndSkipsStrayBytesWithin)
         {"two footer lines after full lines", single, full64 + "Thanks\nAnna\n", full},
         {"a 19-letter footer after full lines", single, full64 + "Unsubscribefromlist\n", full},
         {"a footer in a multipart", multipart, full64 + "Unsubscribefromlist\nhttps://lists.example.org/u\n", full},
-        {"an attachment in a multipart, then a footer", attachment, letter64 + "Unsubscribefromlist\n", letter},
+        // An attachment has no charset to tell a footer of the alphabet from data: it keeps what
+        // decodes, as GMime and Python do.
+        {"an attachment in a multipart, then a footer", attachment, letter64 + "UnsubscribeFromLists\n",
+         letter + "R{.n\xC7+\x89\xB7\x85\xAE\x89\x8B\x8A\xCBl"},
+        {"an attachment in a multipart, then a footer of words", attachment, letter64 + "To unsubscribe, write to the list\n",
+         letter},
         {"a signature", single, letter64 + "-- \nAnna Example\n", letter},
         {"a signature after full lines", multipart, full64 + "-- \nAnna Example\n", full},
     };
@@ -398,6 +405,65 @@ TEST(ParsedMessage, Base64DataEndsAfterItsShortLastLineAndSkipsStrayBytesWithin)
             EXPECT_EQ(m.attachments[0].data, c.expected) << c.name;
         } else {
             EXPECT_EQ(m.textBody, c.expected) << c.name;
+        }
+    }
+}
+
+// Encoders' lines differ in width: an attachment written in chunks wrapped one by one (each a
+// multiple of three bytes, so the joined text is valid base64, each chunk with its short last
+// line), or a first line of its own width. Every line is data, in attachments and texts alike;
+// a footer after such a text still stays out of it.
+TEST(ParsedMessage, Base64KeepsEveryLineOfDataWhateverItsWidth) {
+    const auto wrapped = [](std::string_view bytes, std::size_t firstWidth, std::size_t width) {
+        const std::string flat = corvane::Base64Lenient::encode(bytes);
+        std::string out;
+        for (std::size_t at = 0, w = firstWidth; at < flat.size(); at += w, w = width) {
+            out += flat.substr(at, w) + "\n";
+        }
+        return out;
+    };
+    std::mt19937 random(90);
+    std::string bytes(6000, '\0');
+    for (auto& b : bytes) b = static_cast<char>(random());
+    std::string text;
+    while (text.size() + 21 <= 6000) text += "Gr\xC3\xBC\xC3\x9F" "e aus Z\xC3\xBCrich! ";  // 21 bytes
+    text.resize(6000, '.');
+    enum Shape { attachment, single, multipart };
+    struct Layout {
+        const char* name;
+        std::size_t size;  // of the data's first bytes taken
+        std::size_t chunk;  // bytes of the first chunk, or 0 for one
+        std::size_t firstWidth;
+        const char* footer;
+    };
+    const Layout layouts[] = {
+        {"two chunks of 3,072 and 2,928 bytes", 6000, 3072, 76, ""},
+        {"a first line of 60 characters, then 76", 256, 0, 60, ""},
+        {"two chunks, then a one-word footer", 6000, 3072, 76, "Thanks\n"},
+        {"two chunks, then a footer of words", 6000, 3072, 76, "Thanks for reading\nThe list\n"},
+    };
+    for (const Layout& layout : layouts) {
+        for (const Shape shape : {attachment, single, multipart}) {
+            const std::string_view data = std::string_view(shape == attachment ? bytes : text).substr(0, layout.size);
+            const std::string body = layout.chunk == 0 ? wrapped(data, layout.firstWidth, 76)
+                                                       : wrapped(data.substr(0, layout.chunk), layout.firstWidth, 76) +
+                                                             wrapped(data.substr(layout.chunk), 76, 76);
+            const std::string part = shape == attachment
+                                         ? "Content-Type: application/octet-stream\nContent-Disposition: attachment; "
+                                           "filename=data.bin\nContent-Transfer-Encoding: base64\n\n"
+                                         : "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: base64\n\n";
+            // (A footer of the alphabet after an attachment is data to every reader: texts only.)
+            const std::string footer = shape == attachment ? "" : layout.footer;
+            const std::string message = shape == single ? part + body + footer
+                                                        : "Content-Type: multipart/mixed; boundary=b\n\n--b\n" + part +
+                                                              body + footer + "--b--\n";
+            const ParsedMessage m(crlf(message));
+            if (shape == attachment) {
+                ASSERT_EQ(m.attachments.size(), 1u) << layout.name;
+                EXPECT_EQ(m.attachments[0].data, data) << layout.name;
+            } else {
+                EXPECT_EQ(m.textBody, data) << layout.name << " " << shape;
+            }
         }
     }
 }

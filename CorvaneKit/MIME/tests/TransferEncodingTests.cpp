@@ -2,10 +2,12 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "MIME/Base64Lenient.h"
 #include "MIME/QuotedPrintable.h"
 #include "MIME/TransferEncoding.h"
+#include "MIME/tests/HostileHTML.h"
 
 using namespace corvane;
 
@@ -207,7 +209,7 @@ TEST(TransferEncodingTest, DispatchesOnTrimmedCaseInsensitiveName) {
     EXPECT_EQ(TransferEncoding::decode(crlf, std::nullopt), crlf);
 }
 
-TEST(TransferEncodingTest, Base64BodiesEndAfterTheirShortLastLine) {
+TEST(TransferEncodingTest, Base64BodiesEndAtTheirPaddingOrALineThatCannotBeData) {
     // "Gr\u00FC\u00DFe aus Z\u00FCrich!\n" (21 bytes, no padding) and "Gr\u00FC\u00DFe\n" (8 bytes, padded).
     const std::string text = "Gr\xC3\xBC\xC3\x9F" "e aus Z\xC3\xBCrich!\n";
     const std::string data = "R3LDvMOfZSBhdXMgWsO8cmljaCEK";
@@ -236,12 +238,25 @@ TEST(TransferEncodingTest, Base64BodiesEndAfterTheirShortLastLine) {
         // "-" and "_" are data in a body whose first line uses them, junk in any other.
         {"-_-_\r\n-_-_\r\n", "\xFB\xFF\xBF\xFB\xFF\xBF"},
         {"SGVsbG8g\r\nV29y-bGQ\r\n", "Hello World"},
-        // A full line after a short one, or a line wider than the first, is past the data.
-        {"SGVsbG8g\r\nV29y\r\nbGQh\r\n", "Hello Wor"},
-        {"SGVsbG8g\r\nV29ybGQhIQ\r\n", "Hello "},
-        // Doubled line breaks: a blank line followed by a full line, or ending a doubled body.
+        // A line of the alphabet is data wherever it stands: after a short line, wider than the
+        // first, after a blank line or a line of one stray byte.
+        {"SGVsbG8g\r\nV29y\r\nbGQh\r\n", "Hello World!"},
+        {"SGVsbG8g\r\nV29ybGQhIQ\r\n", "Hello World!!"},
         {"SGVsbG8g\r\n\r\nV29ybGQh\r\n\r\nIQ\r\n\r\n", "Hello World!!"},
-        {"SGVsbG8g\r\n\r\nIQ\r\n", "Hello "},
+        {"SGVsbG8g\r\n\r\nIQ\r\n", "Hello !"},
+        {"SGVsbG8g\r\n*\r\nV29ybGQh\r\n", "Hello World!"},
+        // Padding ends the data where it completes a quad, also within a line; an "=" that
+        // completes none is skipped.
+        {"QQ==QUJD\r\n", "A"},
+        {"SGVsbG8=\r\nQUJD\r\n", "Hello"},
+        {"QUJD=QUJD\r\n", "ABCABC"},
+        // Two stray characters make a line that can't be data: words with spaces, punctuation.
+        {"SGVsbG8g\r\nV29y bGQ h\r\n", "Hello "},
+        {"SGVsbG8g\r\nV29y!!bGQh\r\n", "Hello "},
+        {"SGVsbG8g\r\nHi! Bye\r\n", "Hello "},
+        {"SGVsbG8g\r\nV29ybGQh\xC3\xA9\r\n", "Hello World!"},  // a UTF-8 pair is one stray
+        {"SGVsbG8g\r\nV29ybGQh  \t!\r\n", "Hello World!"},   // white space at a line's end isn't
+        {"SGVs\rbG8g\rV29y\rbGQh\r", "Hello World!"},         // nor are lone CRs
         {"", ""},
     };
     for (const auto& [body, expected] : cases) {
@@ -260,6 +275,19 @@ TEST(TransferEncodingTest, HugeSingleLinesDecode) {
     EXPECT_EQ(QuotedPrintable::decode(std::string(10 * 1024 * 1024, '=')).size(), 10u * 1024 * 1024 - 1);
     EXPECT_EQ(Base64Lenient::decode(Base64Lenient::encode(raw)), raw);
     EXPECT_EQ(Base64Lenient::decode(std::string(10 * 1024 * 1024, '!')), "");
+}
+
+TEST(TransferEncodingTest, Base64BodiesOfManyLinesDecode) {
+    // Each short line after a wide one is a place a text may be cut back to; junk lines are passed
+    // over (bench_mime_hostile measures the time).
+    const std::string shortLines = "QUJDREVG\r\n" + corvane::testing::repeated("QUJD\r\n", 1'000'000);
+    std::vector<std::size_t> tailStarts;
+    EXPECT_EQ(Base64Lenient::decodeBody(shortLines, &tailStarts).size(), 3'000'006u);
+    ASSERT_EQ(tailStarts.size(), 1'000'000u);
+    EXPECT_EQ(tailStarts.front(), 6u);
+    EXPECT_EQ(tailStarts.back(), 3'000'003u);
+    EXPECT_EQ(Base64Lenient::decodeBody(corvane::testing::repeated("!\r\n", 1'000'000) + "QUJD"), "ABC");
+    EXPECT_EQ(Base64Lenient::decodeBody("QUJD\r\n" + corvane::testing::repeated("a b c\r\n", 1'000'000)), "ABC");
 }
 
 }  // namespace

@@ -160,6 +160,11 @@ TEST(Text, Utf8ValidationRepairAndScalars) {
     for (const char* bad :
          {"\xC0\x80", "\xC1\xBF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82", "\x80", "\xF8"})
         EXPECT_FALSE(isValidUtf8(bad)) << bad;
+    // Where the first ill-formed sequence begins.
+    EXPECT_EQ(validUtf8Length("abc"), 3u);
+    EXPECT_EQ(validUtf8Length("ab\xE2\x82" "c"), 2u);
+    EXPECT_EQ(validUtf8Length("\u00E9\u20AC\x80"), 5u);
+    EXPECT_EQ(validUtf8Length("abcdefghij\xF8"), 10u);  // past a run of eight ASCII bytes
 
     // One U+FFFD for each maximal ill-formed subpart.
     EXPECT_EQ(repairUtf8("a\xE2\x82"
