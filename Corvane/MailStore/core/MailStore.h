@@ -1378,6 +1378,12 @@ public:
 
 private:
     std::optional<MessageSummary> loadedSummary(const std::string& id) const;
+    // The account a loaded message carries as a row of a search the store has not answered yet
+    // (searchResults()): the shown mailbox's, for a message of one account's folder without its
+    // own; none otherwise.
+    std::optional<Uuid> searchRowAccount(const MessageSummary& message) const;
+    // Of `ids`, those naming such rows: the loaded message's own id to the id its row carries.
+    std::map<std::string, std::string> searchRowIDs(const std::set<std::string>& ids) const;
     // The rows computed on the spot, each list row as the id of its newest message.
     std::vector<std::string> shownRowIDs();
     void archiveConversation(const MessageThread& thread);
