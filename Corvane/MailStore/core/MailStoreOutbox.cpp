@@ -237,6 +237,13 @@ void MailStore::forgetTriageEntries(const Uuid& account) {
         inboxLists_.edit().erase(account);
         notify(StoreGroup::messages);
     }
+    // Its pile entries and follow-ups would name an account that is no more; each book is saved
+    // as it changes, the piles first, then the follow-ups, then the outbox.
+    const auto ofAccount = [account](const auto& entry) { return entry.second.accountID == account; };
+    if (std::ranges::any_of(books_.piles.entries, ofAccount))
+        changePiles([ofAccount](PileBook& piles) { std::erase_if(piles.entries, ofAccount); });
+    if (std::ranges::any_of(books_.followUps.items, ofAccount))
+        changeFollowUps([ofAccount](FollowUpBook& followUps) { std::erase_if(followUps.items, ofAccount); });
     std::vector<Uuid> items;
     for (const auto& item : books_.outbox.items)
         if (item.accountID == account) items.push_back(item.id);
