@@ -12,6 +12,7 @@
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/QuotedSnippet.h"
 #include "Support/Clock.h"
+#include "Support/ShortTime.h"
 #include "Triage/SendLaterScheduler.h"
 
 namespace corvane {
@@ -21,10 +22,11 @@ namespace {
 constexpr std::string_view kNoAccountText = "Choose an account to send from.";
 constexpr std::string_view kAlreadySendingText = "It's already on its way and can't be stopped.";
 
-// The caption of a send-later date on the current calendar and the system clock.
+// The caption of a send-later date on the current calendar, in the person's time format, and the
+// system clock.
 std::string sendLaterLabel(Date date) {
     UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(timeLocale(), status));
     if (U_FAILURE(status) || !calendar) return {};
     const SendLaterScheduler scheduler(*calendar, [] { return corvane::currentDate(); });
     return scheduler.label(date);

@@ -17,6 +17,7 @@
 #include "Protocols/MailErrorText.h"
 #include "Store/MessageLibrary.h"
 #include "Support/AwaitAll.h"
+#include "Support/ShortTime.h"
 #include "Support/Text.h"
 #include "Sync/ServerSearch.h"
 
@@ -367,7 +368,7 @@ std::string MailStore::searchDescription() const {
     const SearchQuery terms = SearchQuery::appendingParsed(searchTokens_, searchText_);
     const auto calendar = currentCalendar();
     std::string description =
-        calendar ? terms.humanDescription(*calendar, icu::Locale::getDefault(), env_.clock->now()) : std::string();
+        calendar ? terms.humanDescription(*calendar, timeLocale(), env_.clock->now()) : std::string();
     if (terms.hasAccountTerm()) return description;
     const auto profile = navigationHooks().selectedProfile(const_cast<MailStore&>(*this));
     if (!profile) return description;

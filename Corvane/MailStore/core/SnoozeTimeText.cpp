@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "Support/LocalCalendar.h"
+#include "Support/ShortTime.h"
 #include "Support/WallCalendar.h"
 
 namespace corvane {
@@ -27,7 +28,7 @@ std::string snoozeTimeText(Date moment, Date now) {
     // still the weekday form, whatever the dates.
     std::optional<std::int64_t> days;
     if (calendar) days = WallCalendar(*calendar).wholeDays(now, moment);
-    const icu::Locale locale = icu::Locale::getDefault();
+    const icu::Locale locale = timeLocale();
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::DateTimePatternGenerator> generator(
         icu::DateTimePatternGenerator::createInstance(locale, status));
