@@ -10,6 +10,8 @@
 #include "MailStore/core/MailNotifier.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/NotificationRequest.h"
+#include "Support/tests/TestCalendar.h"
+#include "Support/tests/TimeSettings.h"
 
 namespace corvane {
 namespace {
@@ -51,6 +53,23 @@ TEST(MailNotifierNotice, AOneTimeCodeInTheSubjectOrPreviewIsKeptOffTheNotice) {
         EXPECT_EQ(center->added[0].subtitle, c.subtitle);
         EXPECT_EQ(center->added[0].body, c.body);
     }
+}
+
+// A follow-up reminder dates the message in the person's time format, not their language's.
+TEST(MailNotifierNotice, AFollowUpReminderDatesTheMessageInThePersonsTimeFormat) {
+    const testing::TimeSettings apart("UTC", "en_US.UTF-8", "en_GB.UTF-8");
+    MailAccount account;
+    account.id = Uuid::random();
+    FollowUp followUp;
+    followUp.messageID = "<sent@example.test>";
+    followUp.accountID = account.id;
+    followUp.subject = "Quarterly numbers";
+    followUp.recipients = {"ann@example.test"};
+    followUp.sent = testing::at("2026-03-05T09:00:00Z");
+    auto center = std::make_shared<RecordingCenter>();
+    MailNotifier(center).notifyFollowUp(followUp, account, std::nullopt);
+    ASSERT_EQ(center->added.size(), 1u);
+    EXPECT_EQ(center->added[0].body, "Sent to ann@example.test on 5 Mar 2026. Time to follow up?");
 }
 
 // A notice stays on screen while the app quits; its Archive button, pressed once the app runs
