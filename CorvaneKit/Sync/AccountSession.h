@@ -46,6 +46,7 @@
 #include "Protocols/MailboxStatusInfo.h"
 #include "Protocols/MailCredential.h"
 #include "Protocols/MailTransport.h"
+#include "Protocols/TLSCertificateInspector.h"
 #include "SignIn/CredentialProvider.h"
 #include "Support/AsyncLock.h"
 #include "Support/Clock.h"
@@ -335,6 +336,15 @@ public:
     static Task<void> testConnection(MailAccount account, MailCredential credential,
                                      TransportFactory transportFactory);
     static Task<void> testConnection(MailAccount account, std::string password, TransportFactory transportFactory);
+    // The server whose step failed (a refused credential counts as IMAP's, the first), and how.
+    struct ConnectionTestFailure {
+        TLSCertificateInspector::MailProtocol server;
+        Error error;
+    };
+    // testConnection, telling which of the two servers failed.
+    static asio::awaitable<std::expected<void, ConnectionTestFailure>> testServers(MailAccount account,
+                                                                                   MailCredential credential,
+                                                                                   TransportFactory transportFactory);
 
     // Sorts newest first: date descending, equal dates by higher UID (stable).
     static void sortNewestFirst(std::vector<MessageSummary>& summaries);
