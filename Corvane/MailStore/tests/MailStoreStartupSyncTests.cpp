@@ -1,9 +1,6 @@
 // What one start of the store asks of an account's server, through the store's own start-up and
 // the library's session over an in-memory IMAP server, in virtual time.
-#include "MailStore/core/LibraryStoreSession.h"
-#include "MailStore/tests/StoreHarness.h"
-#include "Sync/AccountSession.h"
-#include "Sync/tests/AccountSessionOpsFakeServer.h"
+#include "MailStore/tests/LibrarySessionHarness.h"
 
 namespace corvane::testing {
 namespace {
@@ -11,7 +8,7 @@ namespace {
 using opstest::FakeIMAPServer;
 using opstest::FakeReply;
 
-class MailStoreStartupSync : public StoreHarness {
+class MailStoreStartupSync : public LibrarySessionHarness {
 protected:
     // The inbox holds more messages than a pass reads (the window), all of them in the cache.
     static constexpr std::uint32_t kInboxMessages = 250;
@@ -48,19 +45,7 @@ protected:
         };
     }
 
-    MailStoreEnvironment libraryEnvironment() {
-        MailStoreEnvironment env = environment();
-        env.makeSession = [this](const MailAccount& account,
-                                 CredentialProvider credentials) -> std::shared_ptr<StoreSession> {
-            return std::make_shared<LibraryStoreSession>(std::make_shared<AccountSession>(
-                context.get_executor(), account, std::move(credentials), server->factory(), nullptr, clock));
-        };
-        return env;
-    }
-
     std::size_t count(std::string_view prefix) const { return server->sent(prefix).size(); }
-
-    std::shared_ptr<FakeIMAPServer> server = std::make_shared<FakeIMAPServer>(*clock);
 };
 
 // With the cache in step, a start selects, searches and reads the flags of the inbox once, lists
@@ -72,14 +57,10 @@ TEST_F(MailStoreStartupSync, OneStartSyncsTheInboxAndListsTheFoldersOnce) {
         SCOPED_TRACE(keyringFirst ? "the keyring answers first" : "the keyring answers last");
         server->commands.clear();
         const MailAccount account = makeAccount("me" + std::to_string(keyringFirst) + "@example.test");
-        writeAccounts({account});
-        givePassword(account);
-        writeCachedMailboxes(account.id, {folder("INBOX", SpecialUse::inbox, 0, kInboxMessages),
-                                          folder("Archive", SpecialUse::archive)});
         std::vector<MessageSummary> cached;
         for (std::uint32_t uid = 1; uid <= kInboxMessages; ++uid)
             cached.push_back(message(uid, "INBOX", account.id, {"\\Seen"}));
-        writeLibrary(account.id, "INBOX", cached);
+        writeSignedInAccount(account, cached, kInboxMessages);
 
         keychain->holdReads = !keyringFirst;
         store = MailStore::create(libraryEnvironment());
