@@ -712,6 +712,9 @@ public:
 
     void reportSyncFailure(const StoreSession::Error& error, const Uuid& account);
     void clearAccountIssue(const Uuid& account);
+    // What a session told of its server stalling (see StoreSession::setStallHandler); a session
+    // dropped meanwhile is not heard any more.
+    void noteServerStall(const Uuid& account, const void* session, bool stalled, std::optional<Date> givenUpBy);
     void startNetworkMonitor();
     void networkChanged(bool online, bool pathChanged);
     void reconnectAfterNetworkChange();
