@@ -970,7 +970,8 @@ Result rewriteHTML(std::string_view html, bool knownValid) {
         i = e + 1;
         TagImages images = imagesOf(name, attributes);
         if (isImage) {
-            if (OpenBoxes::Frame* frame = boxes.innermost(); frame != nullptr && frame->kind == TagKind::picture && frame->shown) {
+            OpenBoxes::Frame* frame = boxes.innermost();
+            if (frame != nullptr && frame->kind == TagKind::picture && frame->shown) {
                 ImageLoad shown = *frame->shown;
                 shown.box = Box::own;
                 images.loads.push_back(std::move(shown));
