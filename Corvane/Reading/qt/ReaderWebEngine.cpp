@@ -1,14 +1,18 @@
 #include "Reading/qt/ReaderWebEngine.h"
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QOpenGLContext>
 #include <QQuickWindow>
 #include <QUrl>
 
@@ -87,6 +91,9 @@ const ReaderWebModule* loadedWebModule() {
 
 ReaderWebEngine* instance = nullptr;
 
+// The graphics variables prepareBeforeApplication put into the environment for the app alone.
+std::vector<const char*> setForTheAppAlone;
+
 }  // namespace
 
 bool ReaderWebEngine::softwareGraphicsOnly(const QString& devices) {
@@ -118,9 +125,14 @@ void ReaderWebEngine::prepareBeforeApplication() {
     // platform) nothing scrolls, and the thread would only delay the first frame. A choice in the
     // environment stays.
     if (software) {
-        if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
-        if (!qEnvironmentVariableIsSet("QSG_RENDER_LOOP") && qgetenv("QT_QPA_PLATFORM") != "offscreen")
+        if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
+            qputenv("QT_XCB_GL_INTEGRATION", "none");
+            setForTheAppAlone.push_back("QT_XCB_GL_INTEGRATION");
+        }
+        if (!qEnvironmentVariableIsSet("QSG_RENDER_LOOP") && qgetenv("QT_QPA_PLATFORM") != "offscreen") {
             qputenv("QSG_RENDER_LOOP", "threaded");
+            setForTheAppAlone.push_back("QSG_RENDER_LOOP");
+        }
     }
     // The renderer process serves message after message, so the pages it has left are collected
     // soon rather than when its heap has grown by a few of them (about 20 MB each for a
@@ -131,6 +143,23 @@ void ReaderWebEngine::prepareBeforeApplication() {
     QByteArray switches("--js-flags=--optimize-for-size --no-unsandboxed-zygote");
     if (const auto given = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"); !given.isEmpty()) switches += ' ' + given;
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", switches);
+}
+
+void ReaderWebEngine::keepGraphicsToTheApp() {
+    if (setForTheAppAlone.empty()) return;
+    // Qt reads both when first asked, not as the application is made: the platform's OpenGL
+    // integration on the first OpenGL question (the engine's, as it starts), the render loop with
+    // the first window. Both are asked now, so that the choices hold for the whole run without
+    // the variables.
+    const auto setByTheApp = [](std::string_view name) {
+        return std::find(setForTheAppAlone.begin(), setForTheAppAlone.end(), name) != setForTheAppAlone.end();
+    };
+    if (setByTheApp("QT_XCB_GL_INTEGRATION")) (void)QOpenGLContext::supportsThreadedOpenGL();
+    if (setByTheApp("QSG_RENDER_LOOP")) {
+        const QQuickWindow first;
+    }
+    for (const char* name : setForTheAppAlone) qunsetenv(name);
+    setForTheAppAlone.clear();
 }
 
 bool ReaderWebEngine::started() { return instance != nullptr; }

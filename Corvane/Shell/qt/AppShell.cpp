@@ -299,6 +299,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     // before the application, and the context is made beside the start once the application exists.
     ReaderWebEngine::prepareBeforeApplication();
     QApplication application(argc, argv);
+    ReaderWebEngine::keepGraphicsToTheApp();
     nameApplication();
     new AccessibleItemRemoval(&application);
     if (afterApplication) afterApplication();
