@@ -165,13 +165,26 @@ const TandrelTheme& KitTheme::shownTheme() const {
 std::string KitTheme::shownThemeID() const { return capturedThemeID_ ? shownTheme().id : store_.themeID(); }
 
 void KitTheme::showThemeForCapture(const QString& id) {
-    if (id.isEmpty()) capturedThemeID_.reset();
-    else capturedThemeID_ = id.toStdString();
+    if (id.isEmpty()) {
+        capturedThemeID_.reset();
+        // The stored theme's snapshot again, and the look drawn from it.
+        store_.applyAppearance();
+        return;
+    }
+    capturedThemeID_ = id.toStdString();
+    // Before the views hear of it: the reader's page redraws from the snapshot as they do.
+    TandrelThemeStore::replaceCurrentThemeSnapshot(shownTheme());
+    apply();
+}
+
+void KitTheme::showAppearanceForCapture(const QString& appearance) {
+    capturedMode_ = appearance.isEmpty() ? std::nullopt : appearanceModeFromRaw(appearance.toStdString());
     apply();
 }
 
 void KitTheme::apply() {
-    auto forced = store_.appearanceName();
+    auto forced = capturedMode_ ? TandrelThemed::preferredScheme(store_.themeID(), *capturedMode_)
+                                : store_.appearanceName();
     dark_ = forced ? *forced == ForcedAppearance::dark : desktop_.prefersDark();
     const auto& theme = shownTheme();
     // A dark-only theme is captured dark, any other light.

@@ -17,6 +17,7 @@
 #include <QVariantMap>
 
 #include "Kit/core/KitColor.h"
+#include "Kit/core/TandrelAppearanceMode.h"
 
 class QQmlEngine;
 
@@ -107,10 +108,15 @@ public:
     // A font of any requested pixel size snapped onto the type scale, in the requested CSS weight
     // (600 and up count as heavy when snapping).
     Q_INVOKABLE QFont stationery(double size, int weight = 400) const;
-    // The screenshot tool's themed capture: every window resolves against the theme of `id` (an
-    // unknown id: the system theme), dark when it has no light palette, without touching the
-    // person's choice; an empty id goes back to the stored theme.
+    // The screenshot tool's themed capture: every window, and every reader of the theme snapshot
+    // (the reader's page), resolves against the theme of `id` (an unknown id: the system theme),
+    // dark when it has no light palette, without touching the person's choice; an empty id goes
+    // back to the stored theme.
     Q_INVOKABLE void showThemeForCapture(const QString& id);
+    // The screenshot tool's light and dark pair: every window drawn "light" or "dark" as that
+    // appearance mode would draw it (a single-appearance theme keeps its own), while the stored
+    // mode stays as it is and is never written; an empty appearance goes back to the stored mode.
+    Q_INVOKABLE void showAppearanceForCapture(const QString& appearance);
 
     // A colour at another opacity, for QML.
     Q_INVOKABLE QColor alpha(const QColor& color, double opacity) const;
@@ -128,6 +134,7 @@ private:
     KitColor desktopAccent_;
     bool dark_ = false;
     std::optional<std::string> capturedThemeID_;  // while a themed capture runs
+    std::optional<TandrelAppearanceMode> capturedMode_;  // while a capture of the pair runs
     const TandrelTheme& shownTheme() const;
     std::string shownThemeID() const;
     QVariantMap tokens_;

@@ -1587,5 +1587,34 @@ TEST(ReaderWeb, TheChosenUIThemeColoursTheMessagesPage) {
     EXPECT_TRUE(app.session.waitUntil(nord)) << app.session.logFile();
 }
 
+// The screenshot tool's themed capture draws the reader's page in the captured theme as well as
+// the window around it, and the page of the stored theme comes back afterwards.
+TEST(ReaderWeb, AThemedCaptureDrawsTheMessagesPageInThatTheme) {
+    const auto env = MailServerEnv::load();
+    ReaderApp app(env, "reader-capture-theme");
+    ASSERT_EQ(app.mailbox.create(), "");
+    const auto subject = "Harbour notes " + Uuid::random().string().substr(0, 6);
+    ASSERT_EQ(app.mailbox.append(subject, "text/html; charset=utf-8", "<p>The boats came in early.</p>"), "");
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    ASSERT_TRUE(app.open(subject)) << app.session.logFile();
+    const auto page = readerItem(app.session, "readerPageLoaded");
+    ASSERT_TRUE(page);
+    const auto pageColour = [&](const std::filesystem::path& file) {
+        const QImage shot(QString::fromStdString(file.string()));
+        return shot.pixelColor(int(page->x + page->width - 40), int(page->y + page->height - 40)).rgb();
+    };
+    const auto folder = std::filesystem::path(app.session.logFile()).parent_path();
+    const auto reply = app.session.request({{"cmd", "snapshot"}, {"window", page->window}, {"name", "reader-nord"},
+                                            {"folder", folder.string()}, {"theme", "Corvane.Kit/Theme"},
+                                            {"themeID", "nord"}});
+    ASSERT_TRUE(reply.value("ok", false)) << reply.dump();
+    ASSERT_EQ(reply.value("files", nlohmann::json::array()).size(), 1u) << reply.dump();
+    EXPECT_EQ(pageColour(folder / "reader-nord.png"), qRgb(0x2E, 0x34, 0x40)) << app.session.logFile();
+    EXPECT_TRUE(app.session.waitUntil([&] {
+        return pageColour(app.session.grab("reader-after-capture", page->window)) != qRgb(0x2E, 0x34, 0x40);
+    })) << app.session.logFile();
+}
+
 }  // namespace
 }  // namespace corvane
