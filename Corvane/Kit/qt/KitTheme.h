@@ -26,6 +26,7 @@ namespace corvane {
 class DesktopAppearance;
 class TandrelThemeStore;
 struct TandrelTheme;
+struct TypeToken;
 
 class KitTheme : public QObject {
     Q_OBJECT
@@ -103,8 +104,10 @@ public:
     Q_INVOKABLE QFont font(const QString& style, bool tabularDigits = false, double scale = 1) const;
     // The style's line height in pixels at `scale`.
     Q_INVOKABLE double lineHeight(const QString& style, double scale = 1) const;
-    // An app text token ("rowSubject", "count" ...) as a font at `scale`.
+    // An app text token ("rowSubject", "count" ...) as a font at `scale` (an unknown name: the
+    // body token's). Its line spacing is TypeStyle's to set.
     Q_INVOKABLE QFont tokenFont(const QString& token, double scale = 1) const;
+    static QFont fontOf(const TypeToken& token, double scale);
     // A font of any requested pixel size snapped onto the type scale, in the requested CSS weight
     // (600 and up count as heavy when snapping).
     Q_INVOKABLE QFont stationery(double size, int weight = 400) const;
