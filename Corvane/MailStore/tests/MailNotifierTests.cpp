@@ -72,6 +72,38 @@ TEST(MailNotifierNotice, AFollowUpReminderDatesTheMessageInThePersonsTimeFormat)
     EXPECT_EQ(center->added[0].body, "Sent to ann@example.test on 5 Mar 2026. Time to follow up?");
 }
 
+// The notice is titled by the sender as every list names one (MessageSummary::senderName): the
+// name, else the address, else "(no sender)"; a name given but empty is the name.
+TEST(MailNotifierNotice, TheTitleNamesTheSenderAsTheListsDo) {
+    struct Case {
+        std::vector<MailAddress> from;
+        std::string title;
+    };
+    MailAddress unnamed(std::nullopt, "bob@example.test");
+    unnamed.name = "";
+    const Case cases[] = {
+        {{MailAddress("Ann Lee", "ann@example.test")}, "Ann Lee"},
+        {{MailAddress(std::nullopt, "bob@example.test")}, "bob@example.test"},
+        {{}, "(no sender)"},
+        {{unnamed}, ""},
+    };
+    MailAccount account;
+    account.id = Uuid::random();
+    for (const auto& c : cases) {
+        auto center = std::make_shared<RecordingCenter>();
+        MailNotifier notifier(center);
+        MessageSummary message;
+        message.uid = 9;
+        message.mailbox = "INBOX";
+        message.subject = "Hello";
+        message.from = c.from;
+        notifier.notifyNewMail({message}, account, "INBOX", "default");
+        ASSERT_EQ(center->added.size(), 1u) << c.title;
+        EXPECT_EQ(center->added[0].title, c.title);
+        EXPECT_EQ(center->added[0].title, message.senderName());
+    }
+}
+
 // A notice stays on screen while the app quits; its Archive button, pressed once the app runs
 // again, still reaches the message it was posted for.
 TEST(MailNotifierNotice, AButtonOnANoticeOfAnEarlierRunFindsItsMessage) {

@@ -603,7 +603,7 @@ TEST(ProfilesSidebar, AccountGroupsReorderByDragAndTheHeadersFoldThemAll) {
 
     // Ctrl-click on a section header folds all three sections.
     ASSERT_TRUE(session.key("Escape", profilesMainWindow(session)));
-    const auto inboxes = profilesItem(session, "sidebarSection", "Inboxes");
+    const auto inboxes = profilesItem(session, "sectionHeaderTitle", "Inboxes");
     ASSERT_TRUE(inboxes);
     const testing::AppDesktop desktop(session);
     ASSERT_TRUE(desktop.onSession("xdotool keydown ctrl"));
