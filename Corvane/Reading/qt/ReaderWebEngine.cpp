@@ -112,15 +112,14 @@ void ReaderWebEngine::prepareBeforeApplication() {
     const bool software = softwareGraphicsOnly();
     QQuickWindow::setGraphicsApi(software ? QSGRendererInterface::Software : QSGRendererInterface::OpenGLRhi);
     // The engine still probes the X server's OpenGL as it starts, which alone loads the rasteriser;
-    // without the platform's GLX it finds none and stays in software. The software renderer draws
-    // on the main thread unless given a thread of its own; on one, a list scrolled at full speed
-    // keeps its frames within those of OpenGL on the same CPU. Without a screen (the offscreen
-    // platform) nothing scrolls, and the thread would only delay the first frame. A choice in the
-    // environment stays.
+    // without the platform's GLX it finds none and stays in software. A choice in the environment
+    // stays. The software renderer draws on the main thread: its threaded loop (Qt 6.4) answers an
+    // expose by sending the X server only what changed in the scene, so where a closed window
+    // uncovers another on a desktop without a compositor, the closed one's pixels stay; and a window
+    // destroyed while its render thread is awake can leave that thread asleep for good with the
+    // window's destructor waiting on it, which hangs the quit.
     if (software) {
         if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
-        if (!qEnvironmentVariableIsSet("QSG_RENDER_LOOP") && qgetenv("QT_QPA_PLATFORM") != "offscreen")
-            qputenv("QSG_RENDER_LOOP", "threaded");
     }
     // The renderer process serves message after message, so the pages it has left are collected
     // soon rather than when its heap has grown by a few of them (about 20 MB each for a
