@@ -5,11 +5,13 @@
 // text colour, light and dark, and only a disabled entry dim.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../AppDesktop.h"
@@ -94,16 +96,31 @@ TEST(ComposeSendBarWindow, ANarrowWindowShortensTheSaveStatusThenShowsTheMenusAs
                texts(session, "reminderChipLabel") == Texts{"3 days"};
     };
     ASSERT_TRUE(session.waitUntil(wide));
-    const double fullStatus = sendBarItem(session, "saveStatus", window)->width;
+    // The status's width once the bar has settled around the chips and menus it just took in.
+    const auto settledStatusWidth = [&] {
+        double last = -1;
+        for (int reading = 0; reading < 50; ++reading) {
+            const auto status = sendBarItem(session, "saveStatus", window);
+            const double now = status ? status->width : -1;
+            if (now == last) break;
+            last = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        return last;
+    };
+    const double fullStatus = settledStatusWidth();
     EXPECT_GT(fullStatus, 20);
     snapshotLightAndDark(session, window, "ComposeSendBarWide", options.outputDirectory);
 
     // At the narrowest the window allows, the save status shortens and Templates is its symbol;
     // the chips still say when the message goes.
     ASSERT_TRUE(session.resize(window, 520, 560)) << session.logFile();
+    // The bar is laid out for the new width at its next frame: until then what lies past the new
+    // edge is clipped away.
     ASSERT_TRUE(session.waitUntil([&] {
         return session.itemsNamed("templatesButtonTitle").empty() &&
-               sendBarItem(session, "templatesButton", window).has_value();
+               sendBarItem(session, "templatesButton", window).has_value() &&
+               sendBarItem(session, "discardButton", window).has_value();
     })) << session.logFile();
     EXPECT_EQ(texts(session, "reminderChipLabel"), Texts{"3 days"});
     ASSERT_EQ(texts(session, "sendLaterChipLabel").size(), 1u);
@@ -121,7 +138,7 @@ TEST(ComposeSendBarWindow, ANarrowWindowShortensTheSaveStatusThenShowsTheMenusAs
     ASSERT_TRUE(session.waitUntil(wide)) << session.logFile();
     // Its whole width back, to within a pixel: after a narrow and wide round the status's width
     // bindings can end a fraction of a pixel off (0.19 px seen) until something reads them again.
-    EXPECT_NEAR(sendBarItem(session, "saveStatus", window)->width, fullStatus, 1.0);
+    EXPECT_NEAR(settledStatusWidth(), fullStatus, 1.0);
 }
 
 TEST(ComposeSendBarWindow, AnAttachmentsContextMenuRemovesIt) {
