@@ -119,19 +119,16 @@ void ReaderWebEngine::prepareBeforeApplication() {
     const bool software = softwareGraphicsOnly();
     QQuickWindow::setGraphicsApi(software ? QSGRendererInterface::Software : QSGRendererInterface::OpenGLRhi);
     // The engine still probes the X server's OpenGL as it starts, which alone loads the rasteriser;
-    // without the platform's GLX it finds none and stays in software. The software renderer draws
-    // on the main thread unless given a thread of its own; on one, a list scrolled at full speed
-    // keeps its frames within those of OpenGL on the same CPU. Without a screen (the offscreen
-    // platform) nothing scrolls, and the thread would only delay the first frame. A choice in the
-    // environment stays.
+    // without the platform's GLX it finds none and stays in software. A choice in the environment
+    // stays. The software renderer draws on the main thread: its threaded loop (Qt 6.4) answers an
+    // expose by sending the X server only what changed in the scene, so where a closed window
+    // uncovers another on a desktop without a compositor, the closed one's pixels stay; and a window
+    // destroyed while its render thread is awake can leave that thread asleep for good with the
+    // window's destructor waiting on it, which hangs the quit.
     if (software) {
         if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
             qputenv("QT_XCB_GL_INTEGRATION", "none");
             setForTheAppAlone.push_back("QT_XCB_GL_INTEGRATION");
-        }
-        if (!qEnvironmentVariableIsSet("QSG_RENDER_LOOP") && qgetenv("QT_QPA_PLATFORM") != "offscreen") {
-            qputenv("QSG_RENDER_LOOP", "threaded");
-            setForTheAppAlone.push_back("QSG_RENDER_LOOP");
         }
     }
     // The renderer process serves message after message, so the pages it has left are collected
@@ -147,17 +144,12 @@ void ReaderWebEngine::prepareBeforeApplication() {
 
 void ReaderWebEngine::keepGraphicsToTheApp() {
     if (setForTheAppAlone.empty()) return;
-    // Qt reads both when first asked, not as the application is made: the platform's OpenGL
-    // integration on the first OpenGL question (the engine's, as it starts), the render loop with
-    // the first window. Both are asked now, so that the choices hold for the whole run without
-    // the variables.
-    const auto setByTheApp = [](std::string_view name) {
-        return std::find(setForTheAppAlone.begin(), setForTheAppAlone.end(), name) != setForTheAppAlone.end();
-    };
-    if (setByTheApp("QT_XCB_GL_INTEGRATION")) (void)QOpenGLContext::supportsThreadedOpenGL();
-    if (setByTheApp("QSG_RENDER_LOOP")) {
-        const QQuickWindow first;
-    }
+    // Qt reads the platform's OpenGL integration when first asked an OpenGL question (the engine's,
+    // as it starts), not as the application is made: it is asked now, so that the choice holds for
+    // the whole run without the variable.
+    if (std::find(setForTheAppAlone.begin(), setForTheAppAlone.end(), std::string_view("QT_XCB_GL_INTEGRATION")) !=
+        setForTheAppAlone.end())
+        (void)QOpenGLContext::supportsThreadedOpenGL();
     for (const char* name : setForTheAppAlone) qunsetenv(name);
     setForTheAppAlone.clear();
 }
