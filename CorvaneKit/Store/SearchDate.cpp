@@ -95,13 +95,6 @@ std::vector<std::string_view> datePieces(std::string_view text) {
     return pieces;
 }
 
-std::optional<std::int64_t> asciiNumber(std::string_view piece) {
-    if (piece.empty()) return std::nullopt;
-    for (const char c : piece)
-        if (c < '0' || c > '9') return std::nullopt;
-    return text::parseInteger(piece);
-}
-
 struct IcuRange {
     UDate start;
     UDate end;
@@ -115,7 +108,7 @@ std::optional<IcuRange> calendarDate(std::string_view text, const icu::Calendar&
     if (pieces.empty() || pieces.size() > 3) return std::nullopt;
     std::int64_t numbers[3] = {0, 1, 1};
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const auto number = asciiNumber(pieces[i]);
+        const auto number = text::parseDigits(pieces[i]);
         if (!number) return std::nullopt;
         numbers[i] = *number;
     }
