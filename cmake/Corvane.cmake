@@ -33,6 +33,8 @@ if(CORVANE_SANITIZE)
   target_compile_options(corvane_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                    -fno-sanitize-recover=undefined)
   target_link_options(corvane_options INTERFACE -fsanitize=address,undefined)
+  # For the tests that bound their own time.
+  target_compile_definitions(corvane_options INTERFACE CORVANE_SANITIZED)
 endif()
 # Link with LLVM's linker where present (scripts/install-deps installs it), else gold: either takes
 # a fraction of the default linker's time on the test programs.
