@@ -199,6 +199,13 @@ function(corvane_add_test target)
   # gtest_discover_tests splits list values given in PROPERTIES (CMake 3.25), so labels, the
   # fixture and the environment are set by a script ctest includes after the discovered tests.
   set(labels ${ARG_LABEL})
+  # The library's tests that need neither servers nor a desktop session: `make test` runs them a
+  # second time, built by the asan preset (the target library_tests, the label "library").
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/CorvaneKit/" kitPosition)
+  if(kitPosition EQUAL 0 AND NOT ARG_MAILSERVER AND NOT ARG_DESKTOP)
+    list(APPEND labels library)
+    set_property(GLOBAL APPEND PROPERTY CORVANE_LIBRARY_TESTS ${target})
+  endif()
   set(fixtures "")
   set(environment "")
   if(ARG_MAILSERVER)
