@@ -1,7 +1,7 @@
 // The real app with a screen reader listening, against the harness's Dovecot: the settings
 // window's panes, each after every other one, and a quit with one open, with the desktop's
-// screen-reader flag on; and what
-// Orca itself says as a person moves through the main window from the keyboard.
+// screen-reader flag on; and what Orca itself says as a person moves through the main window from
+// the keyboard.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +13,9 @@
 
 #include "../window/WindowQueries.h"
 #include "AtspiTree.h"
+#include "ServerMail.h"
 #include "SignedInApp.h"
+#include "Support/Uuid.h"
 #include "viewtest/OrcaSpeech.h"
 #include "viewtest/ViewTestSession.h"
 
@@ -88,6 +90,103 @@ TEST(ScreenReader, EveryPaneOpensAfterEveryOtherAndTheAppQuitsWithOneOpen) {
     ASSERT_TRUE(session.waitUntil([&] { return desktop.exitStatus().has_value(); }, std::chrono::seconds(30)))
         << "the app still runs 30 s after Ctrl+Q: " << session.logFile();
     EXPECT_EQ(*desktop.exitStatus(), 0) << "(128 + n: ended by signal n) " << session.logFile();
+}
+
+// A message from Ann with two attached files, as delivery leaves it.
+std::string orcaMessageWithFiles(const fixtures::MailServerEnv& env, const std::string& user, const std::string& subject) {
+    return "From: Ann Archer <ann@example.test>\r\nTo: " + env.user(user).address + "\r\nSubject: " + subject +
+           "\r\nMessage-ID: <" + Uuid::random().string() +
+           "@example.test>\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b1\"\r\n\r\n"
+           "--b1\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nThe plan and the figures.\r\n"
+           "--b1\r\nContent-Type: application/pdf\r\nContent-Disposition: attachment; filename=\"plan.pdf\"\r\n"
+           "Content-Transfer-Encoding: base64\r\n\r\nJVBERi0xLjQKJSVFT0YK\r\n"
+           "--b1\r\nContent-Type: text/csv\r\nContent-Disposition: attachment; filename=\"figures.csv\"\r\n\r\n"
+           "a,b\r\n1,2\r\n--b1--\r\n";
+}
+
+// Orca said the name, then the role of a push button, as it does for the one that took the focus.
+OrcaSpeech::Heard namedButton(const std::string& name) {
+    return [name](const std::vector<std::string>& said) {
+        return std::ranges::any_of(said, [&](const std::string& line) {
+            const auto at = line.find(name);
+            return at != std::string::npos && line.find("push button", at + name.size()) != std::string::npos;
+        });
+    };
+}
+
+// Tab by Tab through the main window with Orca listening, as a person who can't see the screen
+// goes: each control that takes the focus is spoken with its name and its role. The toolbar's
+// buttons, the sidebar's toggle, the attachment chips and the sender's avatar (which shows the
+// person's card) among them.
+TEST(ScreenReader, OrcaNamesTheToolbarTheSidebarToggleTheChipsAndTheAvatar) {
+    const std::string user = "olaf";
+    SignedInApp app(user, "screen-reader-orca-focus", nlohmann::json{{"corvane.onboardingShown", true}}.dump(),
+                    OrcaSpeech::runBeside);
+    auto& session = app.session;
+    const std::string subject = "Figures " + Uuid::random().string().substr(0, 6);
+    submitThroughPostfix(app.env, user, app.options.outputDirectory, orcaMessageWithFiles(app.env, user, subject));
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    const auto row = [&]() -> std::optional<viewtest::ViewItem> {
+        for (const auto& item : session.itemsNamed("rowSubject"))
+            if (item.text == subject) return item;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(session.waitUntil([&] { return row().has_value(); })) << session.logFile();
+    ASSERT_TRUE(session.click(row()));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("attachmentChip1").size() == 1; })) << session.logFile();
+    OrcaSpeech orca(session);
+    const int main = mainWindowIndex(session);
+
+    // What each control is called, by the object name the probe reports for the focus.
+    std::vector<std::pair<std::string, std::string>> controls{
+        {"attachmentChip0", "plan.pdf"}, {"attachmentChip1", "figures.csv"}, {"peopleCardButton", "Show the card of ann@example.test"}};
+    for (const auto& item : session.items())
+        if (item.objectName.starts_with("toolbar_") || item.objectName == "sidebarButton" || item.objectName == "newMessageButton")
+            controls.emplace_back(item.objectName, item.text.value_or(""));
+    std::vector<std::string> heard;  // the controls Orca named as they took the focus
+    std::string missed, walked;
+    // Key by key from the list, until the focus reaches the reply box (which keeps Tab) or the
+    // window's other end.
+    const auto walk = [&](const std::string& key) {
+        walked += "\n " + key + ":";
+        for (int step = 0; step < 30 && heard.size() < controls.size(); ++step) {
+            const auto from = orca.said().size();
+            orca.afterKey(key, [](const std::vector<std::string>&) { return true; });
+            const auto now = session.focused(main);
+            walked += "\n  " + now.type + (now.names.empty() ? "" : " " + now.names.front());
+            if (now.in("composeBody")) return;
+            for (const auto& [name, spoken] : controls) {
+                if (!now.in(name) || std::ranges::find(heard, name) != heard.end()) continue;
+                const auto said = orca.waitFor(from, namedButton(spoken), std::chrono::seconds(10));
+                if (namedButton(spoken)(said)) heard.push_back(name);
+                else missed += "\n" + name + " (\"" + spoken + "\"):" + OrcaSpeech::shown(said);
+            }
+        }
+    };
+    walk("Tab");
+    ASSERT_TRUE(session.click(row()));
+    ASSERT_TRUE(session.waitUntil([&] { return session.focused(main).in("messageList"); })) << session.focused(main).type;
+    walk("shift+Tab");
+    for (const auto& [name, spoken] : controls)
+        EXPECT_TRUE(std::ranges::find(heard, name) != heard.end()) << name << " was not named as it took the focus";
+    EXPECT_TRUE(missed.empty()) << missed;
+    if (heard.size() < controls.size()) ADD_FAILURE() << "the focus went, Tab by Tab:" << walked;
+
+    // The avatar says what it does under the pointer too, and a screen reader presses it: the
+    // card opens.
+    const auto avatar = session.itemsNamed("peopleCardButton");
+    ASSERT_EQ(avatar.size(), 1U);
+    ASSERT_TRUE(session.hover(&avatar.front()));
+    EXPECT_TRUE(session.waitUntil([&] { return !session.itemsShowing("Show the card of ann@example.test").empty(); }))
+        << session.logFile();
+    ASSERT_TRUE(session.hover(nullptr));
+    const auto tree = AtspiTree::of(session);
+    ASSERT_TRUE(tree) << "no accessibility bus";
+    const auto avatars = tree->buttonsNamed("Show the card of ann@example.test");
+    ASSERT_EQ(avatars.size(), 1U) << tree->walked();
+    ASSERT_TRUE(tree->doAction(avatars.front(), "Press"));
+    EXPECT_TRUE(session.waitUntil([&] { return !session.itemsNamed("peopleCardTitle").empty(); })) << session.logFile();
 }
 
 }  // namespace
