@@ -1,7 +1,7 @@
 // The real app with a screen reader listening, against the harness's Dovecot: the settings
 // window's panes, each after every other one, and a quit with one open, with the desktop's
-// screen-reader flag on; and what Orca itself says as a person moves through the main window from
-// the keyboard.
+// screen-reader flag on; what Orca itself says as a person moves through the main window from
+// the keyboard; and the names and states a screen reader reads, as they are drawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -187,6 +187,65 @@ TEST(ScreenReader, OrcaNamesTheToolbarTheSidebarToggleTheChipsAndTheAvatar) {
     ASSERT_EQ(avatars.size(), 1U) << tree->walked();
     ASSERT_TRUE(tree->doAction(avatars.front(), "Press"));
     EXPECT_TRUE(session.waitUntil([&] { return !session.itemsNamed("peopleCardTitle").empty(); })) << session.logFile();
+}
+
+// What a screen reader reads off the elements matches what is drawn: the window's menu entries by
+// their titles as shown ("New Message", never "&New Message"), and Settings › Accounts' Remove,
+// Addresses… and Edit… as unavailable while no account is chosen, available once one is.
+TEST(ScreenReader, MenuEntriesAndTheAccountButtonsReadAsTheyAreDrawn) {
+    SignedInApp app("otto", "screen-reader-names-states", nlohmann::json{{"corvane.onboardingShown", true}}.dump(),
+                    AtspiTree::screenReaderBeside);
+    auto& session = app.session;
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsShowing("Sent").empty(); })) << session.logFile();
+    const auto tree = AtspiTree::of(session);
+    ASSERT_TRUE(tree) << "no accessibility bus";
+    const int main = mainWindowIndex(session);
+
+    const auto file = session.itemsShowing("&File");
+    ASSERT_FALSE(file.empty());
+    ASSERT_TRUE(session.click(file.front()));
+    std::vector<std::string> entries;
+    ASSERT_TRUE(session.waitUntil([&] {
+        entries.clear();
+        for (const auto& element : tree->showing())
+            if (element.role == "menu item") entries.push_back(element.name);
+        return std::ranges::find(entries, "New Message") != entries.end();
+    })) << [&] {
+        std::string out;
+        for (const auto& name : entries) out += "\n  " + name;
+        return out;
+    }();
+    for (const auto& name : entries) EXPECT_EQ(name.find('&'), std::string::npos) << name;
+    ASSERT_TRUE(session.key("Escape", main));
+
+    const int settings = openSettingsWindow(session);
+    ASSERT_GE(settings, 0) << session.logFile();
+    ASSERT_TRUE(session.click(session.itemsNamed("paneRow_accounts").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("editAccount").empty(); })) << session.logFile();
+    // Each button as drawn (enabled or not) and as a screen reader reads it.
+    const auto buttonsRead = [&](bool drawnEnabled) {
+        std::string wrong;
+        const auto elements = tree->showing();
+        for (const auto& [object, name] : std::vector<std::pair<std::string, std::string>>{
+                 {"removeAccount", "Remove Account"}, {"addressesButton", "Addresses\u2026"}, {"editAccount", "Edit\u2026"}}) {
+            const auto drawn = session.request({{"cmd", "property"}, {"window", settings}, {"objectName", object}, {"name", "enabled"}});
+            if (drawn.value("value", !drawnEnabled) != drawnEnabled) wrong += "\n" + object + " is not drawn as expected";
+            const auto found = std::ranges::find_if(elements, [&](const AtspiTree::Element& e) {
+                return e.role == "push button" && e.name == name;
+            });
+            if (found == elements.end()) wrong += "\nno push button " + name;
+            else if (found->has(AtspiTree::kEnabled) != drawnEnabled || found->has(AtspiTree::kSensitive) != drawnEnabled)
+                wrong += "\n" + name + (drawnEnabled ? " is read as unavailable" : " is read as available");
+        }
+        return wrong;
+    };
+    std::string wrong;
+    EXPECT_TRUE(session.waitUntil([&] { return (wrong = buttonsRead(false)).empty(); }, std::chrono::seconds(20))) << wrong;
+    session.grab("accounts-nothing-chosen", settings);
+    ASSERT_TRUE(session.click(session.itemsNamed("accountRow").at(0)));
+    EXPECT_TRUE(session.waitUntil([&] { return (wrong = buttonsRead(true)).empty(); }, std::chrono::seconds(20))) << wrong;
 }
 
 }  // namespace
