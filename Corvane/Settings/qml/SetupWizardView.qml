@@ -505,6 +505,7 @@ Popup {
                     }
                     SheetComboBox {
                         objectName: "wizardImapSecurity"
+                        Accessible.name: "IMAP security"
                         Layout.fillWidth: true
                         model: sheet.wizard.imapSecurityChoices
                         textRole: "text"
@@ -532,6 +533,7 @@ Popup {
                     }
                     SheetComboBox {
                         objectName: "wizardSmtpSecurity"
+                        Accessible.name: "SMTP security"
                         Layout.fillWidth: true
                         model: sheet.wizard.smtpSecurityChoices
                         textRole: "text"

@@ -190,9 +190,10 @@ TEST(ScreenReader, OrcaNamesTheToolbarTheSidebarToggleTheChipsAndTheAvatar) {
 }
 
 // What a screen reader reads off the elements matches what is drawn: the window's menu entries by
-// their titles as shown ("New Message", never "&New Message"), and Settings › Accounts' Remove,
-// Addresses… and Edit… as unavailable while no account is chosen, available once one is.
-TEST(ScreenReader, MenuEntriesAndTheAccountButtonsReadAsTheyAreDrawn) {
+// their titles as shown ("New Message", never "&New Message"); Settings › Accounts' Remove,
+// Addresses… and Edit… as unavailable while no account is chosen, available once one is; a
+// picker as a combo box named by its label, with no text field of its own.
+TEST(ScreenReader, NamesRolesAndStatesReadAsTheyAreDrawn) {
     SignedInApp app("otto", "screen-reader-names-states", nlohmann::json{{"corvane.onboardingShown", true}}.dump(),
                     AtspiTree::screenReaderBeside);
     auto& session = app.session;
@@ -246,6 +247,44 @@ TEST(ScreenReader, MenuEntriesAndTheAccountButtonsReadAsTheyAreDrawn) {
     session.grab("accounts-nothing-chosen", settings);
     ASSERT_TRUE(session.click(session.itemsNamed("accountRow").at(0)));
     EXPECT_TRUE(session.waitUntil([&] { return (wrong = buttonsRead(true)).empty(); }, std::chrono::seconds(20))) << wrong;
+
+    // A picker that takes no typing is a combo box named by its label, with no text field inside.
+    constexpr int kEditable = 7;  // ATSPI_STATE_EDITABLE
+    for (const auto& [pane, label] : std::vector<std::pair<std::string, std::string>>{{"reading", "Reader font"},
+                                                                                     {"shortcuts", "Shortcuts"}}) {
+        SCOPED_TRACE(pane);
+        ASSERT_TRUE(session.click(session.itemsNamed("paneRow_" + pane).at(0)));
+        std::vector<AtspiTree::Element> elements;
+        ASSERT_TRUE(session.waitUntil([&] {
+            elements = tree->showing();
+            return std::ranges::any_of(elements, [&](const AtspiTree::Element& e) { return e.role == "combo box" && e.name == label; });
+        })) << label;
+        for (const auto& e : elements) {
+            if (e.role == "combo box") {
+                EXPECT_FALSE(e.has(kEditable)) << e.name;
+            }
+            if (e.parentRole == "combo box") ADD_FAILURE() << "a " << e.role << " '" << e.name << "' in the combo box " << e.within;
+        }
+    }
+    // The account's form: its pickers by their labels, not by the value each shows.
+    ASSERT_TRUE(session.click(session.itemsNamed("paneRow_accounts").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("accountRow").empty(); }));
+    ASSERT_TRUE(session.click(session.itemsNamed("accountRow").at(0)));
+    ASSERT_TRUE(session.click(session.itemsNamed("editAccount").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("formImapSecurity").empty(); })) << session.logFile();
+    std::vector<std::string> pickers;
+    EXPECT_TRUE(session.waitUntil([&] {
+        pickers.clear();
+        for (const auto& e : tree->showing())
+            if (e.role == "combo box") pickers.push_back(e.name);
+        return std::ranges::all_of(std::vector<std::string>{"Provider", "IMAP security", "SMTP security"}, [&](const std::string& name) {
+            return std::ranges::find(pickers, name) != pickers.end();
+        });
+    })) << [&] {
+        std::string out;
+        for (const auto& name : pickers) out += "\n  " + name;
+        return out;
+    }();
 }
 
 }  // namespace
