@@ -192,7 +192,8 @@ TEST(ScreenReader, OrcaNamesTheToolbarTheSidebarToggleTheChipsAndTheAvatar) {
 // What a screen reader reads off the elements matches what is drawn: the window's menu entries by
 // their titles as shown ("New Message", never "&New Message"); Settings › Accounts' Remove,
 // Addresses… and Edit… as unavailable while no account is chosen, available once one is; a
-// picker as a combo box named by its label, with no text field of its own.
+// picker as a combo box named by its label, with no text field of its own; each field of quiet
+// hours by what it sets.
 TEST(ScreenReader, NamesRolesAndStatesReadAsTheyAreDrawn) {
     SignedInApp app("otto", "screen-reader-names-states", nlohmann::json{{"corvane.onboardingShown", true}}.dump(),
                     AtspiTree::screenReaderBeside);
@@ -266,6 +267,25 @@ TEST(ScreenReader, NamesRolesAndStatesReadAsTheyAreDrawn) {
             if (e.parentRole == "combo box") ADD_FAILURE() << "a " << e.role << " '" << e.name << "' in the combo box " << e.within;
         }
     }
+    // Quiet hours' four fields, each named: the "From", ":" and "to" around them are only drawn.
+    ASSERT_TRUE(session.click(session.itemsNamed("paneRow_notifications").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("accountNotificationLabel").empty(); })) << session.logFile();
+    ASSERT_TRUE(session.click(session.itemsNamed("accountNotificationLabel").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("quietHours").empty(); })) << session.logFile();
+    ASSERT_TRUE(session.click(session.itemsNamed("quietHours").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("quietStartHour").empty(); })) << session.logFile();
+    std::vector<std::string> spins;
+    EXPECT_TRUE(session.waitUntil([&] {
+        spins.clear();
+        for (const auto& e : tree->showing())
+            if (e.role == "spin box") spins.push_back(e.name);
+        return spins == std::vector<std::string>{"Quiet from, hour", "Quiet from, minutes", "Quiet until, hour", "Quiet until, minutes"};
+    })) << [&] {
+        std::string out;
+        for (const auto& name : spins) out += "\n  '" + name + "'";
+        return out;
+    }();
+
     // The account's form: its pickers by their labels, not by the value each shows.
     ASSERT_TRUE(session.click(session.itemsNamed("paneRow_accounts").at(0)));
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("accountRow").empty(); }));
