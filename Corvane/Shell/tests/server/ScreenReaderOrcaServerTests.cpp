@@ -193,7 +193,7 @@ TEST(ScreenReader, OrcaNamesTheToolbarTheSidebarToggleTheChipsAndTheAvatar) {
 // their titles as shown ("New Message", never "&New Message"); Settings › Accounts' Remove,
 // Addresses… and Edit… as unavailable while no account is chosen, available once one is; a
 // picker as a combo box named by its label, with no text field of its own; each field of quiet
-// hours by what it sets.
+// hours by what it sets; the wizard's chosen provider as chosen.
 TEST(ScreenReader, NamesRolesAndStatesReadAsTheyAreDrawn) {
     SignedInApp app("otto", "screen-reader-names-states", nlohmann::json{{"corvane.onboardingShown", true}}.dump(),
                     AtspiTree::screenReaderBeside);
@@ -204,6 +204,19 @@ TEST(ScreenReader, NamesRolesAndStatesReadAsTheyAreDrawn) {
     const auto tree = AtspiTree::of(session);
     ASSERT_TRUE(tree) << "no accessibility bus";
     const int main = mainWindowIndex(session);
+
+    // The account wizard's provider tiles: the chosen one says it is.
+    ASSERT_TRUE(session.click(session.itemsNamed("addAccountButton").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("providerTile_custom").empty(); })) << session.logFile();
+    std::vector<std::string> chosen;
+    EXPECT_TRUE(session.waitUntil([&] {
+        chosen.clear();
+        for (const auto& e : tree->showing())
+            if (e.role == "push button" && e.has(AtspiTree::kSelectable) && e.has(AtspiTree::kSelected)) chosen.push_back(e.name);
+        return chosen == std::vector<std::string>{"Other"};
+    })) << chosen.size() << " chosen";
+    ASSERT_TRUE(session.key("Escape", main));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("providerTile_custom").empty(); })) << session.logFile();
 
     const auto file = session.itemsShowing("&File");
     ASSERT_FALSE(file.empty());
