@@ -38,6 +38,7 @@ ColumnLayout {
             Label { text: "Shortcuts"; color: Theme.colors.ink }
             ComboBox {
                 objectName: "shortcutPreset"
+                Accessible.name: "Shortcuts"
                 model: keymapStore.presetNames
                 currentIndex: keymapStore.presetIndex
                 onActivated: (index) => shortcutRecorder.selectPreset(index)
