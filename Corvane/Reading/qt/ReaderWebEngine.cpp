@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -27,19 +28,22 @@ namespace {
 
 struct PublishedDocument {
     QString path;
-    QByteArray html;
+    std::shared_ptr<const std::string> html;
     bool allowRemote = false;
+    std::string id;  // empty: published without one
 };
 
 // The documents web views may load, newest last; a few are kept so that a view still loading an
-// older one finds it. Read from the engine's threads.
+// older one finds it: besides the newest, older ones while they come to at most 4 MB, 12 in all. A
+// view reads its document once, when it loads it: a page of megabytes of inline images isn't kept
+// once another document is the newest. Read from the engine's threads.
 class DocumentShelf {
 public:
-    QString put(QByteArray html, bool allowRemote) {
+    QString put(std::shared_ptr<const std::string> html, bool allowRemote, std::string id) {
         std::lock_guard lock(mutex_);
         auto path = QStringLiteral("/document/%1").arg(++counter_);
-        documents_.push_back({path, std::move(html), allowRemote});
-        while (documents_.size() > 12) documents_.pop_front();
+        documents_.push_back({path, std::move(html), allowRemote, std::move(id)});
+        trim();
         return path;
     }
     std::optional<PublishedDocument> find(const QString& path) const {
@@ -48,8 +52,35 @@ public:
             if (document.path == path) return document;
         return std::nullopt;
     }
+    // The path of the document published under `id` with this remote content policy, made the
+    // newest; empty when there is none.
+    QString take(const std::string& id, bool allowRemote) {
+        std::lock_guard lock(mutex_);
+        for (auto at = documents_.begin(); at != documents_.end(); ++at)
+            if (!id.empty() && at->id == id && at->allowRemote == allowRemote) {
+                auto document = std::move(*at);
+                documents_.erase(at);
+                documents_.push_back(std::move(document));
+                trim();
+                return documents_.back().path;
+            }
+        return {};
+    }
 
 private:
+    static constexpr std::size_t olderBytes = std::size_t(4) << 20;
+    void trim() {
+        // From the newest back; the newest always stays.
+        std::size_t first = documents_.size() - 1, kept = 1, older = 0;
+        while (first > 0) {
+            older += documents_[first - 1].html->size();
+            if (older > olderBytes || kept == 12) break;
+            ++kept;
+            --first;
+        }
+        documents_.erase(documents_.begin(), documents_.begin() + std::ptrdiff_t(first));
+    }
+
     mutable std::mutex mutex_;
     std::deque<PublishedDocument> documents_;
     quint64 counter_ = 0;
@@ -65,11 +96,9 @@ bool isReaderPage(const QUrl& url) {
            url.host() == QLatin1String(ReaderWebEngine::host);
 }
 
-bool publishedDocument(const QString& path, QByteArray& html) {
+std::shared_ptr<const std::string> publishedDocument(const QString& path) {
     const auto document = shelf().find(path);
-    if (!document) return false;
-    html = document->html;
-    return true;
+    return document ? document->html : nullptr;
 }
 
 bool requestAllowed(const QUrl& url, const QUrl& page, int kind) {
@@ -174,17 +203,17 @@ QString ReaderWebEngine::print(const QString& pdfPath) {
     return module ? module->print(pdfPath) : QStringLiteral("Couldn't print.");
 }
 
-QUrl ReaderWebEngine::publish(const QString& html, bool allowRemote) {
+QUrl ReaderWebEngine::publish(std::string_view html, bool allowRemote, const std::string& id) {
     QUrl url;
     url.setScheme(QString::fromLatin1(scheme));
     url.setHost(QString::fromLatin1(host));
-    QByteArray body = html.toUtf8();
-    if (!allowRemote) {
-        const auto inert =
-            InertImageSources::strip(std::string_view(body.constData(), std::size_t(body.size())));
-        body = QByteArray(inert.data(), qsizetype(inert.size()));
+    if (auto path = shelf().take(id, allowRemote); !path.isEmpty()) {
+        url.setPath(path);
+        return url;
     }
-    url.setPath(shelf().put(std::move(body), allowRemote));
+    // The one copy the page takes: the engine reads the shelf's text as it stands.
+    auto page = std::make_shared<const std::string>(allowRemote ? std::string(html) : InertImageSources::strip(html));
+    url.setPath(shelf().put(std::move(page), allowRemote, id));
     return url;
 }
 
