@@ -112,9 +112,16 @@ Popup {
             topPadding: 5
             bottomPadding: 5
             leftPadding: 0
+            // The underline shows the focus: thicker, in the focus colour.
             background: Rectangle {
                 color: "transparent"
-                Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.colors.rule }
+                Rectangle {
+                    objectName: "wizardFieldUnderline"
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: input.activeFocus ? 2 : 1
+                    color: input.activeFocus ? Theme.colors.focusRing : Theme.colors.rule
+                }
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "Shell/qt/AppShell.h"
 
+#include "Shell/qt/AccessibleGeometry.h"
 #include "Shell/qt/AccessibleItemRemoval.h"
 
 #include <malloc.h>
@@ -302,6 +303,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     ReaderWebEngine::keepGraphicsToTheApp();
     nameApplication();
     new AccessibleItemRemoval(&application);
+    new AccessibleGeometry(&application);
     if (afterApplication) afterApplication();
     QTimer pendingDefaults;
     writePendingDefaults(pendingDefaults, defaults);
