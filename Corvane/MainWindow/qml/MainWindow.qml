@@ -140,7 +140,7 @@ ThemedWindow {
                 asynchronous: true
                 Component.onCompleted: setSource("ReaderPane.qml", { store: window.store })
             }
-            // Escape in the docked reply gives the keys back to the list.
+            // Escape in the docked reply, or its reply sent, gives the keys back to the list.
             Connections {
                 target: readerPane.item
                 function onReplyLeft() { if (messageList.visible) messageList.takeKeys(); else keyboard.returnFocus() }
