@@ -65,6 +65,8 @@ ThemedWindow {
         target: keyboard
         function onFocusSearchRequested() { toolbar.searchField.forceActiveFocus() }
     }
+    // The desktop's Find key reaches the search field too, beside the menu's Search Mail.
+    Shortcut { sequences: [StandardKey.Find]; onActivated: keyboard.focusSearch() }
     // Keys belong to a question while one is up.
     Binding {
         target: keyboard
