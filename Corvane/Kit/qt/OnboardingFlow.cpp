@@ -135,10 +135,13 @@ void OnboardingFlow::setUp() {
     services_.setup->start(QString::fromStdString(g.guide.presetID.value_or("")), email_);
     services_.bringMainWindowForward();
     QObject::disconnect(setUpWatch_);
-    setUpWatch_ = connect(services_.setup, &AccountSetupRequest::changed, this, [this] {
+    // Only a sheet closed without a new account hands the keys back here: one that added it
+    // leaves the person in the main window with the account they just made.
+    setUpWatch_ = connect(services_.setup, &AccountSetupRequest::changed, this,
+                          [this, before = services_.accounts().size()] {
         if (services_.setup->showAccountSetup()) return;
         QObject::disconnect(setUpWatch_);
-        Q_EMIT setUpClosed();
+        if (services_.accounts().size() <= before) Q_EMIT setUpCancelled();
     });
 }
 

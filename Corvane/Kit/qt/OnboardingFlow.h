@@ -127,7 +127,8 @@ public:
     Q_INVOKABLE void back();
     // Continue, or on the last page "Get Started", which finishes the flow.
     Q_INVOKABLE void forward();
-    // The accounts page's set-up action: the main window's sheet, and setUpClosed once it closes.
+    // The accounts page's set-up action: the main window's sheet, and setUpCancelled if it closes
+    // without adding an account.
     Q_INVOKABLE void setUp();
     // Clears the address field for the next account.
     Q_INVOKABLE void addAnother();
@@ -153,7 +154,7 @@ Q_SIGNALS:
     void finished();
     // The sheet the set-up action opened has closed (an account added or cancelled): the keys
     // belong to the welcome window again.
-    void setUpClosed();
+    void setUpCancelled();
 
 private:
     struct Guide;

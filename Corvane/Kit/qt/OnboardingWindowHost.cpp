@@ -45,8 +45,8 @@ void OnboardingWindowHost::show() {
     QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
     flow->setParent(window);
     connect(flow, &OnboardingFlow::finished, window, &QQuickWindow::close);
-    // The sheet it opened over the main window hands the keys back to it as it closes.
-    connect(flow, &OnboardingFlow::setUpClosed, window, [window] {
+    // The sheet it opened over the main window, cancelled, hands the keys back to it.
+    connect(flow, &OnboardingFlow::setUpCancelled, window, [window] {
         if (!window->isVisible()) return;
         window->raise();
         window->requestActivate();
