@@ -150,10 +150,15 @@ TEST(ScreenReader, OrcaNamesTheToolbarTheSidebarToggleTheChipsAndTheAvatar) {
     // window's other end.
     const auto walk = [&](const std::string& key) {
         walked += "\n " + key + ":";
+        std::string before = session.focused(main).item;
         for (int step = 0; step < 30 && heard.size() < controls.size(); ++step) {
             const auto from = orca.said().size();
             orca.afterKey(key, [](const std::vector<std::string>&) { return true; });
+            // Orca may speak before the app has moved the focus (on a busy machine, a late line of
+            // the last control's): the next key then went two steps and one control was never met.
+            session.waitUntil([&] { return session.focused(main).item != before; }, std::chrono::seconds(5));
             const auto now = session.focused(main);
+            before = now.item;
             walked += "\n  " + now.type + (now.names.empty() ? "" : " " + now.names.front());
             if (now.in("composeBody")) return;
             for (const auto& [name, spoken] : controls) {
