@@ -124,23 +124,15 @@ Dialog {
                     }
                 }
 
-                Flow {
+                AccountColorPicker {
+                    objectName: "profileColorPicker"
                     Layout.fillWidth: true
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
-                    spacing: 4
+                    swatchSize: 18
+                    selection: sheet.editor.colorIndex
+                    onSelectionChanged: sheet.editor.colorIndex = selection
                     Accessible.name: "Profile colour"
-                    Repeater {
-                        model: 24
-                        delegate: Rectangle {
-                            required property int index
-                            width: 18; height: 18; radius: 9
-                            color: Blocks.accountColor(index, Theme.dark)
-                            border.width: sheet.editor.colorIndex === index ? 2 : 0
-                            border.color: Theme.colors.ink
-                            TapHandler { onTapped: sheet.editor.colorIndex = index }
-                        }
-                    }
                 }
 
                 RowLayout {
