@@ -244,7 +244,9 @@ Popup {
                             checkable: false
                             Accessible.role: Accessible.Button
                             Accessible.name: modelData.title
-                            Accessible.checked: modelData.selected
+                            // One of the tiles is chosen, as a list's row is.
+                            Accessible.selectable: true
+                            Accessible.selected: modelData.selected
                             onClicked: sheet.wizard.pickProvider(modelData.id)
                             background: Rectangle {
                                 radius: 8
@@ -512,6 +514,7 @@ Popup {
                     }
                     SheetComboBox {
                         objectName: "wizardImapSecurity"
+                        Accessible.name: "IMAP security"
                         Layout.fillWidth: true
                         model: sheet.wizard.imapSecurityChoices
                         textRole: "text"
@@ -539,6 +542,7 @@ Popup {
                     }
                     SheetComboBox {
                         objectName: "wizardSmtpSecurity"
+                        Accessible.name: "SMTP security"
                         Layout.fillWidth: true
                         model: sheet.wizard.smtpSecurityChoices
                         textRole: "text"

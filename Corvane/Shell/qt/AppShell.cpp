@@ -353,7 +353,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     HelpWiring help(engine, defaults, windows);
     settings.bind(engine, windows);
     accounts.bind(engine);
-    OnboardingWindowHost onboarding(engine, [&] {
+    OnboardingWindowHost onboarding(engine, settings.defaultMailApp, [&] {
         return onboardingServices({.defaults = defaults,
                                    .setup = &accounts.setup,
                                    .store = [&store] { return store.exists() ? &store.object().store() : nullptr; },
