@@ -409,7 +409,8 @@ TEST(KeyboardWalk, OrcaIsToldHowToLeaveTheBodyAndTabLeavesTheReplyBoxAndTheSigna
 // With Orca listening, Settings from the keyboard: the Notifications pane's account row is a Tab
 // stop, named by its address and state and told as collapsed; Return opens it, and Tab goes on
 // through its Notifications switch, Sound and Quiet hours. A new Profile's colours are one group
-// of radio buttons named by their colours: Tab stops on the chosen one and the arrows choose.
+// of radio buttons named by their colours: Tab stops on the chosen one and the arrows choose; its
+// Select All is a button that Tab reaches and Space presses.
 TEST(KeyboardWalk, OrcaReachesTheNotificationRowsAndTheColourSwatches) {
     SignedInApp app(kWalkUser, "keyboard-walk-orca-settings", R"({"corvane.onboardingShown": true})", OrcaSpeech::runBeside);
     auto& session = app.session;
@@ -461,6 +462,14 @@ TEST(KeyboardWalk, OrcaReachesTheNotificationRowsAndTheColourSwatches) {
     walkPress(orca, "shift+Tab");
     EXPECT_TRUE(session.waitUntil([&] { return session.focused(settings).in("colorSwatch"); })) << walkStop(session.focused(settings));
     session.grab("profile-colours", settings);
+    // Select All is a button Tab reaches; Space ticks every account, so it turns to Select None.
+    from = orca.said().size();
+    ASSERT_TRUE(walkTabTo(orca, session, settings, "profileSelectAll")) << walkStop(session.focused(settings));
+    said = orca.waitFor(from, walkHeardAll({"Select All push button"}));
+    EXPECT_TRUE(walkHeardAll({"Select All push button"})(said)) << OrcaSpeech::shown(said);
+    walkPress(orca, "space");
+    EXPECT_TRUE(session.waitUntil([&] { return walkProperty(session, settings, "profileSelectAll", "text") == "Select None"; }))
+        << walkProperty(session, settings, "profileSelectAll", "text").dump();
 }
 
 }  // namespace
