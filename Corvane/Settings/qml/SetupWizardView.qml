@@ -436,7 +436,7 @@ Popup {
                     }
                     SheetTextField {
                         objectName: "wizardPassword"
-                        Accessible.name: "Password"
+                        passwordName: "Password"
                         Layout.fillWidth: true
                         echoMode: TextInput.Password
                         placeholderText: sheet.wizard.passwordPrompt

@@ -194,7 +194,8 @@ TEST(ScreenReader, OrcaNamesTheToolbarTheSidebarToggleTheChipsAndTheAvatar) {
 // their titles as shown ("New Message", never "&New Message"); Settings › Accounts' Remove,
 // Addresses… and Edit… as unavailable while no account is chosen, available once one is; a
 // picker as a combo box named by its label, with no text field of its own; each field of quiet
-// hours by what it sets; the wizard's chosen provider as chosen.
+// hours by what it sets; the wizard's chosen provider as chosen; the account form's app password
+// field by its label.
 TEST(ScreenReader, NamesRolesAndStatesReadAsTheyAreDrawn) {
     SignedInApp app("otto", "screen-reader-names-states", nlohmann::json{{"corvane.onboardingShown", true}}.dump(),
                     AtspiTree::screenReaderBeside);
@@ -317,6 +318,19 @@ TEST(ScreenReader, NamesRolesAndStatesReadAsTheyAreDrawn) {
     })) << [&] {
         std::string out;
         for (const auto& name : pickers) out += "\n  " + name;
+        return out;
+    }();
+    // Its app password field says what it is, though Qt Quick hides a password field's name.
+    ASSERT_TRUE(session.click(session.itemsNamed("formPassword").at(0)));
+    std::vector<std::string> fields;
+    EXPECT_TRUE(session.waitUntil([&] {
+        fields.clear();
+        for (const auto& e : tree->showing())
+            if (e.role == "text" || e.role == "password text") fields.push_back(e.name + " / " + tree->description(e.node));
+        return std::ranges::any_of(fields, [](const std::string& f) { return f.starts_with(" / App Password. "); });
+    })) << [&] {
+        std::string out;
+        for (const auto& f : fields) out += "\n  " + f;
         return out;
     }();
 }
