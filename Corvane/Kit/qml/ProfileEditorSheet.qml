@@ -124,23 +124,15 @@ Dialog {
                     }
                 }
 
-                Flow {
+                AccountColorPicker {
+                    objectName: "profileColorPicker"
                     Layout.fillWidth: true
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
-                    spacing: 4
+                    swatchSize: 18
+                    selection: sheet.editor.colorIndex
+                    onSelectionChanged: sheet.editor.colorIndex = selection
                     Accessible.name: "Profile colour"
-                    Repeater {
-                        model: 24
-                        delegate: Rectangle {
-                            required property int index
-                            width: 18; height: 18; radius: 9
-                            color: Blocks.accountColor(index, Theme.dark)
-                            border.width: sheet.editor.colorIndex === index ? 2 : 0
-                            border.color: Theme.colors.ink
-                            TapHandler { onTapped: sheet.editor.colorIndex = index }
-                        }
-                    }
                 }
 
                 RowLayout {
@@ -150,12 +142,21 @@ Dialog {
                     Text { text: "Accounts"; font.family: Theme.fontFamily; font.pixelSize: 13; font.weight: Font.DemiBold; color: Theme.colors.ink }
                     Item { Layout.fillWidth: true }
                     Text { textFormat: Text.PlainText; text: sheet.editor.selectionCount; font.family: Theme.fontFamily; font.pixelSize: 12; color: Theme.colors.inkSoft }
-                    Text {
-                        textFormat: Text.PlainText
+                    // A link-styled button: Tab reaches it, Space or Return runs it.
+                    AbstractButton {
+                        id: selectAll
+                        objectName: "profileSelectAll"
                         text: sheet.editor.selectAllTitle
-                        font.family: Theme.fontFamily; font.pixelSize: 12
-                        color: Theme.colors.accent
-                        TapHandler { onTapped: sheet.editor.toggleAllAccounts() }
+                        focusPolicy: Qt.StrongFocus
+                        hoverEnabled: true
+                        onClicked: sheet.editor.toggleAllAccounts()
+                        contentItem: Text {
+                            textFormat: Text.PlainText
+                            text: selectAll.text
+                            font.family: Theme.fontFamily; font.pixelSize: 12
+                            font.underline: selectAll.hovered
+                            color: Theme.colors.accent
+                        }
                     }
                 }
                 PaperSearchField {

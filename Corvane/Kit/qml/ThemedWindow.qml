@@ -40,7 +40,13 @@ ApplicationWindow {
         x = Math.max(left, Math.min(x, left + room.width - width))
         y = Math.max(top, Math.min(y, top + room.height - height))
     }
-    onVisibleChanged: if (visible) fitIntoScreen()
+    // A closed window keeps the place of its focus for when it shows again, but no control in it
+    // holds the keys any more, as when it is left for another: a screen reader would otherwise
+    // read that control as focused beside the one that is.
+    onVisibleChanged: {
+        if (visible) fitIntoScreen()
+        else if (contentItem) contentItem.focus = false
+    }
 
     // The keyboard focus drawn the same way on every control, above the popups too.
     FocusRing { parent: themedWindow.Overlay.overlay }

@@ -56,7 +56,9 @@ public:
     QAccessible::State state() const override {
         QAccessible::State state;
         const QQuickItem* item = target();
-        if (!item || !item->window() || !item->isVisible()) {
+        // Nothing of a closed window shows or holds the keys, though its items keep their
+        // focus for when it opens again.
+        if (!item || !item->window() || !item->window()->isVisible() || !item->isVisible()) {
             state.invisible = true;
             return state;
         }

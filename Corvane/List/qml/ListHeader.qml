@@ -243,6 +243,7 @@ Rectangle {
                     NumberAnimation { id: tabScroll; target: tabStrip; property: "contentX"; duration: 180; easing.type: Easing.InOutQuad }
                     // After the pills: a new tab, made in the tab editor over the window.
                     footer: Item {
+                        id: newTabSlot
                         width: newTabButton.width + 4
                         height: tabStrip.height
                         QuietIconButton {
@@ -250,6 +251,11 @@ Rectangle {
                             objectName: "newTabButton"
                             x: 4
                             anchors.verticalCenter: parent.verticalCenter
+                            // A Tab stop only while the strip shows it whole: scrolled out of
+                            // sight, the menu at the end offers "New Tab…".
+                            readonly property bool inView: newTabSlot.x + x >= tabStrip.contentX - 0.5 &&
+                                                           newTabSlot.x + x + width <= tabStrip.contentX + tabStrip.width + 0.5
+                            focusPolicy: inView ? Qt.TabFocus : Qt.NoFocus
                             symbol: "plus"
                             size: 22
                             tint: Theme.colors.inkFaint

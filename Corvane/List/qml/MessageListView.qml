@@ -430,6 +430,8 @@ Item {
             onClosed: if (list.snoozeSheet.picker) list.snoozeSheet.picker.cancel()
             closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
             Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, Theme.dark ? 0.35 : 0.18) }
+            // The sheet is the screen reader's dialog: it is named by its title.
+            Binding { target: snoozeSheet.contentItem.parent; property: "Accessible.name"; value: "Snooze until\u2026" }
             background: Rectangle {
                 color: Theme.flat.surface
                 radius: 10

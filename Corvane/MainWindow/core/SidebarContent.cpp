@@ -311,6 +311,7 @@ void addAccounts(std::vector<SidebarRow>& rows, MailStore& store, const ProfileB
         if (row.count > 0) name += ", " + std::to_string(row.count) + " unread";
         if (!row.statusLabel.empty()) name += ", " + row.statusLabel;
         row.accessibleName = name;
+        row.accessibleHint = row.statusActs ? "Opens the Inbox. Use the actions to fix sign-in." : "Opens the Inbox";
         const bool expanded = row.expanded;
         rows.push_back(std::move(row));
         if (!expanded) continue;

@@ -52,6 +52,8 @@ struct SidebarRow {
     std::string statusLabel, statusSymbol, statusHelp, trailingSymbol;
     bool statusActs = false;  // the status line opens the account form
     std::string accessibleName;
+    // What choosing the row does, for a screen reader (account rows); empty for others.
+    std::string accessibleHint;
     // Rows of the Favorites section: what their context menu acts on.
     enum class Favorite { none, unified, toReply, filter, pin };
     Favorite favorite = Favorite::none;

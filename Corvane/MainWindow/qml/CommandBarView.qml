@@ -18,6 +18,7 @@ PaletteCard {
         symbol: "command"
         placeholder: "Type a command, a mailbox, a Profile or an account…"
         accessibleName: "Command"
+        accessibleHint: "Type to filter; Up and Down choose; Return runs"
         text: commandPalette.query
         onEdited: (text) => commandPalette.query = text
         onMoved: (delta) => commandPalette.move(delta)

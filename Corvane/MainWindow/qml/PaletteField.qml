@@ -12,6 +12,8 @@ RowLayout {
     property alias text: field.text
     property alias field: field
     property string accessibleName
+    // How the field is worked, told to a screen reader after its prompt.
+    property string accessibleHint
     signal edited(string text)
     signal moved(int delta)
     signal submitted()
@@ -38,6 +40,9 @@ RowLayout {
         readonly property bool ownFocusRing: true
         leftPadding: 0
         Accessible.name: row.accessibleName
+        // Qt hands a screen reader the prompt alone once accessibility starts, over this binding:
+        // it is taken again as the focus comes, so it holds when the focus is read out.
+        Accessible.description: activeFocus, [placeholderText, row.accessibleHint].filter((part) => part.length > 0).join(" ")
         onTextEdited: row.edited(text)
         Keys.onUpPressed: row.moved(-1)
         Keys.onDownPressed: row.moved(1)

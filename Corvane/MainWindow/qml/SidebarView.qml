@@ -264,6 +264,7 @@ Rectangle {
             required property bool statusActs
             required property string trailingSymbol
             required property string accessibleName
+            required property string accessibleHint
             required property string badgeSymbol
             required property string badgeEmoji
             required property string badgeLabel
@@ -526,6 +527,7 @@ Rectangle {
                     focus: true
                     Accessible.role: Accessible.ListItem
                     Accessible.name: entry.accessibleName
+                    Accessible.description: entry.accessibleHint
                     Accessible.selectable: true
                     Accessible.selected: entry.selected
                     Accessible.onPressAction: sidebarModel.choose(entry.index)

@@ -259,6 +259,7 @@ QHash<int, QByteArray> SidebarModel::roleNames() const {
             {statusActsRole, "statusActs"},
             {trailingSymbolRole, "trailingSymbol"},
             {accessibleNameRole, "accessibleName"},
+            {accessibleHintRole, "accessibleHint"},
             {favoriteRole, "favorite"},
             {badgeSymbolRole, "badgeSymbol"},
             {badgeEmojiRole, "badgeEmoji"},
@@ -295,6 +296,7 @@ QVariant SidebarModel::data(const QModelIndex& index, int role) const {
     case statusActsRole: return row.statusActs;
     case trailingSymbolRole: return qstr(row.trailingSymbol);
     case accessibleNameRole: return qstr(row.accessibleName);
+    case accessibleHintRole: return qstr(row.accessibleHint);
     case favoriteRole:
         return favoriteName(row.favorite);
     case accessibleActionsRole:

@@ -62,6 +62,7 @@ public:
         statusActsRole,
         trailingSymbolRole,
         accessibleNameRole,
+        accessibleHintRole,
         favoriteRole,
         badgeSymbolRole,
         badgeEmojiRole,

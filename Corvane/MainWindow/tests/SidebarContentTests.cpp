@@ -173,7 +173,13 @@ TEST_F(SidebarContentTest, NewProfileTileOnlyWithoutProfilesAndAttentionEntries)
     EXPECT_EQ(account->statusLabel, "Needs password");
     EXPECT_TRUE(account->attention);
     EXPECT_TRUE(account->statusActs);
+    EXPECT_EQ(account->accessibleHint, "Opens the Inbox. Use the actions to fix sign-in.");
     EXPECT_EQ((account + 1)->title, "Sign in to see folders");
+    const auto first = std::find_if(content.rows.begin(), content.rows.end(), [&](const SidebarRow& row) {
+        return row.kind == SidebarRow::Kind::account && row.accountID == one.id;
+    });
+    ASSERT_NE(first, content.rows.end());
+    EXPECT_EQ(first->accessibleHint, "Opens the Inbox");
 }
 
 TEST_F(SidebarContentTest, FilterAndPinRowsOfTheFavorites) {

@@ -137,6 +137,8 @@ Rectangle {
             Layout.fillWidth: true
             controller: reply.editor
             growing: true
+            // A short reply: Tab moves on.
+            textArea.tabTypes: false
             placeholderText: reply.placeholder
             // The box grows with its text in a short ease-out, at once under Reduce Motion.
             Layout.preferredHeight: implicitHeight

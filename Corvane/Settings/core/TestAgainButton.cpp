@@ -12,6 +12,7 @@ std::optional<TestAgainButton> TestAgainButton::forFailure(const IMAPClientError
     button.waitSeconds = *refusal == LoginRefusal::temporary ? 30 : 10;
     button.waitingHelp =
         "Waiting " + std::to_string(button.waitSeconds) + " seconds so the server's limit can clear.";
+    button.waitingHint = "Available in about " + std::to_string(button.waitSeconds) + " seconds";
     return button;
 }
 

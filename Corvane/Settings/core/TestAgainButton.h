@@ -15,6 +15,8 @@ struct TestAgainButton {
     std::string waitingTitle = "Test Again Shortly\u2026";
     std::string help = "Try signing in again.";
     std::string waitingHelp;
+    // What a screen reader is told while the button waits; nothing after.
+    std::string waitingHint;
 
     // None when the failure is no refusal that passes.
     static std::optional<TestAgainButton> forFailure(const IMAPClientError& error);

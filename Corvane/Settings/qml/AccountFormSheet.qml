@@ -206,6 +206,7 @@ Popup {
                     RowLabel { text: "App Password"; visible: !sheet.form.useOAuth }
                     SheetTextField {
                         objectName: "formPassword"
+                        passwordName: "App Password"
                         visible: !sheet.form.useOAuth
                         Layout.fillWidth: true
                         echoMode: TextInput.Password

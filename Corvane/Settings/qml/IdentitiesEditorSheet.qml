@@ -231,6 +231,8 @@ Popup {
                         TextArea {
                             objectName: "identitySignature"
                             Layout.fillWidth: true
+                            // A field of the sheet: Tab moves on.
+                            tabTypes: false
                             Layout.minimumHeight: 80
                             wrapMode: TextEdit.Wrap
                             font.pixelSize: 13

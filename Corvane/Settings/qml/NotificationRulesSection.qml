@@ -53,20 +53,11 @@ ColumnLayout {
                     id: column
                     width: parent.width
                     spacing: 8
-                    RowLayout {
+                    SettingsDisclosure {
                         objectName: "accountNotificationLabel"
-                        spacing: 8
-                        Layout.fillWidth: true
-                        Accessible.role: Accessible.Button
+                        expanded: accountRow.expanded
                         Accessible.name: accountRow.modelData.email + ", " + accountRow.modelData.caption
-                        TapHandler { onTapped: section.toggleOpen(accountRow.modelData.id) }
-                        KitSymbol {
-                            symbol: accountRow.expanded ? "chevron.down" : "chevron.right"
-                            size: 10
-                            color: Theme.colors.inkSoft
-                            Layout.preferredWidth: 10
-                            Layout.preferredHeight: 10
-                        }
+                        onClicked: section.toggleOpen(accountRow.modelData.id)
                         AccountRing { color: Blocks.accountColor(accountRow.modelData.colorIndex, Theme.dark); size: 9 }
                         Text {
                             textFormat: Text.PlainText

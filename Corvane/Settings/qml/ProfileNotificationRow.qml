@@ -21,19 +21,11 @@ PrefAnchor {
         spacing: 8
 
         // The disclosure's label.
-        RowLayout {
-            spacing: 8
-            Layout.fillWidth: true
-            Accessible.role: Accessible.Button
+        SettingsDisclosure {
+            objectName: "profileNotificationLabel"
+            expanded: notificationRow.expanded
             Accessible.name: notificationRow.row.displayName + ", " + notificationRow.row.caption
-            TapHandler { onTapped: notificationRow.toggled() }
-            KitSymbol {
-                symbol: notificationRow.expanded ? "chevron.down" : "chevron.right"
-                size: 10
-                color: Theme.colors.inkSoft
-                Layout.preferredWidth: 10
-                Layout.preferredHeight: 10
-            }
+            onClicked: notificationRow.toggled()
             ProfileGlyph {
                 symbol: notificationRow.row.symbol
                 monogram: notificationRow.row.monogram

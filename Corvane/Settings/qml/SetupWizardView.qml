@@ -126,9 +126,9 @@ Popup {
         }
     }
 
+    // The sheet is the screen reader's dialog, named by what it does.
+    Binding { target: sheet.contentItem.parent; property: "Accessible.name"; value: "Add Account" }
     contentItem: ColumnLayout {
-        Accessible.role: Accessible.Dialog
-        Accessible.name: "Add Account"
         // Escape closes the sheet wherever its focus is, and only while no popup of its own is up.
         Shortcut {
             sequence: "Escape"
@@ -448,7 +448,7 @@ Popup {
                     }
                     SheetTextField {
                         objectName: "wizardPassword"
-                        Accessible.name: "Password"
+                        passwordName: "Password"
                         Layout.fillWidth: true
                         echoMode: TextInput.Password
                         placeholderText: sheet.wizard.passwordPrompt

@@ -5,6 +5,13 @@ import QtQuick.Controls
 import Corvane.Kit
 
 TextField {
+    id: field
+    // What a password field is called. Qt Quick hides a password field's name from a screen
+    // reader along with its text, so the name is told in the description, before the prompt (Qt
+    // hands a screen reader the prompt alone once accessibility starts, over this binding: it is
+    // taken again as the focus comes, so it holds when the focus is read out).
+    property string passwordName: ""
+    Accessible.description: activeFocus, [passwordName, placeholderText].filter((part) => part.length > 0).join(". ")
     color: Theme.colors.ink
     placeholderTextColor: Theme.colors.inkFaint
     selectionColor: Theme.colors.accent
@@ -16,6 +23,6 @@ TextField {
         implicitHeight: 26
         radius: 5
         color: Theme.colors.card
-        border.color: parent.activeFocus ? Theme.colors.accent : Theme.colors.rule
+        border.color: field.activeFocus ? Theme.colors.accent : Theme.colors.rule
     }
 }

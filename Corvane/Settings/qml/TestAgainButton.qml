@@ -22,6 +22,7 @@ TandrelButton {
     ToolTip.visible: hovered
     ToolTip.delay: 600
     ToolTip.text: waiting ? button.waitingHelp : (button.help || "")
+    Accessible.description: waiting ? (button.waitingHint || "") : ""
     onClicked: control.test()
 
     function restartWait() {

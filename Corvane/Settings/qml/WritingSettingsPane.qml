@@ -68,6 +68,8 @@ ColumnLayout {
             TextArea {
                 objectName: "signatureEditor"
                 anchors.fill: parent
+                // A field of the pane: Tab moves on.
+                tabTypes: false
                 font.family: Theme.fontFamily
                 font.pixelSize: 13
                 wrapMode: TextEdit.Wrap

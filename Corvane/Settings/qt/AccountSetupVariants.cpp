@@ -14,7 +14,8 @@ QVariantMap testAgain(const std::optional<TestAgainButton>& button, const QStrin
     if (!button) return {};
     return {{"wait", button->waitSeconds},       {"key", failureKey},
             {"title", setupText(button->title)}, {"waitingTitle", setupText(button->waitingTitle)},
-            {"help", setupText(button->help)},   {"waitingHelp", setupText(button->waitingHelp)}};
+            {"help", setupText(button->help)},   {"waitingHelp", setupText(button->waitingHelp)},
+            {"waitingHint", setupText(button->waitingHint)}};
 }
 
 QVariantMap googleLinks(const std::optional<GoogleAccountLinks>& links) {

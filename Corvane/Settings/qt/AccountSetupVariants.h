@@ -10,7 +10,7 @@
 
 namespace corvane::AccountSetupVariants {
 
-// wait (seconds), key (the failure it answers), title, waitingTitle, help, waitingHelp.
+// wait (seconds), key (the failure it answers), title, waitingTitle, help, waitingHelp, waitingHint.
 QVariantMap testAgain(const std::optional<TestAgainButton>& button, const QString& failureKey);
 // appPasswordTitle, appPasswordURL, twoStepTitle, twoStepURL, notes.
 QVariantMap googleLinks(const std::optional<GoogleAccountLinks>& links);

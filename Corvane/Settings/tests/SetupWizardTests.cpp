@@ -457,6 +457,7 @@ TEST(SetupWizard, TestAgainAndGoogleLinksFollowTheFailure) {
         EXPECT_EQ(button->help, "Try signing in again.");
         EXPECT_EQ(button->waitingHelp,
                   "Waiting " + std::to_string(c.wait) + " seconds so the server's limit can clear.");
+        EXPECT_EQ(button->waitingHint, "Available in about " + std::to_string(c.wait) + " seconds");
     }
 
     WizardPorts io;

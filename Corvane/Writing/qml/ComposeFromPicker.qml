@@ -22,7 +22,7 @@ RowLayout {
         ToolTip.visible: hovered
         ToolTip.delay: 600
         ToolTip.text: root.model.help
-        Accessible.name: "From"
+        Accessible.name: root.model.accessibleName
         Accessible.description: "Opens a list of your addresses"
         onClicked: root.model.toggle()
         background: Rectangle {

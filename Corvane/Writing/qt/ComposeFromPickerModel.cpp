@@ -59,6 +59,10 @@ QString ComposeFromPickerModel::senderAddress() const {
 
 QString ComposeFromPickerModel::help() const { return fromQs(popover_.help()); }
 QString ComposeFromPickerModel::accessibilityValue() const { return fromQs(popover_.accessibilitySummary()); }
+QString ComposeFromPickerModel::accessibleName() const {
+    const QString value = accessibilityValue();
+    return value.isEmpty() ? QStringLiteral("From") : QStringLiteral("From, ") + value;
+}
 bool ComposeFromPickerModel::showsGmailNote() const { return popover_.showsGmailNote(); }
 bool ComposeFromPickerModel::showsSearch() const { return popover_.showsSearch(); }
 QString ComposeFromPickerModel::query() const { return fromQs(popover_.query()); }

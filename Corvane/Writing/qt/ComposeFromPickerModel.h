@@ -24,6 +24,9 @@ class ComposeFromPickerModel : public QObject {
     Q_PROPERTY(QString senderAddress READ senderAddress NOTIFY changed)
     Q_PROPERTY(QString help READ help NOTIFY changed)
     Q_PROPERTY(QString accessibilityValue READ accessibilityValue NOTIFY changed)
+    // "From" and, after a comma, the value: what a screen reader reads of the button, whose
+    // element has no text value of its own.
+    Q_PROPERTY(QString accessibleName READ accessibleName NOTIFY changed)
     Q_PROPERTY(bool showsGmailNote READ showsGmailNote NOTIFY changed)
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     Q_PROPERTY(bool showsSearch READ showsSearch NOTIFY changed)
@@ -50,6 +53,7 @@ public:
     QString senderAddress() const;
     QString help() const;
     QString accessibilityValue() const;
+    QString accessibleName() const;
     bool showsGmailNote() const;
     bool shown() const { return shown_; }
     bool showsSearch() const;

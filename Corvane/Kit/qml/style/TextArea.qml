@@ -19,18 +19,26 @@ T.TextArea {
     selectedTextColor: control.palette.highlightedText
     placeholderTextColor: control.palette.placeholderText
 
-    // Tab types a tab here, so Ctrl+Tab and Ctrl+Shift+Tab are the way on to the next or back to
-    // the previous control, as in the desktop's other text areas.
+    // An editor of a whole text types Tab as a tab, so Ctrl+Tab and Ctrl+Shift+Tab are the way on
+    // to the next or back to the previous control, as in the desktop's other text areas, and a
+    // screen reader is told so. A field for one short text (a reply, a signature) is left with
+    // Tab and Shift+Tab as a line is (`tabTypes` false); Ctrl+Tab leaves it too.
+    property bool tabTypes: true
+    readonly property string leaveHint: tabTypes && !readOnly ? "Tab types a tab; Control Tab moves on" : ""
+    // Qt hands a screen reader the placeholder as the description once accessibility starts, over
+    // this binding: it is taken again as the focus comes and goes, so it holds when the focus is
+    // read out.
+    Accessible.description: activeFocus, [placeholderText, leaveHint].filter((part) => part.length > 0).join(". ")
     function leave(forward) {
         const next = control.nextItemInFocusChain(forward)
         if (next && next !== control) next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
     }
     Keys.onTabPressed: (event) => {
-        event.accepted = (event.modifiers & Qt.ControlModifier) !== 0
+        event.accepted = !control.tabTypes || (event.modifiers & Qt.ControlModifier) !== 0
         if (event.accepted) control.leave((event.modifiers & Qt.ShiftModifier) === 0)
     }
     Keys.onBacktabPressed: (event) => {
-        event.accepted = (event.modifiers & Qt.ControlModifier) !== 0
+        event.accepted = !control.tabTypes || (event.modifiers & Qt.ControlModifier) !== 0
         if (event.accepted) control.leave(false)
     }
 

@@ -197,6 +197,41 @@ public:
         return found;
     }
 
+    // Every object of the running app in that state (kFocused, kShowing), whether its window
+    // shows or not (a closed window's among them), as "role 'name' in window", in breadth-first
+    // order.
+    std::vector<std::string> inState(int wanted) const {
+        std::vector<std::string> found;
+        struct Queued {
+            Node node;
+            std::string window;
+        };
+        std::deque<Queued> queue;
+        for (auto& app : children({"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"})) queue.push_back({app, {}});
+        std::set<std::string> seen;
+        while (!queue.empty() && seen.size() < 6000) {
+            const auto [node, window] = queue.front();
+            queue.pop_front();
+            if (!seen.insert(node.bus + node.path).second) continue;
+            const auto state = data(call(node, "org.a11y.atspi.Accessible", "GetState"));
+            std::uint64_t states = 0;
+            if (!state.empty() && state[0].is_array() && state[0].size() == 2)
+                states = state[0][0].get<std::uint64_t>() | (state[0][1].get<std::uint64_t>() << 32);
+            const auto name = property(node, "org.a11y.atspi.Accessible", "Name");
+            const bool application = node.path == "/org/a11y/atspi/accessible/root";
+            if (!application && ((states >> wanted) & 1U)) {
+                const auto role = data(call(node, "org.a11y.atspi.Accessible", "GetRoleName"));
+                found.push_back((!role.empty() && role[0].is_string() ? role[0].get<std::string>() : "?") + " '" + name +
+                                "' in " + window);
+            }
+            for (auto& child : children(node)) queue.push_back({std::move(child), application ? std::string() : window.empty() ? name : window});
+        }
+        return found;
+    }
+
+    // What an object says beyond its name (a hint, a field's prompt).
+    std::string description(const Node& node) const { return property(node, "org.a11y.atspi.Accessible", "Description"); }
+
     // Where an object lies on the screen, as "x,y wxh", for a failure's message.
     std::string extents(const Node& node) const {
         const auto box = data(call(node, "org.a11y.atspi.Component", "GetExtents", "u 0"));

@@ -1,7 +1,9 @@
 // The app from the keyboard alone, against the harness's servers: Tab walks every window (the main
 // window with a message open, compose, three Settings panes, the Add Account sheet) through every
 // control and out of every field, Shift+Tab walks back through them, and Escape or Ctrl+W closes
-// an empty compose window.
+// an empty compose window; New Tab is a stop only while it shows. With Orca itself listening: the
+// fields Tab leaves and the body that keeps it (and says how to leave), the notification rows and
+// the colour swatches reached and named, and the palette's Add Account.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,8 +12,10 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "../window/WindowQueries.h"
 #include "Accounts/AccountStore.h"
 #include "ImapFolder.h"
 #include "ServerAccount.h"
@@ -19,6 +23,7 @@
 #include "SignedInApp.h"
 #include "Support/Uuid.h"
 #include "ViewTexts.h"
+#include "viewtest/OrcaSpeech.h"
 #include "viewtest/ViewTestSession.h"
 
 namespace corvane::testing {
@@ -31,6 +36,7 @@ const char* kWalkUser = "tamara";
 const char* kSecondUser = "theo";
 
 using viewtest::FocusedItem;
+using viewtest::OrcaSpeech;
 
 // Tab types a tab in a multi-line text area; Ctrl+Tab is the way on.
 bool walkMultiLine(const FocusedItem& focus) { return focus.type == "TextArea" || focus.type == "TextEdit"; }
@@ -260,6 +266,210 @@ TEST(KeyboardWalk, EscapeAndCtrlWCloseAnEmptyComposeWindowAndEscapeLeavesTheDock
     ASSERT_TRUE(session.key("Escape", main));
     EXPECT_TRUE(session.waitUntil([&] { return session.focused(main).in("messageList"); }))
         << "the keys stayed in the reply";
+}
+
+// A property of the first showing item of that name in the window; null when there is none.
+nlohmann::json walkProperty(ViewTestSession& session, int window, const std::string& objectName, const std::string& name) {
+    return session.request({{"cmd", "property"}, {"window", window}, {"objectName", objectName}, {"name", name}})
+        .value("value", nlohmann::json());
+}
+
+// A key (xdotool's names) pressed through the X server, as a person presses it with Orca
+// listening: Orca hears it and the app gets it with its text, so a field that takes Tab as text
+// types it. A window's shortcut (Ctrl+N, Ctrl+K, Ctrl+comma, Escape in a sheet) is taken before
+// the focused item and never passed on to Orca: those go through the probe.
+void walkPress(OrcaSpeech& orca, const std::string& key, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    orca.afterKey(key, [](const std::vector<std::string>&) { return true; }, limit);
+}
+
+// Tab (or the key given) until the focus is in the item of that name; false when it never got
+// there.
+bool walkTabTo(OrcaSpeech& orca, ViewTestSession& session, int window, const std::string& name, const std::string& key = "Tab") {
+    for (int step = 0; step < 60 && !session.focused(window).in(name); ++step) walkPress(orca, key, std::chrono::seconds(5));
+    return session.focused(window).in(name);
+}
+
+// The X window of the probe's window, to make it the active one.
+unsigned long walkNativeId(ViewTestSession& session, int window) {
+    for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
+        if (w.value("index", -1) == window) return w.value("nativeId", 0UL);
+    return 0;
+}
+
+// Orca said every one of the words, each in something it said.
+OrcaSpeech::Heard walkHeardAll(std::vector<std::string> words) {
+    return [words = std::move(words)](const std::vector<std::string>& said) {
+        return std::ranges::all_of(words, [&](const std::string& word) { return OrcaSpeech::saying(word)(said); });
+    };
+}
+
+// "New Tab" after the inbox tabs is a Tab stop while the strip shows it; once the window is too
+// narrow for all the tabs it is scrolled out of sight, and Tab passes it by (the menu at the
+// strip's end offers it).
+TEST(KeyboardWalk, NewTabIsAStopOnlyWhileTheTabStripShowsIt) {
+    // A wide middle column on a wide screen, so that every tab and New Tab fit at first.
+    SignedInApp app(kWalkUser, "keyboard-walk-new-tab", R"({"corvane.onboardingShown": true, "CorvaneMainColumns": ["232", "480"]})",
+                    [](ViewTestSession::Options& o) { o.screen = "1920x1000x24"; });
+    auto& session = app.session;
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("tab_paperTrail").empty(); })) << session.logFile();
+    const int main = mainWindowIndex(session);
+    ASSERT_TRUE(session.waitUntil([&] {
+        return !session.itemsNamed("newTabButton").empty() && session.itemsNamed("tabStripEndFade").empty();
+    })) << "wide, the strip shows New Tab" << session.grab("new-tab-wide", main);
+    EXPECT_TRUE(tabRound(session, main, true).reaches("newTabButton"));
+
+    ASSERT_TRUE(session.resize(main, 1000, 700)) << session.logFile();
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("newTabButton").empty(); }))
+        << "New Tab still shows in a narrow window" << session.grab("new-tab-narrow", main);
+    const TabRound round = tabRound(session, main, true);
+    EXPECT_FALSE(round.stuck);
+    EXPECT_TRUE(round.reaches("moreTabsButton")) << round.said();
+    EXPECT_FALSE(round.reaches("newTabButton")) << "Tab lands on New Tab out of sight:" << round.said();
+    session.grab("new-tab-narrow", main);
+}
+
+// With Orca listening, the text fields and Tab: the reply box under the message and the
+// signature are left with Tab and keep no tab; compose's body types Tab, and Orca is told that
+// Control Tab leaves it, as it does. The palette offers Add Account for those words, Orca names it
+// as Down reaches it, and Return opens the account sheet.
+TEST(KeyboardWalk, OrcaIsToldHowToLeaveTheBodyAndTabLeavesTheReplyBoxAndTheSignature) {
+    SignedInApp app(kWalkUser, "keyboard-walk-orca-fields", R"({"corvane.onboardingShown": true})", OrcaSpeech::runBeside);
+    auto& session = app.session;
+    const std::string subject = "Tab leaves " + Uuid::random().string().substr(0, 6);
+    ImapFolder{app.env, kWalkUser, "INBOX"}.clear();
+    sendThroughPostfix(app.env, kWalkUser, session.home(), subject, "About " + subject + ".");
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "rowSubject", subject).has_value(); }, std::chrono::seconds(60)))
+        << session.logFile();
+    ASSERT_TRUE(session.click(walkItem(session, "rowSubject", subject)));
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "dockedReplyBody").has_value(); })) << session.logFile();
+    const int main = mainWindowIndex(session);
+    OrcaSpeech orca(session);
+
+    // The reply box: Tab and Shift+Tab leave it, and it holds nothing.
+    for (const std::string key : {"Tab", "shift+Tab"}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(walkTabTo(orca, session, main, "composeBody", key == "Tab" ? "shift+Tab" : "Tab"));
+        walkPress(orca, key);
+        EXPECT_TRUE(session.waitUntil([&] { return !session.focused(main).in("composeBody"); })) << key << " stays in the reply box";
+        EXPECT_EQ(walkProperty(session, main, "composeBody", "text"), "");
+    }
+
+    // Compose's body: told how to leave, Tab types a tab there, Control Tab leaves.
+    ASSERT_TRUE(session.key("Ctrl+N", main));
+    int compose = -1;
+    ASSERT_TRUE(session.waitUntil([&] { return (compose = windowIndex(session, "New Message")) >= 0; })) << session.logFile();
+    auto from = orca.said().size();
+    ASSERT_TRUE(walkTabTo(orca, session, compose, "bodyField"));
+    auto said = orca.waitFor(from, walkHeardAll({"Message body", "Control Tab moves on"}));
+    EXPECT_TRUE(walkHeardAll({"Message body", "Control Tab moves on"})(said)) << OrcaSpeech::shown(said);
+    walkPress(orca, "Tab");
+    EXPECT_TRUE(session.waitUntil([&] { return walkProperty(session, compose, "bodyField", "text") == "\t"; }))
+        << walkProperty(session, compose, "bodyField", "text").dump();
+    EXPECT_TRUE(session.focused(compose).in("bodyField"));
+    walkPress(orca, "ctrl+Tab");
+    EXPECT_TRUE(session.waitUntil([&] { return !session.focused(compose).in("bodyField"); })) << "Control Tab stays in the body";
+    ASSERT_TRUE(session.click(walkItem(session, "discardButton")));
+    ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, "New Message") < 0; })) << session.logFile();
+
+    // The palette: "add account", Down past the search row, Return.
+    ASSERT_TRUE(session.key("Ctrl+K", main));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("commandPalette").empty(); })) << session.logFile();
+    ASSERT_TRUE(session.type("add account", main));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("commandRow_addAccount").empty(); }));
+    said = orca.afterKey("Down", OrcaSpeech::saying("Add Account\u2026"));
+    EXPECT_TRUE(OrcaSpeech::saying("Add Account\u2026")(said)) << OrcaSpeech::shown(said);
+    walkPress(orca, "Return");
+    EXPECT_TRUE(session.waitUntil([&] { return walkItem(session, "wizardName").has_value(); })) << "no account sheet";
+    EXPECT_TRUE(session.itemsNamed("searchChip").empty()) << "Return searched the mail";
+    ASSERT_TRUE(session.key("Escape", main));
+    ASSERT_TRUE(session.waitUntil([&] { return !walkItem(session, "wizardName").has_value(); }));
+
+    // Settings › Writing: the signature is left with Tab, its text untouched, and Orca isn't told
+    // that Tab types there.
+    const int settings = openSettingsWindow(session);
+    ASSERT_GE(settings, 0) << session.logFile();
+    ASSERT_TRUE(orca.activate(walkNativeId(session, settings)));
+    ASSERT_TRUE(session.click(walkItem(session, "paneRow_writing")));
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "signatureEditor").has_value(); }))
+        << session.logFile() << session.grab("no-signature", settings);
+    const auto signature = walkProperty(session, settings, "signatureEditor", "text");
+    from = orca.said().size();
+    ASSERT_TRUE(walkTabTo(orca, session, settings, "signatureEditor"));
+    said = orca.waitFor(from, OrcaSpeech::saying("Signature"));
+    EXPECT_FALSE(OrcaSpeech::saying("Tab types a tab")(said)) << OrcaSpeech::shown(said);
+    walkPress(orca, "Tab");
+    EXPECT_TRUE(session.waitUntil([&] { return session.focused(settings).in("editTemplates"); })) << walkStop(session.focused(settings));
+    EXPECT_EQ(walkProperty(session, settings, "signatureEditor", "text"), signature);
+}
+
+// With Orca listening, Settings from the keyboard: the Notifications pane's account row is a Tab
+// stop, named by its address and state and told as collapsed; Return opens it, and Tab goes on
+// through its Notifications switch, Sound and Quiet hours. A new Profile's colours are one group
+// of radio buttons named by their colours: Tab stops on the chosen one and the arrows choose; its
+// Select All is a button that Tab reaches and Space presses.
+TEST(KeyboardWalk, OrcaReachesTheNotificationRowsAndTheColourSwatches) {
+    SignedInApp app(kWalkUser, "keyboard-walk-orca-settings", R"({"corvane.onboardingShown": true})", OrcaSpeech::runBeside);
+    auto& session = app.session;
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsShowing("Sent").empty(); })) << session.logFile();
+    OrcaSpeech orca(session);
+    const int settings = openSettingsWindow(session);
+    ASSERT_GE(settings, 0) << session.logFile();
+
+    ASSERT_TRUE(session.click(walkItem(session, "paneRow_notifications")));
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "accountNotificationLabel").has_value(); })) << session.logFile();
+    auto from = orca.said().size();
+    ASSERT_TRUE(walkTabTo(orca, session, settings, "accountNotificationLabel")) << walkStop(session.focused(settings));
+    const std::string row = app.user.address + ", On";
+    auto said = orca.waitFor(from, walkHeardAll({row, "push button", "Collapsed"}));
+    EXPECT_TRUE(walkHeardAll({row, "push button", "Collapsed"})(said)) << OrcaSpeech::shown(said);
+    walkPress(orca, "Return");
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "accountNotificationsSwitch").has_value(); }))
+        << "Return didn't open the row";
+    for (const auto& [name, spoken] : std::vector<std::pair<std::string, std::string>>{
+             {"accountNotificationsSwitch", "Notifications"}, {"settingAnchor_accountNotifications", "Sound"}, {"quietHours", "Quiet hours"}}) {
+        from = orca.said().size();
+        said = orca.afterKey("Tab", OrcaSpeech::saying(spoken));
+        EXPECT_TRUE(session.focused(settings).in(name)) << name << ": " << walkStop(session.focused(settings));
+        EXPECT_TRUE(OrcaSpeech::saying(spoken)(said)) << name << OrcaSpeech::shown(said);
+    }
+    session.grab("notification-row-open", settings);
+
+    // A new Profile's colours.
+    ASSERT_TRUE(session.click(walkItem(session, "paneRow_profiles")));
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "newProfileButton").has_value(); })) << session.logFile();
+    ASSERT_TRUE(session.click(walkItem(session, "newProfileButton")));
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "profileColorPicker").has_value(); })) << session.logFile();
+    const auto selection = [&] { return walkProperty(session, settings, "profileColorPicker", "selection"); };
+    ASSERT_EQ(selection(), 0);
+    from = orca.said().size();
+    ASSERT_TRUE(walkTabTo(orca, session, settings, "colorSwatch"));
+    said = orca.waitFor(from, walkHeardAll({"Ink Blue", "radio button"}));
+    EXPECT_TRUE(walkHeardAll({"Ink Blue", "radio button"})(said)) << OrcaSpeech::shown(said);
+    said = orca.afterKey("Right", walkHeardAll({"Terracotta", "radio button"}));
+    EXPECT_TRUE(walkHeardAll({"Terracotta", "radio button"})(said)) << OrcaSpeech::shown(said);
+    EXPECT_EQ(selection(), 1);
+    for (int step = 0; step < 2; ++step) walkPress(orca, "Left");
+    EXPECT_TRUE(session.waitUntil([&] { return selection() == 23; })) << "Left from the first is the last: " << selection().dump();
+    // One stop for the group: Tab leaves the colours, Shift+Tab comes back to the chosen one.
+    walkPress(orca, "Tab");
+    EXPECT_TRUE(session.waitUntil([&] { return !session.focused(settings).in("colorSwatch"); })) << walkStop(session.focused(settings));
+    walkPress(orca, "shift+Tab");
+    EXPECT_TRUE(session.waitUntil([&] { return session.focused(settings).in("colorSwatch"); })) << walkStop(session.focused(settings));
+    session.grab("profile-colours", settings);
+    // Select All is a button Tab reaches; Space ticks every account, so it turns to Select None.
+    from = orca.said().size();
+    ASSERT_TRUE(walkTabTo(orca, session, settings, "profileSelectAll")) << walkStop(session.focused(settings));
+    said = orca.waitFor(from, walkHeardAll({"Select All push button"}));
+    EXPECT_TRUE(walkHeardAll({"Select All push button"})(said)) << OrcaSpeech::shown(said);
+    walkPress(orca, "space");
+    EXPECT_TRUE(session.waitUntil([&] { return walkProperty(session, settings, "profileSelectAll", "text") == "Select None"; }))
+        << walkProperty(session, settings, "profileSelectAll", "text").dump();
 }
 
 }  // namespace

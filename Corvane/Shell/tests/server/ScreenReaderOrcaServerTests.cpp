@@ -1,7 +1,8 @@
 // The real app with a screen reader listening, against the harness's Dovecot: the settings
 // window's panes, each after every other one, and a quit with one open, with the desktop's
 // screen-reader flag on; what Orca itself says as a person moves through the main window from
-// the keyboard; and the names and states a screen reader reads, as they are drawn.
+// the keyboard; the names and states a screen reader reads, as they are drawn; and the hints,
+// sheets' names and sender it is told, with no focus left in a closed window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -198,7 +199,8 @@ TEST(ScreenReader, OrcaNamesTheToolbarTheSidebarToggleTheChipsAndTheAvatar) {
 // their titles as shown ("New Message", never "&New Message"); Settings › Accounts' Remove,
 // Addresses… and Edit… as unavailable while no account is chosen, available once one is; a
 // picker as a combo box named by its label, with no text field of its own; each field of quiet
-// hours by what it sets; the wizard's chosen provider as chosen.
+// hours by what it sets; the wizard's chosen provider as chosen; the account form's app password
+// field by its label.
 TEST(ScreenReader, NamesRolesAndStatesReadAsTheyAreDrawn) {
     SignedInApp app("otto", "screen-reader-names-states", nlohmann::json{{"corvane.onboardingShown", true}}.dump(),
                     AtspiTree::screenReaderBeside);
@@ -323,6 +325,122 @@ TEST(ScreenReader, NamesRolesAndStatesReadAsTheyAreDrawn) {
         for (const auto& name : pickers) out += "\n  " + name;
         return out;
     }();
+    // Its app password field says what it is, though Qt Quick hides a password field's name.
+    ASSERT_TRUE(session.click(session.itemsNamed("formPassword").at(0)));
+    std::vector<std::string> fields;
+    EXPECT_TRUE(session.waitUntil([&] {
+        fields.clear();
+        for (const auto& e : tree->showing())
+            if (e.role == "text" || e.role == "password text") fields.push_back(e.name + " / " + tree->description(e.node));
+        return std::ranges::any_of(fields, [](const std::string& f) { return f.starts_with(" / App Password. "); });
+    })) << [&] {
+        std::string out;
+        for (const auto& f : fields) out += "\n  " + f;
+        return out;
+    }();
+}
+
+// Orca said every one of the words, each in something it said.
+OrcaSpeech::Heard heardAll(std::vector<std::string> words) {
+    return [words = std::move(words)](const std::vector<std::string>& said) {
+        return std::ranges::all_of(words, [&](const std::string& word) { return OrcaSpeech::saying(word)(said); });
+    };
+}
+
+// What a screen reader is told beyond a control's name, and what a sheet is called, with Orca
+// listening: the command bar's field says how it is worked; the snooze sheet and the account
+// sheet are dialogs named by their titles; compose's From button reads its sender; an account's
+// sidebar row says what choosing it does. Once Settings has closed, nothing in it still says it
+// holds the keys beside the main window's control that does.
+TEST(ScreenReader, OrcaHearsTheHintsTheSheetsNamesAndTheSenderAndAClosedWindowHoldsNoFocus) {
+    const std::string user = "olaf";
+    SignedInApp app(user, "screen-reader-orca-hints", nlohmann::json{{"corvane.onboardingShown", true}}.dump(),
+                    OrcaSpeech::runBeside);
+    auto& session = app.session;
+    const std::string subject = "Hints " + Uuid::random().string().substr(0, 6);
+    sendThroughPostfix(app.env, user, session.home(), subject, "About " + subject + ".");
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    const auto row = [&]() -> std::optional<viewtest::ViewItem> {
+        for (const auto& item : session.itemsNamed("rowSubject"))
+            if (item.text == subject) return item;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(session.waitUntil([&] { return row().has_value(); }, std::chrono::seconds(60))) << session.logFile();
+    ASSERT_TRUE(session.click(row()));
+    ASSERT_TRUE(session.waitUntil([&] { return session.focused(mainWindowIndex(session)).in("messageList"); }));
+    OrcaSpeech orca(session);
+    const auto tree = AtspiTree::of(session);
+    ASSERT_TRUE(tree) << "no accessibility bus";
+    const int main = mainWindowIndex(session);
+
+    auto said = orca.afterKey("ctrl+k", OrcaSpeech::saying("Return runs"));
+    EXPECT_TRUE(heardAll({"Command", "Type to filter; Up and Down choose; Return runs"})(said)) << OrcaSpeech::shown(said);
+    orca.afterKey("Escape", [](const std::vector<std::string>&) { return true; });
+    ASSERT_TRUE(session.waitUntil([&] { return session.focused(main).in("messageList"); })) << session.focused(main).type;
+
+    said = orca.afterKey("h", OrcaSpeech::saying("dialog"));
+    EXPECT_TRUE(OrcaSpeech::saying("Snooze until\u2026 dialog")(said)) << OrcaSpeech::shown(said);
+    orca.afterKey("Escape", [](const std::vector<std::string>&) { return true; });
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("snoozeSheet").empty(); })) << session.logFile();
+
+    // The From button reads the sender it shows (its row stays hidden while there is one address
+    // to send from, so the tree is asked).
+    orca.afterKey("ctrl+n", OrcaSpeech::saying("To text"));
+    const std::string from = "push button 'From, " + app.user.address + "' in ";
+    std::vector<std::string> buttons;
+    EXPECT_TRUE(session.waitUntil([&] {
+        buttons = tree->inState(AtspiTree::kEnabled);
+        return std::ranges::any_of(buttons, [&](const std::string& b) { return b.starts_with(from); });
+    })) << "no From button reading " << app.user.address;
+    orca.afterKey("Escape", [](const std::vector<std::string>&) { return true; });
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("subjectField").empty(); })) << session.logFile();
+
+    // The account's row in the sidebar, and the account sheet: what the tree tells.
+    EXPECT_TRUE(session.waitUntil([&] {
+        return std::ranges::any_of(tree->showing(), [&](const AtspiTree::Element& e) {
+            return e.role == "list item" && e.name.starts_with(app.user.address) &&
+                   tree->description(e.node) == "Opens the Inbox";
+        });
+    })) << "no account row told as opening the Inbox";
+    ASSERT_TRUE(session.click(session.itemsNamed("addAccountButton").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("providerTile_custom").empty(); })) << session.logFile();
+    std::vector<std::string> dialogs;
+    EXPECT_TRUE(session.waitUntil([&] {
+        dialogs.clear();
+        for (const auto& e : tree->showing())
+            if (e.role == "dialog") dialogs.push_back(e.name);
+        return dialogs == std::vector<std::string>{"Add Account"};
+    })) << [&] {
+        std::string out;
+        for (const auto& name : dialogs) out += "\n  dialog '" + name + "'";
+        return out;
+    }();
+    ASSERT_TRUE(session.key("Escape", main));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("providerTile_custom").empty(); })) << session.logFile();
+
+    // Settings from the keyboard, then closed: only the main window's control holds the keys.
+    const int settings = openSettingsWindow(session);
+    ASSERT_GE(settings, 0) << session.logFile();
+    for (int step = 0; step < 3; ++step) orca.afterKey("Tab", [](const std::vector<std::string>&) { return true; });
+    ASSERT_TRUE(session.waitUntil([&] { return !session.focused(settings).type.empty(); })) << session.logFile();
+    ASSERT_TRUE(session.key("Ctrl+W", settings));
+    ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, "General") < 0 && windowIndex(session, "Accounts") < 0; }));
+    // What holds the keys, and what shows, of every window open or closed.
+    const auto listed = [](const std::vector<std::string>& found) {
+        std::string out;
+        for (const auto& f : found) out += "\n  " + f;
+        return out;
+    };
+    std::vector<std::string> focused;
+    EXPECT_TRUE(session.waitUntil([&] {
+        focused = tree->inState(AtspiTree::kFocused);
+        return !focused.empty() && std::ranges::all_of(focused, [](const std::string& f) { return f.ends_with(" Corvane"); });
+    })) << listed(focused);
+    std::vector<std::string> stillShowing;
+    for (const auto& f : tree->inState(AtspiTree::kShowing))
+        if (!f.ends_with(" Corvane") && !f.ends_with(" in ")) stillShowing.push_back(f);
+    EXPECT_TRUE(stillShowing.empty()) << "shown from a closed window:" << listed(stillShowing);
 }
 
 }  // namespace
