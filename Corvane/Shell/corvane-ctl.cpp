@@ -24,6 +24,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -82,10 +83,7 @@ void printMessages(const QList<QVariant>& answer) {
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+int run() {
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty()) return usage();
     const QString command = args.takeFirst();
@@ -159,4 +157,18 @@ int main(int argc, char** argv) {
         return call(QStringLiteral("NewMessage"), {to, subject, body, files, sendNow}) ? 0 : 1;
     }
     return usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int status = run();
+    // Ends without the statics' teardown: the bus's thread may still be reading a message then
+    // (the bus's greeting, late on a busy machine), and meeting Qt's type registry already gone
+    // it printed "Trying to construct an instance of an invalid type" into the command's output.
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

@@ -121,7 +121,9 @@ TEST(Intents, CountsListsSearchesAndChangesOnlyOnceAllowed) {
     // the server; a link that isn't one is refused before the store is asked.
     EXPECT_EQ(ctl(desktop, "star '" + guessed + "'").exit, 0);
     ASSERT_TRUE(app.session.waitUntil([&] { return starredUIDs(inbox) == lunch; }));
-    EXPECT_EQ(ctl(desktop, "archive not-a-link").output, "corvane-ctl: That message link isn't valid.\n");
+    // The answer is all a script reads, every time: nothing the bus's thread met as the command ended.
+    for (int run = 0; run < 150; ++run)
+        ASSERT_EQ(ctl(desktop, "archive not-a-link").output, "corvane-ctl: That message link isn't valid.\n") << "run " << run;
     EXPECT_EQ(ctl(desktop, "archive '" + id + "'").exit, 0);
     ASSERT_TRUE(app.session.waitUntil([&] { return archive.uidsWithSubject("Quarterly figures " + tag).size() == 1; }));
     EXPECT_TRUE(inbox.uidsWithSubject("Quarterly figures " + tag).empty());
