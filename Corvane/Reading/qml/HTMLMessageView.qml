@@ -10,8 +10,16 @@ WebEngineView {
     objectName: !loading && shownUrl === url ? "readerPageLoaded" : "readerPage"
     profile: reader.profile
     // A plain message only hides the view (kept for the next formatted one): its page stays
-    // until the next page comes.
-    Binding on url { value: reader.pageUrl; when: reader.pageUrl.toString().length > 0; restoreMode: Binding.RestoreNone }
+    // until the next page comes. The address is set only when it names another page: set again,
+    // even to the same address, the view loads its page anew (a Binding turned off by a plain
+    // message set the shown page again, and back and forth between two formatted ones).
+    readonly property url pageUrl: reader.pageUrl
+    onPageUrlChanged: showPage()
+    Component.onCompleted: showPage()
+    function showPage() {
+        const wanted = pageUrl.toString()
+        if (wanted.length > 0 && wanted !== url.toString()) url = pageUrl
+    }
     zoomFactor: mailCommands.readerScale
     backgroundColor: Theme.colors.page
     settings.javascriptEnabled: false
