@@ -15,10 +15,13 @@ bool isPlainReturn(const QKeyEvent& key) {
     return (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
+// A button, or a picker that takes no typing (a combo box, which opens its list on Space and
+// takes the highlighted entry on it while the list is open).
 bool isFocusedButton(QObject* object) {
     auto* item = qobject_cast<QQuickItem*>(object);
-    return item && item->hasActiveFocus() && item->isEnabled() && item->isVisible() &&
-           item->inherits("QQuickAbstractButton");
+    if (!item || !item->hasActiveFocus() || !item->isEnabled() || !item->isVisible()) return false;
+    if (item->inherits("QQuickComboBox")) return !item->property("editable").toBool();
+    return item->inherits("QQuickAbstractButton");
 }
 
 }  // namespace

@@ -2,10 +2,11 @@
 // Return and Enter press the button that has the keyboard focus, as Space does: the Linux
 // desktop's way. Qt Quick's buttons answer Space only, so a sheet's Return shortcut ran its main
 // action even with Cancel or Back focused. One filter on the application covers every button of
-// every view (the style's, the kit's and a view's own AbstractButton): on a focused, enabled
-// button Return claims the key before any shortcut sees it and is handed to the button as Space,
-// so it presses, toggles and clicks exactly as Space does. Anywhere else (a text field, a list)
-// Return goes on to the view and its default action as before.
+// every view (the style's, the kit's and a view's own AbstractButton), and every picker that takes
+// no typing (a combo box, whose Return ran the sheet's Continue): on a focused, enabled one Return
+// claims the key before any shortcut sees it and is handed to it as Space, so it presses, toggles,
+// clicks, opens its list or takes its highlighted entry exactly as Space does. Anywhere else (a
+// text field, a list) Return goes on to the view and its default action as before.
 #include <QObject>
 
 namespace corvane {

@@ -134,6 +134,12 @@ void OnboardingFlow::setUp() {
     const auto& g = guide();
     services_.setup->start(QString::fromStdString(g.guide.presetID.value_or("")), email_);
     services_.bringMainWindowForward();
+    QObject::disconnect(setUpWatch_);
+    setUpWatch_ = connect(services_.setup, &AccountSetupRequest::changed, this, [this] {
+        if (services_.setup->showAccountSetup()) return;
+        QObject::disconnect(setUpWatch_);
+        Q_EMIT setUpClosed();
+    });
 }
 
 void OnboardingFlow::addAnother() { setEmail(QString()); }

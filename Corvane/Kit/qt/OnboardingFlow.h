@@ -127,7 +127,7 @@ public:
     Q_INVOKABLE void back();
     // Continue, or on the last page "Get Started", which finishes the flow.
     Q_INVOKABLE void forward();
-    // The accounts page's set-up action.
+    // The accounts page's set-up action: the main window's sheet, and setUpClosed once it closes.
     Q_INVOKABLE void setUp();
     // Clears the address field for the next account.
     Q_INVOKABLE void addAnother();
@@ -151,6 +151,9 @@ Q_SIGNALS:
     void notificationsChanged();
     void settingsChanged();
     void finished();
+    // The sheet the set-up action opened has closed (an account added or cancelled): the keys
+    // belong to the welcome window again.
+    void setUpClosed();
 
 private:
     struct Guide;
@@ -164,6 +167,7 @@ private:
     Notifications notifications_ = Notifications::unknown;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::function<void()> stopWatchingProfiles_;
+    QMetaObject::Connection setUpWatch_;
     mutable std::unique_ptr<Guide> guide_;
 };
 

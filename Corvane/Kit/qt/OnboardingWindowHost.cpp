@@ -45,6 +45,12 @@ void OnboardingWindowHost::show() {
     QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
     flow->setParent(window);
     connect(flow, &OnboardingFlow::finished, window, &QQuickWindow::close);
+    // The sheet it opened over the main window hands the keys back to it as it closes.
+    connect(flow, &OnboardingFlow::setUpClosed, window, [window] {
+        if (!window->isVisible()) return;
+        window->raise();
+        window->requestActivate();
+    });
     window_ = window;
     flow_ = flow;
     window->show();

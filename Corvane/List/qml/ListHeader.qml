@@ -344,10 +344,14 @@ Rectangle {
             onImplicitWidthChanged: Qt.callLater(measure)
             onVisibleChanged: Qt.callLater(measure)
             Repeater {
-                model: header.quickFilters.chips
+                // By their number, not the list itself: each change (a count, the chosen filter)
+                // makes a new list, which would make every chip anew and drop the keyboard focus
+                // of the one that has it.
+                model: header.quickFilters.chips.length
                 delegate: AbstractButton {
                     id: chip
-                    required property var modelData
+                    required property int index
+                    readonly property var modelData: header.quickFilters.chips[index]
                     objectName: "filter_" + modelData.name
                     hoverEnabled: true
                     checkable: false

@@ -41,6 +41,7 @@ MenuBar {
     Action { id: exportAsPDFAction; text: "Export as PDF…"; shortcut: "Ctrl+Shift+E"; enabled: readerCommands.canPrint; onTriggered: readerCommands.exportPdf() }
     Action { id: settingsAction; text: qsTr("&Settings…"); shortcut: "Ctrl+,"; onTriggered: appWindows.openSettings() }
     Action { id: lockCorvaneAction; text: qsTr("Lock Corvane"); shortcut: appLock.lockNowKeys; enabled: appLock.canLockNow; onTriggered: appLock.lockNow() }
+    // Its key is the app's own, in every window (QuitKey): the entry shows it.
     Action { id: quitCorvaneAction; text: qsTr("&Quit Corvane"); shortcut: "Ctrl+Q"; onTriggered: appWindows.quit() }
     Action { id: sidebarAction; text: mailCommands.sidebarTitle(bar.mainWindow && bar.mainWindow.sidebarShown); onTriggered: if (bar.mainWindow) bar.mainWindow.toggleSidebar() }
     Action { id: zoomInAction; text: "Bigger Text"; shortcut: "Ctrl++"; enabled: mailCommands.canZoomIn; onTriggered: mailCommands.zoomIn() }

@@ -65,6 +65,8 @@ ThemedWindow {
         target: keyboard
         function onFocusSearchRequested() { toolbar.searchField.forceActiveFocus() }
     }
+    // The desktop's Find key reaches the search field too, beside the menu's Search Mail.
+    Shortcut { sequences: [StandardKey.Find]; onActivated: keyboard.focusSearch() }
     // Keys belong to a question while one is up.
     Binding {
         target: keyboard
@@ -142,7 +144,7 @@ ThemedWindow {
                 asynchronous: true
                 Component.onCompleted: setSource("ReaderPane.qml", { store: window.store })
             }
-            // Escape in the docked reply gives the keys back to the list.
+            // Escape in the docked reply, or its reply sent, gives the keys back to the list.
             Connections {
                 target: readerPane.item
                 function onReplyLeft() { if (messageList.visible) messageList.takeKeys(); else keyboard.returnFocus() }

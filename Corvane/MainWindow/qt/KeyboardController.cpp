@@ -60,6 +60,15 @@ bool withinTabStop(const QQuickItem* item) {
     return false;
 }
 
+// The item that has the window's keys, or takes them once the window is active again: an
+// inactive window keeps its focus chain without an active focus item.
+const QQuickItem* keysHolder(const QQuickWindow& window) {
+    if (const auto* focused = window.activeFocusItem()) return focused;
+    const QQuickItem* item = window.contentItem();
+    while (item && item->isFocusScope() && item->scopedFocusItem()) item = item->scopedFocusItem();
+    return item == window.contentItem() ? nullptr : item;
+}
+
 bool viewingJunk(const MailStore& store) {
     const auto& selected = store.selectedMailbox();
     if (!selected || selected->accountID == MailboxRef::virtualAccountID()) return false;
@@ -139,6 +148,13 @@ void KeyboardController::reclaimFocus() {
         if (focused != beforeOver_) beforeOver_->forceActiveFocus(Qt::OtherFocusReason);
         return;
     }
+    returnFocus();
+}
+
+void KeyboardController::windowClosed() {
+    if (!window_) return;
+    const auto* focused = keysHolder(*window_);
+    if (inScope(focused) || takesText(focused)) return;
     returnFocus();
 }
 

@@ -61,6 +61,9 @@ public:
     // sheet) and leaves the keys nowhere gives them back by itself: to the item that had them
     // when it opened, else the same way.
     Q_INVOKABLE void returnFocus();
+    // A window of the window's own (a compose window) has closed: the keys go back to the list or
+    // the reader unless one of them or a field has them, whatever opened it (New Message).
+    void windowClosed();
     // True when the key was taken as a shortcut (or the first key of a two-key one).
     bool handle(const KeyPress& press);
     void perform(ShortcutAction action, bool heldKey = false);

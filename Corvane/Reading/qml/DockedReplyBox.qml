@@ -23,7 +23,8 @@ Rectangle {
     Accessible.role: Accessible.Grouping
     Accessible.name: reply.placeholder.replace(/\u2026/g, "")
     // Escape from the body or a control of the box hands the keys back to the window (its popups
-    // take their own Escape first).
+    // take their own Escape first), and so does a reply sent: the next key is the list's, not the
+    // empty box's.
     signal escaped()
     Keys.onEscapePressed: box.escaped()
 
@@ -31,6 +32,7 @@ Rectangle {
         id: reply
         store: box.store
         onFocusRequested: body.textArea.forceActiveFocus()
+        onSent: box.escaped()
     }
     onVisibleChanged: reply.setOnScreen(visible)
     Component.onCompleted: reply.setOnScreen(visible)

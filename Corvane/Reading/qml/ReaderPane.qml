@@ -15,7 +15,7 @@ Rectangle {
     visible: readerPane.store.hasOpenMessage || showsNote
     // The Outbox's or the Screener's note stands in the pane instead of a message.
     readonly property bool showsNote: reader.note.title !== undefined
-    // Escape left the docked reply.
+    // The docked reply gave up the keys: Escape, or its reply sent.
     signal replyLeft()
 
     ReaderModel { id: reader; store: readerPane.store; dark: Theme.dark; themeID: Theme.publishedThemeID; windowActive: readerPane.Window.active }

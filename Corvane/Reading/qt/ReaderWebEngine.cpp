@@ -20,6 +20,7 @@
 #include "Kit/qt/AppModule.h"
 #include "Kit/qt/DesktopAccessibility.h"
 #include "Reading/core/InertImageSources.h"
+#include "Reading/qt/ReaderPageFocus.h"
 #include "Reading/qt/ReaderWebModule.h"
 
 namespace corvane {
@@ -193,7 +194,10 @@ ReaderWebEngine& ReaderWebEngine::shared() {
 ReaderWebEngine::ReaderWebEngine(QObject* parent) : QObject(parent) {
     // The engine keeps its pages out of the accessibility tree on Linux unless told before it
     // starts; only a running screen reader pays for building that tree in the renderer.
-    if (DesktopAccessibility::screenReaderRunning()) qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
+    if (DesktopAccessibility::screenReaderRunning()) {
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
+        ReaderPageFocus::install();
+    }
     if (const auto* module = loadedWebModule())
         profile_ = module->makeProfile(this, {.document = publishedDocument, .allows = requestAllowed});
 }

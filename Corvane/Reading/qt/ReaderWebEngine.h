@@ -47,7 +47,8 @@ public:
     // While a screen reader runs, the script (for the views' own script world) that rests the
     // page's own focus on an empty, hidden point at its top: the engine reports the page's
     // document as focused whenever nothing in it is, list's focus or not. Run as a page loads
-    // and as its view gives up the keys; a Tab into the page goes on from there. Empty otherwise.
+    // and as its view gives up the keys (unheard then: ReaderPageFocus); a Tab into the page goes
+    // on from there. Empty otherwise.
     static QString focusRestScript();
 
     static constexpr const char* scheme = "corvane-reader";

@@ -198,10 +198,22 @@ Popup {
 
         // The page of the current step.
         StackLayout {
+            id: pages
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.margins: 24
             currentIndex: sheet.wizard.step
+            // A step's button that goes with the step left (Back on the first step, Continue on
+            // the last) would keep the keys hidden: they go to the first control of the step shown.
+            onCurrentIndexChanged: Qt.callLater(focusShownStep)
+            function focusShownStep() {
+                const focused = pages.Window.activeFocusItem
+                if (!focused || focused.visible || !sheet.visible) return
+                const page = pages.children[pages.currentIndex]
+                const first = page ? page.nextItemInFocusChain(true) : null
+                for (let item = first; item; item = item.parent)
+                    if (item === page) return first.forceActiveFocus(Qt.TabFocusReason)
+            }
 
             // You.
             Page {

@@ -171,11 +171,12 @@ void AppWindows::openComposeWindow(QObject* model) {
         return;
     }
     model->setParent(window);
-    connect(window, &QQuickWindow::visibleChanged, window, [window, model] {
+    connect(window, &QQuickWindow::visibleChanged, window, [this, window, model] {
         if (window->isVisible()) return;
         // The window went away: the last save, then the window and its model go.
         QMetaObject::invokeMethod(model, "closed");
         window->deleteLater();
+        Q_EMIT composeClosed();
     });
     compose_.append(window);
     bringForward(window);

@@ -88,6 +88,8 @@ Q_SIGNALS:
     // A message link to reveal in the main window.
     void revealRequested(const QString& accountID, const QString& mailbox, quint32 uid);
     void inboxRequested();
+    // A compose window has gone (sent, closed or discarded).
+    void composeClosed();
 
 private:
     QQuickWindow* create(const QString& file, const QVariantMap& properties);

@@ -151,6 +151,8 @@ void MainWindowWiring::buildKeysAndToolbar(QQmlEngine& engine, AppStore& store, 
                                      .openInNewWindow = openMessageWindow,
                                      .beep = [] { QApplication::beep(); },
                                      .now = {}});
+    // A compose window that closes hands the main window's keys back to the list or the reader.
+    QObject::connect(&windows, &AppWindows::composeClosed, keyboard.get(), &KeyboardController::windowClosed);
     toolbar = std::make_unique<MainToolbar>(store.object(), keymaps, openDraft);
     setMenus(*commands, *readerCommands, [this](const QString& id) { toolbar->trigger(id); });
     alerts = std::make_unique<WindowAlerts>(store.object());

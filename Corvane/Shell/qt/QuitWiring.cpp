@@ -11,8 +11,9 @@ namespace corvane {
 
 QuitWiring::QuitWiring(QApplication& application, CorvaneAppDelegate& delegate, CorvaneApp& corvane,
                        AppWindows& windows)
-    : delegate_(delegate), quitSignals_([this] { requestQuit(); }) {
+    : delegate_(delegate), quitSignals_([this] { requestQuit(); }), quitKey_([this] { requestQuit(); }, nullptr) {
     QObject::connect(&windows, &AppWindows::quitRequested, &application, [this] { requestQuit(); });
+    application.installEventFilter(&quitKey_);
     QObject::connect(&application, &QApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
     // Without a tray icon to come back through, closing the last window quits, as with any desktop
     // app (also where the desktop has no tray at all).

@@ -1,6 +1,8 @@
 #pragma once
-// The ways to quit: the menus' Quit, closing the last window where no tray icon brings the app
-// back, and logging out or a plain kill; each goes through the app delegate's quit preparation.
+// The ways to quit: the menus' Quit, Ctrl+Q in any window (QuitKey), closing the last window
+// where no tray icon brings the app back, and logging out or a plain kill; each goes through the
+// app delegate's quit preparation.
+#include "Shell/qt/QuitKey.h"
 #include "Shell/qt/QuitSignals.h"
 
 class QApplication;
@@ -21,6 +23,7 @@ struct QuitWiring {
 private:
     CorvaneAppDelegate& delegate_;
     QuitSignals quitSignals_;
+    QuitKey quitKey_;
 };
 
 }  // namespace corvane

@@ -338,8 +338,6 @@ ThemedWindow {
     Shortcut { sequence: "Ctrl+S"; enabled: !window.compose.sending; onActivated: window.compose.saveDraft() }
     Shortcut { sequence: "Ctrl+Shift+A"; enabled: !window.compose.sending; onActivated: window.compose.attach() }
     Shortcut { sequence: "Ctrl+Shift+D"; enabled: !window.compose.sending; onActivated: window.compose.requestDiscard() }
-    // The app's Quit reaches it from here too: the menus live in the main window.
-    Shortcut { sequence: "Ctrl+Q"; onActivated: appWindows.quit() }
 
     TemplateFillSheet {
         fill: window.compose.templateFill

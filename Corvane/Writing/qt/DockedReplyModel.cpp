@@ -361,6 +361,7 @@ bool DockedReplyModel::send(bool archive, bool skipAttachmentCheck) {
     error_.clear();
     // The next reply in the box answers the sender again, whatever this one's recipients were.
     startReply();
+    Q_EMIT sent();
     return true;
 }
 

@@ -150,6 +150,8 @@ Q_SIGNALS:
     void recipientsChanged();
     // The box's editor takes the keyboard focus.
     void focusRequested();
+    // A reply went out (or into the outbox): the box is empty again.
+    void sent();
     void announced();
 
 private Q_SLOTS:

@@ -15,6 +15,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <utility>
+#include <thread>
 #include <vector>
 
 #include "../AppDesktop.h"
@@ -101,6 +103,24 @@ std::vector<ViewItem> rowsOnScreen(ViewTestSession& session, const std::string& 
     auto items = session.itemsNamed(objectName);
     std::ranges::sort(items, [](const ViewItem& a, const ViewItem& b) { return a.y < b.y; });
     return items;
+}
+// Waits until the rows have kept their places for a second: a folder just opened is still taking
+// in what its sync brings, newer rows above the first shown; false when they kept moving for ten.
+bool rowsSettle(ViewTestSession& session) {
+    const auto places = [&] {
+        std::vector<std::pair<std::string, double>> out;
+        for (const auto& item : rowsOnScreen(session)) out.emplace_back(item.text.value_or(""), item.y);
+        return out;
+    };
+    auto last = places();
+    int still = 0;
+    for (int reading = 0; reading < 100 && still < 10; ++reading) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        auto now = places();
+        still = now == last ? still + 1 : 0;
+        last = std::move(now);
+    }
+    return still >= 10;
 }
 std::vector<std::string> subjectsOnScreen(ViewTestSession& session) {
     std::vector<std::string> out;
@@ -192,7 +212,7 @@ struct ListApp {
                     return title && title->text && title->text->find(folder) != std::string::npos &&
                            session->itemsNamed("rowSubject").size() > 5;
                 }))
-                return true;
+                return rowsSettle(*session);
         }
         return false;
     }

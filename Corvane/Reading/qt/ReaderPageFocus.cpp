@@ -1,0 +1,53 @@
+#include "Reading/qt/ReaderPageFocus.h"
+
+#include <QAccessible>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace corvane {
+
+namespace {
+
+bool pageFocusInstalled = false;
+
+// The web view a page's node lies in. The engine gives each node a plain object, the child of its
+// parent node's, the document's the child of its view's; the app's own items are never taken.
+const QQuickItem* pageViewOf(const QObject* node) {
+    if (!node || qobject_cast<const QQuickItem*>(node)) return nullptr;
+    const QObject* above = node->parent();
+    while (above && !qobject_cast<const QQuickItem*>(above)) above = above->parent();
+    for (const auto* item = qobject_cast<const QQuickItem*>(above); item; item = item->parentItem())
+        if (item->inherits("QQuickWebEngineView")) return item;
+    return nullptr;
+}
+
+// A focus update from inside a page whose view hasn't the window's keys.
+bool pageFocusWithoutKeys(const QAccessibleEvent& event) {
+    if (event.type() != QAccessible::Focus) return false;
+    const QQuickItem* view = pageViewOf(event.object());
+    if (!view) return false;
+    const QQuickWindow* window = view->window();
+    const QQuickItem* focused = window ? window->activeFocusItem() : nullptr;
+    const bool hasKeys = window && window == QGuiApplication::focusWindow() && focused &&
+                         (focused == view || view->isAncestorOf(focused));
+    return !hasKeys;
+}
+
+void readerPageFocusUpdate(QAccessibleEvent* event) {
+    if (pageFocusWithoutKeys(*event)) return;
+    // Qt's own path, the platform's bridge, takes every update while no handler is installed.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(readerPageFocusUpdate);
+}
+
+}  // namespace
+
+void ReaderPageFocus::install() {
+    if (pageFocusInstalled) return;
+    pageFocusInstalled = true;
+    QAccessible::installUpdateHandler(readerPageFocusUpdate);
+}
+
+}  // namespace corvane
