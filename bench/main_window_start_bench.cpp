@@ -5,7 +5,8 @@
 // each start would launch buses of its own through dbus-launch, which no person's start does). Each round times two starts of a new
 // process: one with the user's cache folder kept from the starts before (compiled QML, Qt's and
 // Mesa's shader caches: a daily user's cold start) and one with an empty cache folder (the first
-// start ever). The medians over the rounds are the result.
+// start ever). The medians over the rounds are the result, with the shared libraries the app has
+// mapped by the painted inbox.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dirent.h>
@@ -23,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -150,6 +152,20 @@ long treeResidentKB(pid_t top) {
     return total;
 }
 
+// The shared libraries the process has mapped (program modules and Qt's plugins among them).
+int mappedLibraries(pid_t pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::set<std::string> files;
+    for (std::string line; std::getline(maps, line);) {
+        const auto path = line.find('/');
+        if (path == std::string::npos) continue;
+        const std::string file = line.substr(path);
+        const auto name = file.substr(file.rfind('/') + 1);
+        if (name.ends_with(".so") || name.find(".so.") != std::string::npos) files.insert(file);
+    }
+    return static_cast<int>(files.size());
+}
+
 void endApp(pid_t app) {
     ::kill(app, SIGTERM);
     for (int i = 0; i < 500; ++i) {
@@ -170,6 +186,7 @@ double median(std::vector<double> values) {
 struct StartFigure {
     double seconds = 0;
     double megabytes = 0;
+    int libraries = 0;
 };
 
 // One start of `program` in the bench's home with `cache` as its XDG_CACHE_HOME: exec to the
@@ -210,8 +227,9 @@ std::optional<StartFigure> timeOneStart(const std::string& program, const std::f
         return std::nullopt;
     }
     const long memory = treeResidentKB(app);
+    const int libraries = mappedLibraries(app);
     endApp(app);
-    return StartFigure{static_cast<double>(*painted - started) / 1e9, static_cast<double>(memory) / 1024.0};
+    return StartFigure{static_cast<double>(*painted - started) / 1e9, static_cast<double>(memory) / 1024.0, libraries};
 }
 
 // A program's figures over the rounds: its first start ever (an empty cache folder each time) and
@@ -225,6 +243,7 @@ struct Side {
     std::vector<double> firstSeconds;
     std::vector<double> keptSeconds;
     std::vector<double> keptMegabytes;
+    std::vector<double> keptLibraries;
 };
 
 }  // namespace
@@ -291,10 +310,11 @@ int main(int argc, char** argv) {
             side.firstSeconds.push_back(first->seconds);
             side.keptSeconds.push_back(kept->seconds);
             side.keptMegabytes.push_back(kept->megabytes);
+            side.keptLibraries.push_back(kept->libraries);
             std::printf(
                 "round %d, %s: %.3f s with the cache folder kept, %.3f s with an empty one; %.1f MB resident "
-                "over the app's processes\n",
-                round + 1, side.name.c_str(), kept->seconds, first->seconds, kept->megabytes);
+                "over the app's processes, %d shared libraries mapped\n",
+                round + 1, side.name.c_str(), kept->seconds, first->seconds, kept->megabytes, kept->libraries);
             std::fflush(stdout);
         }
     }
@@ -308,8 +328,9 @@ int main(int argc, char** argv) {
             side.name.c_str(), bench::cachedInboxMessages, rounds, median(side.keptSeconds),
             *std::min_element(side.keptSeconds.begin(), side.keptSeconds.end()),
             *std::max_element(side.keptSeconds.begin(), side.keptSeconds.end()), median(side.firstSeconds));
-        std::printf("%s: resident memory with the inbox shown, median: %.1f MB (target <= 250 MB)\n",
-                    side.name.c_str(), median(side.keptMegabytes));
+        std::printf("%s: resident memory with the inbox shown, median: %.1f MB (target <= 250 MB), %.0f shared "
+                    "libraries mapped\n",
+                    side.name.c_str(), median(side.keptMegabytes), median(side.keptLibraries));
     }
     return 0;
 }

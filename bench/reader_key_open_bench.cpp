@@ -12,8 +12,11 @@
 //   - first formatted of a session: the engine not started yet, the list on a plain message, Down
 //     to a formatted one (target: within 500 ms; a new app per round);
 //   - plain: a plain-text message, which needs no engine.
+// With --server the rows' bodies aren't cached: the inbox is the harness's Dovecot (on loopback),
+// synced by the app as it starts, so each message opened is fetched from the server for the first
+// time, as a person's new mail is.
 //
-//   bench_reader_key_open [program] [rounds] [reference program]
+//   bench_reader_key_open [--server] [program] [rounds] [reference program]
 // With a reference (main's build, say), both run each round, taking turns at going first.
 #include <unistd.h>
 
@@ -38,6 +41,7 @@
 #include "Accounts/AccountStore.h"
 #include "Accounts/MailCache.h"
 #include "Accounts/Mailbox.h"
+#include "BenchMailServer.h"
 #include "BenchMedian.h"
 #include "CachedInbox.h"
 #include "RealisticMail.h"
@@ -69,14 +73,53 @@ const std::vector<bool>& listIsHTML() {
 
 bool hasHTML(const bench::RealisticMail& mail) { return mail.raw.find("text/html") != std::string::npos; }
 
+// The header field `name` (with its folded lines) taken out of a raw message.
+void dropHeaderField(std::string& raw, const std::string& name) {
+    const auto at = raw.find("\r\n" + name + ": ");
+    if (at == std::string::npos || at > raw.find("\r\n\r\n")) return;
+    auto end = raw.find("\r\n", at + 2);
+    while (end != std::string::npos && (raw[end + 2] == ' ' || raw[end + 2] == '\t')) end = raw.find("\r\n", end + 2);
+    raw.erase(at, end - at);
+}
+
+// What leads the subject of the row, in the list and the reader alike.
+std::string rowSubject(std::size_t row) { return "Row " + std::to_string(row) + ":"; }
+
+// The bench's rows from the top, newest first, as `listIsHTML` orders them: each one message of
+// its own (no earlier messages of a reply in the mailbox, no mailing-list mail, which goes to
+// another inbox tab), its subject led by its row's number.
+std::vector<bench::RealisticMail> benchRows(int& number) {
+    std::vector<bench::RealisticMail> rows;
+    const auto& kinds = listIsHTML();
+    for (std::size_t row = 0; row < kinds.size(); ++row) {
+        auto mail = bench::RealisticMail::make(number++);
+        while (hasHTML(mail) != kinds[row] || mail.list) mail = bench::RealisticMail::make(number++);
+        dropHeaderField(mail.raw, "In-Reply-To");
+        dropHeaderField(mail.raw, "References");
+        mail.inReplyTo.reset();
+        mail.references.clear();
+        const std::string prefix = rowSubject(row) + " ";
+        mail.subject = prefix + mail.subject;
+        const std::string header = "\r\nSubject: ";
+        if (const auto at = mail.raw.find(header); at != std::string::npos) mail.raw.insert(at + header.size(), prefix);
+        rows.push_back(std::move(mail));
+    }
+    return rows;
+}
+
+std::vector<std::string> rowSubjectPrefixes() {
+    std::vector<std::string> subjects;
+    for (std::size_t row = 0; row < listIsHTML().size(); ++row) subjects.push_back(rowSubject(row));
+    return subjects;
+}
+
 // The support folder of an app that synced this inbox before: the account, its folders, the
 // messages' summaries and the bodies of the rows the bench opens.
-void writeInbox(const std::filesystem::path& support, std::vector<std::string>& subjects) {
+void writeInbox(const std::filesystem::path& support) {
     const MailAccount account = bench::writeBenchAccount(support);
 
     asio::io_context context;
     auto cache = MailCache::create(support / "Cache", context.get_executor());
-    const auto& kinds = listIsHTML();
     const int total = bench::cachedInboxMessages;
     cache->saveMailboxes({Mailbox("INBOX", "/", {}, SpecialUse::inbox, 0, total),
                           Mailbox("Archive", "/", {}, SpecialUse::archive, 0, 0)},
@@ -85,28 +128,17 @@ void writeInbox(const std::filesystem::path& support, std::vector<std::string>& 
     messages.reserve(std::size_t(total));
     int number = 0;
     const auto now = corvane::currentDate();
-    for (std::size_t row = 0; row < kinds.size(); ++row) {
-        auto mail = bench::RealisticMail::make(number++);
-        // Mailing-list mail goes to another inbox tab; the rows stay in the one the list shows.
-        while (hasHTML(mail) != kinds[row] || mail.list) mail = bench::RealisticMail::make(number++);
+    auto rows = benchRows(number);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
         const auto uid = static_cast<std::uint32_t>(total - int(row));
-        auto summary = mail.summary(uid, "INBOX");
-        // One message a row: the replies' earlier messages aren't in this mailbox.
-        summary.inReplyTo.reset();
-        summary.references.reset();
-        // The row's number leads its subject, in the list and in the reader alike.
-        subjects.push_back("Row " + std::to_string(row) + ":");
-        summary.subject = subjects.back() + " " + summary.subject;
-        const std::string header = "\r\nSubject: ";
-        if (const auto at = mail.raw.find(header); at != std::string::npos)
-            mail.raw.insert(at + header.size(), subjects.back() + " ");
+        auto summary = rows[row].summary(uid, "INBOX");
         summary.date = now - std::chrono::minutes(row + 1);
         summary.flags = {"\\Seen"};
-        cache->saveBody(mail.raw, account.id, "INBOX", uidValidity, uid);
+        cache->saveBody(rows[row].raw, account.id, "INBOX", uidValidity, uid);
         messages.push_back(std::move(summary));
     }
     // The older mail below them, read before: only its summaries are stored, as after a sync.
-    for (int older = int(kinds.size()); older < total; ++older) {
+    for (int older = int(rows.size()); older < total; ++older) {
         auto mail = bench::RealisticMail::make(number++, false);
         auto summary = mail.summary(std::uint32_t(total - older), "INBOX");
         summary.date = now - std::chrono::minutes(older + 1);
@@ -115,6 +147,50 @@ void writeInbox(const std::filesystem::path& support, std::vector<std::string>& 
     }
     bench::writeInboxLibrary(support, account.id, std::move(messages), uidValidity, std::int64_t(total));
 }
+
+// The harness's Dovecot with bob's inbox holding just the bench's rows, read: appended oldest
+// first, so UIDs and arrival times order them as their dates do. Every app of the run syncs it
+// from scratch and fetches each body it opens.
+struct ServerInbox {
+    bench::BenchHarness harness{"bench-reader-key-open"};
+    fixtures::MailServerEnv env = fixtures::MailServerEnv::loadFile(harness.envFile());
+
+    ServerInbox() {
+        bench::RawIMAPSession imap(env);
+        imap.command("SELECT INBOX");
+        imap.command("STORE 1:* +FLAGS.SILENT (\\Deleted)");
+        imap.command("EXPUNGE");
+        int number = 0;
+        auto rows = benchRows(number);
+        const std::time_t now = std::time(nullptr);
+        for (std::size_t row = rows.size(); row-- > 0;) {
+            std::string& raw = rows[row].raw;
+            const std::time_t sent = now - std::time_t(row + 1) * 60;
+            std::tm parts{};
+            gmtime_r(&sent, &parts);
+            char date[64];
+            std::strftime(date, sizeof date, "%a, %d %b %Y %H:%M:%S +0000", &parts);
+            dropHeaderField(raw, "Date");
+            raw.insert(raw.find("\r\nMessage-ID: ") + 2, std::string("Date: ") + date + "\r\n");
+            char internal[64];
+            std::strftime(internal, sizeof internal, "%d-%b-%Y %H:%M:%S +0000", &parts);
+            const auto done = imap.command("APPEND INBOX (\\Seen) \"" + std::string(internal) + "\" {" +
+                                           std::to_string(raw.size()) + "+}\r\n" + raw);
+            if (done.find(" OK") == std::string::npos) throw std::runtime_error("APPEND failed: " + done);
+        }
+    }
+
+    // Bob's account, for an app of its own.
+    MailAccount account() const {
+        MailAccount account;
+        account.id = Uuid::random();
+        account.email = env.bob().address;
+        account.username = env.bob().name;
+        account.imap = ServerSettings{env.host(), env.imapsPort(), ConnectionSecurity::tls};
+        account.smtp = ServerSettings{env.host(), env.smtpsPort(), ConnectionSecurity::tls};
+        return account;
+    }
+};
 
 // The first item of that name whose text starts with `prefix`.
 std::optional<viewtest::ViewItem> itemNamed(ViewTestSession& session, const std::string& name,
@@ -132,25 +208,52 @@ struct Side {
 };
 
 // One app: the first formatted message of the session, then Down through the rest of the list.
-bool measureOnce(Side& side, int round) {
+// With `server`, the app signs in to it with the password in a keyring on the session's bus, as a
+// person's app does, and trusts the harness's CA.
+bool measureOnce(Side& side, int round, const ServerInbox* server) {
     ViewTestSession::Options options;
     options.program = side.program;
     options.environment = {{"LC_ALL", "C.UTF-8"}, {"TZ", "UTC"}};
     if (::geteuid() == 0) options.environment.emplace_back("QTWEBENGINE_DISABLE_SANDBOX", "1");
     options.outputDirectory = std::filesystem::temp_directory_path() / "bench-reader-key-open";
+    std::optional<MailAccount> account;
+    if (server) {
+        account = server->account();
+        options.program = "/bin/sh";
+        options.arguments = {"-c",
+                             "eval \"$(printf %s \"$KEYRING_UNLOCK\" | gnome-keyring-daemon --unlock "
+                             "--components=secrets)\" >/dev/null || exit 1\n"
+                             "printf %s \"$ACCOUNT_PASSWORD\" | secret-tool store --label=Corvane service "
+                             "app.tandrel.corvane account \"$ACCOUNT_ID\" || exit 1\n"
+                             "unset ACCOUNT_PASSWORD\n"
+                             "exec \"$0\"",
+                             side.program.string()};
+        options.environment.insert(options.environment.end(),
+                                   {{"KEYRING_UNLOCK", Uuid::random().string()},
+                                    {"ACCOUNT_ID", account->id.string()},
+                                    {"ACCOUNT_PASSWORD", server->env.bob().password},
+                                    {"SSL_CERT_FILE", server->env.caFile()}});
+    }
     ViewTestSession session(options);
-    std::vector<std::string> subjects;
-    writeInbox(session.dataHome() / "Corvane", subjects);
+    const std::vector<std::string> subjects = rowSubjectPrefixes();
+    if (server) {
+        if (!AccountStore(session.dataHome() / "Corvane").save({*account})) return false;
+    } else {
+        writeInbox(session.dataHome() / "Corvane");
+    }
     std::filesystem::create_directories(session.configHome() / "Corvane");
     std::ofstream(session.configHome() / "Corvane" / "Defaults.json") << R"({"corvane.onboardingShown": true})";
     if (const auto failed = session.start()) {
         std::fprintf(stderr, "the app didn't start: %s\n", failed->c_str());
         return false;
     }
-    if (!session.waitUntil([&] { return itemNamed(session, "rowSubject", subjects[0]).has_value(); })) {
+    if (!session.waitUntil([&] { return itemNamed(session, "rowSubject", subjects[0]).has_value(); },
+                           std::chrono::seconds(server ? 60 : 10))) {
         std::fprintf(stderr, "the inbox never showed its first row (%s)\n", session.logFile().c_str());
         return false;
     }
+    // The start's sync of the server's inbox is over before the first key.
+    if (server) std::this_thread::sleep_for(std::chrono::seconds(2));
     // The top row, plain: the list has the focus and the engine hasn't started.
     const auto top = *itemNamed(session, "rowSubject", subjects[0]);
     session.click(top);
@@ -230,20 +333,27 @@ bool measureOnce(Side& side, int round) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::optional<ServerInbox> server;
+    if (!arguments.empty() && arguments.front() == "--server") {
+        arguments.erase(arguments.begin());
+        server.emplace();
+    }
     std::vector<Side> sides;
-    sides.emplace_back("this build", argc > 1 ? argv[1] : CORVANE_APP_PROGRAM);
-    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-    if (argc > 3) sides.emplace_back("reference", argv[3]);
+    sides.emplace_back("this build", arguments.size() > 0 ? arguments[0] : CORVANE_APP_PROGRAM);
+    const int rounds = arguments.size() > 1 ? std::max(1, std::atoi(arguments[1].c_str())) : 3;
+    if (arguments.size() > 2) sides.emplace_back("reference", arguments[2]);
     for (int round = 0; round < rounds; ++round)
         for (std::size_t i = 0; i < sides.size(); ++i)
-            if (!measureOnce(sides[(i + std::size_t(round)) % sides.size()], round)) return 1;
+            if (!measureOnce(sides[(i + std::size_t(round)) % sides.size()], round, server ? &*server : nullptr))
+                return 1;
     for (const auto& side : sides) {
         std::vector<double> formatted = side.afterHTML;
         formatted.insert(formatted.end(), side.afterPlain.begin(), side.afterPlain.end());
         std::printf(
-            "%s, key to painted page, median of %d rounds: formatted %.1f ms (target 100; after formatted %.1f, "
+            "%s, key to painted page%s, median of %d rounds: formatted %.1f ms (target 100; after formatted %.1f, "
             "after plain %.1f), first formatted of a session %.1f ms (target 500), plain %.1f ms\n",
-            side.name.c_str(), rounds, median(formatted), median(side.afterHTML), median(side.afterPlain),
+            side.name.c_str(), server ? " (bodies fetched from Dovecot)" : "", rounds, median(formatted), median(side.afterHTML), median(side.afterPlain),
             median(side.first), median(side.plain));
     }
     return 0;

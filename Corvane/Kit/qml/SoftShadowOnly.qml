@@ -3,7 +3,6 @@
 // laid on top stays clean. `shadow` is a map from SoftGlass.shadow(). Windows drawn in software
 // draw no glows (shaders): there the same layers are painted on the CPU.
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Corvane.Kit
 
 Item {
@@ -19,16 +18,16 @@ Item {
     enabled: false
     Accessible.ignored: true
 
+    // Windows drawn in software paint the layers on the CPU. Elsewhere they are glows, in a file of
+    // their own loaded by its name, so that windows drawn in software never load the effects'
+    // module and the shader compiler it maps.
     Loader {
         x: -root.reach
         y: -root.reach
         width: root.width + 2 * root.reach
         height: root.height + 2 * root.reach
-        sourceComponent: SoftGlass.drawnInSoftware ? painted : glow
-    }
-    Component {
-        id: painted
-        PaintedSoftShadow {
+        active: SoftGlass.drawnInSoftware
+        sourceComponent: PaintedSoftShadow {
             shadow: root.shadow
             shapeRadius: root.radius
             reach: root.reach
@@ -36,49 +35,19 @@ Item {
             Accessible.ignored: true
         }
     }
-    Component {
-        id: glow
-        Item {
-            Item {
-                id: layers
-                anchors.fill: parent
-                visible: !root.cutOut
-                SoftShadowLayer {
-                    shade: root.shadow.contact
-                    shapeRadius: root.radius
-                    reach: root.reach
-                    shapeWidth: root.width
-                    shapeHeight: root.height
-                }
-                SoftShadowLayer {
-                    shade: root.shadow.ambient
-                    shapeRadius: root.radius
-                    reach: root.reach
-                    shapeWidth: root.width
-                    shapeHeight: root.height
-                }
-            }
-            Item {
-                id: shapeMask
-                anchors.fill: layers
-                visible: false
-                Rectangle {
-                    x: root.reach
-                    y: root.reach
-                    width: root.width
-                    height: root.height
-                    radius: root.radius
-                    color: "black"
-                    antialiasing: true
-                }
-            }
-            OpacityMask {
-                anchors.fill: layers
-                visible: root.cutOut
-                source: layers
-                maskSource: shapeMask
-                invert: true
-            }
+    Loader {
+        x: -root.reach
+        y: -root.reach
+        width: root.width + 2 * root.reach
+        height: root.height + 2 * root.reach
+        Component.onCompleted: {
+            if (!SoftGlass.drawnInSoftware)
+                setSource("SoftShadowGlow.qml", {
+                    shadow: Qt.binding(() => root.shadow),
+                    shapeRadius: Qt.binding(() => root.radius),
+                    reach: Qt.binding(() => root.reach),
+                    cutOut: Qt.binding(() => root.cutOut)
+                })
         }
     }
 }

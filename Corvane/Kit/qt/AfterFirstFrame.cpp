@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include <QGuiApplication>
 #include <QObject>
 #include <QQuickWindow>
 #include <QTimer>
@@ -24,6 +25,12 @@ void afterFirstFrame(QQuickWindow* window, QObject& context, std::chrono::millis
     };
     QObject::connect(window, &QQuickWindow::frameSwapped, pending, run, Qt::QueuedConnection);
     QTimer::singleShot(latest, pending, run);
+}
+
+QQuickWindow* windowAboutToPaint() {
+    for (auto* window : QGuiApplication::topLevelWindows())
+        if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && quick->isVisible()) return quick;
+    return nullptr;
 }
 
 }  // namespace corvane

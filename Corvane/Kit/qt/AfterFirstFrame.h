@@ -14,4 +14,8 @@ namespace corvane {
 void afterFirstFrame(QQuickWindow* window, QObject& context, std::chrono::milliseconds latest,
                      std::function<void()> work);
 
+// The first shown window: at start, once the event loop runs, the one about to paint its first
+// frame. Null when none is shown.
+QQuickWindow* windowAboutToPaint();
+
 }  // namespace corvane

@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include "Kit/core/ContactsIndex.h"
+#include "Kit/qt/AfterFirstFrame.h"
 #include "Kit/qt/AppModule.h"
 #include "Kit/qt/ContactPhotoProvider.h"
 #include "Kit/qt/ContactsModule.h"
@@ -144,7 +145,11 @@ void ContactsDirectory::askBus() {
 void ContactsDirectory::publishStatus(Status status) {
     status_ = status;
     Q_EMIT changed();
-    if (available()) watchChanges();
+    // The watch loads the address-book libraries (some thirty, about 20 ms on this thread) and
+    // starts the book service: at start the bus answers before the main window's first frame,
+    // which comes first.
+    if (available())
+        afterFirstFrame(windowAboutToPaint(), *this, std::chrono::seconds(1), [this] { watchChanges(); });
 }
 
 void ContactsDirectory::refresh() {

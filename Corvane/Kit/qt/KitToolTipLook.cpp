@@ -1,7 +1,6 @@
 #include "Kit/qt/KitToolTipLook.h"
 
 #include <QDebug>
-#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -23,19 +22,13 @@ void build(QQmlEngine& engine) {
     look->setParent(&engine);
 }
 
-// A window shown before the event loop ran and not yet painted: its first frame comes first.
-QQuickWindow* windowAboutToPaint() {
-    for (auto* window : QGuiApplication::topLevelWindows())
-        if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && quick->isVisible()) return quick;
-    return nullptr;
-}
-
 }  // namespace
 
 void KitToolTipLook::installLater(QQmlEngine& engine) {
     // Building the shared tooltip (a popup of the style's) takes some 20 ms: in the event loop's
     // first turn it would hold up the first frame of the window being shown, so it waits for that
-    // frame, or for a while at most should the window not paint.
+    // frame (a window shown before the event loop ran is about to paint it), or for a while at most
+    // should the window not paint.
     QTimer::singleShot(0, &engine, [&engine] {
         afterFirstFrame(windowAboutToPaint(), engine, std::chrono::seconds(1), [&engine] { build(engine); });
     });

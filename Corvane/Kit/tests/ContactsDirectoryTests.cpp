@@ -8,10 +8,14 @@
 #include <QByteArray>
 #include <QDBusConnection>
 #include <QElapsedTimer>
+#include <QQuickWindow>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
 
 #include "Kit/tests/QtTestApp.h"
 #include "Support/tests/PeakMemory.h"
@@ -71,6 +75,36 @@ TEST(ContactsDirectory, ReadsTheAddressBookLoadsInlinePhotosOnlyAndFollowsChange
     ASSERT_TRUE(test::runUntil([&] { return directory.entries().size() == 4; }));
     EXPECT_GT(directory.photoRevision(), read);
     EXPECT_TRUE(directory.photo("cleo@example.test").isNull());
+}
+
+bool addressBookModuleMapped() {
+    std::ifstream maps("/proc/self/maps");
+    return std::string(std::istreambuf_iterator<char>(maps), {}).find("libcorvane_eds_contacts.so") != std::string::npos;
+}
+
+// At start the bus answers before the main window's first frame: the address books' libraries (some
+// thirty) and their service wait for that frame instead of holding it up.
+TEST(ContactsDirectory, LoadsTheAddressBooksOnlyOnceAShownWindowHasPaintedItsFirstFrame) {
+    const fixtures::EdsSession eds;
+    eds.useBus();
+    test::qtApp();
+    if (addressBookModuleMapped()) GTEST_SKIP() << "an earlier test of this process loaded the module";
+    eds.addContact(vcard("FN:Cleo Park\r\nEMAIL;TYPE=INTERNET:cleo@example.test\r\n"));
+    QQuickWindow window;
+    window.resize(200, 100);
+    window.show();
+    ContactsDirectory directory(QDBusConnection::sessionBus());
+    // The bus's answers alone, as the start runs the store's steps before the window paints.
+    QDeadlineTimer deadline(std::chrono::seconds(20));
+    while (directory.status() == ContactsDirectory::Status::unknown && !deadline.hasExpired()) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(directory.available());
+    EXPECT_FALSE(addressBookModuleMapped());
+    // Once the window has painted, the books are read.
+    ASSERT_TRUE(test::runUntil([&] { return directory.entries().size() == 1; }));
+    EXPECT_TRUE(addressBookModuleMapped());
 }
 
 // A "photo" is decoded as a picture by its own bytes, within a pixel bound: a PDF whose page draws

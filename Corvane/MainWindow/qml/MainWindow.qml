@@ -133,12 +133,14 @@ ThemedWindow {
             SplitView.minimumWidth: mainColumns.readerMinimum(split.width, sidebarPane.visible ? sidebarPane.width : 0)
             // The reader and the Junk reader show nothing until a message is open: they are built
             // in steps after the window's first frame, which doesn't wait for them, and loaded by
-            // file name, so the window's own types don't wait for theirs either.
+            // file name, so the window's own types don't wait for theirs either. A view being built
+            // is already in the window, its bindings not yet evaluated (every part shown, the
+            // header's sender-check seal among them): it shows once it is whole.
             Loader {
                 id: readerPane
                 readonly property bool showsNote: item ? item.showsNote : false
                 anchors.fill: parent
-                visible: mainColumns.reader !== "bulk"
+                visible: status === Loader.Ready && mainColumns.reader !== "bulk"
                 asynchronous: true
                 Component.onCompleted: setSource("ReaderPane.qml", { store: window.store })
             }
@@ -163,7 +165,7 @@ ThemedWindow {
             // after the window's first frame and loaded by file name.
             Loader {
                 anchors.fill: parent
-                visible: !window.store.hasOpenMessage && !readerPane.showsNote && mainColumns.reader !== "bulk"
+                visible: status === Loader.Ready && !window.store.hasOpenMessage && !readerPane.showsNote && mainColumns.reader !== "bulk"
                 asynchronous: true
                 Component.onCompleted: setSource("EmptyReaderView.qml", { store: window.store })
             }

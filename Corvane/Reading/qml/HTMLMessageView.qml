@@ -10,8 +10,20 @@ WebEngineView {
     objectName: !loading && shownUrl === url ? "readerPageLoaded" : "readerPage"
     profile: reader.profile
     // A plain message only hides the view (kept for the next formatted one): its page stays
-    // until the next page comes.
-    Binding on url { value: reader.pageUrl; when: reader.pageUrl.toString().length > 0; restoreMode: Binding.RestoreNone }
+    // until the next page comes. The address is set only when another page is wanted: set again,
+    // even to the same address, the view loads its page anew (a Binding, re-evaluated at each of
+    // the reader's changes, loaded the shown page again at every open of the next message).
+    readonly property url pageUrl: reader.pageUrl
+    // The page last asked for.
+    property string asked
+    onPageUrlChanged: showPage()
+    Component.onCompleted: showPage()
+    function showPage() {
+        const wanted = pageUrl.toString()
+        if (wanted.length === 0 || wanted === asked) return
+        asked = wanted
+        url = pageUrl
+    }
     zoomFactor: mailCommands.readerScale
     backgroundColor: Theme.colors.page
     settings.javascriptEnabled: false
@@ -34,6 +46,12 @@ WebEngineView {
     // The page has painted its current document (what tests wait for).
     property url shownUrl
     onLoadingChanged: function(info) {
+        // A page asked for while another was loading can be dropped by the engine: once that one
+        // is done, the wanted page is asked for again.
+        if (info.status !== WebEngineView.LoadStartedStatus && asked.length > 0 && info.url.toString() !== asked) {
+            url = asked
+            return
+        }
         if (info.status !== WebEngineView.LoadSucceededStatus) return
         shownUrl = info.url
         stale = false

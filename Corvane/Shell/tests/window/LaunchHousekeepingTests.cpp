@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../AppDesktop.h"
+#include "../server/AppMappings.h"
 #include "Support/Uuid.h"
 #include "viewtest/ViewTestSession.h"
 
@@ -57,6 +58,21 @@ TEST(LaunchHousekeeping, AFirstStartCompilesNoViewsIntoTheCacheFolder) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(session.home() / "cache"))
         compiled += entry.path().extension() == ".qmlc";
     EXPECT_EQ(compiled, 0) << "views compiled at run time";
+}
+
+// Windows drawn in software paint the soft shadows on the CPU: the start maps neither the graphical
+// effects module nor the shader compiler it links, with the main window's deferred views built too.
+TEST(LaunchHousekeeping, WindowsDrawnInSoftwareMapNoGraphicalEffects) {
+    ViewTestSession session(AppDesktop::options(ViewTestSession::Display::offscreen, "launch-software-effects"));
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] {
+        return !session.itemsNamed("forwardButton").empty() && !session.itemsNamed("emptyReaderView").empty();
+    })) << session.logFile();
+    const auto mapped = testing::appMappings(session);
+    ASSERT_TRUE(mapped.contains("libQt6Quick.so"));
+    EXPECT_FALSE(mapped.contains("GraphicalEffects"));
+    EXPECT_FALSE(mapped.contains("libQt6ShaderTools"));
 }
 
 }  // namespace
