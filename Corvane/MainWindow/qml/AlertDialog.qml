@@ -26,6 +26,9 @@ Dialog {
     onShownChanged: shown ? open() : close()
     Component.onCompleted: if (shown) open()
     onRejected: cancelled()
+    // The keys go to the button Return answers: a screen reader says the question with it.
+    property Item defaultButton: null
+    onOpened: if (defaultButton) defaultButton.forceActiveFocus()
 
     background: Rectangle {
         radius: 10
@@ -68,6 +71,7 @@ Dialog {
         Repeater {
             model: alert.buttons
             delegate: TandrelButton {
+                id: choice
                 required property string modelData
                 required property int index
                 objectName: alert.objectName + "Button"
@@ -76,6 +80,7 @@ Dialog {
                 Layout.bottomMargin: 16
                 Layout.rightMargin: index === alert.buttons.length - 1 ? 20 : 0
                 onClicked: alert.chosen(index)
+                Component.onCompleted: if (index === 0) alert.defaultButton = choice
             }
         }
     }

@@ -18,6 +18,7 @@ PaletteCard {
         symbol: "command"
         placeholder: "Type a command, a mailbox, a Profile or an account…"
         accessibleName: "Command"
+        keyboardPalette: commandPalette
         text: commandPalette.query
         onEdited: (text) => commandPalette.query = text
         onMoved: (delta) => commandPalette.move(delta)
@@ -37,16 +38,6 @@ PaletteCard {
         highlightFollowsCurrentItem: false
         onCurrentIndexChanged: positionViewAtIndex(currentIndex, ListView.Contain)
         ScrollBar.vertical: ScrollBar {}
-        // Each move of the highlight, said while the field keeps the keys (here, out of the
-        // card's layout).
-        Announcer {
-            id: moveAnnouncer
-            objectName: "commandPaletteAnnouncement"
-            Connections {
-                target: commandPalette
-                function onMoved(spoken) { moveAnnouncer.say(spoken) }
-            }
-        }
         delegate: Column {
             id: entry
             required property var rowData

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Corvane.Kit
 
 // A palette's query row: its symbol, the text field that carries the palette's keys (the arrows
-// move the highlight, Return runs it, Escape closes) and the "esc" keycap.
+// move the highlight, Return runs it, Escape closes) and the "esc" keycap. Each move of the
+// highlight is said while the field keeps the keys: `keyboardPalette` (a KeyboardPalette) names the row.
 RowLayout {
     id: row
     property string symbol
@@ -12,6 +13,7 @@ RowLayout {
     property alias text: field.text
     property alias field: field
     property string accessibleName
+    property var keyboardPalette: null
     signal edited(string text)
     signal moved(int delta)
     signal submitted()
@@ -44,4 +46,12 @@ RowLayout {
         Keys.onEnterPressed: row.submitted()
     }
     KeycapHint { keys: ["esc"]; Accessible.ignored: true }
+    Announcer {
+        id: moveAnnouncer
+        objectName: "paletteMoveAnnouncement"
+        Connections {
+            target: row.keyboardPalette
+            function onMoved(spoken) { moveAnnouncer.say(spoken) }
+        }
+    }
 }

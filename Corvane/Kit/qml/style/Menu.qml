@@ -1,7 +1,21 @@
-// Fusion's Menu, its entries (a submenu's title among them) this style's MenuItem.
+// Fusion's Menu, its entries (a submenu's title among them) this style's MenuItem. A menu that
+// opens on its own (not a submenu, which its parent's entry opens) puts the keys on its first entry
+// that takes them, so that a screen reader says where they are: the menu's list alone holds them
+// otherwise, and nothing is said until an arrow key.
 import QtQuick
 import QtQuick.Controls.Fusion as Fusion
 
 Fusion.Menu {
+    id: control
     delegate: MenuItem {}
+    onOpened: {
+        if (control.parentMenu || control.currentIndex >= 0) return
+        for (let i = 0; i < control.count; ++i) {
+            const entry = control.itemAt(i)
+            if (entry && entry.enabled && entry.visible && entry.focusPolicy !== Qt.NoFocus) {
+                control.currentIndex = i
+                return
+            }
+        }
+    }
 }
