@@ -140,7 +140,7 @@ Window {
         }
         auto* page = loader->property("item").value<QObject*>();
         window->setProperty("loaded", false);
-        page->setProperty("url", ReaderWebEngine::shared().publish(QString::fromStdString(document->html), false));
+        page->setProperty("url", ReaderWebEngine::shared().publish(document->html, false));
         if (!waitFor([this] { return window->property("loaded").toBool(); })) qFatal("the page never loaded");
         const int before = frames;
         waitFor([&] { return frames > before; });

@@ -387,7 +387,7 @@ void BM_LibraryIndexBodiesAgainstDirectSQL(benchmark::State& state) {
                     bench::RealisticMail::make(static_cast<int>(next + i) + static_cast<int>(std::hash<std::string>{}("Bodies") % 1000) * 100'000).raw));
             }
             auto start = std::chrono::steady_clock::now();
-            for (std::uint32_t i = 0; i < kPerRound; ++i) library->indexBodyIfNeeded(*parsed[i], account, "Bodies", next + i);
+            for (std::uint32_t i = 0; i < kPerRound; ++i) library->indexBodyIfNeeded(parsed[i], account, "Bodies", next + i);
             await(f.pool, library->waitForPendingWork(account));
             throughLibrary.push_back(kPerRound / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 

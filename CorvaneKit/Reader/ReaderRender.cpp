@@ -43,14 +43,14 @@ std::optional<SignInLink> checkedSignInLink(const SignInLink& link, const std::s
     return link;
 }
 
-RenderedMessage render(const ParsedMessage& message, const std::optional<std::string>& shieldedHTML,
+RenderedMessage render(const ParsedMessage& message, std::optional<std::string_view> shieldedHTML,
                        const icu::Calendar& calendar, const std::set<std::string>& knownDomains) {
     RenderedMessage rendered;
 
     // The HTML as the sender wrote it, made safe.
     std::optional<std::string> html;
     if (shieldedHTML && !shieldedHTML->empty())
-        html = *shieldedHTML;
+        html = std::string(*shieldedHTML);
     else if (message.htmlBody)
         html = InlineImages::resolve(HTMLSanitizer::sanitize(*message.htmlBody), message.attachments);
 

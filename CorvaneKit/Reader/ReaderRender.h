@@ -25,7 +25,7 @@ namespace ReaderRender {
 // `shieldedHTML` is the privacy shield's HTML (already sanitised, images embedded); an absent or
 // empty one means the message's own HTML body is sanitised here. `knownDomains` are trusted by
 // the link inspector.
-RenderedMessage render(const ParsedMessage& message, const std::optional<std::string>& shieldedHTML,
+RenderedMessage render(const ParsedMessage& message, std::optional<std::string_view> shieldedHTML,
                        const icu::Calendar& calendar, const std::set<std::string>& knownDomains);
 
 // The attachments to list: no cid-inline parts, no technical parts of a signed or encrypted

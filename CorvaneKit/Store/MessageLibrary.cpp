@@ -540,12 +540,11 @@ void MessageLibrary::saveMailboxes(std::vector<Mailbox> mailboxes, const Uuid& a
     });
 }
 
-void MessageLibrary::indexBodyIfNeeded(const ParsedMessage& message, const Uuid& account, std::string mailbox,
-                                       std::uint32_t uid) {
+void MessageLibrary::indexBodyIfNeeded(std::shared_ptr<const ParsedMessage> message, const Uuid& account,
+                                       std::string mailbox, std::uint32_t uid) {
     std::pair<std::string, std::uint32_t> key{std::move(mailbox), uid};
     // A body already in the account's last batch joins it, whether that batch waits or runs:
-    // nothing queued since can change what it writes, so a second parse would be wasted. The
-    // message is copied outside the lock, so the batch may start meanwhile: looked at again below.
+    // nothing queued since can change what it writes, so a second parse would be wasted.
     const auto joined = [&](const std::shared_ptr<BodyBatch>& batch) {
         return batch && !batch->finished && batch->keys.contains(key);
     };
@@ -553,11 +552,7 @@ void MessageLibrary::indexBodyIfNeeded(const ParsedMessage& message, const Uuid&
         const auto open = openBatches_.find(account);
         return open == openBatches_.end() ? nullptr : open->second;
     };
-    {
-        std::lock_guard guard(lock_);
-        if (joined(openBatch())) return;
-    }
-    BodyBatch::Entry entry{std::make_shared<const ParsedMessage>(message), key.first, uid};
+    BodyBatch::Entry entry{std::move(message), key.first, uid};
     {
         std::lock_guard guard(lock_);
         const auto open = openBatch();

@@ -124,9 +124,9 @@ public:
     void deleteMessages(std::vector<std::uint32_t> uids, const Uuid& account, std::string mailbox);
     // Also queued for an empty list.
     void saveMailboxes(std::vector<Mailbox> mailboxes, const Uuid& account);
-    // Indexes the message's body unless the store has it indexed already. The message is copied
-    // into the queued step.
-    void indexBodyIfNeeded(const ParsedMessage& message, const Uuid& account, std::string mailbox,
+    // Indexes the message's body unless the store has it indexed already. The queued step shares
+    // the message: its parts may be megabytes, and it is asked for on every open.
+    void indexBodyIfNeeded(std::shared_ptr<const ParsedMessage> message, const Uuid& account, std::string mailbox,
                            std::uint32_t uid);
     // Returns once every step queued for the account before the call has finished.
     asio::awaitable<void> waitForPendingWork(Uuid account);

@@ -249,7 +249,7 @@ asio::awaitable<std::expected<std::shared_ptr<const ParsedMessage>, std::string>
     };
     auto parsing = asio::co_spawn(store.environment().background, std::move(parse), asio::use_awaitable);
     std::shared_ptr<const ParsedMessage> parsed = co_await std::move(parsing);
-    store.library().indexBodyIfNeeded(*parsed, ref.accountID, ref.path, message.uid);
+    store.library().indexBodyIfNeeded(parsed, ref.accountID, ref.path, message.uid);
     co_return parsed;
 }
 

@@ -22,6 +22,7 @@
 #include "Kit/qt/KitStyle.h"
 #include "Kit/qt/KitToolTipLook.h"
 #include "Kit/qt/ContactsDirectory.h"
+#include "Kit/qt/AccessibleElement.h"
 #include "Kit/qt/NamedActionsItem.h"
 #include "Kit/qt/PaintedSoftShadow.h"
 #include "Kit/qt/PeopleCardModel.h"
@@ -149,6 +150,7 @@ void KitTheme::install(QQmlEngine& engine, KitTheme& theme) {
     PeopleCardModel::registerType();
     NamedActionsItem::registerType();
     TypeStyle::registerType();
+    AccessibleElement::registerType();
     PaintedSoftShadow::registerType();
     engine.addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider);
     ContactsDirectory::install(engine);

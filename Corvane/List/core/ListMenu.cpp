@@ -223,6 +223,13 @@ void ListMenu::performOnSelection(MailStore& store, std::string_view action) {
     else if (action == "snooze") store.changeListUI([](ListUIState& ui) { ui.bulkSnoozeOpen = true; });
 }
 
+bool ListMenu::animated(std::string_view action) {
+    for (const std::string_view moving :
+         {"archive", "trash", "notJunk", "junk", "junkBlock", "mute", "toggleGroup", "archiveAll", "ungroup"})
+        if (action == moving) return true;
+    return false;
+}
+
 std::vector<ListMenuEntry> ListMenu::entries(MailStore& store, const ListRows& rows, const std::set<std::string>& ids) {
     if (const auto* group = groupFor(rows, ids)) return groupMenu(store, *group);
     if (ids.size() >= 2) return selectionMenu(store, rows, ids);

@@ -27,6 +27,10 @@ public:
     // Runs a command of the selection as it stands (the bulk panel's buttons, the several-rows
     // menu): a sender-group row stands for all of its group's conversations.
     static void performOnSelection(MailStore& store, std::string_view action);
+    // Whether the entry `action` runs inside the list's spring (ListMotion): the entries that take
+    // conversations out of the list (archive, trash, junk and back, mute), fold or unfold a sender
+    // group, archive a group's mail or stop grouping.
+    static bool animated(std::string_view action);
 
     // The message lies in its own account's Junk (Trash) mailbox, wherever the list shows it.
     static bool inOwnJunk(const MailStore& store, const MessageSummary& message);

@@ -125,12 +125,12 @@ NamedActionsItem {
     ListView.onReused: { arrival.stop(); arrivalShift.y = 0; inPool = false; pooled = false; opacity = 1; x = 0; swipeOffset = 0; hoveredButton = null; controller.rowShown(index) }
     Timer { id: poolHiding; interval: 100; onTriggered: row.pooled = row.inPool }
 
-    // A row that arrives moves in from the top while it fades in (with Reduce Motion it only
-    // fades). Drawn through a transform and the row's opacity, never its place: the list puts
-    // every row where it belongs at once, so a change that comes before the motion ends leaves
-    // no row behind.
+    // A row that a change inside the list's spring brings moves in from the top while it fades in
+    // (with Reduce Motion it only fades); any other row arrives in its place at once. Drawn through
+    // a transform and the row's opacity, never its place: the list puts every row where it belongs
+    // at once, so a change that comes before the motion ends leaves no row behind.
     transform: Translate { id: arrivalShift }
-    ListView.onAdd: if ((isThread || isGroup) && !(ListView.view && ListView.view.newList)) arrival.restart()
+    ListView.onAdd: if ((isThread || isGroup) && ListView.view && ListView.view.inMotion) arrival.restart()
     ListView.onRemove: { arrival.stop(); arrivalShift.y = 0 }
     ParallelAnimation {
         id: arrival

@@ -68,9 +68,11 @@ Item {
             // When every row is replaced at once (another search, tab or mailbox), the old rows
             // go without their fade and each step is laid out at once, so the old rows' items
             // take the new rows instead of new ones being built while the old ones fade. A new
-            // list starts from its top, its rows without their arrival.
+            // list starts from its top.
             property bool replacing: false
-            property bool newList: false
+            // Rows move in only while the list lays out a change made inside its spring (a group
+            // unfolded, say); rows that come any other way stand in their places at once.
+            property bool inMotion: false
             Connections {
                 target: list.rows
                 function onAllLinesRemoved(newList) {
@@ -81,11 +83,14 @@ Item {
                 }
                 function onLinesReplaced(newList) {
                     messageList.replacing = true
-                    messageList.newList = newList
                     messageList.forceLayout()
                     if (newList) messageList.positionViewAtBeginning()
                     messageList.replacing = false
-                    messageList.newList = false
+                }
+                function onInsertedInMotion() {
+                    messageList.inMotion = true
+                    messageList.forceLayout()
+                    messageList.inMotion = false
                 }
             }
 

@@ -482,20 +482,20 @@ ListRowsModel::Decorations ListRowsModel::decorations(const MessageThread& threa
     return decor;
 }
 
-void ListRowsModel::update(std::vector<ListItem> next) {
+void ListRowsModel::update(std::vector<ListItem> next, bool motion) {
     auto steps = ListItems::changes(*lines_, next);
-    apply(std::move(next), std::move(steps));
+    apply(std::move(next), std::move(steps), motion);
 }
 
-void ListRowsModel::replace(std::vector<ListItem> items) { apply(std::move(items), std::nullopt); }
+void ListRowsModel::replace(std::vector<ListItem> items) { apply(std::move(items), std::nullopt, false); }
 
-void ListRowsModel::update(std::vector<ListItem> next, const Lines& basis,
-                           std::optional<std::vector<ListChange>> steps) {
-    if (basis != lines_) return update(std::move(next));
-    apply(std::move(next), std::move(steps));
+void ListRowsModel::update(std::vector<ListItem> next, const Lines& basis, std::optional<std::vector<ListChange>> steps,
+                           bool motion) {
+    if (basis != lines_) return update(std::move(next), motion);
+    apply(std::move(next), std::move(steps), motion);
 }
 
-void ListRowsModel::apply(std::vector<ListItem> next, std::optional<std::vector<ListChange>> steps) {
+void ListRowsModel::apply(std::vector<ListItem> next, std::optional<std::vector<ListChange>> steps, bool motion) {
     forgetCache();
     known_.reset();
     auto lines = std::make_shared<std::vector<ListItem>>(std::move(next));
@@ -519,6 +519,8 @@ void ListRowsModel::apply(std::vector<ListItem> next, std::optional<std::vector<
             beginInsertRows({}, 0, static_cast<int>(lines->size()) - 1);
             lines_ = std::move(lines);
             endInsertRows();
+            // A new list is never moved in.
+            if (motion && steps) Q_EMIT insertedInMotion();
         }
         Q_EMIT linesReplaced(!steps);
         return;
@@ -591,6 +593,8 @@ void ListRowsModel::apply(std::vector<ListItem> next, std::optional<std::vector<
         release(std::exchange(lines_, std::move(lines)));
     }
     if (!noLineStays) dataChangedEverywhere();
+    if (motion && std::ranges::any_of(*steps, [](const ListChange& step) { return step.kind == ListChange::Kind::insert; }))
+        Q_EMIT insertedInMotion();
 }
 
 std::vector<ListItem>& ListRowsModel::editLines() {

@@ -89,12 +89,13 @@ public:
     // The lines as they stand, shared: they never change while held.
     using Lines = std::shared_ptr<const std::vector<ListItem>>;
 
-    // Makes `items` the lines; `selection` holds the selected row ids.
-    void update(std::vector<ListItem> items);
+    // Makes `items` the lines. `motion`: they show a change made inside the list's spring
+    // (ListMotion), and the lines it inserts move in (`insertedInMotion`).
+    void update(std::vector<ListItem> items, bool motion = false);
     // As above, by `steps` worked out beforehand (ListItems::changes) from `basis` to `items`;
     // compared again when `basis` is no longer the lines.
-    void update(std::vector<ListItem> items, const Lines& basis,
-                std::optional<std::vector<ListChange>> steps);
+    void update(std::vector<ListItem> items, const Lines& basis, std::optional<std::vector<ListChange>> steps,
+                bool motion = false);
     // Makes `items` the lines at once, as a new list: the view starts again from its top.
     void replace(std::vector<ListItem> items);
     Lines lines() const { return lines_; }
@@ -123,6 +124,9 @@ Q_SIGNALS:
     // its top and without motion.
     void allLinesRemoved(bool newList);
     void linesReplaced(bool newList);
+    // Lines were just inserted by a change made inside the list's spring: the view lays them out
+    // at once and moves them in. Lines inserted any other way stand in their places at once.
+    void insertedInMotion();
 
 private:
     // The role's value; nothing where the line has none.
@@ -163,7 +167,7 @@ private:
     // Runs a job on the store's background executor.
     std::function<void(std::function<void()>)> release_;
     void release(std::shared_ptr<std::vector<ListItem>> old);
-    void apply(std::vector<ListItem> next, std::optional<std::vector<ListChange>> steps);
+    void apply(std::vector<ListItem> next, std::optional<std::vector<ListChange>> steps, bool motion);
     // The lines to change in place: copied first while someone shares them.
     std::vector<ListItem>& editLines();
     void dataChangedEverywhere();

@@ -1,5 +1,6 @@
 #include "List/qt/ListViewMenuController.h"
 
+#include "List/core/ListMotion.h"
 #include "List/qt/ListVariants.h"
 #include "List/qt/MessageListController.h"
 #include "MailStore/core/MailStore.h"
@@ -43,8 +44,11 @@ void ListViewMenuController::setConversationView(bool on) {
 void ListViewMenuController::setGroupBySender(bool on) {
     auto* store = list_.mailStore();
     if (!store) return;
-    store->setGroupBySender(on, store->inboxTab());
-    list_.scheduleRefresh();
+    // Another grouping runs inside the list's spring.
+    ListMotion::run([&] {
+        store->setGroupBySender(on, store->inboxTab());
+        list_.scheduleRefresh();
+    });
 }
 
 }  // namespace corvane

@@ -19,6 +19,7 @@
 #include "List/core/LetterContent.h"
 #include "List/core/ListItems.h"
 #include "List/core/ListMenu.h"
+#include "List/core/ListMotion.h"
 #include "List/core/NeedsReplyChip.h"
 #include "List/core/OneTimeCodeRowChip.h"
 #include "List/qt/AttachmentsBrowserModel.h"
@@ -100,6 +101,7 @@ void MessageListController::setStore(MailStore* store) {
     shownSource_.reset();
     shownList_.reset();
     endMove_.reset();
+    motionPending_ = false;
     ++buildTicket_;
     building_ = false;
     rows_ = std::make_shared<const ListRows>();
@@ -176,6 +178,8 @@ void MessageListController::disconnectStore() {
 }
 
 void MessageListController::scheduleRefresh() {
+    // A change made inside the list's spring lends its motion to the lines that show it.
+    if (ListMotion::running()) motionPending_ = true;
     // Several store groups change in one operation: the list is rebuilt once, after it.
     if (refreshPending_) return;
     refreshPending_ = true;
@@ -187,6 +191,7 @@ void MessageListController::refresh() {
     if (!store_) return;
     // While End pages back, the lines wait for the last page rather than follow every one.
     if (awaitingEnd()) return;
+    const bool motion = std::exchange(motionPending_, false);
     // The rows are shared with the store's pipeline, not copied.
     (void)store_->listRows();
     auto rows = store_->listPipeline().sharedRows();
@@ -210,17 +215,20 @@ void MessageListController::refresh() {
         // search starting or ending shows at once.
         if (rows->all.size() >= kLinesInBackground && store_->environment().background && source &&
             source == shownSource_) {
-            buildInBackground(std::move(rows), loadingOlder, std::move(list));
+            buildInBackground(std::move(rows), loadingOlder, std::move(list), motion);
             return;
         }
         ++buildTicket_;  // a long list's lines still being built are out of date
         building_ = false;
         shownSource_ = std::move(source);
         rows_ = std::move(rows);
-        showLines(ListItems::build(*rows_, loadingOlder), list);
+        showLines(ListItems::build(*rows_, loadingOlder), list, motion);
     } else {
         // The same lines: only what they read from the store (pins, mutes, VIPs) may differ.
         model_->touch();
+        // A large list's new rows are still being worked out by the store: the change shows with
+        // them, in its motion.
+        if (store_->listPipeline().computing()) motionPending_ = motion;
     }
     finishRefresh();
 }
@@ -239,11 +247,11 @@ bool MessageListController::anotherList(const LinesList& list) const {
             shownList_->customTab != list.customTab);
 }
 
-void MessageListController::showLines(std::vector<ListItem> items, const LinesList& list) {
+void MessageListController::showLines(std::vector<ListItem> items, const LinesList& list, bool motion) {
     if (anotherList(list))
         model_->replace(std::move(items));
     else
-        model_->update(std::move(items));
+        model_->update(std::move(items), motion);
     shownList_ = list;
 }
 
@@ -257,7 +265,7 @@ void MessageListController::finishRefresh() {
 }
 
 void MessageListController::buildInBackground(std::shared_ptr<const ListRows> rows, bool loadingOlder,
-                                              LinesList list) {
+                                              LinesList list, bool motion) {
     // Spelling out a long list's lines takes longer than a frame: they are built on the
     // background executor while the lines shown stay, and only the newest build is shown.
     const std::uint64_t ticket = ++buildTicket_;
@@ -268,11 +276,12 @@ void MessageListController::buildInBackground(std::shared_ptr<const ListRows> ro
     // The steps from the lines shown are worked out there too, from the lines as they stand now
     // (they stay the same while held); the model compares again if they changed meanwhile.
     asio::post(background, [this, alive, ticket, main, background, rows = std::move(rows), loadingOlder,
-                            basis = model_->lines(), list = std::move(list)]() mutable {
+                            basis = model_->lines(), list = std::move(list), motion]() mutable {
         auto items = ListItems::build(*rows, loadingOlder);
         auto steps = ListItems::changes(*basis, items);
         asio::post(main, [this, alive, ticket, background, rows = std::move(rows), items = std::move(items),
-                          basis = std::move(basis), steps = std::move(steps), list = std::move(list)]() mutable {
+                          basis = std::move(basis), steps = std::move(steps), list = std::move(list),
+                          motion]() mutable {
             const auto drop = [&background](auto... values) {
                 asio::post(background, [... values = std::move(values)] {});
             };
@@ -284,7 +293,7 @@ void MessageListController::buildInBackground(std::shared_ptr<const ListRows> ro
             if (anotherList(list))
                 model_->replace(std::move(items));
             else
-                model_->update(std::move(items), basis, std::move(steps));
+                model_->update(std::move(items), basis, std::move(steps), motion);
             shownList_ = std::move(list);
             // Often the last hold on the lines replaced.
             drop(std::move(basis));
@@ -568,7 +577,12 @@ void MessageListController::trigger(int row, const QString& action) {
     if (!store_) return;
     const auto ids = idsFor(row);
     const auto rows = rows_;  // held while the action changes the store
-    ListMenu::perform(*store_, *rows, ids, action.toStdString());
+    const auto name = action.toStdString();
+    const auto perform = [&] { ListMenu::perform(*store_, *rows, ids, name); };
+    if (ListMenu::animated(name))
+        ListMotion::run(perform);
+    else
+        perform();
 }
 
 void MessageListController::openAttachment(int row, int index) {
@@ -631,7 +645,9 @@ void MessageListController::accessibleAction(int row, const QString& name) {
 
 void MessageListController::toggleGroup(int row) {
     const auto* line = model_ ? model_->item(row) : nullptr;
-    if (store_ && line && line->kind == ListItem::Kind::group) store_->toggleGroupExpanded(line->rowID);
+    if (!store_ || !line || line->kind != ListItem::Kind::group) return;
+    const std::string groupID = line->rowID;  // a copy: the lines change under the call
+    ListMotion::run([&] { store_->toggleGroupExpanded(groupID); });
 }
 
 QVariantList MessageListController::groupActions(int row) const {
@@ -653,11 +669,11 @@ void MessageListController::groupAction(int row, const QString& action) {
     if (action == QLatin1String("read"))
         store_->markSenderGroupRead(groupID);
     else if (action == QLatin1String("archive"))
-        store_->archiveSenderGroup(groupID);
+        ListMotion::run([&] { store_->archiveSenderGroup(groupID); });
 }
 
 void MessageListController::togglePinnedFold() {
-    if (store_) store_->togglePinnedGroupFolded();
+    if (store_) ListMotion::run([&] { store_->togglePinnedGroupFolded(); });
 }
 
 }  // namespace corvane

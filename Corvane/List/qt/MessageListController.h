@@ -226,7 +226,8 @@ private:
     };
     std::optional<LinesList> shownList_;
     bool anotherList(const LinesList& list) const;
-    void showLines(std::vector<ListItem> items, const LinesList& list);
+    // `motion`: the lines show a change made inside the list's spring (ListMotion).
+    void showLines(std::vector<ListItem> items, const LinesList& list, bool motion);
     // End waits for the older pages: how many messages were listed when the last was asked, so
     // that a page that brings none (a failing server) ends the wait with the rows there are.
     struct EndMove {
@@ -239,7 +240,7 @@ private:
     void finishEnd();
     void selectRow(int from, int row, bool extend);
     void finishRefresh();
-    void buildInBackground(std::shared_ptr<const ListRows> rows, bool loadingOlder, LinesList list);
+    void buildInBackground(std::shared_ptr<const ListRows> rows, bool loadingOlder, LinesList list, bool motion);
     std::shared_ptr<const ListRows> rows_ = std::make_shared<const ListRows>();
     std::uint64_t buildTicket_ = 0;  // the newest build of lines; older ones are dropped
     bool building_ = false;
@@ -254,6 +255,7 @@ private:
     std::string endRowID_;
     std::size_t endListed_ = 0;
     bool refreshPending_ = false;
+    bool motionPending_ = false;  // the pending refresh shows a change made inside the list's spring
     bool reduceMotion_ = false;
     bool accessibilityActive_ = false;
     void accessibilityActiveChanged(bool active) override;

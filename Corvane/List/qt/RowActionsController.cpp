@@ -1,6 +1,7 @@
 #include "List/qt/RowActionsController.h"
 
 #include "Kit/core/ListStyleMetrics.h"
+#include "List/core/ListMotion.h"
 #include "List/qt/ListVariants.h"
 #include "List/qt/MessageListController.h"
 #include "MailStore/core/MailStore.h"
@@ -100,7 +101,13 @@ void RowActionsController::swipe(int row, const QString& action) {
     auto* store = list_.mailStore();
     const auto thread = list_.threadAt(row);
     if (!store || !thread) return;
-    if (const auto chosen = SwipeAction::fromRawValue(action.toStdString())) store->performSwipe(*chosen, *thread);
+    const auto chosen = SwipeAction::fromRawValue(action.toStdString());
+    if (!chosen) return;
+    // A swipe that takes the conversation out of the list runs inside the list's spring.
+    if (chosen->removesConversation())
+        ListMotion::run([&] { store->performSwipe(*chosen, *thread); });
+    else
+        store->performSwipe(*chosen, *thread);
 }
 
 }  // namespace corvane

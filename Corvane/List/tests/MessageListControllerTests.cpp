@@ -741,6 +741,69 @@ TEST_F(MessageListControllerTest, TheSenderGroupMenuActsThroughTheGroupsOwnOpera
         << "only the tab shown stops grouping";
 }
 
+// Only the changes the list runs inside its spring move the lines they insert in: grouping by
+// sender, unfolding a group or the pinned section, an archive that leaves a group of one. Lines
+// inserted any other way (new mail, a pin, an undo, a search's results) are told as plain
+// insertions, and stand in their places at once.
+TEST_F(MessageListControllerTest, OnlyChangesInsideTheListsSpringMoveTheirNewLinesIn) {
+    auto& store = startWith({work});
+    auto from = [&](std::uint32_t uid, std::string subject, std::string_view name) {
+        auto summary = mail(uid, "INBOX", work, std::move(subject));
+        summary.from = {MailAddress(name, std::string(name) + "@example.test")};
+        return summary;
+    };
+    std::vector<MessageSummary> inbox{from(4, "Alone", "cleo"), from(3, "One", "ann"), from(2, "Two", "ann"),
+                                      from(1, "Last", "dan")};
+    store.setMessages(inbox);
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    auto& model = list.model();
+    const auto rowOf = [&](const QString& kind, const QString& subject = {}) {
+        for (int i = 0; i < model.rowCount(); ++i)
+            if (model.data(model.index(i), ListRowsModel::kindRole).toString() == kind &&
+                (subject.isEmpty() || model.data(model.index(i), ListRowsModel::subjectRole).toString() == subject))
+                return i;
+        return -1;
+    };
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        bool moves;
+    } changes[] = {
+        {"grouping by sender", [&] { list.viewMenu().setGroupBySender(true); }, true},
+        {"unfolding the group", [&] { list.toggleGroup(rowOf("group")); }, true},
+        {"new mail",
+         [&] {
+             auto arrived = from(9, "Just arrived", "cleo");
+             arrived.date = VirtualClock::defaultStart();
+             inbox.insert(inbox.begin(), arrived);
+             store.setMessages(inbox);
+         },
+         false},
+        {"a pin from the row's menu", [&] { list.trigger(rowOf("thread", "Last"), "pin"); }, false},
+        {"unfolding the pinned section",
+         [&] {
+             list.togglePinnedFold();
+             flush();
+             list.togglePinnedFold();
+         },
+         true},
+        {"an archive from the menu that leaves the group one conversation",
+         [&] { list.trigger(rowOf("thread", "One"), "archive"); }, true},
+        {"its undo", [&] { list.undo(); }, false},
+        {"a search's results", [&] { store.setSearchText("alone"); }, false},
+    };
+    for (const auto& change : changes) {
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy moving(&model, &ListRowsModel::insertedInMotion);
+        change.make();
+        for (int i = 0; i < 5 && inserted.isEmpty(); ++i) flush();
+        EXPECT_FALSE(inserted.isEmpty()) << change.change << " inserted no line";
+        EXPECT_EQ(moving.count(), change.moves ? 1 : 0) << change.change;
+    }
+}
+
 // Every way to snooze that needs a moment opens the snooze sheet: "Custom…" of a conversation's
 // Snooze submenu for that conversation, the selection menu's "Snooze…" for the selection.
 TEST_F(MessageListControllerTest, TheSnoozeSubmenuSnoozesAtOnceAndCustomAndTheSelectionOpenTheSheet) {

@@ -21,9 +21,9 @@ namespace {
 
 OpenMessage loadedEntry(const MessageSummary& summary, std::shared_ptr<const ParsedMessage> parsed,
                         std::optional<PrivacyShield::Result> shield) {
-    OpenMessage entry{summary, std::move(parsed), false, std::nullopt, std::nullopt, nullptr};
+    OpenMessage entry{summary, std::move(parsed), false, std::nullopt, nullptr, nullptr};
     if (shield) {
-        entry.shieldedHTML = std::move(shield->html);
+        entry.shieldedHTML = std::make_shared<const std::string>(std::move(shield->html));
         entry.privacy = std::make_shared<const PrivacyReport>(std::move(shield->report));
     }
     return entry;
@@ -255,7 +255,7 @@ asio::awaitable<std::expected<std::shared_ptr<const ParsedMessage>, std::string>
     };
     auto parsing = asio::co_spawn(background, std::move(parse), asio::use_awaitable);
     std::shared_ptr<const ParsedMessage> parsed = co_await std::move(parsing);
-    library->indexBodyIfNeeded(*parsed, ref.accountID, ref.path, summary.uid);
+    library->indexBodyIfNeeded(parsed, ref.accountID, ref.path, summary.uid);
     co_return parsed;
 }
 

@@ -17,7 +17,10 @@ struct OpenMessage {
     std::shared_ptr<const ParsedMessage> parsed;
     bool isLoading = false;
     std::optional<std::string> error;
-    std::optional<std::string> shieldedHTML;
+    // The privacy shield's HTML, shared: its inline images are embedded in it, often megabytes of
+    // them, and every copy of the open message (the reader's actions, a window, the read-ahead)
+    // holds this one text.
+    std::shared_ptr<const std::string> shieldedHTML;
     std::shared_ptr<const PrivacyReport> privacy;
 
     std::string id() const { return summary.id(); }

@@ -327,6 +327,15 @@ std::vector<CommandPalette::Entry> CommandPalette::entries() const {
                 });
         }
 
+    // A new account, in the main window's account sheet.
+    add("addAccount", "Add Account…", std::nullopt, {"new account", "sign in", "set up"}, std::nullopt, "plus",
+        "Accounts", [this] {
+            store_.changeRequests([](StoreRequests& requests) {
+                requests.editingAccount.reset();
+                requests.showAccountSetup = true;
+            });
+        });
+
     // 7. Every folder of every account.
     for (const auto& account : store_.accounts()) {
         const auto found = store_.mailboxes().find(account.id);

@@ -71,9 +71,13 @@ TEST_F(FolderAndFrontPageViews, TheFolderMenuAndTheFrontPageBuildOverTheStore) {
         std::unique_ptr<QObject> built(component.createWithInitialProperties(view.properties));
         EXPECT_TRUE(built) << view.file << ": " << component.errorString().toStdString();
     }
-    // The menu opens on a folder row and offers its commands.
+    // The menu opens on a folder row and offers its commands; as in the sidebar, it lies in a
+    // window, which its popup opens in.
+    QQuickWindow window;
     QQmlComponent menu(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/FolderRowMenu.qml")));
-    std::unique_ptr<QObject> built(menu.createWithInitialProperties(views[0].properties));
+    auto inWindow = views[0].properties;
+    inWindow.insert(QStringLiteral("parent"), QVariant::fromValue<QObject*>(window.contentItem()));
+    std::unique_ptr<QObject> built(menu.createWithInitialProperties(inWindow));
     ASSERT_TRUE(built);
     QMetaObject::invokeMethod(built.get(), "openFor", Q_ARG(QVariant, 0),
                               Q_ARG(QVariant, QString::fromStdString("mailbox:" + account.id.string() + ":Archive")));

@@ -97,7 +97,25 @@ void ReaderRenderer::touch(const std::string& key) {
     recent_.push_back(key);
 }
 
+void ReaderRenderer::forget(const std::string& key) {
+    entries_.erase(key);
+    outsized_.erase(key);
+    if (const auto at = std::find(recent_.begin(), recent_.end(), key); at != recent_.end()) recent_.erase(at);
+    // Its pages go with it.
+    const auto prefix = key + "|";
+    std::erase_if(documentOrder_, [&](const std::string& doc) {
+        if (!doc.starts_with(prefix)) return false;
+        documentCache_.erase(doc);
+        return true;
+    });
+}
+
 void ReaderRenderer::evict() {
+    // An outsized render goes once nothing holds its message open any more.
+    std::vector<std::string> closed;
+    for (const auto& [key, parsed] : outsized_)
+        if (parsed.expired() && !open_.contains(key)) closed.push_back(key);
+    for (const auto& key : closed) forget(key);
     // The least recently used go first; an open message stays, so the cache may run over its limit
     // for as long as a longer conversation is open.
     auto at = recent_.begin();
@@ -107,23 +125,34 @@ void ReaderRenderer::evict() {
             continue;
         }
         entries_.erase(*at);
+        outsized_.erase(*at);
         at = recent_.erase(at);
     }
 }
 
-void ReaderRenderer::store(const std::string& key, Entry entry) {
+void ReaderRenderer::store(const std::string& key, Entry entry, const std::weak_ptr<const ParsedMessage>& parsed) {
+    const auto& render = entry.render;
+    const std::size_t bytes = render.bodyHTML.size() + render.embeddedHTML.size() +
+                              (render.neutralHTML ? render.neutralHTML->size() : 0) +
+                              (render.neutralEmbeddedHTML ? render.neutralEmbeddedHTML->size() : 0);
     entries_.insert_or_assign(key, std::move(entry));
+    if (bytes > outsized)
+        outsized_.insert_or_assign(key, parsed);
+    else
+        outsized_.erase(key);
     touch(key);
     evict();
     changed();
 }
 
-ReaderRenderer::Entry ReaderRenderer::renderEntry(const ParsedMessage& parsed, const std::optional<std::string>& shielded,
+ReaderRenderer::Entry ReaderRenderer::renderEntry(const ParsedMessage& parsed,
+                                                  const std::shared_ptr<const std::string>& shielded,
                                                   const std::set<std::string>& trusted, const std::string& host) {
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
     Entry entry;
-    entry.render = ReaderRender::render(parsed, shielded, *calendar, trusted);
+    entry.render = ReaderRender::render(parsed, shielded ? std::optional<std::string_view>(*shielded) : std::nullopt,
+                                        *calendar, trusted);
     entry.auth = AuthenticationResults::evaluate(parsed, host);
     // No language recognition service here: a message is never offered for translation.
     return entry;
@@ -133,6 +162,8 @@ void ReaderRenderer::prepare(const std::vector<OpenMessage>& messages, const std
                              const std::function<std::optional<std::string>(const OpenMessage&)>& accountHost) {
     open_.clear();
     for (const auto& message : messages) open_.insert(key(message));
+    // The message left may have been the last hold on an outsized render.
+    evict();
     render(messages, trusted, accountHost);
 }
 
@@ -155,10 +186,10 @@ void ReaderRenderer::render(
         std::weak_ptr<bool> alive = alive_;
         ports_.background([this, alive, messageKey, parsed, shielded, trusted, host] {
             auto rendered = std::make_shared<Entry>(renderEntry(*parsed, shielded, trusted, host));
-            ports_.main([this, alive, messageKey, rendered] {
+            ports_.main([this, alive, messageKey, rendered, held = std::weak_ptr<const ParsedMessage>(parsed)] {
                 if (alive.expired()) return;
                 inFlight_.erase(messageKey);
-                store(messageKey, std::move(*rendered));
+                store(messageKey, std::move(*rendered), held);
             });
         });
     }
@@ -255,10 +286,10 @@ std::unordered_map<std::string, LinkMismatch> ReaderRenderer::mismatchedLinks(co
     return out;
 }
 
-std::optional<ReaderRenderer::Document> ReaderRenderer::document(const OpenMessage& message, DarkMailMode mode,
-                                                                 bool remoteImages, ReaderDocument::BodyFont font) {
+std::shared_ptr<const ReaderRenderer::Document> ReaderRenderer::document(const OpenMessage& message, DarkMailMode mode,
+                                                                         bool remoteImages, ReaderDocument::BodyFont font) {
     const auto* found = entry(message);
-    if (!found || !found->render.isHTML) return std::nullopt;
+    if (!found || !found->render.isHTML) return nullptr;
     const auto theme = ReaderDocument::theme(mode, found->render.design);
     const auto messageKey = key(message);
     const bool quotes = quotesShown_.contains(messageKey);
@@ -266,9 +297,12 @@ std::optional<ReaderRenderer::Document> ReaderRenderer::document(const OpenMessa
     const std::string docKey = messageKey + "|" + themeName(theme) + "|" + (remoteImages ? "r" : "-") + "|o|" +
                                pageThemeID(page) + "|" + (quotes ? "q" : "") + "|" + std::string(fontName(font));
     if (const auto cached = documentCache_.find(docKey); cached != documentCache_.end()) return cached->second;
-    const std::string body = found->render.html(false, theme != ReaderDocument::Theme::light, quotes);
-    Document built{docKey, ReaderDocument::messagePage(body, theme, remoteImages, page, font),
-                   theme != ReaderDocument::Theme::light};
+    // The render's own text, unless its quotes are to be unfolded.
+    const bool adapts = theme != ReaderDocument::Theme::light;
+    const std::string unfolded = quotes && found->render.hasQuotedText ? found->render.html(false, adapts, true) : "";
+    const std::string_view body = unfolded.empty() ? std::string_view(found->render.html(false, adapts)) : unfolded;
+    auto built = std::make_shared<const Document>(
+        Document{docKey, ReaderDocument::messagePage(body, theme, remoteImages, page, font), adapts});
     documentCache_.emplace(docKey, built);
     documentOrder_.push_back(docKey);
     if (documentOrder_.size() > 6) {
@@ -316,12 +350,12 @@ ReaderDocument::ThreadEntry ReaderRenderer::threadEntry(const OpenMessage& messa
     return out;
 }
 
-std::optional<ReaderRenderer::Document> ReaderRenderer::threadDocument(
+std::shared_ptr<const ReaderRenderer::Document> ReaderRenderer::threadDocument(
     const std::vector<OpenMessage>& messages, const std::optional<std::string>& focusedID, DarkMailMode mode,
     bool remoteImages, const std::set<std::string>& expanded,
     const std::function<std::optional<std::uint32_t>(const OpenMessage&)>& ring, ReaderDocument::BodyFont font) {
     for (const auto& message : messages)
-        if (message.parsed && !entry(message)) return std::nullopt;
+        if (message.parsed && !entry(message)) return nullptr;
     const auto lastID = messages.empty() ? std::optional<std::string>() : messages.back().id();
     const Date now = ports_.now ? ports_.now() : corvane::currentDate();
     auto isExpanded = [&](const OpenMessage& message) {
@@ -349,8 +383,8 @@ std::optional<ReaderRenderer::Document> ReaderRenderer::threadDocument(
     entries.reserve(messages.size());
     for (std::size_t i = 0; i < messages.size(); ++i)
         entries.push_back(threadEntry(messages[i], isExpanded(messages[i]), mode, rings[i], now));
-    Document built{threadKey, ReaderDocument::threadPage(entries, mode, remoteImages, page, font),
-                   mode != DarkMailMode::alwaysLight};
+    auto built = std::make_shared<const Document>(
+        Document{threadKey, ReaderDocument::threadPage(entries, mode, remoteImages, page, font), mode != DarkMailMode::alwaysLight});
     threadCache_ = std::make_pair(threadKey, built);
     return built;
 }

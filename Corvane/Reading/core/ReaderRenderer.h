@@ -2,7 +2,9 @@
 // The reader's render cache: the open messages turned into rendered entries off the main thread,
 // the 80 most recently used kept (the open message and every message of the open conversation
 // are never evicted, so a conversation longer than the limit finishes loading), and the pages
-// and display texts built from them. It also holds the reader's per-message state: which
+// and display texts built from them. A render whose texts run past `outsized` (inline images of
+// megabytes) is kept only while something still holds its message open (a reader, a window, the
+// rows read ahead): closed, its memory goes back, and its next open renders it again. It also holds the reader's per-message state: which
 // messages show their quoted text, which may load remote images, and which senders always may.
 // Runs on the main thread; the render work goes to the background port and comes back through
 // the main port.
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -55,6 +58,7 @@ public:
     };
 
     static constexpr std::size_t limit = 80;
+    static constexpr std::size_t outsized = std::size_t(4) << 20;
 
     ReaderRenderer(Ports ports, std::vector<std::string> imageSenders);
 
@@ -99,12 +103,13 @@ public:
     // Links whose text names another site, of every rendered message (earlier messages win).
     std::unordered_map<std::string, LinkMismatch> mismatchedLinks(const std::vector<OpenMessage>& messages) const;
 
-    // The single-message page; nothing before the render or for a message that is not HTML.
-    std::optional<Document> document(const OpenMessage& message, DarkMailMode mode, bool remoteImages,
-                                     ReaderDocument::BodyFont font = ReaderDocument::BodyFont::system);
+    // The single-message page; nothing before the render or for a message that is not HTML. Pages
+    // are shared with the cache: asked for again, one is neither built nor copied again.
+    std::shared_ptr<const Document> document(const OpenMessage& message, DarkMailMode mode, bool remoteImages,
+                                             ReaderDocument::BodyFont font = ReaderDocument::BodyFont::system);
     // The conversation page; nothing while a parsed message waits for its render. `expanded`
     // holds message ids; the newest message is always open. `ring` gives an account colour.
-    std::optional<Document> threadDocument(const std::vector<OpenMessage>& messages,
+    std::shared_ptr<const Document> threadDocument(const std::vector<OpenMessage>& messages,
                                            const std::optional<std::string>& focusedID, DarkMailMode mode,
                                            bool remoteImages, const std::set<std::string>& expanded,
                                            const std::function<std::optional<std::uint32_t>(const OpenMessage&)>& ring,
@@ -129,12 +134,12 @@ public:
     std::function<void()> onChange;
 
 private:
-    void store(const std::string& key, Entry entry);
+    void store(const std::string& key, Entry entry, const std::weak_ptr<const ParsedMessage>& parsed);
     void touch(const std::string& key);
     void evict();
     void changed();
     std::optional<ReaderDocument::PageTheme> currentPageTheme() const;
-    static Entry renderEntry(const ParsedMessage& parsed, const std::optional<std::string>& shielded,
+    static Entry renderEntry(const ParsedMessage& parsed, const std::shared_ptr<const std::string>& shielded,
                              const std::set<std::string>& trusted, const std::string& host);
     ReaderDocument::ThreadEntry threadEntry(const OpenMessage& message, bool expanded, DarkMailMode mode,
                                             const std::optional<std::uint32_t>& ring, Date now) const;
@@ -144,12 +149,15 @@ private:
     std::vector<std::string> recent_;
     std::unordered_set<std::string> inFlight_;
     std::unordered_set<std::string> open_;
+    // The outsized entries, each with its message while that is held open somewhere.
+    std::unordered_map<std::string, std::weak_ptr<const ParsedMessage>> outsized_;
+    void forget(const std::string& key);
     std::set<std::string> quotesShown_;
     std::set<std::string> remoteAllowed_;
     VIPList imageSenders_;
-    std::map<std::string, Document> documentCache_;
+    std::map<std::string, std::shared_ptr<const Document>> documentCache_;
     std::vector<std::string> documentOrder_;
-    std::optional<std::pair<std::string, Document>> threadCache_;
+    std::optional<std::pair<std::string, std::shared_ptr<const Document>>> threadCache_;
     std::unordered_map<std::string, std::string> textCache_;
     std::size_t renderCount_ = 0;
     std::size_t threadBuilds_ = 0;

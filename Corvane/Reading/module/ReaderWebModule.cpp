@@ -3,6 +3,7 @@
 #include "Reading/qt/ReaderWebModule.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QBuffer>
 #include <QPainter>
@@ -22,16 +23,25 @@ using corvane::ReaderWebHooks;
 
 constexpr const char* readerScheme = "corvane-reader";
 
+// A published document read straight from the app's text, which it holds while the engine reads.
+class SharedDocument : public QBuffer {
+public:
+    SharedDocument(std::shared_ptr<const std::string> html, QObject* parent) : QBuffer(parent), html_(std::move(html)) {
+        setData(QByteArray::fromRawData(html_->data(), qsizetype(html_->size())));
+    }
+
+private:
+    std::shared_ptr<const std::string> html_;
+};
+
 class ReaderSchemeHandler : public QWebEngineUrlSchemeHandler {
 public:
     ReaderSchemeHandler(ReaderWebHooks hooks, QObject* parent)
         : QWebEngineUrlSchemeHandler(parent), hooks_(hooks) {}
     void requestStarted(QWebEngineUrlRequestJob* job) override {
-        QByteArray html;
-        if (job->requestMethod() != "GET" || !hooks_.document(job->requestUrl().path(), html))
-            return job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-        auto* body = new QBuffer(job);
-        body->setData(html);
+        auto html = job->requestMethod() == "GET" ? hooks_.document(job->requestUrl().path()) : nullptr;
+        if (!html) return job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        auto* body = new SharedDocument(std::move(html), job);
         body->open(QIODevice::ReadOnly);
         job->reply("text/html;charset=utf-8", body);
     }

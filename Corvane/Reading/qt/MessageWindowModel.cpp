@@ -113,12 +113,13 @@ void MessageWindowModel::reload() {
                 co_return Q_EMIT changed();
             }
             auto shielding = mail->shieldResult(*body);
-            const auto shielded = co_await std::move(shielding);
+            auto shielded = co_await std::move(shielding);
             if (!current()) co_return;
-            OpenMessage loaded{*summary, *body, false, std::nullopt, std::nullopt, nullptr};
+            OpenMessage loaded{*summary, *body, false, std::nullopt, nullptr, nullptr};
             if (shielded) {
-                if (!shielded->html.empty()) loaded.shieldedHTML = shielded->html;
-                loaded.privacy = std::make_shared<const PrivacyReport>(shielded->report);
+                if (!shielded->html.empty())
+                    loaded.shieldedHTML = std::make_shared<const std::string>(std::move(shielded->html));
+                loaded.privacy = std::make_shared<const PrivacyReport>(std::move(shielded->report));
             }
             open_ = std::move(loaded);
             Q_EMIT changed();

@@ -89,10 +89,10 @@ QUrl NativeThreadModel::pageFor(const OpenMessage& message) const {
     const bool remote = renderer.pageAllowsRemote(reader_->messages());
     const auto document = renderer.document(message, DarkMailMode::adapt, remote);
     if (!document) return {};
-    const auto key = document->id + (remote ? "#remote" : "") + (reader_->dark() ? "#dark" : "");
+    const auto key = ReaderModel::pageID(document->id, remote, reader_->dark());
     if (const auto found = pages_.find(key); found != pages_.end()) return found->second;
     if (pages_.size() > 24) pages_.clear();
-    return pages_[key] = ReaderModel::publishPage(document->html, document->followsAppearance, remote, reader_->dark());
+    return pages_[key] = ReaderModel::publishPage(key, document->html, document->followsAppearance, remote, reader_->dark());
 }
 
 QVariant NativeThreadModel::data(const QModelIndex& index, int role) const {

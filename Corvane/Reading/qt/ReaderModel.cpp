@@ -72,8 +72,7 @@ std::function<std::optional<std::string>(const OpenMessage&)> readerAccountHost(
 
 // The engine takes its colour scheme from the desktop once, not from the app's appearance: a page
 // that follows the appearance gets its dark rules switched on (and its light-only rules off) here.
-std::string inAppearance(std::string html, bool dark) {
-    if (!dark) return html;
+std::string inDarkAppearance(std::string html) {
     auto replaceAll = [&html](std::string_view from, std::string_view to) {
         for (auto at = html.find(from); at != std::string::npos; at = html.find(from, at + to.size()))
             html.replace(at, from.size(), to);
@@ -122,8 +121,16 @@ void ReaderModel::useDefaults(std::shared_ptr<DefaultsDomain> defaults) {
     readerDefaults() = std::move(defaults);
 }
 
-QUrl ReaderModel::publishPage(const std::string& html, bool followsAppearance, bool remote, bool dark) {
-    return ReaderWebEngine::shared().publish(qstr(inAppearance(html, dark && followsAppearance)), remote);
+std::string ReaderModel::pageID(const std::string& documentID, bool remote, bool dark) {
+    return documentID + (remote ? "#remote" : "") + (dark ? "#dark" : "");
+}
+
+QUrl ReaderModel::publishPage(const std::string& pageID, const std::string& html, bool followsAppearance, bool remote,
+                              bool dark) {
+    // The engine is made (its scheme registered) before a view is given a page to load.
+    ReaderWebEngine::shared();
+    if (dark && followsAppearance) return ReaderWebEngine::publish(inDarkAppearance(html), remote, pageID);
+    return ReaderWebEngine::publish(html, remote, pageID);
 }
 
 std::optional<std::uint32_t> ReaderModel::accountRing(const MailStore& mail, const OpenMessage& message, bool dark) {
@@ -307,7 +314,7 @@ void ReaderModel::reload() {
     if (const auto* focused = shown(); !focused || focused->id() != copiedFor_) copied_ = false;
     auto& cache = renderer();
     links_.linkGuard = cache.mismatchedLinks(messages_);
-    std::optional<ReaderRenderer::Document> document;
+    std::shared_ptr<const ReaderRenderer::Document> document;
     const bool remote = cache.pageAllowsRemote(messages_);
     // A conversation shows once all its bodies are in: a page per arriving body would reload the
     // view faster than it can paint.
@@ -337,12 +344,12 @@ void ReaderModel::reload() {
     // The same document keeps its URL: a redraw with unchanged inputs never reloads the page.
     if (!document) {
         pageUrl_ = QUrl();
-    } else if (document->id + (remote ? "#remote" : "") + (dark_ ? "#dark" : "") == publishedID_ && !publishedURL_.isEmpty()) {
-        pageUrl_ = publishedURL_;
-    } else {
-        pageUrl_ = ReaderWebEngine::shared().publish(qstr(inAppearance(document->html, dark_ && document->followsAppearance)), remote);
-        publishedID_ = document->id + (remote ? "#remote" : "") + (dark_ ? "#dark" : "");
+    } else if (const auto id = pageID(document->id, remote, dark_); id != publishedID_ || publishedURL_.isEmpty()) {
+        pageUrl_ = publishPage(id, document->html, document->followsAppearance, remote, dark_);
+        publishedID_ = id;
         publishedURL_ = pageUrl_;
+    } else {
+        pageUrl_ = publishedURL_;
     }
     Q_EMIT changed();
     if (conversation_ && !anyLoading) QMetaObject::invokeMethod(this, &ReaderModel::summarize, Qt::QueuedConnection);
@@ -671,7 +678,8 @@ QString ReaderModel::proposedPdfPath() const {
 void ReaderModel::exportPdf(const QString& path) {
     if (messages_.empty() || path.isEmpty()) return;
     const bool remote = renderer().pageAllowsRemote(messages_);
-    printUrl_ = ReaderWebEngine::shared().publish(qstr(renderer().printDocument(messages_, remote)), remote);
+    ReaderWebEngine::shared();
+    printUrl_ = ReaderWebEngine::publish(renderer().printDocument(messages_, remote), remote);
     pdfPath_ = path;
     printStatus_ = QStringLiteral("Exporting…");
     Q_EMIT changed();

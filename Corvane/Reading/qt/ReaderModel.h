@@ -285,8 +285,13 @@ public:
     // Every reader redraws (after a change of the conversation's expanded messages).
     static void reloadAll();
 
-    // Publishes a document for a reader page: dark rules on for a page that follows a dark app.
-    static QUrl publishPage(const std::string& html, bool followsAppearance, bool remote, bool dark);
+    // What a reader page is published under: its document's id, with the remote content policy and
+    // the app's appearance.
+    static std::string pageID(const std::string& documentID, bool remote, bool dark);
+    // Publishes a document for a reader page under its `pageID`: dark rules on for a page that
+    // follows a dark app. Published again, it keeps its URL.
+    static QUrl publishPage(const std::string& pageID, const std::string& html, bool followsAppearance, bool remote,
+                            bool dark);
 
     // The avatar ring of a conversation's message in its page: its account's colour while two
     // accounts or more are set up; none otherwise or for a message the store cannot place.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -27,19 +28,22 @@ namespace {
 
 struct PublishedDocument {
     QString path;
-    QByteArray html;
+    std::shared_ptr<const std::string> html;
     bool allowRemote = false;
+    std::string id;  // empty: published without one
 };
 
 // The documents web views may load, newest last; a few are kept so that a view still loading an
-// older one finds it. Read from the engine's threads.
+// older one finds it: besides the newest, older ones while they come to at most 4 MB, 12 in all. A
+// view reads its document once, when it loads it: a page of megabytes of inline images isn't kept
+// once another document is the newest. Read from the engine's threads.
 class DocumentShelf {
 public:
-    QString put(QByteArray html, bool allowRemote) {
+    QString put(std::shared_ptr<const std::string> html, bool allowRemote, std::string id) {
         std::lock_guard lock(mutex_);
         auto path = QStringLiteral("/document/%1").arg(++counter_);
-        documents_.push_back({path, std::move(html), allowRemote});
-        while (documents_.size() > 12) documents_.pop_front();
+        documents_.push_back({path, std::move(html), allowRemote, std::move(id)});
+        trim();
         return path;
     }
     std::optional<PublishedDocument> find(const QString& path) const {
@@ -48,8 +52,35 @@ public:
             if (document.path == path) return document;
         return std::nullopt;
     }
+    // The path of the document published under `id` with this remote content policy, made the
+    // newest; empty when there is none.
+    QString take(const std::string& id, bool allowRemote) {
+        std::lock_guard lock(mutex_);
+        for (auto at = documents_.begin(); at != documents_.end(); ++at)
+            if (!id.empty() && at->id == id && at->allowRemote == allowRemote) {
+                auto document = std::move(*at);
+                documents_.erase(at);
+                documents_.push_back(std::move(document));
+                trim();
+                return documents_.back().path;
+            }
+        return {};
+    }
 
 private:
+    static constexpr std::size_t olderBytes = std::size_t(4) << 20;
+    void trim() {
+        // From the newest back; the newest always stays.
+        std::size_t first = documents_.size() - 1, kept = 1, older = 0;
+        while (first > 0) {
+            older += documents_[first - 1].html->size();
+            if (older > olderBytes || kept == 12) break;
+            ++kept;
+            --first;
+        }
+        documents_.erase(documents_.begin(), documents_.begin() + std::ptrdiff_t(first));
+    }
+
     mutable std::mutex mutex_;
     std::deque<PublishedDocument> documents_;
     quint64 counter_ = 0;
@@ -65,11 +96,9 @@ bool isReaderPage(const QUrl& url) {
            url.host() == QLatin1String(ReaderWebEngine::host);
 }
 
-bool publishedDocument(const QString& path, QByteArray& html) {
+std::shared_ptr<const std::string> publishedDocument(const QString& path) {
     const auto document = shelf().find(path);
-    if (!document) return false;
-    html = document->html;
-    return true;
+    return document ? document->html : nullptr;
 }
 
 bool requestAllowed(const QUrl& url, const QUrl& page, int kind) {
@@ -119,19 +148,16 @@ void ReaderWebEngine::prepareBeforeApplication() {
     const bool software = softwareGraphicsOnly();
     QQuickWindow::setGraphicsApi(software ? QSGRendererInterface::Software : QSGRendererInterface::OpenGLRhi);
     // The engine still probes the X server's OpenGL as it starts, which alone loads the rasteriser;
-    // without the platform's GLX it finds none and stays in software. The software renderer draws
-    // on the main thread unless given a thread of its own; on one, a list scrolled at full speed
-    // keeps its frames within those of OpenGL on the same CPU. Without a screen (the offscreen
-    // platform) nothing scrolls, and the thread would only delay the first frame. A choice in the
-    // environment stays.
+    // without the platform's GLX it finds none and stays in software. A choice in the environment
+    // stays. The software renderer draws on the main thread: its threaded loop (Qt 6.4) answers an
+    // expose by sending the X server only what changed in the scene, so where a closed window
+    // uncovers another on a desktop without a compositor, the closed one's pixels stay; and a window
+    // destroyed while its render thread is awake can leave that thread asleep for good with the
+    // window's destructor waiting on it, which hangs the quit.
     if (software) {
         if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
             qputenv("QT_XCB_GL_INTEGRATION", "none");
             setForTheAppAlone.push_back("QT_XCB_GL_INTEGRATION");
-        }
-        if (!qEnvironmentVariableIsSet("QSG_RENDER_LOOP") && qgetenv("QT_QPA_PLATFORM") != "offscreen") {
-            qputenv("QSG_RENDER_LOOP", "threaded");
-            setForTheAppAlone.push_back("QSG_RENDER_LOOP");
         }
     }
     // The renderer process serves message after message, so the pages it has left are collected
@@ -147,17 +173,12 @@ void ReaderWebEngine::prepareBeforeApplication() {
 
 void ReaderWebEngine::keepGraphicsToTheApp() {
     if (setForTheAppAlone.empty()) return;
-    // Qt reads both when first asked, not as the application is made: the platform's OpenGL
-    // integration on the first OpenGL question (the engine's, as it starts), the render loop with
-    // the first window. Both are asked now, so that the choices hold for the whole run without
-    // the variables.
-    const auto setByTheApp = [](std::string_view name) {
-        return std::find(setForTheAppAlone.begin(), setForTheAppAlone.end(), name) != setForTheAppAlone.end();
-    };
-    if (setByTheApp("QT_XCB_GL_INTEGRATION")) (void)QOpenGLContext::supportsThreadedOpenGL();
-    if (setByTheApp("QSG_RENDER_LOOP")) {
-        const QQuickWindow first;
-    }
+    // Qt reads the platform's OpenGL integration when first asked an OpenGL question (the engine's,
+    // as it starts), not as the application is made: it is asked now, so that the choice holds for
+    // the whole run without the variable.
+    if (std::find(setForTheAppAlone.begin(), setForTheAppAlone.end(), std::string_view("QT_XCB_GL_INTEGRATION")) !=
+        setForTheAppAlone.end())
+        (void)QOpenGLContext::supportsThreadedOpenGL();
     for (const char* name : setForTheAppAlone) qunsetenv(name);
     setForTheAppAlone.clear();
 }
@@ -182,17 +203,17 @@ QString ReaderWebEngine::print(const QString& pdfPath) {
     return module ? module->print(pdfPath) : QStringLiteral("Couldn't print.");
 }
 
-QUrl ReaderWebEngine::publish(const QString& html, bool allowRemote) {
+QUrl ReaderWebEngine::publish(std::string_view html, bool allowRemote, const std::string& id) {
     QUrl url;
     url.setScheme(QString::fromLatin1(scheme));
     url.setHost(QString::fromLatin1(host));
-    QByteArray body = html.toUtf8();
-    if (!allowRemote) {
-        const auto inert =
-            InertImageSources::strip(std::string_view(body.constData(), std::size_t(body.size())));
-        body = QByteArray(inert.data(), qsizetype(inert.size()));
+    if (auto path = shelf().take(id, allowRemote); !path.isEmpty()) {
+        url.setPath(path);
+        return url;
     }
-    url.setPath(shelf().put(std::move(body), allowRemote));
+    // The one copy the page takes: the engine reads the shelf's text as it stands.
+    auto page = std::make_shared<const std::string>(allowRemote ? std::string(html) : InertImageSources::strip(html));
+    url.setPath(shelf().put(std::move(page), allowRemote, id));
     return url;
 }
 

@@ -6,6 +6,9 @@
 // URLs, except http(s) images of a page published with remote content allowed. Every document
 // shares one origin, so a view moves from message to message inside the renderer process it has;
 // a document loads only as a view's page, never into another one.
+#include <string>
+#include <string_view>
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -34,8 +37,10 @@ public:
     // Paper printing of a finished print page's PDF (the module draws it): the status line to show
     // afterwards ("" when the user cancelled).
     static QString print(const QString& pdfPath);
-    // The URL a web view loads the document from (the engine itself needn't be made for it).
-    static QUrl publish(const QString& html, bool allowRemote);
+    // The URL a web view loads the document from (the engine itself needn't be made for it). A
+    // document published again under the same `id` (and remote content policy) keeps its URL,
+    // so its views don't load it again, and is neither copied nor kept twice.
+    static QUrl publish(std::string_view html, bool allowRemote, const std::string& id = {});
     enum class Request { page, image, other };
     // Whether a request of this kind, for that page, may load (what the filter decides).
     static bool allows(const QUrl& url, const QUrl& page, Request kind);

@@ -2,7 +2,9 @@
 // What the app asks of its web engine module. The web engine and Qt Pdf live in that module, which
 // the app loads on first use and keeps: a start that shows no page neither maps nor relocates them.
 // Plain function pointers, so the boundary stays narrow and needs no shared symbols of ours.
-class QByteArray;
+#include <memory>
+#include <string>
+
 class QObject;
 class QString;
 class QUrl;
@@ -10,8 +12,9 @@ class QUrl;
 namespace corvane {
 
 struct ReaderWebHooks {
-    // The published document at `path`, into `html`; false when there is none (any more).
-    bool (*document)(const QString& path, QByteArray& html);
+    // The published document at `path`, shared with the app (a page may hold megabytes of inline
+    // images); none when there is none (any more).
+    std::shared_ptr<const std::string> (*document)(const QString& path);
     // Whether a request may load: `kind` 0 for the page itself, 1 for an image, 2 for anything else.
     bool (*allows)(const QUrl& url, const QUrl& page, int kind);
 };

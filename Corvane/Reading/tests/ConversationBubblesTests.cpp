@@ -45,7 +45,7 @@ OpenMessage bubbleMessage(std::uint32_t uid, const std::string& from, Date date,
     summary.snippet = "Snippet " + std::to_string(uid);
     const std::string raw = (from.empty() ? "" : "From: " + from + "\r\n") + "Subject: Plans\r\nContent-Type: " +
                             contentType + "\r\n\r\n" + body + "\r\n";
-    return {summary, std::make_shared<ParsedMessage>(std::string_view(raw)), false, std::nullopt, std::nullopt, nullptr};
+    return {summary, std::make_shared<ParsedMessage>(std::string_view(raw)), false, std::nullopt, nullptr, nullptr};
 }
 
 OpenMessage plainBubble(std::uint32_t uid, const std::string& from, Date date, const std::string& text) {

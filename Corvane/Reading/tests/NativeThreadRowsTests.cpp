@@ -21,7 +21,7 @@ OpenMessage rowMessage(std::uint32_t uid, std::vector<std::string> flags, std::v
     summary.flags = std::move(flags);
     summary.snippet = "Snippet " + std::to_string(uid);
     summary.date = std::chrono::sys_days{std::chrono::year{2026} / 12 / 17} + std::chrono::hours{uid};
-    OpenMessage message{summary, nullptr, false, std::nullopt, std::nullopt, nullptr};
+    OpenMessage message{summary, nullptr, false, std::nullopt, nullptr, nullptr};
     if (!raw.empty()) message.parsed = std::make_shared<ParsedMessage>(std::string_view(raw));
     return message;
 }

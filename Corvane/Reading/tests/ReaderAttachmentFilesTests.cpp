@@ -114,7 +114,7 @@ TEST_F(ReaderAttachmentFilesTest, ADragsCopyIsWrittenOffTheMainThreadAndHandedOu
 
 TEST_F(ReaderAttachmentFilesTest, AConversationsRingsTakeTheAccountColourOnlyWithTwoAccounts) {
     const auto open = [&](const MessageSummary& summary) {
-        return OpenMessage{summary, nullptr, false, std::nullopt, std::nullopt, nullptr};
+        return OpenMessage{summary, nullptr, false, std::nullopt, nullptr, nullptr};
     };
     const auto friday = open(first);
     EXPECT_EQ(ReaderModel::accountRing(*store, friday, false), std::nullopt) << "one account: no rings";

@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "MIME/ParsedMessage.h"
 #include "Reading/core/ReaderRenderer.h"
@@ -52,7 +53,7 @@ OpenMessage message(std::uint32_t uid, const std::string& from, const std::strin
     summary.flags = {"\\Seen"};
     const std::string raw = "From: " + from + "\r\nSubject: " + summary.subject +
                             "\r\nContent-Type: text/html; charset=utf-8\r\n\r\n" + html + "\r\n";
-    return {summary, std::make_shared<ParsedMessage>(std::string_view(raw)), false, std::nullopt, std::nullopt, nullptr};
+    return {summary, std::make_shared<ParsedMessage>(std::string_view(raw)), false, std::nullopt, nullptr, nullptr};
 }
 
 std::vector<OpenMessage> conversation(std::uint32_t first, std::size_t count) {
@@ -75,7 +76,7 @@ TEST(ReaderRenderer, KeepsTheEightyMostRecentButNeverEvictsAnOpenConversation) {
     rig.show(thread);
     for (const auto& m : thread) EXPECT_NE(rig.renderer.entry(m), nullptr) << m.summary.uid;
     const auto page = rig.renderer.threadDocument(thread, std::nullopt, DarkMailMode::adapt, false, {}, {});
-    ASSERT_TRUE(page.has_value());
+    ASSERT_TRUE(page);
     EXPECT_NE(page->html.find("Reply 99"), std::string::npos);
     if (getenv("DUMP_THREAD")) { FILE* f = fopen(getenv("DUMP_THREAD"), "w"); fputs(page->html.c_str(), f); fclose(f); }
     EXPECT_EQ(rig.renderer.renderCount(), 81u + 100u);
@@ -86,6 +87,32 @@ TEST(ReaderRenderer, KeepsTheEightyMostRecentButNeverEvictsAnOpenConversation) {
     // Once another message is open, the conversation is subject to the limit again.
     rig.show({message(5000, "bob@example.test", "<p>Other</p>")});
     EXPECT_EQ(rig.renderer.entryCount(), ReaderRenderer::limit);
+}
+
+// A render of megabytes (an inline image) stays only while something holds its message open (a
+// reader, a window, the rows read ahead): once nothing does, it goes at the next open, and opening
+// it again renders it again. A message of ordinary size stays cached as before.
+TEST(ReaderRenderer, AnOutsizedRenderGoesOnceNothingHoldsItsMessageOpen) {
+    RendererRig rig;
+    const std::string image = "<p><img alt=\"Site\" src=\"data:image/png;base64," + std::string(3 << 20, 'A') + "\"></p>";
+    auto photo = std::make_optional(message(1, "ann@example.test", image));
+    const auto closed = OpenMessage::loading(photo->summary);
+    const auto small = message(2, "ann@example.test", "<p>Hi</p>");
+    rig.show({*photo});
+    ASSERT_NE(rig.renderer.entry(closed), nullptr);
+    ASSERT_TRUE(rig.renderer.document(*photo, DarkMailMode::adapt, false));
+    rig.show({small});
+    EXPECT_NE(rig.renderer.entry(closed), nullptr) << "still held (read ahead, say)";
+    photo.reset();
+    rig.show({small});
+    EXPECT_EQ(rig.renderer.entry(closed), nullptr);
+    EXPECT_FALSE(rig.renderer.document(closed, DarkMailMode::adapt, false));
+    rig.show({message(3, "ann@example.test", "<p>Another</p>")});
+    EXPECT_NE(rig.renderer.entry(small), nullptr);
+    const auto renders = rig.renderer.renderCount();
+    rig.show({message(1, "ann@example.test", image)});
+    EXPECT_EQ(rig.renderer.renderCount(), renders + 1);
+    EXPECT_NE(rig.renderer.entry(closed), nullptr);
 }
 
 TEST(ReaderRenderer, TheConversationPageIsRebuiltForAStarAReadMarkARingColourOrMidnight) {

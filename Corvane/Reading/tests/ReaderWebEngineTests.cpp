@@ -17,8 +17,8 @@ namespace {
 using Request = ReaderWebEngine::Request;
 
 TEST(ReaderWebEngine, TheFilterLetsADocumentLoadOnlyAsAPageAndRemoteImagesOnlyIntoAnAllowedOne) {
-    const auto blocked = ReaderWebEngine::publish(QStringLiteral("<p>Blocked</p>"), false);
-    const auto allowed = ReaderWebEngine::publish(QStringLiteral("<p>Allowed</p>"), true);
+    const auto blocked = ReaderWebEngine::publish("<p>Blocked</p>", false);
+    const auto allowed = ReaderWebEngine::publish("<p>Allowed</p>", true);
     ASSERT_EQ(blocked.host(), allowed.host()) << "every document shares one origin";
     auto elsewhere = blocked;
     elsewhere.setHost(QStringLiteral("other"));
@@ -51,6 +51,31 @@ TEST(ReaderWebEngine, TheFilterLetsADocumentLoadOnlyAsAPageAndRemoteImagesOnlyIn
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReaderWebEngine::allows(c.url, c.page, c.kind), c.allowed) << c.name;
+}
+
+// Published again under its id, a document keeps its URL and is kept once. Beside the newest, older
+// documents stay while they come to 4 MB at most (12 in all): a page of megabytes of inline images
+// goes once another is the newest, a dozen ordinary ones all stay.
+TEST(ReaderWebEngine, ADocumentPublishedAgainKeepsItsURLAndAPageOfMegabytesGoesOnceAnotherIsNewest) {
+    const auto shelved = [](const QUrl& url) { return ReaderWebEngine::allows(url, url, Request::page); };
+    const auto first = ReaderWebEngine::publish("<p>One</p>", false, "one");
+    EXPECT_EQ(ReaderWebEngine::publish("<p>One</p>", false, "one"), first);
+    EXPECT_NE(ReaderWebEngine::publish("<p>One</p>", true, "one"), first) << "another remote content policy";
+    EXPECT_NE(ReaderWebEngine::publish("<p>One</p>", false), ReaderWebEngine::publish("<p>One</p>", false))
+        << "without an id, each is a document of its own";
+
+    const auto photo = ReaderWebEngine::publish("<p>" + std::string(5 << 20, 'x') + "</p>", true, "photo");
+    EXPECT_TRUE(shelved(photo));
+    EXPECT_EQ(ReaderWebEngine::publish("", true, "photo"), photo) << "still the newest";
+    const auto next = ReaderWebEngine::publish("<p>Next</p>", false, "next");
+    EXPECT_FALSE(shelved(photo));
+    EXPECT_TRUE(shelved(next));
+
+    std::vector<QUrl> dozen;
+    for (int i = 0; i < 12; ++i)
+        dozen.push_back(ReaderWebEngine::publish("<p>" + std::string(200 << 10, 'y') + "</p>", false, "doc" + std::to_string(i)));
+    for (const auto& url : dozen) EXPECT_TRUE(shelved(url)) << url.toString().toStdString();
+    EXPECT_FALSE(shelved(next)) << "the thirteenth back";
 }
 
 // The windows go to the software renderer only where OpenGL could be nothing but Mesa's rasteriser.

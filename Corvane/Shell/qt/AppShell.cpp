@@ -1,5 +1,6 @@
 #include "Shell/qt/AppShell.h"
 
+#include "Shell/qt/AccessibleGeometry.h"
 #include "Shell/qt/AccessibleItemRemoval.h"
 
 #include <malloc.h>
@@ -302,6 +303,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     ReaderWebEngine::keepGraphicsToTheApp();
     nameApplication();
     new AccessibleItemRemoval(&application);
+    new AccessibleGeometry(&application);
     if (afterApplication) afterApplication();
     QTimer pendingDefaults;
     writePendingDefaults(pendingDefaults, defaults);
@@ -351,7 +353,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     HelpWiring help(engine, defaults, windows);
     settings.bind(engine, windows);
     accounts.bind(engine);
-    OnboardingWindowHost onboarding(engine, [&] {
+    OnboardingWindowHost onboarding(engine, settings.defaultMailApp, [&] {
         return onboardingServices({.defaults = defaults,
                                    .setup = &accounts.setup,
                                    .store = [&store] { return store.exists() ? &store.object().store() : nullptr; },

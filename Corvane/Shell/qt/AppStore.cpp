@@ -19,6 +19,7 @@
 #include "Kit/core/AppLockController.h"
 #include "Kit/core/PrivateNoticeCenter.h"
 #include "Kit/qt/AppLockObject.h"
+#include "List/core/ListMotion.h"
 #include "Platform/DBusNotificationCenter.h"
 #include "Shell/core/AppSystemHookup.h"
 #include "Reading/qt/AttachmentPreviewModel.h"
@@ -114,6 +115,8 @@ StoreObject& AppStore::object() {
         DraftJournalStore::defaultDirectory(environment.supportDirectory), environment.background, environment.clock);
     environment.draftJournal = parts_->journal;
     parts_->store = MailStore::create(std::move(environment));
+    // The store's list changes inside a spring (a row's archive or trash) run inside the list's.
+    parts_->store->animateListChange = ListMotion::spring;
 #ifdef CORVANE_TEST_HOOKS
     // The outbox's runner sleeps in monotonic time: after a move it looks again at what is due.
     if (parts_->testClock)

@@ -383,27 +383,27 @@ TEST_F(MessageLibraryTest, IndexesABodyOnce) {
     struct Case {
         std::string name;
         std::uint32_t first;
-        std::function<void(MessageLibrary&, const ParsedMessage&)> meanwhile;
+        std::function<void(MessageLibrary&, const std::shared_ptr<const ParsedMessage>&)> meanwhile;
         int bodies;
         int batches;
         std::set<std::uint32_t> indexed;
     };
     const std::vector<Case> cases{
         {"the same body twice joins the running batch; another one goes in the next", 9,
-         [this](MessageLibrary& library, const ParsedMessage& message) {
+         [this](MessageLibrary& library, const std::shared_ptr<const ParsedMessage>& message) {
              library.indexBodyIfNeeded(message, a, "INBOX", 9);
              library.indexBodyIfNeeded(message, a, "INBOX", 9);
              library.indexBodyIfNeeded(message, a, "INBOX", 10);  // not stored
          },
          2, 2, {9}},
         {"a write queued behind the batch makes the same body a new request", 10,
-         [this](MessageLibrary& library, const ParsedMessage& message) {
+         [this](MessageLibrary& library, const std::shared_ptr<const ParsedMessage>& message) {
              library.storeMessages({summary(10, 10)}, 1, a, "INBOX");
              library.indexBodyIfNeeded(message, a, "INBOX", 10);
          },
          2, 2, {10}},
     };
-    const ParsedMessage message("Subject: hi\r\nContent-Type: text/plain\r\n\r\nHello there\r\n");
+    const auto message = std::make_shared<const ParsedMessage>("Subject: hi\r\nContent-Type: text/plain\r\n\r\nHello there\r\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto library = spyLibrary();
@@ -439,7 +439,7 @@ TEST_F(MessageLibraryTest, BodiesAskedForBackToBackReachTheStoreTogether) {
     auto entered = spy(a)->entered.get_future();
     asio::co_spawn(executor(), library->page(a, "INBOX", std::nullopt, 10), asio::detached);
     entered.wait();
-    const ParsedMessage message("Subject: hi\r\nContent-Type: text/plain\r\n\r\nHello there\r\n");
+    const auto message = std::make_shared<const ParsedMessage>("Subject: hi\r\nContent-Type: text/plain\r\n\r\nHello there\r\n");
     for (std::uint32_t uid = 1; uid <= 40; ++uid) library->indexBodyIfNeeded(message, a, "INBOX", uid);
     library->indexBodyIfNeeded(message, a, "INBOX", 7);  // asked for again: one parse, one write
     library->deleteMessages({40}, a, "INBOX");  // queued after the bodies: runs after them

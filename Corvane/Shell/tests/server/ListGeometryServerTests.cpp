@@ -2,15 +2,17 @@
 // moves through them: two accounts of mail with short and long previews, attachments, list mail
 // and conversations. After each thing that changes a row's height (the first sync, new mail, a
 // chips line coming and going, a search, the unified inbox) every shown row starts where the one
-// above it ends, and new mail's row moves in from the top while it fades in; another tab shows
-// from its top; Page Up, Page Down, Home and End move through a
-// mailbox of three pages; the list stops when the wheel stops.
+// above it ends, and new mail's row stands in its place at once; another tab shows from its top;
+// rows move in only under the list's spring (the pinned section unfolded), while a typed search's
+// results stand still as they come; Page Up, Page Down, Home and End move through a mailbox of
+// three pages; the list stops when the wheel stops.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -200,11 +202,12 @@ TEST(ListGeometry, EveryRowStartsWhereTheOneAboveEndsAfterEachChange) {
         {"the unified inbox after the first sync", [&] { return app.listShows("All Inboxes", 5); }},
         {"an account's inbox",
          [&] { return app.choose("accountInboxTitle", app.first.email) && app.listShows("Inbox", 5); }},
-        {"new mail, its row moving in from the top while it fades in",
+        {"new mail, its row in its place at once",
          [&] {
              deliverFile(app.env, "rolf", "", "Ann Archer <ann@example.test>", arrived, plainBody("Just now."),
                          std::time(nullptr), false);
-             // Watched without pause while it arrives: where it is drawn and how much of it shows.
+             // Watched without pause from the first look at it: mail that comes by itself doesn't
+             // move in, it shows where it belongs, whole.
              std::vector<ViewItem> seen;
              const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
              while (std::chrono::steady_clock::now() < deadline) {
@@ -212,17 +215,14 @@ TEST(ListGeometry, EveryRowStartsWhereTheOneAboveEndsAfterEachChange) {
                  for (const auto& item : session.itemsShowing(arrived))
                      if (item.window == 0 && item.objectName == "rowSubject") now = item;
                  if (now) seen.push_back(*now);
-                 // One look at it on its way in.
-                 if (now && now->opacity < 0.95 && seen.size() < 4) session.grab("row-arriving-" + std::to_string(seen.size()));
-                 if (now && now->opacity >= 1 && seen.size() > 1 && seen[seen.size() - 2].y == now->y) break;
+                 if (seen.size() >= 6) break;
              }
              if (seen.empty()) return false;
-             const double settledAt = seen.back().y;
-             const bool movedIn = std::ranges::any_of(seen, [&](const ViewItem& item) {
-                 return item.opacity < 0.95 && item.y < settledAt - 1;
-             });
-             EXPECT_TRUE(movedIn) << seen.size() << " looks, none of them above its place and see-through";
-             return seen.back().opacity >= 1;
+             for (const auto& look : seen) {
+                 EXPECT_GE(look.opacity, 0.99) << "see-through at look " << &look - seen.data();
+                 EXPECT_EQ(look.y, seen.back().y) << "away from its place at look " << &look - seen.data();
+             }
+             return true;
          }},
         {"a chips line appearing",
          [&] {
@@ -415,6 +415,141 @@ TEST(ListGeometry, TheListStopsWhenTheWheelStops) {
     EXPECT_GT(stopped, top);
     // And it stays where the wheel left it.
     EXPECT_EQ(listProperty(session, "contentY"), stopped);
+}
+
+// One look at the list's conversation rows, top to bottom: each one's subject, where it is drawn
+// and how much of it shows.
+struct RowLook {
+    std::string subject;
+    double y = 0;
+    double opacity = 1;
+    friend bool operator==(const RowLook&, const RowLook&) = default;
+};
+
+std::vector<RowLook> lookAtRows(ViewTestSession& session) {
+    std::vector<RowLook> rows;
+    for (const auto& subject : session.itemsNamed("rowSubject"))
+        if (subject.window == 0) rows.push_back({subject.text.value_or(""), subject.y, subject.opacity});
+    std::ranges::sort(rows, [](const RowLook& a, const RowLook& b) { return a.y < b.y; });
+    return rows;
+}
+
+// The looks at the rows from now on, each with when it was seen (ms from now), until `done` holds
+// for a look the rows then keep unchanged for `still`; only looks that differ from the one before
+// are kept.
+struct RowLooks {
+    std::vector<std::pair<double, std::vector<RowLook>>> looks;
+    bool ended = false;  // the rows came to rest as `done` wants them
+    double settledMs() const { return looks.empty() ? 0 : looks.back().first; }
+};
+
+RowLooks watchRows(ViewTestSession& session, const std::function<bool(const std::vector<RowLook>&)>& done,
+                   std::chrono::milliseconds still = std::chrono::milliseconds(800)) {
+    using Clock = std::chrono::steady_clock;
+    RowLooks out;
+    const auto start = Clock::now();
+    auto changed = start;
+    while (Clock::now() - start < std::chrono::seconds(30)) {
+        auto rows = lookAtRows(session);
+        const auto at = Clock::now();
+        if (out.looks.empty() || out.looks.back().second != rows) {
+            out.looks.emplace_back(std::chrono::duration<double, std::milli>(at - start).count(), std::move(rows));
+            changed = at;
+        }
+        if (done(out.looks.back().second) && at - changed >= still) {
+            out.ended = true;
+            break;
+        }
+    }
+    return out;
+}
+
+// Rows come into the list with motion only from a change the list's spring runs (the pinned
+// section unfolded moves its conversations in from the top, fading in); rows that come any other
+// way stand where they belong, whole, as soon as they show. A search typed into the field is such a change:
+// its results are still once on screen, under 200 ms after the last key (the median of three
+// searches; the store waits 120 ms of it for more keys).
+TEST(ListGeometry, OnlyTheListsOwnChangesMoveRowsInATypedSearchStandsStillAtOnce) {
+    GeometryApp app("motion", true);
+    const std::string tag = Uuid::random().string().substr(0, 6);
+    const std::time_t old = std::time(nullptr) - 2 * 86400;
+    // Twenty-four conversations, a quarter of them for each of the searched words, half of them in
+    // the Inbox and half in a folder of their own: the search finds the Inbox's at once among the
+    // mail the list holds, the others in the store a moment later.
+    const std::vector<std::string> words{"alder" + tag, "birch" + tag, "cedar" + tag};
+    const std::string folder = "Walks" + tag;
+    for (int i = 0; i < 24; ++i)
+        deliverFile(app.env, "rolf", i < 12 ? "" : folder, "Ann Archer <ann@example.test>",
+                    "Walk " + (i % 4 < 3 ? words[static_cast<std::size_t>(i % 4)] : "elm" + tag) + " " + std::to_string(i),
+                    plainBody("Where we meet."), old - i * 60, true);
+    auto& session = *app.session;
+    ASSERT_FALSE(session.start());
+    ASSERT_TRUE(app.listShows("Inbox", 5)) << session.logFile();
+    ASSERT_TRUE(app.openFolder(folder)) << session.logFile();
+    ASSERT_TRUE(app.openFolder("Inbox")) << session.logFile();
+
+    std::vector<double> settled;
+    for (const auto& word : words) {
+        const auto found = [&](const std::vector<RowLook>& rows) {
+            return rows.size() == 6 && std::ranges::all_of(rows, [&](const RowLook& row) {
+                       return row.subject.find(word) != std::string::npos;
+                   });
+        };
+        ASSERT_TRUE(app.choose("searchField"));
+        ASSERT_TRUE(session.type(word));
+        const auto looks = watchRows(session, found);
+        session.grab("search-" + word.substr(0, 5));
+        ASSERT_TRUE(looks.ended) << word << ": the results never came to rest; see " << session.logFile();
+        settled.push_back(looks.settledMs());
+        // Every look at the search's rows shows each of them whole and where it ends up.
+        const auto& rest = looks.looks.back().second;
+        std::vector<std::string> moving;
+        for (const auto& [at, rows] : looks.looks) {
+            if (rows.empty() || !std::ranges::all_of(rows, [&](const RowLook& row) { return row.subject.find(word) != std::string::npos; }))
+                continue;
+            for (const auto& row : rows) {
+                const auto end = std::ranges::find(rest, row.subject, &RowLook::subject);
+                if (end != rest.end() && (row.opacity < 0.99 || row.y != end->y))
+                    moving.push_back(row.subject + " at " + std::to_string(int(at)) + " ms, opacity " +
+                                     std::to_string(row.opacity) + ", " + std::to_string(int(end->y - row.y)) +
+                                     " above its place");
+            }
+        }
+        EXPECT_TRUE(moving.empty()) << word << ": " << moving.size() << " looks at a result in motion, the first "
+                                    << (moving.empty() ? "" : moving.front());
+        ASSERT_TRUE(session.key("Escape"));
+        ASSERT_TRUE(session.waitUntil([&] {
+            return std::ranges::any_of(lookAtRows(session), [&](const RowLook& row) { return row.subject.find(word) == std::string::npos; });
+        }));
+    }
+    std::ranges::sort(settled);
+    std::printf("typed search at rest after %.0f, %.0f and %.0f ms\n", settled[0], settled[1], settled[2]);
+    EXPECT_LT(settled[1], 200) << "from the last key to the results at rest, ms: " << ::testing::PrintToString(settled);
+
+    // The pinned section, folded and unfolded from its header: the pinned conversation moves in
+    // from the top while it fades in, and comes to rest whole. (The first conversation the Inbox
+    // shows is pinned, whichever it is.)
+    const auto first = lookAtRows(session);
+    ASSERT_FALSE(first.empty());
+    const std::string pinned = first.front().subject;
+    ASSERT_TRUE(session.rightClick(firstNamed(session, "rowSubject", pinned)));
+    ASSERT_TRUE(app.choose("menu_pin"));
+    ASSERT_TRUE(app.choose("sectionTitle", "Pinned"));
+    ASSERT_TRUE(session.waitUntil([&] { return !firstNamed(session, "rowSubject", pinned); }));
+    ASSERT_TRUE(app.choose("sectionTitle", "Pinned"));
+    const auto unfolded = watchRows(session, [&](const std::vector<RowLook>& rows) {
+        return std::ranges::any_of(rows, [&](const RowLook& row) { return row.subject == pinned; });
+    });
+    session.grab("pinned-unfolded");
+    ASSERT_TRUE(unfolded.ended) << session.logFile();
+    const auto rest = std::ranges::find(unfolded.looks.back().second, pinned, &RowLook::subject);
+    EXPECT_GE(rest->opacity, 0.99);
+    const bool movedIn = std::ranges::any_of(unfolded.looks, [&](const auto& look) {
+        return std::ranges::any_of(look.second, [&](const RowLook& row) {
+            return row.subject == pinned && row.opacity < 0.95 && row.y < rest->y - 1;
+        });
+    });
+    EXPECT_TRUE(movedIn) << unfolded.looks.size() << " looks, none with the pinned conversation above its place and see-through";
 }
 
 }  // namespace

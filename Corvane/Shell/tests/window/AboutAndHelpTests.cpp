@@ -116,9 +116,8 @@ TEST_P(AboutAndHelp, WithoutAFeedTheUpdatesSettingsAreOffAndSayWhy) {
 
 INSTANTIATE_TEST_SUITE_P(Appearances, AboutAndHelp, ::testing::Values("light", "dark"));
 
-// Without a GPU the app chooses its graphics through the environment (no OpenGL integration, a
-// render thread), for itself alone: it keeps them, and the browser it starts for a link gets none
-// of them.
+// Without a GPU the app chooses its graphics through the environment (no OpenGL integration), for
+// itself alone: it keeps the choice, and the browser it starts for a link gets none of it.
 TEST(AppEnvironment, AProgramTheAppStartsInheritsNoneOfItsGraphicsChoices) {
     // Whatever the calling shell chose would be the person's choice, passed on as it stands.
     ::unsetenv("QT_XCB_GL_INTEGRATION");
@@ -163,7 +162,7 @@ TEST(AppEnvironment, AProgramTheAppStartsInheritsNoneOfItsGraphicsChoices) {
     EXPECT_TRUE(fromTheApp);
     EXPECT_EQ(graphics, Texts{});
 
-    // The app draws as it chose: its scene on a render thread of its own, no OpenGL rasteriser.
+    // The app draws as it chose: its scene on the main thread, no OpenGL rasteriser.
     const pid_t app = AppDesktop(session).pid();
     ASSERT_GT(app, 0);
     Texts threads;
@@ -173,7 +172,7 @@ TEST(AppEnvironment, AProgramTheAppStartsInheritsNoneOfItsGraphicsChoices) {
         std::getline(comm, name);
         threads.push_back(name);
     }
-    EXPECT_NE(std::find(threads.begin(), threads.end(), "QSGSoftwareRend"), threads.end()) << ::testing::PrintToString(threads);
+    EXPECT_EQ(std::find(threads.begin(), threads.end(), "QSGSoftwareRend"), threads.end()) << ::testing::PrintToString(threads);
     EXPECT_TRUE(std::none_of(threads.begin(), threads.end(), [](const std::string& name) { return name.starts_with("llvmpipe"); }));
 }
 

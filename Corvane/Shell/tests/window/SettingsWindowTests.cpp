@@ -647,12 +647,11 @@ TEST_P(SettingsSearchResults, EveryResultLandsOnARowThatLightsUp) {
     ASSERT_FALSE(failed) << *failed;
     ASSERT_TRUE(session->waitUntil([&] { return mainWindow(*session) >= 0; })) << session->logFile();
     ASSERT_GE(openSettingsWindow(*session), 0) << session->logFile();
-    // Appearance opens its pane without a light; the shortcuts pane lands on its preset choice;
-    // without a profile there is no profile row to light, and the pane opens on its empty list;
-    // before any rule acted there is no activity to show, and the Rules pane opens.
+    // Appearance opens its pane without a light; without a profile there is no profile row to
+    // light, and the pane opens on its empty list; before any rule acted there is no activity to
+    // show, and the Rules pane opens.
     const std::vector<std::pair<std::string, std::string>> landsOnPaneOnly{
         {"appearance", "settingAnchor_menuBar"},
-        {"shortcutPreset", "shortcutPreset"},
         {"ruleActivity", "addRuleButton"},
         {"profiles", "profilesEmpty"},
         {"profileQuietHours", "profilesEmpty"}};
