@@ -2,35 +2,50 @@
 // this is a notification out of sight that shows afresh with each text: a screen reader speaks a
 // notification when it shows. It never takes the focus.
 // Each text is said once, without its surroundings:
-// - it shows in its window's content item, outside the view that says it, since a screen reader
-//   says a notification inside a dialog with the window and the dialog before it;
-// - it shows on the event loop's next turn, after a focus change made by the same action, whose
-//   speech would otherwise cut it off;
+// - it lives in its window's content item, outside the view that says it, since a screen reader
+//   says a notification inside a dialog with the window and the dialog before it; it moves there
+//   as it reaches the window, before it has a text, since a screen reader keeps the first parent
+//   it learns;
+// - it shows `showsAfter` ms later, after a focus change made by the same action and the stream
+//   of changes that follows it: a screen reader's speech of the focus would otherwise cut it off,
+//   and one flooded with changes drops a notification among them;
 // - it hides again once said, so that a view shown again or taken down doesn't show it anew;
-// - texts said in one turn are said together, in order.
+// - a text said before the last one has shown takes its place (a highlight moved on), unless
+//   `joinsWithin` is set: then texts said within that many ms of each other are said together,
+//   in order, none cutting off another unsaid.
 // Usage: Announcer { id: announcer }   …   announcer.say("3 conversations selected")
 import QtQuick
 
 Text {
     id: announcer
+    property int joinsWithin: 0
+    property int showsAfter: 300
     property bool pending: false
+    property double shownAt: 0
+    function joined(message) { return (/[.!?…]$/.test(text) ? text + " " : text + ". ") + message }
     function say(message) {
         if (message.length === 0) return
-        if (pending) {
-            text = (/[.!?…]$/.test(text) ? text + " " : text + ". ") + message
-            return
-        }
+        const joining = joinsWithin > 0 && (pending || (visible && Date.now() - shownAt < joinsWithin))
         visible = false
-        text = message
+        text = joining ? joined(message) : message
         pending = true
-        Qt.callLater(announcer.show)
+        later.restart()
     }
-    function show() {
-        pending = false
+    function adopt() {
         const root = announcer.Window.contentItem
         if (root && parent !== root) parent = root
+    }
+    Component.onCompleted: adopt()
+    // Hidden before it goes: an item taken down while shown shows once more, nameless, on its way.
+    Component.onDestruction: visible = false
+    Window.onContentItemChanged: adopt()
+    function show() {
+        pending = false
+        adopt()
         visible = text.length > 0
-        if (visible) said.restart()
+        if (!visible) return
+        shownAt = Date.now()
+        said.restart()
     }
     textFormat: Text.PlainText
     width: 1; height: 1
@@ -39,6 +54,8 @@ Text {
     visible: false
     Accessible.role: Accessible.Notification
     Accessible.name: text
-    // Long enough for a screen reader to ask for the text, short of any person's next move.
-    Timer { id: said; interval: 1000; onTriggered: announcer.visible = false }
+    // Long enough for a busy screen reader to reach the showing: one that meets the hiding first
+    // drops both, unsaid.
+    Timer { id: said; interval: 5000; onTriggered: announcer.visible = false }
+    Timer { id: later; interval: announcer.showsAfter; onTriggered: announcer.show() }
 }

@@ -23,7 +23,10 @@ Dialog {
     width: Math.min(440, parent ? parent.width - 40 : 440)
     padding: 20
     topPadding: 20
-    onShownChanged: shown ? open() : close()
+    // On the next turn: the field the dialog takes the focus from may change what asked (a typed
+    // recipient becomes a chip) while it still asks.
+    onShownChanged: Qt.callLater(alert.follow)
+    function follow() { shown ? open() : close() }
     Component.onCompleted: if (shown) open()
     onRejected: cancelled()
     // The keys go to the button Return answers: a screen reader says the question with it.

@@ -737,6 +737,10 @@ Popup {
     Announcer {
         id: wizardAnnouncer
         objectName: "wizardAnnouncement"
+        // A test of the guessed servers fails as their step shows: both are said.
+        joinsWithin: 1500
+        // After the page the step or the test changed, which a screen reader hears first.
+        showsAfter: 1000
         readonly property int step: sheet.wizard.step
         readonly property string failure: sheet.wizard.failureAdvice
         onStepChanged: if (sheet.visible) say(sheet.wizard.stepAccessibilityLabel)
