@@ -10,6 +10,8 @@ Fusion.Menu {
     delegate: MenuItem {}
     onOpened: {
         if (control.parentMenu || control.currentIndex >= 0) return
+        // Opened by the pointer on its button: the pointer highlights what it rests on.
+        if (control.parent && control.parent.hovered === true) return
         for (let i = 0; i < control.count; ++i) {
             const entry = control.itemAt(i)
             if (entry && entry.enabled && entry.visible && entry.focusPolicy !== Qt.NoFocus) {

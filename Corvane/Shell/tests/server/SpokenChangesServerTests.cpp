@@ -275,8 +275,7 @@ TEST(SpokenChanges, ToastsOnceAndEachHighlightAloneAfterAnyFocusChange) {
 }
 
 // The search's count once its results are in, a filter chip's state as Space chooses it, and a
-// menu as it opens from the keyboard (the row's Menu key) or the view options, with
-// the entry that has the keys.
+// menu as it opens from the keyboard (the row's Menu key), with the entry that has the keys.
 TEST(SpokenChanges, TheSearchCountAChipsStateAndEachMenuAsItOpens) {
     SpokenApp spoken("ines", "spoken-search-menus", 4);
     ASSERT_NO_FATAL_FAILURE(spoken.start());
@@ -311,9 +310,6 @@ TEST(SpokenChanges, TheSearchCountAChipsStateAndEachMenuAsItOpens) {
                                {"the row's menu", "Menu", OrcaSpeech::saying("Mark as"), true},
                                {"the row's menu closed", "Escape", OrcaSpeech::saying("subject ")},
                            });
-    const auto options = spoken.click("viewOptionsButton", OrcaSpeech::saying("Conversations"));
-    EXPECT_TRUE(OrcaSpeech::saying("Conversations")(options)) << OrcaSpeech::shown(options);
-    spoken.key("Escape", OrcaSpeech::saying("View options"));
 }
 
 // A switch is a check box whose state is said, a theme tile a radio button, and a combo box's new
