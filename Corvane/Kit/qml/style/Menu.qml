@@ -4,6 +4,7 @@
 // otherwise, and nothing is said until an arrow key.
 import QtQuick
 import QtQuick.Controls.Fusion as Fusion
+import QtQuick.Templates as T
 
 Fusion.Menu {
     id: control
@@ -11,7 +12,7 @@ Fusion.Menu {
     onOpened: {
         if (control.parentMenu || control.currentIndex >= 0) return
         // Opened by the pointer on its button: the pointer highlights what it rests on.
-        if (control.parent && control.parent.hovered === true) return
+        if (control.parent instanceof T.AbstractButton && control.parent.hovered) return
         for (let i = 0; i < control.count; ++i) {
             const entry = control.itemAt(i)
             if (entry && entry.enabled && entry.visible && entry.focusPolicy !== Qt.NoFocus) {
