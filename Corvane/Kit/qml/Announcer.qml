@@ -1,15 +1,51 @@
 // What assistive technology is told without a focus change. Qt 6.4 has no announcement event, so
 // this is a notification out of sight that shows afresh with each text: a screen reader speaks a
 // notification when it shows. It never takes the focus.
+// Each text is said once, without its surroundings:
+// - it lives in its window's content item, outside the view that says it, since a screen reader
+//   says a notification inside a dialog with the window and the dialog before it; it moves there
+//   as it reaches the window, before it has a text, since a screen reader keeps the first parent
+//   it learns;
+// - it shows `showsAfter` ms later, after a focus change made by the same action and the stream
+//   of changes that follows it: a screen reader's speech of the focus would otherwise cut it off,
+//   and one flooded with changes drops a notification among them;
+// - it hides again once said, so that a view shown again or taken down doesn't show it anew;
+// - a text said before the last one has shown takes its place (a highlight moved on), unless
+//   `joinsWithin` is set: then texts said within that many ms of each other are said together,
+//   in order, none cutting off another unsaid.
 // Usage: Announcer { id: announcer }   …   announcer.say("3 conversations selected")
 import QtQuick
 
 Text {
     id: announcer
+    property int joinsWithin: 0
+    property int showsAfter: 300
+    property bool pending: false
+    property double shownAt: 0
+    function joined(message) { return (/[.!?…]$/.test(text) ? text + " " : text + ". ") + message }
     function say(message) {
+        if (message.length === 0) return
+        const joining = joinsWithin > 0 && (pending || (visible && Date.now() - shownAt < joinsWithin))
         visible = false
-        text = message
-        visible = message.length > 0
+        text = joining ? joined(message) : message
+        pending = true
+        later.restart()
+    }
+    function adopt() {
+        const root = announcer.Window.contentItem
+        if (root && parent !== root) parent = root
+    }
+    Component.onCompleted: adopt()
+    // Hidden before it goes: an item taken down while shown shows once more, nameless, on its way.
+    Component.onDestruction: visible = false
+    Window.onContentItemChanged: adopt()
+    function show() {
+        pending = false
+        adopt()
+        visible = text.length > 0
+        if (!visible) return
+        shownAt = Date.now()
+        said.restart()
     }
     textFormat: Text.PlainText
     width: 1; height: 1
@@ -18,4 +54,8 @@ Text {
     visible: false
     Accessible.role: Accessible.Notification
     Accessible.name: text
+    // Long enough for a busy screen reader to reach the showing: one that meets the hiding first
+    // drops both, unsaid.
+    Timer { id: said; interval: 5000; onTriggered: announcer.visible = false }
+    Timer { id: later; interval: announcer.showsAfter; onTriggered: announcer.show() }
 }

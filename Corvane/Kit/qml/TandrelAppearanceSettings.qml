@@ -64,7 +64,9 @@ ColumnLayout {
                 activeFocusOnTab: true
                 // Its ring follows the card's corners; the window's ring leaves it to it.
                 readonly property bool ownFocusRing: true
-                Accessible.role: Accessible.Button
+                // One theme of several: a screen reader says which is chosen as it says a radio
+                // button's state.
+                Accessible.role: Accessible.RadioButton
                 Accessible.name: modelData.name
                 Accessible.checkable: true
                 Accessible.checked: modelData.selected

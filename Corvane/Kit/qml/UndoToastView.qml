@@ -31,7 +31,12 @@ Rectangle {
         target: toast.model
         function onChanged() { toast.speak() }
     }
-    Announcer { id: toastAnnouncer; objectName: "toastAnnouncement" }
+    Announcer {
+        id: toastAnnouncer
+        objectName: "toastAnnouncement"
+        // After the rows and the reader the action changed, which a screen reader hears first.
+        showsAfter: 1000
+    }
 
     RowLayout {
         id: row

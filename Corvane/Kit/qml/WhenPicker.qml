@@ -181,4 +181,13 @@ ColumnLayout {
         }
     }
     Shortcut { sequence: "Escape"; enabled: root.picker.hasCancel && root.visible; onActivated: root.picker.cancel() }
+    // Each move of the highlight, said while the field keeps the keys.
+    Announcer {
+        id: moveAnnouncer
+        objectName: "whenMoveAnnouncement"
+        Connections {
+            target: root.picker
+            function onMoved(spoken) { moveAnnouncer.say(spoken) }
+        }
+    }
 }

@@ -88,13 +88,25 @@ QString WhenPickerModel::customWords() const {
 }
 
 void WhenPickerModel::keyDown() {
+    const auto before = picker_.highlighted();
     picker_.down();
     Q_EMIT changed();
+    highlightMoved(before);
 }
 
 void WhenPickerModel::keyUp() {
+    const auto before = picker_.highlighted();
     picker_.up();
     Q_EMIT changed();
+    highlightMoved(before);
+}
+
+void WhenPickerModel::highlightMoved(std::optional<std::size_t> before) {
+    const auto now = picker_.highlighted();
+    if (now == before || !now) return;
+    const auto rows = presets();
+    if (*now < static_cast<std::size_t>(rows.size()))
+        Q_EMIT moved(rows[static_cast<qsizetype>(*now)].toMap().value(QStringLiteral("accessibleName")).toString());
 }
 
 bool WhenPickerModel::submit() {

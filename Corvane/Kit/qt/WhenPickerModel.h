@@ -3,6 +3,7 @@
 // with the keyboard highlight, the steppers' date and time and the confirm button. QML binds to
 // these and forwards keys and clicks; every rule lives in the picker.
 #include <memory>
+#include <optional>
 
 #include <QObject>
 #include <QString>
@@ -61,8 +62,14 @@ Q_SIGNALS:
     void changed();
     // Return found nothing to pick.
     void refused();
+    // The arrow keys moved the highlight onto the preset with this spoken name: the view says it
+    // to assistive technology, the keys staying in the field.
+    void moved(const QString& spoken);
 
 private:
+    // Tells the move of the highlight from `before`, if it moved.
+    void highlightMoved(std::optional<std::size_t> before);
+
     WhenPicker picker_;
 };
 

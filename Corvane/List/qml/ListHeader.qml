@@ -2,6 +2,7 @@ import QtQml.Models
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Corvane.Kit
 
 // The title menu (ListTitleMenu) leads its first row.
@@ -98,6 +99,29 @@ Rectangle {
                 ToolTip.delay: 600
                 ToolTip.text: header.searching ? header.scope.statusTooltip : ""
                 HoverHandler { id: statusHover }
+            }
+            // The count is said once the search's results are in and the typing has paused, and
+            // again only when it changes.
+            Announcer {
+                id: countAnnouncer
+                objectName: "searchCountAnnouncement"
+                property string said
+                readonly property string settled: header.searching && header.scope.resultsIn ? header.scope.statusText : ""
+                onSettledChanged: if (settled.length > 0) countPause.restart()
+                Connections {
+                    target: header
+                    function onSearchingChanged() { if (!header.searching) countAnnouncer.said = "" }
+                }
+                Timer {
+                    id: countPause
+                    interval: 700
+                    onTriggered: {
+                        const count = countAnnouncer.settled
+                        if (count.length === 0 || count === countAnnouncer.said) return
+                        countAnnouncer.said = count
+                        countAnnouncer.say(count)
+                    }
+                }
             }
 
             // Snoozed messages: a moon with their number; an entry brings its message back now.
@@ -350,23 +374,24 @@ Rectangle {
             onImplicitWidthChanged: Qt.callLater(measure)
             onVisibleChanged: Qt.callLater(measure)
             Repeater {
-                // By their number, not the list itself: each change (a count, the chosen filter)
-                // makes a new list, which would make every chip anew and drop the keyboard focus
-                // of the one that has it.
+                // Over the count, not the list: the list is made anew at every choice, and chips
+                // made anew would drop the keyboard focus from the one just chosen, its new state
+                // unsaid.
                 model: header.quickFilters.chips.length
-                delegate: AbstractButton {
+                // One filter of several: a radio button, whose role and state a screen reader
+                // says (a control's role comes from its type; one set in QML doesn't reach it).
+                delegate: T.RadioButton {
                     id: chip
                     required property int index
                     readonly property var modelData: header.quickFilters.chips[index]
                     objectName: "filter_" + modelData.name
                     hoverEnabled: true
+                    // The button's own check carries the state a screen reader tells; a click
+                    // still only asks, and the model keeps one chip on.
                     checkable: false
-                    // The button's own check carries the state a screen reader tells (the attached
-                    // one alone is overwritten by it); a click still only asks.
+                    autoExclusive: false
                     checked: modelData.active
-                    Accessible.role: Accessible.RadioButton
                     Accessible.name: modelData.accessibleName
-                    Accessible.checked: modelData.active
                     ToolTip.visible: hovered
                     ToolTip.delay: 600
                     ToolTip.text: modelData.tooltip

@@ -1,10 +1,11 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Corvane.Kit
 
 // An on/off chip of the search scope bar: a check while on, its symbol while off, and its title
 // unless the row is too narrow for titles.
-AbstractButton {
+T.CheckBox {
     id: chip
     property string title
     property string symbol
@@ -15,13 +16,12 @@ AbstractButton {
     hoverEnabled: true
     implicitHeight: 22
     implicitWidth: row.implicitWidth + 16
-    // The button's own check carries the state a screen reader tells: the attached one alone is
-    // overwritten by the button's when accessibility comes on. A click still only asks (isOn).
+    // A check box, whose role and state a screen reader says: a control's role comes from its
+    // type and its checkable flag (one set in QML doesn't reach it). Its own check carries the
+    // state; a click still only asks (isOn), leaving the state as it is.
     checked: isOn
-    Accessible.role: Accessible.CheckBox
+    nextCheckState: function() { return chip.checkState }
     Accessible.name: title
-    Accessible.checkable: true
-    Accessible.checked: isOn
     ToolTip.visible: hovered
     ToolTip.delay: 600
     ToolTip.text: help

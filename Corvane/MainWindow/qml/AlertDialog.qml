@@ -23,9 +23,15 @@ Dialog {
     width: Math.min(440, parent ? parent.width - 40 : 440)
     padding: 20
     topPadding: 20
-    onShownChanged: shown ? open() : close()
+    // On the next turn: the field the dialog takes the focus from may change what asked (a typed
+    // recipient becomes a chip) while it still asks.
+    onShownChanged: Qt.callLater(alert.follow)
+    function follow() { shown ? open() : close() }
     Component.onCompleted: if (shown) open()
     onRejected: cancelled()
+    // The keys go to the button Return answers: a screen reader says the question with it.
+    property Item defaultButton: null
+    onOpened: if (defaultButton) defaultButton.forceActiveFocus()
 
     background: Rectangle {
         radius: 10
@@ -68,6 +74,7 @@ Dialog {
         Repeater {
             model: alert.buttons
             delegate: TandrelButton {
+                id: choice
                 required property string modelData
                 required property int index
                 objectName: alert.objectName + "Button"
@@ -76,6 +83,7 @@ Dialog {
                 Layout.bottomMargin: 16
                 Layout.rightMargin: index === alert.buttons.length - 1 ? 20 : 0
                 onClicked: alert.chosen(index)
+                Component.onCompleted: if (index === 0) alert.defaultButton = choice
             }
         }
     }

@@ -19,6 +19,7 @@ PaletteCard {
         placeholder: "Type a command, a mailbox, a Profile or an account…"
         accessibleName: "Command"
         accessibleHint: "Type to filter; Up and Down choose; Return runs"
+        keyboardPalette: commandPalette
         text: commandPalette.query
         onEdited: (text) => commandPalette.query = text
         onMoved: (delta) => commandPalette.move(delta)
@@ -38,16 +39,6 @@ PaletteCard {
         highlightFollowsCurrentItem: false
         onCurrentIndexChanged: positionViewAtIndex(currentIndex, ListView.Contain)
         ScrollBar.vertical: ScrollBar {}
-        // Each move of the highlight, said while the field keeps the keys (here, out of the
-        // card's layout).
-        Announcer {
-            id: moveAnnouncer
-            objectName: "commandPaletteAnnouncement"
-            Connections {
-                target: commandPalette
-                function onMoved(spoken) { moveAnnouncer.say(spoken) }
-            }
-        }
         delegate: Column {
             id: entry
             required property var rowData

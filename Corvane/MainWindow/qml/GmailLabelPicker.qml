@@ -19,6 +19,7 @@ PaletteCard {
         symbol: "tag"
         placeholder: labelPalette.placeholder
         accessibleName: "Find or create a label"
+        keyboardPalette: labelPalette
         text: labelPalette.query
         onEdited: (text) => labelPalette.query = text
         onMoved: (delta) => labelPalette.move(delta)

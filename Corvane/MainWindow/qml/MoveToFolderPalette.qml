@@ -17,6 +17,7 @@ PaletteCard {
         symbol: movePalette.symbol
         placeholder: movePalette.placeholder
         accessibleName: movePalette.accessibleName
+        keyboardPalette: movePalette
         text: movePalette.query
         onEdited: (text) => movePalette.query = text
         onMoved: (delta) => movePalette.move(delta)

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Corvane.Kit
 
 // A palette's query row: its symbol, the text field that carries the palette's keys (the arrows
-// move the highlight, Return runs it, Escape closes) and the "esc" keycap.
+// move the highlight, Return runs it, Escape closes) and the "esc" keycap. Each move of the
+// highlight is said while the field keeps the keys: `keyboardPalette` (a KeyboardPalette) names the row.
 RowLayout {
     id: row
     property string symbol
@@ -14,6 +15,7 @@ RowLayout {
     property string accessibleName
     // How the field is worked, told to a screen reader after its prompt.
     property string accessibleHint
+    property var keyboardPalette: null
     signal edited(string text)
     signal moved(int delta)
     signal submitted()
@@ -51,4 +53,12 @@ RowLayout {
         Keys.onEnterPressed: row.submitted()
     }
     KeycapHint { keys: ["esc"]; Accessible.ignored: true }
+    Announcer {
+        id: moveAnnouncer
+        objectName: "paletteMoveAnnouncement"
+        Connections {
+            target: row.keyboardPalette
+            function onMoved(spoken) { moveAnnouncer.say(spoken) }
+        }
+    }
 }

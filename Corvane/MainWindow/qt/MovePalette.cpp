@@ -118,4 +118,14 @@ void MovePalette::close() {
 
 int MovePalette::rowCount() const { return int(shownChoices().size()); }
 
+QString MovePalette::spokenRow(int row) const {
+    const auto shown = rows();
+    if (row < 0 || row >= shown.size()) return {};
+    const auto entry = shown[row].toMap();
+    const auto name = entry.value(QStringLiteral("name")).toString();
+    // The subtitle's dots are read as pauses.
+    const auto subtitle = entry.value(QStringLiteral("subtitle")).toString().replace(QStringLiteral(" · "), QStringLiteral(", "));
+    return subtitle.isEmpty() ? name : name + QStringLiteral(", ") + subtitle;
+}
+
 }  // namespace corvane

@@ -48,6 +48,8 @@ public:
 
 private:
     int rowCount() const override;
+    // The folder's name, and where it lies when the row says so.
+    QString spokenRow(int row) const override;
     void follow();
 
     MailStore& store_;

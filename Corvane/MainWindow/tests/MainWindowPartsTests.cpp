@@ -240,9 +240,14 @@ TEST_F(MainWindowPartsTest, MovePaletteNarrowsTheFoldersAndMovesToTheHighlighted
     EXPECT_EQ(column(rows, "header"), (QStringList{"one@example.test", ""}));
     EXPECT_EQ(column(rows, "symbol"), (QStringList{"archivebox", "trash"}));
 
+    // Each move of the highlight says the folder it lands on; a move held at the last row says nothing.
+    QStringList said;
+    QObject::connect(&palette, &KeyboardPalette::moved, [&](const QString& spoken) { said << spoken; });
     palette.move(1);
     palette.move(1);
     EXPECT_EQ(palette.index(), 1) << "no wrap past the last row";
+    palette.move(-1);
+    EXPECT_EQ(said, (QStringList{"Trash", "Archive"}));
     palette.setQuery("zzz");
     EXPECT_EQ(palette.index(), 0) << "typing goes back to the first row";
     EXPECT_TRUE(palette.rows().isEmpty());

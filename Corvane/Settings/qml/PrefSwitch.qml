@@ -48,11 +48,15 @@ PrefAnchor {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         // The switch shows the stored value only: a click asks for the change, and the value
-        // comes back once it is made (or not, when it is refused).
-        checkable: false
+        // comes back once it is made (or not, when it is refused). It stays checkable, so that a
+        // screen reader meets a check box and says its state, not a push button's.
         checked: row.checked
         enabled: row.switchEnabled
         Accessible.name: row.label
-        onClicked: row.toggled(!row.checked)
+        // Asked first: a change made at once leaves the check as the click set it.
+        onToggled: {
+            row.toggled(checked)
+            checked = Qt.binding(() => row.checked)
+        }
     }
 }

@@ -744,6 +744,21 @@ Popup {
 
     CertificateTrustSheet { model: sheet.wizard.certificate }
 
+    // Each step reached and each failed test are said: the keys stay on the button that asked,
+    // and a screen reader hears no other change.
+    Announcer {
+        id: wizardAnnouncer
+        objectName: "wizardAnnouncement"
+        // A test of the guessed servers fails as their step shows: both are said.
+        joinsWithin: 1500
+        // After the page the step or the test changed, which a screen reader hears first.
+        showsAfter: 1000
+        readonly property int step: sheet.wizard.step
+        readonly property string failure: sheet.wizard.failureAdvice
+        onStepChanged: if (sheet.visible) say(sheet.wizard.stepAccessibilityLabel)
+        onFailureChanged: if (sheet.visible && failure.length > 0) say(failure)
+    }
+
     Shortcut {
         sequences: ["Return", "Enter"]
         enabled: sheet.visible && !sheet.wizard.certificate.certificateShown

@@ -212,22 +212,12 @@ Item {
         }
     }
 
-    // The popup's list, said when it opens on new templates, out of sight.
-    Text {
+    // The popup's list, said when it opens on new templates.
+    Announcer {
         id: popupAnnouncer
-        textFormat: Text.PlainText
-        width: 1; height: 1
-        x: -10; y: -10
-        color: "transparent"
-        Accessible.role: Accessible.AlertMessage
-        Accessible.name: text
         Connections {
             target: root.controller
-            function onPopupAnnounced() {
-                popupAnnouncer.visible = false
-                popupAnnouncer.text = root.controller.popupAnnouncement
-                popupAnnouncer.visible = true
-            }
+            function onPopupAnnounced() { popupAnnouncer.say(root.controller.popupAnnouncement) }
         }
     }
 }

@@ -25,6 +25,17 @@ FocusScope {
     Accessible.ignored: true
 
     RecipientFieldModel { id: tokens }
+    // New chips are said while the field has the keys: the typed text leaves the field, and a
+    // screen reader hears nothing else. What the field turns into a chip as the keys leave it goes
+    // unsaid, after the person has moved on.
+    Announcer {
+        id: chipAnnouncer
+        objectName: "recipientChipAnnouncement"
+        Connections {
+            target: tokens
+            function onAdded(spoken) { if (input.activeFocus) chipAnnouncer.say(spoken) }
+        }
+    }
     TapHandler { onTapped: input.forceActiveFocus() }
 
     Flow {

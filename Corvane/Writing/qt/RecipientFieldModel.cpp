@@ -70,6 +70,15 @@ void RecipientFieldModel::append(std::vector<std::string> tokens) {
     for (std::string& token : tokens) tokens_.push_back(std::move(token));
     endInsertRows();
     Q_EMIT lineChanged();
+    QStringList chips;
+    for (int row = first; row < count(); ++row) {
+        const QModelIndex at = index(row);
+        chips << (data(at, BadRole).toBool()
+                      ? QStringLiteral("\u201C") + data(at, TextRole).toString() +
+                            QStringLiteral("\u201D, which isn't an email address")
+                      : data(at, NameRole).toString());
+    }
+    Q_EMIT added(QStringLiteral("Added ") + chips.join(QStringLiteral(", ")));
 }
 
 void RecipientFieldModel::setTyped(const QString& text) {

@@ -85,6 +85,9 @@ Q_SIGNALS:
     void contentChanged();
     void suggestionsChanged();
     void storeChanged();
+    // What the person typed, pasted or picked became chips, said as one line ("Added Ann Lee,
+    // “no-at-sign”, which isn't an email address"); a line set from outside says nothing.
+    void added(const QString& spoken);
 
 private:
     void append(std::vector<std::string> tokens);

@@ -391,8 +391,16 @@ TEST_F(ComposeWindowModelTest, ThePickersFollowTheirFlagsAStoppedSendIsSaidAPass
     model->setShowReminder(true);
     auto* reminder = qobject_cast<WhenPickerModel*>(model->reminderPicker());
     ASSERT_NE(reminder, nullptr);
+    // Each move of the highlight says the preset it lands on.
+    QStringList movedTo;
+    QObject::connect(reminder, &WhenPickerModel::moved, [&](const QString& spoken) { movedTo << spoken; });
     reminder->keyDown();
     reminder->keyDown();
+    const auto presets = reminder->presets();
+    ASSERT_GE(presets.size(), 2);
+    EXPECT_EQ(movedTo, (QStringList{presets[0].toMap().value("accessibleName").toString(),
+                                    presets[1].toMap().value("accessibleName").toString()}));
+    EXPECT_TRUE(movedTo.front().startsWith(presets[0].toMap().value("title").toString() + ", ")) << movedTo.front().toStdString();
     ASSERT_TRUE(reminder->submit());
     EXPECT_EQ(model->followUpDays(), 3);
     EXPECT_EQ(model->reminderText(), "3 days");

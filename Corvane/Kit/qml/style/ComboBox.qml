@@ -1,7 +1,10 @@
 // Fusion's ComboBox, the entries of its list this style's MenuItem (the chosen one shows in a text
-// field, plain already).
+// field, plain already). A new value chosen with the arrow keys while the list is closed is said:
+// the box keeps the focus, and a screen reader hears no other change.
 import QtQuick
 import QtQuick.Controls.Fusion as Fusion
+// The kit's views, for its announcer (the style is a module of its own).
+import "qrc:/corvane/qml" as KitViews
 
 Fusion.ComboBox {
     id: control
@@ -20,4 +23,6 @@ Fusion.ComboBox {
         highlighted: control.highlightedIndex === index
         hoverEnabled: control.hoverEnabled
     }
+    onDisplayTextChanged: if (control.activeFocus && !control.popup.visible) valueAnnouncer.say(control.displayText)
+    KitViews.Announcer { id: valueAnnouncer; objectName: "comboValueAnnouncement" }
 }

@@ -28,11 +28,19 @@ struct RecipientFieldModelTest : ::testing::Test {
     RecipientFieldModel model;
 };
 
+// The new chips are said, the bad one with why; a line set from a draft says nothing.
 TEST_F(RecipientFieldModelTest, PastedListBecomesTokensWithTheBadOneMarked) {
+    QStringList said;
+    QObject::connect(&model, &RecipientFieldModel::added, [&](const QString& spoken) { said << spoken; });
+    model.setLine(QStringLiteral("zed@example.org"));
     model.setTyped(QStringLiteral("Ann <ann@example.org>; no-at-sign, bo@example.org\n"));
-    EXPECT_EQ(model.line(), QStringLiteral("Ann <ann@example.org>, no-at-sign, bo@example.org"));
-    EXPECT_EQ(bad(), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(model.line(), QStringLiteral("zed@example.org, Ann <ann@example.org>, no-at-sign, bo@example.org"));
+    EXPECT_EQ(bad(), (std::vector<bool>{false, false, true, false}));
     EXPECT_EQ(model.typed(), QString());
+    model.setTyped(QStringLiteral("cy@example.org"));
+    model.commitTyped();
+    EXPECT_EQ(said, (QStringList{QString::fromUtf8("Added Ann, \u201Cno-at-sign\u201D, which isn't an email address, bo@example.org"),
+                                 QStringLiteral("Added cy@example.org")}));
 }
 
 TEST_F(RecipientFieldModelTest, SuggestionKeysPickAndTheFieldNeverSuggestsItsOwnTokens) {

@@ -1,0 +1,463 @@
+// What Orca itself says of the changes a person makes from the keyboard, against the harness's
+// Dovecot: a toast once and never again as it goes, a palette's and the snooze picker's highlight
+// alone, a move's toast after the list that takes the keys back, the search's count, a filter
+// chip's, a switch's and a theme's state, a combo box's new value, a new recipient, a menu or a
+// question as it opens, and the set-up wizard's steps and failed test. Each is read from Orca's
+// log ("SPEECH OUTPUT") and waited for; only the absence of an empty repeat is waited out.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../AppDesktop.h"
+#include "../window/WindowQueries.h"
+#include "SignedInApp.h"
+#include "Support/Uuid.h"
+#include "mailserver/MailServerEnv.h"
+#include "viewtest/OrcaSpeech.h"
+#include "viewtest/ViewTestSession.h"
+
+namespace corvane::testing {
+namespace {
+
+using viewtest::OrcaSpeech;
+using viewtest::ViewItem;
+using viewtest::ViewTestSession;
+using Said = std::vector<std::string>;
+
+// One plain message in the user's Inbox, as delivery would leave it, already read: marking a
+// message read as the list reaches it floods Orca with changes, and a flooded Orca drops all but
+// the focus.
+void spokenChangesDeliver(const fixtures::MailServerEnv& env, const std::string& user, const std::string& subject,
+                          const std::string& id, std::time_t when) {
+    const auto maildir = std::filesystem::path(env.root()) / "mail" / user / "Maildir";
+    for (const auto& part : {maildir, maildir / "cur", maildir / "new", maildir / "tmp"}) {
+        std::filesystem::create_directories(part);
+        (void)::chown(part.c_str(), 5000, 5000);
+    }
+    char date[64];
+    std::tm tm{};
+    gmtime_r(&when, &tm);
+    std::strftime(date, sizeof date, "%a, %d %b %Y %H:%M:%S +0000", &tm);
+    const auto file = maildir / "cur" / (std::to_string(when) + "." + Uuid::random().string() + ".corvane:2,S");
+    std::ofstream(file, std::ios::binary) << "From: Eva Ernst <eva@example.test>\r\nTo: " << user << "@" << env.domain()
+                                          << "\r\nSubject: " << subject << "\r\nDate: " << date << "\r\nMessage-ID: <"
+                                          << id << "@example.test>\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n"
+                                          << subject << ".\r\n";
+    (void)::chown(file.c_str(), 5000, 5000);
+}
+
+// Holds once a line said is exactly `line`.
+OrcaSpeech::Heard sayingLine(const std::string& line) {
+    return [line](const Said& said) { return std::ranges::find(said, line) != said.end(); };
+}
+
+// Holds once lines said contain each of `words`, one line after the other.
+OrcaSpeech::Heard sayingInOrder(const std::vector<std::string>& words) {
+    return [words](const Said& said) {
+        auto at = said.begin();
+        for (const auto& word : words) {
+            at = std::ranges::find_if(at, said.end(),
+                                      [&](const std::string& line) { return line.find(word) != std::string::npos; });
+            if (at == said.end()) return false;
+            ++at;
+        }
+        return true;
+    };
+}
+
+// An announcement with nothing in it: a notification shown again as its view went.
+bool holdsEmptyNotification(const Said& said) {
+    return std::ranges::any_of(said, [](const std::string& line) { return line == "notification." || line == "notification"; });
+}
+
+// Said with the window or a dialog around it.
+bool holdsSurroundings(const Said& said) {
+    return std::ranges::any_of(said, [](const std::string& line) {
+        return line.find("dialog") != std::string::npos || line.find("Corvane") != std::string::npos;
+    });
+}
+
+// The items whose object names start with `prefix`, top to bottom.
+std::vector<ViewItem> spokenChangesRows(ViewTestSession& session, const std::string& prefix) {
+    std::vector<ViewItem> rows;
+    for (const auto& item : session.items())
+        if (item.objectName.starts_with(prefix)) rows.push_back(item);
+    std::ranges::stable_sort(rows, {}, &ViewItem::y);
+    return rows;
+}
+
+// The app with Orca beside it, its keys pressed through the X server as a person's are.
+struct SpokenApp {
+    SpokenApp(const std::string& user, const std::string& name, int messages)
+        : app(user, name, nlohmann::json{{"corvane.onboardingShown", true}}.dump(),
+              [](ViewTestSession::Options& o) { OrcaSpeech::runBeside(o); }),
+          session(app.session),
+          desktop(app.session) {
+        const std::time_t now = std::time(nullptr);
+        for (int i = 0; i < messages; ++i) {
+            subjects.push_back("Spoken " + std::to_string(i) + " " + tag);
+            spokenChangesDeliver(app.env, user, subjects.back(), "spoken-" + std::to_string(i) + "-" + tag,
+                                 now - 100 - static_cast<std::time_t>(i) * 60);
+        }
+    }
+
+    // Started, its rows shown and the first one holding the keys.
+    void start() {
+        const auto failed = session.start();
+        ASSERT_FALSE(failed) << *failed;
+        orca = std::make_unique<OrcaSpeech>(session);
+        ASSERT_TRUE(session.waitUntil([&] { return row(subjects.front()).has_value(); }, std::chrono::seconds(60)))
+            << session.logFile();
+        // The list has the keys from the start (the first key may only say the row it is on):
+        // down to the second row and back, each row said.
+        Said said;
+        for (int presses = 0; presses < 3 && !OrcaSpeech::saying("subject " + subjects.at(1))(said); ++presses)
+            said = key("Down", OrcaSpeech::saying("subject "));
+        ASSERT_TRUE(OrcaSpeech::saying("subject " + subjects.at(1))(said)) << OrcaSpeech::shown(said);
+        said = key("Up", OrcaSpeech::saying("subject " + subjects.front()));
+        ASSERT_TRUE(OrcaSpeech::saying("subject " + subjects.front())(said)) << OrcaSpeech::shown(said);
+    }
+
+    std::optional<ViewItem> row(const std::string& subject) {
+        for (const auto& found : session.itemsNamed("rowSubject"))
+            if (found.text == subject) return found;
+        return std::nullopt;
+    }
+
+    // A key Orca logs as handled: what it said since, once `heard` holds.
+    Said key(const std::string& key, const OrcaSpeech::Heard& heard) { return orca->afterKey(key, heard); }
+    // A key Orca never logs (the app takes Alt+F and the Menu key before they are passed on),
+    // pressed all the same: what was said since, once `heard` holds.
+    Said unloggedKey(const std::string& key, const OrcaSpeech::Heard& heard) {
+        const auto from = orca->said().size();
+        EXPECT_TRUE(desktop.onSession("xdotool key --clearmodifiers " + key)) << key;
+        return orca->waitFor(from, heard);
+    }
+    // Text typed through the X server; back once Orca has echoed each character.
+    void type(const std::string& text) {
+        const auto from = orca->said().size();
+        EXPECT_TRUE(desktop.onSession("xdotool type --delay 40 '" + text + "'"));
+        orca->waitFor(from, [&](const Said& said) { return said.size() >= text.size(); });
+    }
+    bool gone(const std::string& objectName) {
+        return session.waitUntil([&] { return session.itemsNamed(objectName).empty(); });
+    }
+    // What a click on the item of this name made Orca say, once `heard` holds.
+    Said click(const std::string& objectName, const OrcaSpeech::Heard& heard, int window = -1) {
+        std::optional<ViewItem> found;
+        EXPECT_TRUE(session.waitUntil([&] {
+            for (const auto& item : session.itemsNamed(objectName))
+                if (window < 0 || item.window == window) found = item;
+            return found.has_value();
+        })) << objectName;
+        const auto from = orca->said().size();
+        EXPECT_TRUE(session.click(found)) << objectName;
+        return orca->waitFor(from, heard);
+    }
+
+    SignedInApp app;
+    ViewTestSession& session;
+    AppDesktop desktop;
+    const std::string tag = Uuid::random().string().substr(0, 6);
+    std::vector<std::string> subjects;
+    std::unique_ptr<OrcaSpeech> orca;
+};
+
+// Each case a key and what Orca must say after it; `unlogged`: a key Orca doesn't log.
+struct SpokenStep {
+    std::string what, key;
+    OrcaSpeech::Heard heard;
+    bool unlogged = false;
+};
+
+void runSpokenSteps(SpokenApp& spoken, const std::vector<SpokenStep>& steps) {
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const auto said = step.unlogged ? spoken.unloggedKey(step.key, step.heard) : spoken.key(step.key, step.heard);
+        EXPECT_TRUE(step.heard(said)) << OrcaSpeech::shown(said);
+        EXPECT_FALSE(holdsEmptyNotification(said)) << OrcaSpeech::shown(said);
+    }
+}
+
+// Presses `key` until Orca names a control with `words`; what it said then.
+Said spokenChangesReach(SpokenApp& spoken, const std::string& key, const std::string& words) {
+    // A stop is said with its role: a line naming a button (a radio button, a check box's
+    // neighbours) ends it.
+    const auto stop = [](const Said& said) {
+        return std::ranges::any_of(said, [](const std::string& line) {
+            for (const char* role : {"button", "check box", "text", "panel", "list", "label"})
+                if (line.find(role) != std::string::npos) return true;
+            return false;
+        });
+    };
+    Said reached;
+    for (int presses = 0; presses < 12 && !OrcaSpeech::saying(words)(reached); ++presses) reached = spoken.key(key, stop);
+    return reached;
+}
+
+// A toast is said once: neither its going (as its time runs out or Undo takes it) nor anything
+// later shows its announcement again. A highlight moved in the move palette, the command palette
+// or the snooze picker says the row alone, without the window and the dialog it sits in; and a
+// move's toast is said after the list that takes the keys back, not cut off by it.
+TEST(SpokenChanges, ToastsOnceAndEachHighlightAloneAfterAnyFocusChange) {
+    SpokenApp spoken("hedda", "spoken-toasts", 6);
+    ASSERT_NO_FATAL_FAILURE(spoken.start());
+    auto& session = spoken.session;
+    auto& orca = *spoken.orca;
+
+    for (const std::string how : {"runs out", "undone"}) {
+        SCOPED_TRACE(how);
+        const auto archived = spoken.key("e", OrcaSpeech::saying("notification Archived \u201C"));
+        ASSERT_TRUE(OrcaSpeech::saying("notification Archived \u201C")(archived)) << OrcaSpeech::shown(archived);
+        const auto mark = orca.said().size();
+        if (how == "undone") {
+            EXPECT_TRUE(spoken.desktop.onSession("xdotool key --clearmodifiers ctrl+z"));
+        }
+        ASSERT_TRUE(spoken.gone("undoToast")) << session.logFile();
+        // What the going, or the time after it, makes Orca say.
+        const auto after = orca.waitFor(mark, holdsEmptyNotification, std::chrono::seconds(12));
+        EXPECT_FALSE(holdsEmptyNotification(after)) << OrcaSpeech::shown(after);
+        // On to the next row for the next round.
+        const auto next = spoken.key("Down", OrcaSpeech::saying("subject "));
+        EXPECT_TRUE(OrcaSpeech::saying("subject ")(next)) << OrcaSpeech::shown(next);
+    }
+
+    // Down lands on the row `landsOn` (the snooze picker starts with none highlighted): a folder
+    // says its name, a snooze time its title and date.
+    struct Highlight {
+        std::string what, opens, opened, typed, rows;
+        std::size_t landsOn = 1;
+        std::string landed;  // when the probe shows no row text
+    };
+    const std::vector<Highlight> highlights{
+        {"the move palette", "v", "to folder dialog", "", "folderRow_", 1, ""},
+        {"the command palette", "ctrl+k", "Command Bar dialog", "outbox", "commandRow_", 1, "notification Outbox"},
+        {"the snooze picker", "h", "Type when", "", "whenPresetTitle", 0, ""},
+    };
+    for (const auto& h : highlights) {
+        SCOPED_TRACE(h.what);
+        const auto opened = spoken.key(h.opens, OrcaSpeech::saying(h.opened));
+        ASSERT_TRUE(OrcaSpeech::saying(h.opened)(opened)) << OrcaSpeech::shown(opened);
+        if (!h.typed.empty()) spoken.type(h.typed);
+        std::vector<ViewItem> rows;
+        ASSERT_TRUE(session.waitUntil([&] { return (rows = spokenChangesRows(session, h.rows)).size() >= 2; }))
+            << session.logFile();
+        const std::string landed = !h.landed.empty()        ? h.landed
+                                   : h.rows == "folderRow_" ? "notification " + rows[h.landsOn].objectName.substr(h.rows.size())
+                                                            : "notification " + rows[h.landsOn].text.value_or("") + ", ";
+        const auto moved = spoken.key("Down", OrcaSpeech::saying(landed));
+        EXPECT_TRUE(OrcaSpeech::saying(landed)(moved)) << OrcaSpeech::shown(moved);
+        EXPECT_FALSE(holdsSurroundings(moved)) << OrcaSpeech::shown(moved);
+        spoken.key("Escape", OrcaSpeech::saying("subject "));
+    }
+
+    // A move's toast follows the list's speech as the list takes the keys back.
+    const auto opened = spoken.key("v", OrcaSpeech::saying("to folder dialog"));
+    ASSERT_TRUE(OrcaSpeech::saying("to folder dialog")(opened)) << OrcaSpeech::shown(opened);
+    spoken.type("Archive");
+    ASSERT_TRUE(session.waitUntil([&] { return spokenChangesRows(session, "folderRow_").size() == 1; }));
+    const auto moved = spoken.key("Return", [](const Said& said) {
+        return OrcaSpeech::saying("subject ")(said) && OrcaSpeech::saying("notification Moved \u201C")(said);
+    });
+    EXPECT_TRUE(sayingInOrder({"subject ", "notification Moved \u201C"})(moved)) << OrcaSpeech::shown(moved);
+    EXPECT_TRUE(OrcaSpeech::saying("\u201D to \u201CArchive\u201D")(moved)) << OrcaSpeech::shown(moved);
+}
+
+// The search's count once its results are in, a filter chip's state as Space chooses it, and a
+// menu as it opens from the keyboard (the row's Menu key), with the entry that has the keys.
+TEST(SpokenChanges, TheSearchCountAChipsStateAndEachMenuAsItOpens) {
+    SpokenApp spoken("ines", "spoken-search-menus", 4);
+    ASSERT_NO_FATAL_FAILURE(spoken.start());
+    auto& session = spoken.session;
+
+    spoken.key("slash", OrcaSpeech::saying("Search"));
+    const auto from = spoken.orca->said().size();
+    spoken.type(spoken.tag);
+    const auto counted = spoken.orca->waitFor(from, sayingLine("notification 4 results."));
+    EXPECT_TRUE(sayingLine("notification 4 results.")(counted)) << OrcaSpeech::shown(counted);
+    EXPECT_EQ(texts(session, "searchStatus"), std::vector<std::string>{"4 results"});
+    spoken.key("Escape", OrcaSpeech::saying("subject "));
+    // Back on the list.
+    const auto listed = spoken.orca->said().size();
+    ASSERT_TRUE(session.click(spoken.row(spoken.subjects.front())));
+    spoken.orca->waitFor(listed, OrcaSpeech::saying("subject " + spoken.subjects.front()), std::chrono::seconds(5));
+
+    // Back from the list to the Unread chip, a radio button, which Space chooses; then All again.
+    const auto unread = spokenChangesReach(spoken, "shift+Tab", "Unread filter");
+    ASSERT_TRUE(OrcaSpeech::saying("Unread filter")(unread)) << OrcaSpeech::shown(unread);
+    EXPECT_TRUE(OrcaSpeech::saying("radio button")(unread)) << OrcaSpeech::shown(unread);
+    runSpokenSteps(spoken, {
+                               {"the chip chosen", "space", sayingLine("selected")},
+                               {"the All chip", "shift+Tab", OrcaSpeech::saying("radio button")},
+                               {"All chosen", "space", sayingLine("selected")},
+                           });
+
+    // The menus, each said with the entry that has the keys.
+    ASSERT_TRUE(session.click(spoken.row(spoken.subjects[1])));
+    spoken.orca->waitFor(0, OrcaSpeech::saying("subject " + spoken.subjects[1]));
+    runSpokenSteps(spoken, {
+                               {"the row's menu", "Menu", OrcaSpeech::saying("Mark as"), true},
+                               {"the row's menu closed", "Escape", OrcaSpeech::saying("subject ")},
+                           });
+}
+
+// A switch is a check box whose state is said, a theme tile a radio button, and a combo box's new
+// value is said as the arrows change it; in a new message a recipient is said as it becomes a
+// chip, and the question on closing is said as it opens, with the button Return answers.
+TEST(SpokenChanges, SwitchesTilesAndCombosSayTheirStateAndANewMessageItsRecipientAndQuestion) {
+    SpokenApp spoken("jost", "spoken-settings-compose", 2);
+    ASSERT_NO_FATAL_FAILURE(spoken.start());
+    auto& session = spoken.session;
+
+    const int settings = openSettingsWindow(session);
+    ASSERT_GE(settings, 0) << session.logFile();
+    // A click on the switch turns it off (it starts on).
+    const auto clicked = spoken.click("menuBarSwitch", sayingLine("not checked"), settings);
+    ASSERT_TRUE(sayingLine("not checked")(clicked)) << OrcaSpeech::shown(clicked);
+    runSpokenSteps(spoken, {
+                               {"switched on", "space", sayingLine("checked")},
+                               {"switched off", "space", sayingLine("not checked")},
+                               {"its neighbour", "shift+Tab", OrcaSpeech::saying("Open Corvane at login check box")},
+                               {"the switch again", "Tab", OrcaSpeech::saying("Show Corvane in the menu bar check box not checked")},
+                               {"switched on again", "space", sayingLine("checked")},
+                           });
+    const auto tile = spokenChangesReach(spoken, "shift+Tab", "radio button");
+    ASSERT_TRUE(OrcaSpeech::saying("not selected radio button")(tile)) << OrcaSpeech::shown(tile);
+    runSpokenSteps(spoken, {{"a theme chosen", "space", sayingLine("selected")}});
+
+    // A combo box, its list closed: each value the arrows choose is said.
+    ASSERT_TRUE(session.click(session.itemsNamed("paneRow_reading").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("darkMailPicker").size() == 1; }));
+    ASSERT_TRUE(session.click(session.itemsNamed("darkMailPicker").at(0)));
+    spoken.key("Escape", sayingLine("escape "));
+    const auto value = [&] {
+        return session.request({{"cmd", "property"}, {"window", settings}, {"objectName", "darkMailPicker"}, {"name", "displayText"}})
+            .value("value", "");
+    };
+    const std::string first = value();
+    for (const std::string key : {"Down", "Up"}) {
+        SCOPED_TRACE(key);
+        const auto said = spoken.key(key, [&](const Said& lines) { return sayingLine("notification " + value() + ".")(lines); });
+        EXPECT_TRUE(sayingLine("notification " + value() + ".")(said)) << OrcaSpeech::shown(said);
+    }
+    EXPECT_EQ(value(), first);
+    ASSERT_TRUE(session.key("Ctrl+W", settings));
+
+    // A new message: a typed address becomes a chip, and closing asks.
+    ASSERT_TRUE(session.key("Ctrl+N", mainWindowIndex(session)));
+    ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, "New Message") >= 0; })) << session.logFile();
+    spoken.orca->waitFor(0, OrcaSpeech::saying("To text"));
+    const auto typed = spoken.orca->said().size();
+    spoken.type("nobody@example.test,");
+    const auto chip = spoken.orca->waitFor(typed, OrcaSpeech::saying("notification Added nobody@example.test"));
+    EXPECT_TRUE(OrcaSpeech::saying("notification Added nobody@example.test")(chip)) << OrcaSpeech::shown(chip);
+    spoken.type("half");
+    const OrcaSpeech::Heard question = sayingInOrder({"Do you want to save this message as a draft? dialog", "Save push button"});
+    runSpokenSteps(spoken, {{"the question", "ctrl+w", question}});
+    // Don't Save: the window goes without a draft.
+    EXPECT_TRUE(spoken.desktop.onSession("xdotool key --clearmodifiers ctrl+d"));
+    EXPECT_TRUE(session.waitUntil([&] { return windowIndex(session, "New Message") < 0; })) << session.logFile();
+}
+
+// The set-up wizard, which moves no focus as it goes on: each step reached is said, and so is the
+// failed test of the servers.
+TEST(SpokenChanges, TheWizardsStepsAndItsFailedTestAreSaid) {
+    const auto env = fixtures::MailServerEnv::load();
+    const auto& user = env.user("kuno");
+    AppDesktop::Launch launch;
+    launch.password = {Uuid::random().string(), "unused"};
+    auto o = AppDesktop::options(ViewTestSession::Display::xvfb, "spoken-wizard", launch);
+    o.environment.push_back({"SSL_CERT_FILE", env.caFile()});
+    OrcaSpeech::runBeside(o);
+    ViewTestSession session(o);
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    OrcaSpeech orca(session);
+    ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, "Welcome to Corvane") >= 0; })) << session.logFile();
+    const int welcome = windowIndex(session, "Welcome to Corvane");
+    ASSERT_TRUE(session.key("Right", welcome));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("emailField").size() == 1; }));
+    ASSERT_TRUE(session.click(session.itemsNamed("emailField").at(0)));
+    ASSERT_TRUE(session.type(user.address, welcome));
+    ASSERT_TRUE(session.click(session.itemsNamed("setUpButton").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return texts(session, "wizardEmail") == std::vector<std::string>{user.address}; }))
+        << session.logFile();
+    const int main = mainWindowIndex(session);
+    ASSERT_GE(main, 0);
+
+    // From the keyboard, as a person who can't see the screen goes: the keys stay on Continue as
+    // the step changes.
+    const AppDesktop desktop(session);
+    const auto typed = [&](const std::string& text) {
+        const auto from = orca.said().size();
+        EXPECT_TRUE(desktop.onSession("xdotool type --delay 40 '" + text + "'"));
+        orca.waitFor(from, [&](const Said& said) { return said.size() >= text.size(); });
+    };
+    const auto toContinue = [&] {
+        Said said;
+        for (int presses = 0; presses < 14 && !OrcaSpeech::saying("Continue push button")(said); ++presses)
+            said = orca.afterKey("Tab", [](const Said& lines) { return lines.size() >= 2; }, std::chrono::seconds(5));
+        return OrcaSpeech::saying("Continue push button")(said);
+    };
+    const auto clickSaid = [&](const std::string& objectName, const OrcaSpeech::Heard& heard) {
+        const auto from = orca.said().size();
+        EXPECT_TRUE(session.waitUntil([&] { return session.itemsNamed(objectName).size() == 1; })) << objectName;
+        EXPECT_TRUE(session.click(session.itemsNamed(objectName).at(0))) << objectName;
+        return orca.waitFor(from, heard);
+    };
+    const auto retype = [&](const std::string& objectName, const std::string& text) {
+        ASSERT_TRUE(session.click(session.itemsNamed(objectName).at(0))) << objectName;
+        ASSERT_TRUE(session.key("Ctrl+A", main));
+        ASSERT_TRUE(session.type(text, main));
+        ASSERT_TRUE(session.waitUntil([&] { return texts(session, objectName) == std::vector<std::string>{text}; })) << objectName;
+    };
+
+    // The sheet has the keys once its window is the active one.
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("wizardName").size() == 1; }));
+    ASSERT_TRUE(toContinue());
+    const auto password = orca.afterKey("space", OrcaSpeech::saying("notification Step 2 of 4: "));
+    EXPECT_TRUE(OrcaSpeech::saying("notification Step 2 of 4: App Password")(password)) << OrcaSpeech::shown(password);
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("wizardPassword").size() == 1; }));
+    const auto field = orca.afterKey("Tab", OrcaSpeech::saying("password text"));
+    ASSERT_TRUE(OrcaSpeech::saying("password text")(field)) << OrcaSpeech::shown(field);
+    typed("not-" + user.password);
+    ASSERT_TRUE(toContinue());
+    // The guessed servers are tested as their step shows, and fail: the step and the failure are
+    // both said.
+    const auto stepAndFailure = [](const Said& said) {
+        return OrcaSpeech::saying("notification Step 3 of 4: Servers")(said) && OrcaSpeech::saying("couldn't be found")(said);
+    };
+    const auto servers = orca.afterKey("space", stepAndFailure);
+    EXPECT_TRUE(stepAndFailure(servers)) << OrcaSpeech::shown(servers);
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("wizardImapHost").size() == 1; }));
+    // The guessed servers are tested on entering the page: that test ends first.
+    ASSERT_TRUE(session.waitUntil([&] {
+        return !session.itemsNamed("testFailure").empty() || !session.itemsNamed("testSuccess").empty();
+    }, std::chrono::seconds(60))) << session.logFile();
+
+    ASSERT_NO_FATAL_FAILURE(retype("wizardUsername", user.name));
+    ASSERT_NO_FATAL_FAILURE(retype("wizardImapHost", env.host()));
+    ASSERT_NO_FATAL_FAILURE(retype("wizardImapPort", std::to_string(env.imapsPort())));
+    ASSERT_NO_FATAL_FAILURE(retype("wizardSmtpHost", env.host()));
+    ASSERT_NO_FATAL_FAILURE(retype("wizardSmtpPort", std::to_string(env.smtpsPort())));
+    // Orca works through the changes the typing made (a flooded Orca drops what isn't the focus).
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const OrcaSpeech::Heard refused = OrcaSpeech::saying("notification The server didn't accept the username or password.");
+    const auto tested = clickSaid("testConnection", refused);
+    EXPECT_TRUE(refused(tested)) << OrcaSpeech::shown(tested);
+    EXPECT_EQ(texts(session, "testFailure").size(), 1U);
+}
+
+}  // namespace
+}  // namespace corvane::testing
