@@ -1,6 +1,7 @@
 // The command palette over its whole catalogue: a selected message, two accounts with 60 folders
-// each, so every family of commands is offered (the selection's, its sender's, places, tabs,
-// accounts, 120 folders, the app's switches). One keystroke (the field's text handed to the
+// each (and, in the second run, 242 each: a catalogue of 524 entries), so every family of commands
+// is offered (the selection's, its sender's, places, tabs, accounts, the folders, the app's
+// switches). One keystroke (the field's text handed to the
 // palette, as the field does) to the window's next frame with the ranked rows repainted, in the
 // main thread's processor time (target 5 ms); "archive" typed and taken back letter by letter,
 // the median of each round's keystrokes.
@@ -81,7 +82,7 @@ void BM_PaletteKeystrokeToRepaintedRows(benchmark::State& state) {
                                          Mailbox("Archive", "/", {}, SpecialUse::archive, 0, 0),
                                          Mailbox("Junk", "/", {}, SpecialUse::junk, 0, 0),
                                          Mailbox("Trash", "/", {}, SpecialUse::trash, 0, 0)};
-            for (int i = 0; i < 56; ++i)
+            for (int i = 0; i < state.range(0); ++i)
                 folders.emplace_back("Projects/Client " + std::to_string(i), "/", std::vector<std::string>{},
                                      std::nullopt, 0, 10);
             store->setMailboxes(account.id, folders);
@@ -158,6 +159,8 @@ void BM_PaletteKeystrokeToRepaintedRows(benchmark::State& state) {
     std::filesystem::remove_all(root, ignored);
 }
 BENCHMARK(BM_PaletteKeystrokeToRepaintedRows)
+    ->Arg(56)
+    ->Arg(238)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)

@@ -41,11 +41,8 @@ std::optional<int> baseScore(std::string_view field, std::string_view query) {
     return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<int> score(std::string_view query, const CommandItem& item) {
-    const std::string q = normalized(query);
-    if (q.empty()) return 0;
+// The score of a query already normalised and not empty.
+std::optional<int> normalizedScore(std::string_view q, const CommandItem& item) {
     std::optional<int> best;
     const auto consider = [&](std::string_view field, bool isTitle) {
         if (field.empty()) return;
@@ -60,15 +57,25 @@ std::optional<int> score(std::string_view query, const CommandItem& item) {
     return best;
 }
 
+}  // namespace
+
+std::optional<int> score(std::string_view query, const CommandItem& item) {
+    const std::string q = normalized(query);
+    if (q.empty()) return 0;
+    return normalizedScore(q, item);
+}
+
 std::vector<CommandItem> search(std::string_view query, const std::vector<CommandItem>& catalogue,
                                 std::size_t limit) {
     struct Hit {
         int score;
         std::size_t position;
     };
+    // The query is folded once, not once per item.
+    const std::string q = normalized(query);
     std::vector<Hit> hits;
     for (std::size_t i = 0; i < catalogue.size(); ++i)
-        if (auto s = score(query, catalogue[i])) hits.push_back({*s, i});
+        if (auto s = q.empty() ? std::optional<int>(0) : normalizedScore(q, catalogue[i])) hits.push_back({*s, i});
     std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.score > b.score; });
     std::vector<CommandItem> out;
     for (std::size_t i = 0; i < hits.size() && i < limit; ++i) out.push_back(catalogue[hits[i].position]);

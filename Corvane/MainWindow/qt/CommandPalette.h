@@ -84,6 +84,8 @@ private:
     bool wasShown_ = false;
     // The catalogue as it stood at the last change of the store, and the rows for the typed text.
     std::vector<Entry> entries_;
+    // Their items, ranked on every keystroke.
+    std::vector<CommandItem> catalogue_;
     std::vector<CommandItem> results_;
     PaletteRowsModel rowModel_;
 };
