@@ -2,6 +2,7 @@
 # configure with CMake and build; CI=true selects the warnings-as-errors preset.
 PRESET ?= $(if $(filter true,$(CI)),ci,default)
 BUILD_DIR := build/$(PRESET)
+SANITIZED_DIR := build/asan
 JOBS ?= $(shell nproc)
 # The window tests mostly wait on servers and clocks, so the test phase runs three tests a core
 # (on two cores, 6 took 350 s against 4's 366-394 s); at most 16, since each window test holds a
@@ -42,8 +43,26 @@ links: build
 
 # A test that fails is run once more before it counts: the window tests drive whole apps and web
 # engines, and a loaded machine can outlast one of their waits. A test that fails twice fails.
+CTEST_RUN = ctest --output-on-failure --repeat until-pass:2 $(CTEST_ARGS)
+ifeq ($(PRESET),asan)
 test: build
-	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(TEST_JOBS) --repeat until-pass:2 $(CTEST_ARGS)
+	@$(CTEST_RUN) --test-dir $(BUILD_DIR) -j $(TEST_JOBS)
+else
+# Then the library's tests that need no server run again under ASan and UBSan, so that a memory
+# fault or undefined behaviour, which the optimised build passes over, fails the run too. Their
+# build (the asan preset's build of the library and those programs, not of the app) runs beside
+# the build and the suite at the lowest priority, on what they leave idle (the suite mostly
+# waits); ninja stops it, compilers and all, when the run ends early.
+test: configure
+	@set -e; log=build/sanitized-build.log; \
+	cmake --preset asan >/dev/null; \
+	nice -n 19 ninja -C $(SANITIZED_DIR) -j $(JOBS) library_tests >$$log 2>&1 & sanitized=$$!; \
+	trap 'kill $$sanitized 2>/dev/null || true' EXIT; \
+	cmake --build $(BUILD_DIR) -j $(JOBS); \
+	$(CTEST_RUN) --test-dir $(BUILD_DIR) -j $(TEST_JOBS); \
+	wait $$sanitized || { status=$$?; cat $$log; exit $$status; }; \
+	$(CTEST_RUN) --test-dir $(SANITIZED_DIR) -L '^library$$' -j $(JOBS)
+endif
 
 # Benchmarks are outside the default build: this builds and runs them all.
 bench: configure

@@ -33,6 +33,8 @@ if(CORVANE_SANITIZE)
   target_compile_options(corvane_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                    -fno-sanitize-recover=undefined)
   target_link_options(corvane_options INTERFACE -fsanitize=address,undefined)
+  # For the tests that bound their own time.
+  target_compile_definitions(corvane_options INTERFACE CORVANE_SANITIZED)
 endif()
 # Link with LLVM's linker where present (scripts/install-deps installs it), else gold: either takes
 # a fraction of the default linker's time on the test programs.
@@ -197,6 +199,13 @@ function(corvane_add_test target)
   # gtest_discover_tests splits list values given in PROPERTIES (CMake 3.25), so labels, the
   # fixture and the environment are set by a script ctest includes after the discovered tests.
   set(labels ${ARG_LABEL})
+  # The library's tests that need neither servers nor a desktop session: `make test` runs them a
+  # second time, built by the asan preset (the target library_tests, the label "library").
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/CorvaneKit/" kitPosition)
+  if(kitPosition EQUAL 0 AND NOT ARG_MAILSERVER AND NOT ARG_DESKTOP)
+    list(APPEND labels library)
+    set_property(GLOBAL APPEND PROPERTY CORVANE_LIBRARY_TESTS ${target})
+  endif()
   set(fixtures "")
   set(environment "")
   if(ARG_MAILSERVER)
@@ -208,6 +217,10 @@ function(corvane_add_test target)
     list(APPEND labels desktop)
     list(APPEND fixtures desktop)
     list(APPEND environment "CORVANE_DESKTOP_ENV=${CORVANE_DESKTOP_ENV_FILE}")
+  endif()
+  # Tests on the view-test rig: after the last of them, a check that none left a process behind.
+  if("corvane_viewtest_client" IN_LIST ARG_LIBS)
+    list(APPEND fixtures viewtest)
   endif()
   set(extra "")
   if(fixtures)

@@ -10,8 +10,9 @@
 //   corvane-ctl new [--to ADDRESS]... [--subject TEXT] [--body TEXT] [--attach FILE]... [--send]
 //   corvane-ctl compose                  a new message whose body is the text on standard input
 //
-// Searching, looking messages up and --send answer only once "Let scripts read and send mail" is
-// on in Corvane's Settings › Privacy. Exits 0 on success, 1 with the app's reason on standard error.
+// Everything but check, compose and new without --send answers only once "Let scripts read and
+// send mail" is on in Corvane's Settings › Privacy. Exits 0 on success, 1 with the app's reason on
+// standard error.
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusArgument>

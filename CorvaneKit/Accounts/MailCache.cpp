@@ -63,22 +63,16 @@ std::string bodyFileName(std::uint32_t uidValidity, std::uint32_t uid) {
 class DirectoryHandle {
 public:
     DirectoryHandle() = default;
-    explicit DirectoryHandle(int fd) : fd_(fd) {}
-    DirectoryHandle(DirectoryHandle&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    DirectoryHandle& operator=(DirectoryHandle&& other) noexcept {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-    ~DirectoryHandle() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    explicit operator bool() const { return fd_ >= 0; }
-    int fd() const { return fd_; }
+    explicit DirectoryHandle(int fd) : handle_(fd) {}
+    explicit DirectoryHandle(SecureFileSystem::DirectoryHandle handle) : handle_(std::move(handle)) {}
+    explicit operator bool() const { return handle_.fd() >= 0; }
+    int fd() const { return handle_.fd(); }
+    const SecureFileSystem::DirectoryHandle& handle() const { return handle_; }
 
     // Every name but "." and "..", in the folder's own order; empty when it can't be read.
     std::vector<std::string> entryNames() const {
         std::vector<std::string> names;
-        const int listed = ::dup(fd_);
+        const int listed = ::dup(fd());
         if (listed < 0) return names;
         DIR* dir = ::fdopendir(listed);
         if (!dir) {
@@ -94,20 +88,44 @@ public:
     }
 
 private:
-    int fd_ = -1;
+    SecureFileSystem::DirectoryHandle handle_{-1};
 };
 
+// What a walk below the root does where a folder is missing: fail (listing, removal), or make it
+// owner-only (writing).
+enum class MissingFolder { fails, isMade };
+
 // A folder below an open one, each step taken within the folder before it and never through a
-// link: a link planted in the cache must not lead listing or removal to files outside it.
-DirectoryHandle openBelow(const DirectoryHandle& from, std::initializer_list<std::string_view> steps) {
+// link: a link planted in the cache must lead no listing, removal or write to files outside it.
+// Folders made or passed on the way to a write are this user's, owner-only, as every private
+// folder of the library is (SecureFileSystem::openPrivateDirectory).
+DirectoryHandle openBelow(const DirectoryHandle& from, std::initializer_list<std::string_view> steps,
+                          MissingFolder missing = MissingFolder::fails) {
     DirectoryHandle current;
-    int at = from.fd();
+    const DirectoryHandle* at = &from;
     for (const std::string_view step : steps) {
-        if (at < 0) return {};
-        current = DirectoryHandle(::openat(at, std::string(step).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        at = current.fd();
+        if (!*at) return {};
+        DirectoryHandle next;
+        if (missing == MissingFolder::isMade) {
+            if (auto opened = SecureFileSystem::openPrivateDirectory(at->handle(), step))
+                next = DirectoryHandle(std::move(*opened));
+        } else {
+            next = DirectoryHandle(
+                ::openat(at->fd(), std::string(step).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        }
+        current = std::move(next);
+        at = &current;
     }
     return current;
+}
+
+// The folder below the root that a write goes to, reached by openBelow. The root is the caller's
+// choice of place (a link there is followed, as listing does); it is made, or narrowed to 0700
+// where it is a folder.
+DirectoryHandle writableCacheFolder(const fs::path& root, std::initializer_list<std::string_view> steps) {
+    (void)SecureFileSystem::createPrivateDirectory(root);
+    const DirectoryHandle top(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return openBelow(top, steps, MissingFolder::isMade);
 }
 
 std::optional<std::string> readWhole(const fs::path& file) {
@@ -146,10 +164,11 @@ std::optional<T> decodeFile(const fs::path& file) {
 }
 
 template <class T>
-void encodeFile(const fs::path& file, const T& value) {
+void encodeFile(const DirectoryHandle& folder, std::string_view name, const T& value) {
+    if (!folder) return;
     auto text = encodeJson(value, MailCache::fileOptions());
     if (!text) return;
-    (void)AtomicFile::write(file, *text, SecureFileSystem::defaultFileMode());
+    (void)AtomicFile::writeAt(folder.fd(), name, *text, SecureFileSystem::defaultFileMode());
 }
 
 // The inverse of escapedName: "%XX" (either case) back to its byte, a "%" without two hex digits
@@ -219,20 +238,6 @@ fs::path MailCache::bodyFile(const Uuid& account, const std::string& mailbox, st
     return accountFolder(account) / "bodies" / escapedName(mailbox) / bodyFileName(uidValidity, uid);
 }
 
-bool MailCache::ensureDirectory(const fs::path& folder) const {
-    if (!SecureFileSystem::createPrivateDirectory(folder)) return false;
-    const fs::path top = root_.lexically_normal();
-    // Strictly below the root, compared component by component.
-    const auto below = [&top](const fs::path& item) {
-        const fs::path relative = item.lexically_relative(top);
-        return !relative.empty() && relative != "." && *relative.begin() != "..";
-    };
-    for (fs::path current = folder.lexically_normal(); below(current); current = current.parent_path())
-        (void)SecureFileSystem::restrict(current);
-    (void)SecureFileSystem::restrict(root_);
-    return true;
-}
-
 void MailCache::secureDirectories() const {
     (void)SecureFileSystem::createPrivateDirectory(root_);
     SecureFileSystem::restrictTree(root_);
@@ -252,8 +257,7 @@ std::optional<std::vector<Mailbox>> MailCache::loadMailboxes(const Uuid& account
 
 void MailCache::saveMailboxes(const std::vector<Mailbox>& mailboxes, const Uuid& account) const {
     const std::lock_guard guard(lock_);
-    if (!ensureDirectory(accountFolder(account))) return;
-    encodeFile(accountFolder(account) / "mailboxes.json", mailboxes);
+    encodeFile(writableCacheFolder(root_, {account.string()}), "mailboxes.json", mailboxes);
 }
 
 std::optional<CachedMailbox> MailCache::readMessagesLocked(const Uuid& account, const std::string& mailbox) const {
@@ -267,8 +271,8 @@ std::optional<CachedMailbox> MailCache::loadMessages(const Uuid& account, const 
 
 void MailCache::saveMessages(const CachedMailbox& messages, const Uuid& account, const std::string& mailbox) const {
     const std::lock_guard guard(lock_);
-    if (!ensureDirectory(accountFolder(account))) return;
-    encodeFile(mailboxFile(account, mailbox), messages);
+    const std::string name = mailboxFile(account, mailbox).filename().string();
+    encodeFile(writableCacheFolder(root_, {account.string()}), name, messages);
 }
 
 std::optional<std::string> MailCache::loadBody(const Uuid& account, const std::string& mailbox,
@@ -278,9 +282,9 @@ std::optional<std::string> MailCache::loadBody(const Uuid& account, const std::s
 
 void MailCache::saveBody(std::string_view bytes, const Uuid& account, const std::string& mailbox,
                          std::uint32_t uidValidity, std::uint32_t uid) const {
-    const fs::path file = bodyFile(account, mailbox, uidValidity, uid);
-    (void)ensureDirectory(file.parent_path());
-    (void)AtomicFile::write(file, bytes, SecureFileSystem::defaultFileMode());
+    const DirectoryHandle folder = writableCacheFolder(root_, {account.string(), "bodies", escapedName(mailbox)});
+    if (!folder) return;
+    (void)AtomicFile::writeAt(folder.fd(), bodyFileName(uidValidity, uid), bytes, SecureFileSystem::defaultFileMode());
 }
 
 void MailCache::removeAccount(const Uuid& account) const {

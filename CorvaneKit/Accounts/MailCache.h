@@ -12,8 +12,10 @@
 // JSON files are compact, with dates as seconds since 1970. Other files in an account folder (the
 // message store's database) count towards its usage and go with it when the account is removed.
 //
-// Every write replaces its file atomically and first makes each folder from the file's own up to
-// the root owner-only; files get the process's default mode (hardenAtRest() narrows them later).
+// Every write replaces its file atomically and first makes each folder from the root down to the
+// file's own owner-only, taking each step within the folder before it and never through a link
+// (one planted in the cache leads the write nowhere); files get the process's default mode
+// (hardenAtRest() narrows them later).
 // Writes never report failures; reads give nothing for a missing or damaged file, read all or
 // nothing.
 //
@@ -114,9 +116,6 @@ private:
     std::filesystem::path mailboxFile(const Uuid& account, const std::string& mailbox) const;
     std::filesystem::path bodyFile(const Uuid& account, const std::string& mailbox, std::uint32_t uidValidity,
                                    std::uint32_t uid) const;
-    // Makes the folder private and narrows every folder from it up to the root to 0700; false
-    // when the folder could not be made.
-    bool ensureDirectory(const std::filesystem::path& folder) const;
     std::optional<CachedMailbox> readMessagesLocked(const Uuid& account, const std::string& mailbox) const;
     void post(std::function<void()> job) const;
 

@@ -20,8 +20,8 @@ namespace corvane::ICalendar {
 namespace {
 
 std::optional<int> integer(std::string_view piece) {
-    const auto value = text::parseInteger(piece);
-    if (!value || *value < INT32_MIN || *value > INT32_MAX) return std::nullopt;
+    const auto value = text::parseDigits(piece);
+    if (!value || *value > INT32_MAX) return std::nullopt;
     return static_cast<int>(*value);
 }
 

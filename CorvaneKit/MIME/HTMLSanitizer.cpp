@@ -9,7 +9,9 @@
 #include <optional>
 #include <vector>
 
+#include "MIME/CSSReferences.h"
 #include "MIME/HTMLText.h"
+#include "MIME/URLPlace.h"
 #include "Support/Hex.h"
 #include "Support/Text.h"
 
@@ -409,6 +411,34 @@ const NameTable& urlAttributeTable() {
     return table;
 }
 
+// The URL attributes whose values are image candidate lists.
+const NameTable& srcsetAttributeTable() {
+    static const std::unordered_set<std::string_view> names = [] {
+        std::unordered_set<std::string_view> srcsets;
+        for (const URLPlace& place : URLPlace::all())
+            if (place.markup != URLPlace::Markup::css && place.form == URLPlace::Form::srcset) srcsets.insert(place.name);
+        return srcsets;
+    }();
+    static const NameTable table(names, false);
+    return table;
+}
+
+// Style sheet text without the rules the URL places remove (@import: a sheet from elsewhere loads
+// what nothing here looked at).
+std::string withoutRemovedRules(std::string_view css) {
+    if (css.find('@') == std::string_view::npos) return std::string(css);
+    const CSSReferences found = CSSReferences::find(css);
+    std::string kept;
+    kept.reserve(css.size());
+    std::size_t at = 0;
+    for (const CSSReferences::Rule& rule : found.removedRules) {
+        kept.append(css.substr(at, rule.begin - at));
+        at = rule.end;
+    }
+    kept.append(css.substr(at));
+    return kept;
+}
+
 struct TagEnd {
     std::size_t next = 0;  // position after the tag
     bool selfClosing = false;
@@ -536,7 +566,7 @@ void writeAttribute(std::string& out, std::string_view name, std::optional<std::
     out += name;
     if (!value) return;
     if (urlAttributeTable().contains(name)) {
-        const bool dangerous = name == "srcset" ? isDangerousSrcset(*value) : isDangerousURL(*value);
+        const bool dangerous = srcsetAttributeTable().contains(name) ? isDangerousSrcset(*value) : isDangerousURL(*value);
         if (dangerous) value = "#";
     }
     writeAttributeValue(out, *value);
@@ -602,7 +632,7 @@ std::string sanitizeValid(std::string_view s) {
             i = close < n ? pastClosingTag(s, close) : n;
             if (!isDangerousCSS(css)) {
                 out += "<style>";
-                out.append(css);
+                out += withoutRemovedRules(css);
                 out += "</style>";
             }
             continue;
@@ -654,9 +684,14 @@ const std::unordered_set<std::string_view>& removedTags() {
 }
 
 const std::unordered_set<std::string_view>& urlAttributes() {
-    static const std::unordered_set<std::string_view> names{
-        "href",   "src",    "action", "formaction", "background", "poster",   "xlink:href", "srcset",
-        "lowsrc", "dynsrc", "data",   "codebase",   "cite",       "longdesc", "usemap",     "ping"};
+    static const std::unordered_set<std::string_view> names = [] {
+        std::unordered_set<std::string_view> attributes;
+        for (const URLPlace& place : URLPlace::all())
+            if (place.markup != URLPlace::Markup::css &&
+                (place.form == URLPlace::Form::url || place.form == URLPlace::Form::srcset))
+                attributes.insert(place.name);
+        return attributes;
+    }();
     return names;
 }
 

@@ -15,7 +15,7 @@ namespace corvane::HTMLSanitizer {
 const std::unordered_set<std::string_view>& removedWithContent();
 // Tag keys dropped on their own ("base", "link", "meta", "/script", ...); end tags as "/name".
 const std::unordered_set<std::string_view>& removedTags();
-// Attributes whose values are URLs (href, src, srcset, ...).
+// Attributes whose values are URLs (href, src, srcset, ...): every attribute of URLPlace::all().
 const std::unordered_set<std::string_view>& urlAttributes();
 
 std::string sanitize(std::string_view html);

@@ -59,11 +59,12 @@ std::uint32_t ListDigest::Builder::idOfSender(std::string address) {
     return id;
 }
 
-std::uint32_t ListDigest::Builder::senderID(const std::string& email) {
-    const auto [found, isNew] = idOfEmail_.try_emplace(email, noSender);
-    if (isNew)
-        if (auto address = normalizedAddress(email)) found->second = idOfSender(std::move(*address));
-    return found->second;
+std::uint32_t ListDigest::Builder::senderID(std::string_view email) {
+    if (const auto known = idOfEmail_.find(email); known != idOfEmail_.end()) return known->second;
+    const auto address = normalizedAddress(email);
+    const std::uint32_t id = address ? idOfSender(std::move(*address)) : noSender;
+    idOfEmail_.emplace(email, id);
+    return id;
 }
 
 ListDigest::Builder::Builder(ListDigest digest) : digest_(std::move(digest)) {
@@ -113,11 +114,12 @@ void ListDigest::Builder::add(const SharedThread& shared) {
         entry.keyHash = MessageKeyHash::ofMessageID(message.messageID);
         entry.uid = message.uid;
         entry.firstSender = static_cast<std::uint32_t>(digest_.senderIDs.size());
-        for (const MailAddress& from : message.from)
-            if (const std::uint32_t id = senderID(from.email); id != noSender) {
+        message.from.forEach([&](std::optional<std::string_view>, std::string_view email) {
+            if (const std::uint32_t id = senderID(email); id != noSender) {
                 digest_.senderIDs.push_back(id);
                 ++entry.senderCount;
             }
+        });
         digest_.messages.push_back(entry);
     }
     if (!thread.messages.empty() && !thread.messages.back().from.empty())

@@ -6,6 +6,7 @@
 // messages themselves.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -81,14 +82,20 @@ public:
 private:
     // What a conversation's flags say of it.
     static void readFlags(const MessageThread& thread, Thread& facts);
-    std::uint32_t senderID(const std::string& email);
+    std::uint32_t senderID(std::string_view email);
     // The id of the normalised address, added when new.
     std::uint32_t idOfSender(std::string address);
     // senderSlots for `capacity` (a power of two) slots, from `senders`.
     void placeSenders(std::size_t capacity);
 
     ListDigest digest_;
-    std::unordered_map<std::string_view, std::uint32_t> idOfEmail_;  // views into the messages
+    struct EmailHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view email) const { return std::hash<std::string_view>{}(email); }
+    };
+    // The emails copied: an address list yields each address as a fresh value, which a view
+    // would outlive.
+    std::unordered_map<std::string, std::uint32_t, EmailHash, std::equal_to<>> idOfEmail_;
 };
 
 }  // namespace corvane

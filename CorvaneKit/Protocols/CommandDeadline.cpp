@@ -18,8 +18,10 @@ void CommandDeadline::moved(std::size_t bytes) {
 
 std::optional<double> CommandDeadline::remaining() const {
     if (!start_) return std::nullopt;
-    const double spent = std::chrono::duration<double>(clock_.monotonicNow() - *start_).count();
-    return std::max(0.0, allowance_ - spent);
+    const Clock::TimePoint now = clock_.monotonicNow();
+    double left = allowance_ - std::chrono::duration<double>(now - *start_).count();
+    if (until_) left = std::min(left, std::chrono::duration<double>(*until_ - now).count());
+    return std::max(0.0, left);
 }
 
 bool CommandDeadline::passed() const {

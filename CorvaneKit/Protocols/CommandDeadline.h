@@ -25,6 +25,9 @@ public:
     void end();
     // Bytes that went either way while the command ran.
     void moved(std::size_t bytes);
+    // A limit no command's time runs past, whatever it moves, until cleared: the sign-in's one
+    // deadline, from the connect to the end of the sign-in.
+    void limitTo(std::optional<Clock::TimePoint> until) { until_ = until; }
     // Seconds left before the deadline (0 once it has passed); nothing while none runs.
     std::optional<double> remaining() const;
     bool passed() const;
@@ -33,6 +36,7 @@ private:
     Clock& clock_;
     std::optional<Clock::TimePoint> start_;
     double allowance_ = baseSeconds;
+    std::optional<Clock::TimePoint> until_;
 };
 
 }  // namespace corvane

@@ -9,6 +9,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <map>
 #include <memory>
@@ -153,8 +154,35 @@ struct CommandLine {
 
 }  // namespace
 
-IMAPClient::IMAPClient(std::shared_ptr<MailTransport> transport, Clock* clock) : transport_(std::move(transport)) {
-    if (clock != nullptr) deadline_.emplace(*clock);
+IMAPClient::IMAPClient(std::shared_ptr<MailTransport> transport, Clock* clock)
+    : transport_(std::move(transport)), clock_(clock) {
+    if (clock != nullptr) {
+        deadline_.emplace(*clock);
+        lastProgress_ = clock->monotonicNow();
+    }
+}
+
+void IMAPClient::setOverallDeadline(std::optional<Clock::TimePoint> until) {
+    if (deadline_) deadline_->limitTo(until);
+}
+
+void IMAPClient::setStallHook(double seconds, StallHook hook) {
+    stallSeconds_ = seconds;
+    stallHook_ = std::move(hook);
+}
+
+void IMAPClient::noteProgress() {
+    if (clock_ == nullptr) return;
+    lastProgress_ = clock_->monotonicNow();
+    if (!stalled_) return;
+    stalled_ = false;
+    if (stallHook_) stallHook_(false, std::nullopt);
+}
+
+void IMAPClient::noteStall() {
+    if (stalled_) return;
+    stalled_ = true;
+    if (stallHook_) stallHook_(true, deadline_ ? deadline_->remaining() : std::nullopt);
 }
 
 std::string IMAPClient::nextTag() {
@@ -191,10 +219,18 @@ void IMAPClient::absorbCapabilities(std::string_view code) {
 }
 
 [[gnu::noinline]] asio::awaitable<IMAPClient::Result<IMAPResponse>> IMAPClient::readResponse() {
+    // When the present silence began: a wait woken to tell of a stall goes on with what is left of
+    // the read time-out, so that a silent server still fails after the read time-out in all.
+    std::optional<Clock::TimePoint> silentSince;
+    const auto secondsSince = [this](Clock::TimePoint then) {
+        return std::chrono::duration<double>(clock_->monotonicNow() - then).count();
+    };
     for (;;) {
         auto frame = framer_.nextFrame();
         if (!frame) co_return std::unexpected(IMAPClientError(std::move(frame.error())));
         if (*frame) {
+            literalProgress_ = 0;
+            noteProgress();
             auto parsed = IMAPResponseParser::parse(**frame);
             if (!parsed) {
                 if (skipsUnreadable_ && (*frame)->starts_with("* ")) {
@@ -206,34 +242,72 @@ void IMAPClient::absorbCapabilities(std::string_view code) {
             }
             co_return std::move(*parsed);
         }
-        // A wait for more never outlasts the command's deadline: the read time-out is shortened
-        // to what is left of it for this one read.
+        // A wait for more never outlasts the command's deadline, and wakes to tell of a stall: the
+        // read time-out is shortened to the nearer of the two for this one read.
         auto* adjustable = dynamic_cast<ReadTimeoutAdjustable*>(transport_.get());
-        std::optional<double> savedTimeout;
+        enum class Bound { readTimeout, deadline, stall } bound = Bound::readTimeout;
+        std::optional<double> wait;
+        if (adjustable != nullptr && clock_ != nullptr) {
+            if (!silentSince) silentSince = clock_->monotonicNow();
+            wait = adjustable->readTimeout() - secondsSince(*silentSince);
+            if (*wait <= 0) co_return failure(MailError::timeout());
+        }
         if (const auto left = deadline_ ? deadline_->remaining() : std::nullopt) {
             if (*left <= 0) {
                 commandDeadlinePassed_ = true;
                 co_return failure(MailError::timeout());
             }
-            if (adjustable != nullptr && *left < adjustable->readTimeout()) {
-                savedTimeout = adjustable->readTimeout();
-                adjustable->setReadTimeout(*left);
+            if (!wait || *left < *wait) {
+                wait = *left;
+                bound = Bound::deadline;
             }
+        }
+        // IDLE's own waits (no deadline runs) are silent by design: never a stall.
+        if (stallHook_ && !stalled_ && lastProgress_ && deadline_ && deadline_->remaining()) {
+            const double untilStall = stallSeconds_ - secondsSince(*lastProgress_);
+            if (untilStall <= 0) {
+                noteStall();
+            } else if (!wait || untilStall < *wait) {
+                wait = untilStall;
+                bound = Bound::stall;
+            }
+        }
+        std::optional<double> savedTimeout;
+        if (adjustable != nullptr && wait && *wait < adjustable->readTimeout()) {
+            savedTimeout = adjustable->readTimeout();
+            adjustable->setReadTimeout(*wait);
         }
         auto receiving = transport_->receive();
         auto chunk = co_await std::move(receiving);
         if (savedTimeout) adjustable->setReadTimeout(*savedTimeout);
         if (!chunk) {
-            // The read was cut short to the command's deadline, and that is what ended it.
-            if (savedTimeout) {
-                const MailError* mail = chunk.error().as<MailError>();
-                if (mail != nullptr && mail->is<MailError::Timeout>()) commandDeadlinePassed_ = true;
+            const MailError* mail = chunk.error().as<MailError>();
+            if (savedTimeout && mail != nullptr && mail->is<MailError::Timeout>()) {
+                // The read was cut short to the command's deadline, and that is what ended it.
+                if (bound == Bound::deadline) commandDeadlinePassed_ = true;
+                // Cut short to tell of a stall: the wait goes on.
+                if (bound == Bound::stall) {
+                    noteStall();
+                    continue;
+                }
             }
             co_return std::unexpected(IMAPClientError(std::move(chunk.error())));
         }
         if (chunk->empty()) co_return failure(MailError::connectionClosed());
+        silentSince.reset();
         if (deadline_) deadline_->moved(chunk->size());
         framer_.append(*chunk);
+        // A large literal (a message body) moves while it comes, a line only once it ends.
+        if (framer_.literalRemaining() > 0) {
+            const auto pending = static_cast<std::size_t>(framer_.literalRemaining());
+            const std::size_t received =
+                std::min(framer_.buffer().size() - static_cast<std::size_t>(framer_.scanPos()), pending);
+            if (received < literalProgress_) literalProgress_ = 0;  // the next literal of the response
+            if (received >= literalProgress_ + static_cast<std::size_t>(CommandDeadline::bytesPerSecond)) {
+                literalProgress_ = received;
+                noteProgress();
+            }
+        }
     }
 }
 
@@ -255,6 +329,7 @@ void IMAPClient::absorbCapabilities(std::string_view code) {
     const imapclient::LiteralBound bound(framer_, asksForMessageData(name));
     const imapclient::FlagScope skipping(skipsUnreadable_, skipsUnreadableFetch_ && asksForMessageData(name));
     if (deadline_) deadline_->begin();
+    noteProgress();
 
     const std::string tag = nextTag();
     const bool literalPlus = supports("LITERAL+");
@@ -436,6 +511,7 @@ IMAPClient::Result<IMAPCommandResult> IMAPClient::completed(const IMAPResponse::
     // All in one write: the server reads the next command while it still answers the first.
     // Each completion starts the time of the next command still running.
     if (deadline_) deadline_->begin();
+    noteProgress();
     {
         auto sending = send(write(commands));
         auto sent = co_await std::move(sending);

@@ -138,6 +138,18 @@ public:
     // True once a command on this connection failed because its overall deadline passed (the
     // server kept it going a little at a time), as against a read that heard nothing.
     bool commandDeadlinePassed() const { return commandDeadlinePassed_; }
+    // With a clock: until cleared, every command (the greeting's read included) ends by `until`
+    // at the latest, whatever it moves. The sign-in's one deadline.
+    void setOverallDeadline(std::optional<Clock::TimePoint> until);
+
+    // Told `true` (with the seconds left to the deadline that will end it) once the server has made
+    // no progress for the hook's seconds while a command waits on it: no whole response came, nor
+    // CommandDeadline::bytesPerSecond more bytes of a literal (a line counts once it ends, however
+    // many bytes it has); told `false` as soon as it makes progress again. Only with a clock;
+    // called from the reading coroutine. IDLE's own waits never stall.
+    using StallHook = std::function<void(bool stalled, std::optional<double> secondsLeft)>;
+    void setStallHook(double seconds, StallHook hook);
+    bool stalled() const { return stalled_; }
     // While on (off at first), an untagged response in a FETCH answer that can't be read costs
     // only itself: the framer had it whole, so the connection is still in step; it is left out
     // and counted, and the command goes on. For callers that tell the missing messages apart
@@ -249,6 +261,9 @@ private:
     // The UIDs of a UID SEARCH's responses, ascending.
     static std::vector<std::uint32_t> searchedUIDs(IMAPCommandResult& result);
     asio::awaitable<Result<void>> afterSignIn(const std::optional<std::string>& code);
+    // A whole response came, enough bytes of one, or the client's turn ended: the server is moving.
+    void noteProgress();
+    void noteStall();
     // The outcome of a command from its tagged completion and the untagged responses it kept
     // (capabilities among them are taken up).
     Result<IMAPCommandResult> completed(const IMAPResponse::Tagged& tagged, const std::string& name,
@@ -262,7 +277,13 @@ private:
     bool sentNonIdempotentCommand_ = false;
     bool commandDeadlinePassed_ = false;
     LogHook log_;
+    Clock* clock_ = nullptr;
     std::optional<CommandDeadline> deadline_;
+    StallHook stallHook_;
+    double stallSeconds_ = 0;
+    bool stalled_ = false;
+    std::optional<Clock::TimePoint> lastProgress_;
+    std::size_t literalProgress_ = 0;  // bytes of the literal under way when it last counted
     bool skipsUnreadableFetch_ = false;
     bool skipsUnreadable_ = false;  // while a FETCH is answered and skipsUnreadableFetch_ holds
     std::size_t unreadableResponses_ = 0;

@@ -108,7 +108,7 @@ std::optional<NetworkProblem> NetworkProblem::fromError(const TransportError& er
         error.value());
 }
 
-std::string NetworkProblem::message() const {
+std::string NetworkProblem::message(std::optional<std::string_view> server) const {
     switch (kind) {
         case Kind::hostNotFound:
             if (host.empty()) return "The mail server couldn't be found. Check your internet connection.";
@@ -130,7 +130,8 @@ std::string NetworkProblem::message() const {
             return "The server's security certificate is for a different server name. Check the server name "
                    "in the account settings.";
         case Kind::tlsFailed:
-            return "A secure connection to the mail server couldn't be established.";
+            return "A secure connection to the " + std::string(server.value_or("mail server")) +
+                   " couldn't be established.";
     }
     return {};
 }

@@ -3,6 +3,7 @@
 // about and the send retry logic tells apart.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "MIME/MailError.h"
@@ -52,8 +53,9 @@ struct NetworkProblem {
     // network problem (its own description says more).
     static std::optional<NetworkProblem> fromError(const TransportError& error);
 
-    // The sentence shown to the user.
-    std::string message() const;
+    // The sentence shown to the user. With `server` (as "IMAP server"), a failed TLS set-up names
+    // which server it was, for a person who has just typed in two.
+    std::string message(std::optional<std::string_view> server = std::nullopt) const;
 
     friend bool operator==(const NetworkProblem&, const NetworkProblem&) = default;
 };

@@ -12,6 +12,7 @@
 #include "Protocols/TLSPinning.h"
 #include "Support/HashCombine.h"
 #include "Support/LinuxWording.h"
+#include "Support/ShortTime.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -39,7 +40,7 @@ class DateText {
 public:
     DateText() {
         formatter_.reset(
-            icu::DateFormat::createDateInstance(icu::DateFormat::kMedium, icu::Locale::getDefault()));
+            icu::DateFormat::createDateInstance(icu::DateFormat::kMedium, timeLocale()));
     }
     std::string operator()(Date date) const {
         if (!formatter_) return iso8601::format(date).substr(0, 10);

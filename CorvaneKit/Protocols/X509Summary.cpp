@@ -68,9 +68,8 @@ std::string decodeNameValue(std::uint8_t tag, Bytes content) {
 }
 
 std::optional<int> decimal(std::string_view digits) {
-    const auto value = text::parseInteger(digits);
-    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
-        return std::nullopt;
+    const auto value = text::parseDigits(digits);
+    if (!value || *value > std::numeric_limits<int>::max()) return std::nullopt;
     return static_cast<int>(*value);
 }
 

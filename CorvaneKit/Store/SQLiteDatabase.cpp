@@ -26,9 +26,9 @@ void leaveAllocationsUncounted() {
 
 }  // namespace
 
-SQLiteDatabase::SQLiteDatabase(std::string path, bool readOnly) : path_(std::move(path)) {
-    const int flags =
-        SQLITE_OPEN_NOMUTEX | (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+SQLiteDatabase::SQLiteDatabase(std::string path, bool readOnly, bool refuseLinks) : path_(std::move(path)) {
+    const int flags = SQLITE_OPEN_NOMUTEX | (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                      (refuseLinks ? SQLITE_OPEN_NOFOLLOW : 0);
     leaveAllocationsUncounted();
     sqlite3* handle = nullptr;
     const int result = sqlite3_open_v2(path_.c_str(), &handle, flags, nullptr);

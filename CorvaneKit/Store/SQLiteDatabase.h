@@ -32,8 +32,9 @@ public:
     using Statement = sqlite3_stmt*;
 
     // Opens `path` read-write (created when missing), or read-only (never created). Extended
-    // result codes are switched off and a busy timeout of 5000 ms is set.
-    SQLiteDatabase(std::string path, bool readOnly);
+    // result codes are switched off and a busy timeout of 5000 ms is set. With `refuseLinks`, a
+    // path that names a symbolic link anywhere is refused (SQLITE_OPEN_NOFOLLOW).
+    SQLiteDatabase(std::string path, bool readOnly, bool refuseLinks = false);
     // close().
     ~SQLiteDatabase();
     SQLiteDatabase(const SQLiteDatabase&) = delete;

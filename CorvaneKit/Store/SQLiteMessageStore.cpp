@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <unordered_set>
 
@@ -21,12 +22,27 @@ namespace {
 
 constexpr const char* kInMemoryPath = ":memory:";
 
-// Owner-only, without following a link that stands at the path.
-void restrictFile(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+// Owner-only, without following a link that stands at the name in the open folder.
+void restrictFile(const SecureFileSystem::DirectoryHandle& folder, const std::string& name) {
+    const int fd = ::openat(folder.fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return;
     ::fchmod(fd, 0600);
     ::close(fd);
+}
+
+// The database's companions beside it, by the suffixes SQLite gives them.
+constexpr std::array<std::string_view, 3> kDatabaseFileSuffixes = {"", "-wal", "-shm"};
+
+// The path of the open folder as the system resolved it, without links: what SQLite is given, so
+// that it may refuse any link on the way (SQLITE_OPEN_NOFOLLOW) without refusing a home folder
+// reached through one.
+std::filesystem::path resolvedFolder(const SecureFileSystem::DirectoryHandle& folder,
+                                     const std::filesystem::path& named) {
+    std::error_code error;
+    auto resolved = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(folder.fd()), error);
+    if (!error && resolved.is_absolute()) return resolved;
+    resolved = std::filesystem::canonical(named, error);
+    return error ? named : resolved;
 }
 
 // Makes full-text writes leave segment merging to the merge steps: FTS5's automerge off, and its
@@ -69,23 +85,37 @@ std::expected<std::shared_ptr<SQLiteMessageStore>, StoreError> SQLiteMessageStor
     auto store = std::make_shared<SQLiteMessageStore>(Token{}, account, std::move(fileURL), executor);
 
     std::string path = kInMemoryPath;
+    std::optional<SecureFileSystem::DirectoryHandle> folderHandle;
+    const std::string name = store->fileURL_ ? store->fileURL_->filename().string() : std::string();
     if (store->fileURL_) {
         const std::filesystem::path& file = *store->fileURL_;
         const std::filesystem::path folder = file.parent_path();
-        if (auto made = SecureFileSystem::createPrivateDirectory(folder); !made)
-            return std::unexpected(StoreError(StoreFolderError{folder, made.error()}));
+        auto opened = SecureFileSystem::openPrivateDirectory(folder);
+        if (!opened) return std::unexpected(StoreError(StoreFolderError{folder, opened.error()}));
+        folderHandle = std::move(*opened);
+        // The database and its companions are files of this folder only: a link planted at one of
+        // their names would have SQLite write wherever it points.
+        for (const std::string_view suffix : kDatabaseFileSuffixes) {
+            const std::string companion = name + std::string(suffix);
+            struct stat st {};
+            if (::fstatat(folderHandle->fd(), companion.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+                return std::unexpected(StoreError(
+                    StoreFolderError{folder, std::make_error_code(std::errc::too_many_symbolic_link_levels)}));
+        }
         // A new file is made owner-only before SQLite sees it; an existing one is narrowed.
-        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd =
+            ::openat(folderHandle->fd(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) ::close(fd);
-        restrictFile(file);
-        path = file.string();
+        restrictFile(*folderHandle, name);
+        path = (resolvedFolder(*folderHandle, folder) / name).string();
     }
+    const bool refuseLinks = store->fileURL_.has_value();
 
     std::unique_ptr<SQLiteDatabase> db;
     std::unique_ptr<SQLiteDatabase> reader;
     std::unique_ptr<SQLiteDatabase> checkpointer;
     try {
-        db = std::make_unique<SQLiteDatabase>(path, false);
+        db = std::make_unique<SQLiteDatabase>(path, false, refuseLinks);
         if (store->fileURL_) {
             db->execute("PRAGMA journal_mode = WAL");
             db->execute("PRAGMA synchronous = NORMAL");
@@ -95,10 +125,10 @@ std::expected<std::shared_ptr<SQLiteMessageStore>, StoreError> SQLiteMessageStor
         StoreSchema::migrate(*db, schema);
         leaveMergingToIdle(*db);
         if (store->fileURL_) {
-            reader = std::make_unique<SQLiteDatabase>(path, false);
+            reader = std::make_unique<SQLiteDatabase>(path, false, true);
             reader->execute("PRAGMA query_only = ON");
             reader->execute(fmt::format("PRAGMA cache_size = -{}", readerCacheKiB));
-            checkpointer = std::make_unique<SQLiteDatabase>(path, false);
+            checkpointer = std::make_unique<SQLiteDatabase>(path, false, true);
             std::weak_ptr<SQLiteMessageStore> weak = store;
             db->onLogCommit([weak](int pages) {
                 if (auto self = weak.lock()) self->logCommitted(pages);
@@ -119,9 +149,9 @@ std::expected<std::shared_ptr<SQLiteMessageStore>, StoreError> SQLiteMessageStor
     store->reader_ = std::move(reader);
     store->db_ = std::move(db);
 
-    if (store->fileURL_) {
-        restrictFile(path + "-wal");
-        restrictFile(path + "-shm");
+    if (folderHandle) {
+        restrictFile(*folderHandle, name + "-wal");
+        restrictFile(*folderHandle, name + "-shm");
     }
     return store;
 }

@@ -130,9 +130,10 @@ public:
 
     // Opens the store: with a file, its folder is made owner-only (0700), the file 0600 (also
     // when it existed with a wider mode), WAL mode with synchronous NORMAL, the schema migrated
-    // and the reader opened; without a file an empty in-memory database. Never half-open: on any
-    // failure the connections are closed and the first error returned (a folder or empty file
-    // made on the way stays).
+    // and the reader opened; without a file an empty in-memory database. A symbolic link at the
+    // folder, the file or its "-wal" and "-shm" companions is refused (a StoreFolderError with
+    // ELOOP), never followed. Never half-open: on any failure the connections are closed and the
+    // first error returned (a folder or empty file made on the way stays).
     static std::expected<std::shared_ptr<SQLiteMessageStore>, StoreError> open(
         const Uuid& account, std::optional<std::filesystem::path> fileURL, const StoreSchema& schema,
         const asio::any_io_executor& executor);

@@ -6,8 +6,6 @@
 #include <unicode/smpdtfmt.h>
 
 #include <chrono>
-#include <cmath>
-#include <limits>
 #include <memory>
 #include <vector>
 
@@ -21,22 +19,13 @@ namespace corvane::SearchDate {
 
 namespace {
 
-using std::chrono::duration_cast;
-using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
 
-
-// Instants past the ends of Date clamp to them.
+// Instants past the ends of Date clamp to them. ICU's arithmetic gives whole milliseconds.
 Date fromIcu(UDate millis, nanoseconds rest = nanoseconds(0)) {
-    constexpr auto limit = duration_cast<milliseconds>(Date::duration::max()).count() - 1;
-    if (!(millis < static_cast<double>(limit))) return Date::max();
-    if (!(millis > -static_cast<double>(limit))) return Date::min();
-    // Whole milliseconds through an integer: a double cannot hold every nanosecond count.
-    const auto whole = static_cast<std::int64_t>(std::floor(millis));
-    const auto fraction =
-        nanoseconds(static_cast<std::int64_t>(std::llround((millis - static_cast<double>(whole)) * 1e6)));
-    const Date base(duration_cast<Date::duration>(milliseconds(whole) + fraction));
-    return checkedAdding(base, rest).value_or(Date::max());
+    const auto whole = IcuInstant::dateFromWholeMillis(millis);
+    if (!whole) return millis < 0 ? Date::min() : Date::max();
+    return checkedAdding(*whole, rest).value_or(Date::max());
 }
 
 UCalendarDateFields field(Unit unit) {
@@ -95,13 +84,6 @@ std::vector<std::string_view> datePieces(std::string_view text) {
     return pieces;
 }
 
-std::optional<std::int64_t> asciiNumber(std::string_view piece) {
-    if (piece.empty()) return std::nullopt;
-    for (const char c : piece)
-        if (c < '0' || c > '9') return std::nullopt;
-    return text::parseInteger(piece);
-}
-
 struct IcuRange {
     UDate start;
     UDate end;
@@ -115,7 +97,7 @@ std::optional<IcuRange> calendarDate(std::string_view text, const icu::Calendar&
     if (pieces.empty() || pieces.size() > 3) return std::nullopt;
     std::int64_t numbers[3] = {0, 1, 1};
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const auto number = asciiNumber(pieces[i]);
+        const auto number = text::parseDigits(pieces[i]);
         if (!number) return std::nullopt;
         numbers[i] = *number;
     }

@@ -114,22 +114,31 @@ AtomicFile::Result AtomicFile::write(const fs::path& path, std::string_view cont
     // Everything below happens relative to this one folder, even if its path changes meanwhile.
     Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0) return failure("cannot open the folder", folder, errno);
+    return writeAt(dir.get(), name, contents, mode, path);
+}
+
+AtomicFile::Result AtomicFile::writeAt(int folder, std::string_view fileName, std::string_view contents, mode_t mode,
+                                       const fs::path& shownAs) {
+    const std::string name(fileName);
+    const fs::path path = shownAs.empty() ? fs::path(name) : shownAs;
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+        return failure("cannot write", path, EISDIR);
+    const fs::path shownFolder = path.has_parent_path() ? path.parent_path() : fs::path(".");
 
     // A clash with an existing name (however unlikely with 64 random bits) just picks another.
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
         temporary = temporaryName(name);
-        fd = ::openat(dir.get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                      mode);
-        if (fd < 0 && errno != EEXIST) return failure("cannot create a temporary file in", folder, errno);
+        fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd < 0 && errno != EEXIST) return failure("cannot create a temporary file in", shownFolder, errno);
     }
-    if (fd < 0) return failure("cannot create a temporary file in", folder, EEXIST);
+    if (fd < 0) return failure("cannot create a temporary file in", shownFolder, EEXIST);
     Descriptor file(fd);
 
     const auto abandon = [&](std::string_view what, int error) {
         file.reset();
-        ::unlinkat(dir.get(), temporary.c_str(), 0);
+        ::unlinkat(folder, temporary.c_str(), 0);
         return failure(what, path, error);
     };
 
@@ -137,12 +146,10 @@ AtomicFile::Result AtomicFile::write(const fs::path& path, std::string_view cont
     if (const int error = writeAll(file.get(), contents); error != 0) return abandon("cannot write", error);
     if (::fsync(file.get()) != 0) return abandon("cannot sync", errno);
     if (file.close() != 0) return abandon("cannot write", errno);
-    if (::renameat(dir.get(), temporary.c_str(), dir.get(), name.c_str()) != 0)
-        return abandon("cannot replace", errno);
+    if (::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) return abandon("cannot replace", errno);
     // The rename is only durable once the folder is; some file systems cannot sync a folder
     // (EINVAL), which is no failure of ours.
-    if (::fsync(dir.get()) != 0 && errno != EINVAL)
-        return failure("wrote but cannot sync the folder of", path, errno);
+    if (::fsync(folder) != 0 && errno != EINVAL) return failure("wrote but cannot sync the folder of", path, errno);
     return {};
 }
 

@@ -27,6 +27,10 @@ public:
     // On any failure before the rename the temporary file is removed and the old file stays as it
     // was. The error text names the file and the system's reason ("No space left on device").
     static Result write(const std::filesystem::path& path, std::string_view contents, mode_t mode = 0600);
+    // The same within a folder already open (a descriptor), for writers that reached it without
+    // following links; `name` is one path component. Errors name `shownAs` when given.
+    static Result writeAt(int folder, std::string_view name, std::string_view contents, mode_t mode = 0600,
+                          const std::filesystem::path& shownAs = {});
 
     // Creates `path` and every missing folder above it, each with exactly `mode`; folders that
     // already exist keep their mode. Fails when a part of the path exists and is not a folder.

@@ -1,6 +1,8 @@
 #include "Support/LinuxWording.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 #include "Support/Text.h"
 
@@ -72,6 +74,15 @@ constexpr std::array<std::string_view, 17> reservedKeys{
 
 constexpr std::string_view kEllipsis = "\u2026";
 
+// The keys as this desktop names them (the names menu keys are written in) and the word read
+// for each.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 19> kKeyNames{{
+    {"Ctrl", "Control"}, {"Alt", "Alt"},       {"Shift", "Shift"}, {"Super", "Super"},   {"Backspace", "Backspace"},
+    {"Return", "Return"}, {"Enter", "Enter"},  {"Up", "Up"},       {"Down", "Down"},     {"Left", "Left"},
+    {"Right", "Right"},  {"Space", "Space"},   {"Tab", "Tab"},     {"Escape", "Escape"}, {"Delete", "Delete"},
+    {"Home", "Home"},    {"End", "End"},       {"PgUp", "Page Up"}, {"PgDown", "Page Down"},
+}};
+
 // One shortcut of glyphs, such as "⇧⌘R", as "Ctrl+Shift+R".
 std::string oneMenuKey(std::string_view glyphs) {
     struct Glyph {
@@ -123,22 +134,30 @@ std::string menuKeys(std::string_view glyphs) {
            oneMenuKey(glyphs.substr(dots + kEllipsis.size()));
 }
 
+std::optional<std::string_view> spokenKeyName(std::string_view key) {
+    for (const auto& [name, spoken] : kKeyNames)
+        if (name == key) return spoken;
+    return std::nullopt;
+}
+
 std::string spokenKeys(std::string_view glyphs) {
     const std::string shown = menuKeys(glyphs);
     std::string out;
     std::string_view rest = shown;
     while (!rest.empty()) {
-        if (rest.starts_with("Ctrl+")) {
-            out += "Control ";
-            rest.remove_prefix(5);
-        } else if (rest.starts_with(kEllipsis)) {
+        if (rest.starts_with(kEllipsis)) {
             out += " to ";
             rest.remove_prefix(kEllipsis.size());
-        } else if (rest.front() == '+' && rest.size() > 1) {
+            continue;
+        }
+        // One key of a chord: up to the next "+" or "…" (a "+" key itself comes last).
+        std::size_t end = rest.find('+', 1);
+        end = std::min(end, rest.find(kEllipsis, 1));
+        const std::string_view key = rest.substr(0, end);
+        out += spokenKeyName(key).value_or(key);
+        rest.remove_prefix(key.size());
+        if (rest.starts_with('+')) {
             out += ' ';
-            rest.remove_prefix(1);
-        } else {
-            out += rest.front();
             rest.remove_prefix(1);
         }
     }

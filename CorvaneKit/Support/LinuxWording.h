@@ -4,6 +4,7 @@
 // "Keychain", "Touch ID", ...), the Linux counterpart is said instead. Every fixed text that can
 // name the platform goes through localized() before the user sees it, so a test of the final
 // text checks what is really shown. Never pass user or server data through it.
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,5 +46,10 @@ std::string menuKeys(std::string_view glyphs);
 // The same in words for speech: "Ctrl+Shift+R" reads "Control Shift R", a range reads "Control 1
 // to Control 9".
 std::string spokenKeys(std::string_view glyphs);
+
+// The word read for a key as this desktop names it: "Ctrl" reads "Control", "Backspace",
+// "Super" and the other key names as they are written; none for a text that names no key (a
+// letter, a digit, a sign). Every spoken key goes by it, keycaps' too.
+std::optional<std::string_view> spokenKeyName(std::string_view key);
 
 }  // namespace corvane::LinuxWording

@@ -18,24 +18,24 @@ namespace corvane {
 
 namespace {
 
-icu::Locale timeLocale(const std::string& localeID) {
+icu::Locale formatLocale(const std::string& localeID) {
     return localeID.empty() ? icu::Locale::getDefault() : icu::Locale::createFromName(localeID.c_str());
 }
 
 std::unique_ptr<icu::DateFormat> shortTimeFormat(const std::string& localeID, const icu::TimeZone* zone) {
-    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, timeLocale(localeID)));
+    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, formatLocale(localeID)));
     if (format && zone) format->setTimeZone(*zone);
     return format;
 }
 
 std::unique_ptr<icu::DateFormat> numericDateFormat(const std::string& localeID, const icu::TimeZone* zone) {
-    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateInstance(icu::DateFormat::kShort, timeLocale(localeID)));
+    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateInstance(icu::DateFormat::kShort, formatLocale(localeID)));
     if (format && zone) format->setTimeZone(*zone);
     return format;
 }
 
 std::unique_ptr<icu::DateFormat> skeletonFormat(const std::string& localeID, std::string_view skeleton, const icu::TimeZone* zone) {
-    const icu::Locale locale = timeLocale(localeID);
+    const icu::Locale locale = formatLocale(localeID);
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<icu::DateTimePatternGenerator> generator(icu::DateTimePatternGenerator::createInstance(locale, status));
     if (U_FAILURE(status) || !generator) return nullptr;
@@ -81,6 +81,8 @@ std::string timeLocaleID() {
     }
     return {};
 }
+
+icu::Locale timeLocale() { return formatLocale(timeLocaleID()); }
 
 std::string shortTime(Date date) {
     // Made once per thread: the list formats a time for every row it shows.

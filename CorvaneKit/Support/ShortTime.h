@@ -11,6 +11,7 @@
 #include "Support/Date.h"
 
 U_NAMESPACE_BEGIN
+class Locale;
 class TimeZone;
 U_NAMESPACE_END
 
@@ -33,5 +34,9 @@ std::string numericDate(Date date, std::string_view localeID, std::string_view t
 // The ICU locale name of the environment's time locale ("en_GB" from "en_GB.UTF-8"); empty for
 // none, "C" or "POSIX", where ICU's default stands.
 std::string timeLocaleID();
+// The locale of the person's time and date format: timeLocaleID()'s, else ICU's default (which
+// follows the language, not LC_TIME). Every time and date shown is formatted in it, and every
+// calendar whose locale words a date is made in it.
+icu::Locale timeLocale();
 
 }  // namespace corvane

@@ -91,6 +91,9 @@ std::string percentEncoded(std::string_view bytes, bool (*keep)(unsigned char by
 // A whole decimal integer with an optional sign ("+" accepted, not "+-"); nullopt for anything
 // else or on overflow.
 std::optional<std::int64_t> parseInteger(std::string_view text);
+// A whole decimal number of ASCII digits alone, as the fields of written dates are: no sign, no
+// space; nullopt for anything else or on overflow.
+std::optional<std::int64_t> parseDigits(std::string_view text);
 
 // --- Case, folding, normalisation -------------------------------------------------------------
 // These return well-formed UTF-8: ill-formed input bytes come out as U+FFFD. Texts over 2 GiB

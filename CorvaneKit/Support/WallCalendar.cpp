@@ -113,6 +113,15 @@ bool WallCalendar::isSameDay(Date a, Date b) {
     return first && second && *first == *second;
 }
 
+std::optional<std::int64_t> WallCalendar::wholeDays(Date from, Date to) {
+    if (!calendar_) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    calendar_->setTime(IcuInstant::from(from).millis, status);
+    const int32_t days = calendar_->fieldDifference(IcuInstant::from(to).millis, UCAL_DATE, status);
+    if (U_FAILURE(status)) return std::nullopt;
+    return days;
+}
+
 std::optional<Date> WallCalendar::hourOfDayAfter(Date now, std::int64_t days, std::int64_t hour) {
     const auto today = startOfDay(now);
     if (!today) return std::nullopt;

@@ -1,10 +1,10 @@
 #pragma once
 // Every question the library asks of the user's calendar about wall time (the date and time a
 // clock on the wall shows in the calendar's zone), answered on one lenient copy of that calendar:
-// reading fields, the hour and minute of a moment, weekends, the start of a day, adding days and
-// months without wrapping, building a day from year, month and day (lenient, so month 13 is
-// January of the next year), setting a time of day, and the next moment a time of day comes
-// round. Wall times that clocks skip move to the next valid time; repeated ones take their first
+// reading fields, the hour and minute of a moment, weekends, the start of a day, whole days
+// between two moments, adding days and months without wrapping, building a day from year, month
+// and day (lenient, so month 13 is January of the next year), setting a time of day, and the next
+// moment a time of day comes round. Wall times that clocks skip move to the next valid time; repeated ones take their first
 // occurrence. Any step that ICU or the clock's range cannot carry gives nullopt. The caller's
 // calendar is never changed. Make one per task and ask it many questions: copying the calendar
 // is the cost. (Support/LenientCalendarCopy.h makes the copy, for the few places that call ICU
@@ -51,6 +51,11 @@ public:
     std::optional<int> month(Date at);  // 1 to 12
     std::optional<int> dayOfMonth(Date at);
     bool isSameDay(Date a, Date b);
+    // Whole calendar days from `from` to `to`, negative when `to` comes first: how many days the
+    // calendar adds to `from` before it would pass `to`. A day across a clock change counts as
+    // one, and 6 days and 23 hours count as 6. The one count of days between two moments that
+    // every date text uses (from the starts of their days, where days back are counted by date).
+    std::optional<std::int64_t> wholeDays(Date from, Date to);
     // The local day number: equal for instants on one calendar day, consecutive for next days.
     std::optional<int> dayNumber(Date at);
     // hour:00:00 on the day `days` after the one that holds `now`.

@@ -135,16 +135,24 @@ AccountSession::Task<AccountSession::Connection> AccountSession::openIMAP(MailAc
                                                                           MailCredential credential,
                                                                           TransportFactory transportFactory,
                                                                           std::optional<double> readTimeout,
-                                                                          Clock* clock) {
+                                                                          Clock* clock, IMAPClient::StallHook stall) {
     const auto executor = co_await asio::this_coro::executor;
     const ServerSettings& settings = account.imap;
     if (settings.security == ConnectionSecurity::none && !ConnectionSecurity::isLoopbackHost(settings.host)) {
         co_return std::unexpected(failure(MailError::insecureConnection(settings.host)));
     }
+    // One deadline from the connect for the whole sign-in: a server that keeps each step going a
+    // byte at a time gets no fresh time for the next.
+    std::optional<Clock::TimePoint> signInUntil;
+    if (clock != nullptr)
+        signInUntil = clock->monotonicNow() + std::chrono::duration_cast<Clock::Duration>(
+                                                  std::chrono::duration<double>(signInSeconds));
     auto connecting = transportFactory(settings.host, settings.port, settings.security);
     auto transport = co_await std::move(connecting);
     if (!transport) co_return std::unexpected(Error{std::move(transport.error())});
     Connection connection{std::make_shared<IMAPClient>(*transport, clock), *transport};
+    connection.client->setOverallDeadline(signInUntil);
+    if (stall) connection.client->setStallHook(stallSeconds, std::move(stall));
 
     if (readTimeout) {
         if (auto* adjustable = dynamic_cast<ReadTimeoutAdjustable*>(connection.transport.get())) {
@@ -188,6 +196,7 @@ AccountSession::Task<AccountSession::Connection> AccountSession::openIMAP(MailAc
         }
         co_return std::unexpected(std::move(signedIn.error()));
     }
+    connection.client->setOverallDeadline(std::nullopt);
     co_return connection;
 }
 
@@ -314,13 +323,34 @@ AccountSession::Task<AccountSession::Connection> AccountSession::openConnection(
     std::optional<double> readTimeout;
     if (recentChange) readTimeout = recentChangeReadTimeout;
     std::function<Task<Connection>(MailCredential)> open = [this, readTimeout](MailCredential credential) {
-        return openIMAP(account_, std::move(credential), transportFactory_, readTimeout, clock_.get());
+        IMAPClient::StallHook stall = [self = std::weak_ptr<AccountSession*>(self_)](bool stalled,
+                                                                                      std::optional<double> left) {
+            if (const auto session = self.lock()) (*session)->noteStall(stalled, left);
+        };
+        return openIMAP(account_, std::move(credential), transportFactory_, readTimeout, clock_.get(),
+                        std::move(stall));
     };
     auto opening = openWithCredentialRefresh<Connection>(credentialSource(), std::move(open));
     co_return co_await std::move(opening);
 }
 
+void AccountSession::noteStall(bool stalled, std::optional<double> secondsLeft) {
+    if (stalled == stalled_) return;
+    stalled_ = stalled;
+    if (!stallHandler_) return;
+    std::optional<Date> givenUpBy;
+    if (stalled && secondsLeft)
+        givenUpBy = clock_->now() +
+                    std::chrono::duration_cast<Date::duration>(std::chrono::duration<double>(*secondsLeft));
+    stallHandler_(stalled, givenUpBy);
+}
+
 AccountSession::Task<void> AccountSession::runWithConnection(ErasedBody body) {
+    // However the operation ends, a stall of its server ends with it.
+    struct StallEnd {
+        AccountSession& session;
+        ~StallEnd() { session.noteStall(false, std::nullopt); }
+    } stallEnd{*this};
     bool retried = false;
     for (;;) {
         const bool recentChange = recentNetworkChange();
@@ -386,6 +416,7 @@ AccountSession::Task<void> AccountSession::runWithConnection(ErasedBody body) {
         if (connection.client->commandDeadlinePassed()) co_return std::unexpected(std::move(error));
         if (!retried && !cancelled) {
             retried = true;
+            noteStall(false, std::nullopt);  // the gone connection's stall is not the new one's
             continue;
         }
         co_return std::unexpected(std::move(error));

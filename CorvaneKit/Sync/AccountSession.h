@@ -40,12 +40,14 @@
 #include "Accounts/MessageSummary.h"
 #include "MIME/MailError.h"
 #include "Protocols/BodyStructure.h"
+#include "Protocols/CommandDeadline.h"
 #include "Protocols/IMAPArg.h"
 #include "Protocols/IMAPClient.h"
 #include "Protocols/IMAPClientError.h"
 #include "Protocols/MailboxStatusInfo.h"
 #include "Protocols/MailCredential.h"
 #include "Protocols/MailTransport.h"
+#include "Protocols/TLSCertificateInspector.h"
 #include "SignIn/CredentialProvider.h"
 #include "Support/AsyncLock.h"
 #include "Support/Clock.h"
@@ -99,6 +101,12 @@ public:
     static constexpr double defaultReadTimeout = 90;
     // How long after a network change connections read with the shorter time-out, in seconds.
     static constexpr double recentChangeWindow = 60;
+    // The sign-in (greeting, CAPABILITY, STARTTLS, LOGIN) has this long from the connect in all,
+    // however its server keeps it going: as long as one command may take.
+    static constexpr double signInSeconds = CommandDeadline::baseSeconds;
+    // A step whose server has made no progress for this long counts as stalled (see
+    // setStallHandler): the silence after which a connection counts as gone after a network change.
+    static constexpr double stallSeconds = recentChangeReadTimeout;
 
     static constexpr std::string_view outcomeUnknownText =
         "The connection dropped before the server confirmed the change, so it may already have been "
@@ -132,6 +140,12 @@ public:
     Clock& clock() const { return *clock_; }
     ConnectionGate* connectionGate() const { return connectionGate_; }
     const TransportFactory& transportFactory() const { return transportFactory_; }
+
+    // Told, on the session's strand, `true` with the time by which the step will be given up once
+    // an operation's server (its sign-in included) has made no progress for stallSeconds, and
+    // `false` once it moves again or the operation ends. Set before the first operation.
+    using StallHandler = std::function<void(bool stalled, std::optional<Date> givenUpBy)>;
+    void setStallHandler(StallHandler handler) { stallHandler_ = std::move(handler); }
 
     // --- Housekeeping ---
 
@@ -335,6 +349,15 @@ public:
     static Task<void> testConnection(MailAccount account, MailCredential credential,
                                      TransportFactory transportFactory);
     static Task<void> testConnection(MailAccount account, std::string password, TransportFactory transportFactory);
+    // The server whose step failed (a refused credential counts as IMAP's, the first), and how.
+    struct ConnectionTestFailure {
+        TLSCertificateInspector::MailProtocol server;
+        Error error;
+    };
+    // testConnection, telling which of the two servers failed.
+    static asio::awaitable<std::expected<void, ConnectionTestFailure>> testServers(MailAccount account,
+                                                                                   MailCredential credential,
+                                                                                   TransportFactory transportFactory);
 
     // Sorts newest first: date descending, equal dates by higher UID (stable).
     static void sortNewestFirst(std::vector<MessageSummary>& summaries);
@@ -349,7 +372,8 @@ private:
     using ErasedBody = std::function<Task<void>(IMAPClient&)>;
     static Task<Connection> openIMAP(MailAccount account, MailCredential credential,
                                      TransportFactory transportFactory, std::optional<double> readTimeout,
-                                     Clock* clock);
+                                     Clock* clock, IMAPClient::StallHook stall = {});
+    void noteStall(bool stalled, std::optional<double> secondsLeft);
     Task<void> runWithConnection(ErasedBody body);
     Task<Connection> openConnection(bool recentChange);
     void setConnection(Connection connection);
@@ -371,6 +395,10 @@ private:
     std::atomic<int> messageLimit_{200};
     std::atomic<bool> connected_{false};
     std::shared_ptr<Clock> clock_;
+    StallHandler stallHandler_;
+    bool stalled_ = false;
+    // Held by the clients' stall hooks, which may outlive the session in a close still running.
+    std::shared_ptr<AccountSession*> self_ = std::make_shared<AccountSession*>(this);
 };
 
 // --- Templates ---

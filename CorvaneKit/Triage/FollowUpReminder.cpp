@@ -7,11 +7,13 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include "Support/ShortTime.h"
+
 namespace corvane {
 
 std::string FollowUpReminder::abbreviatedDate(Date date) {
     std::unique_ptr<icu::DateFormat> format(
-        icu::DateFormat::createDateInstance(icu::DateFormat::kMedium, icu::Locale::getDefault()));
+        icu::DateFormat::createDateInstance(icu::DateFormat::kMedium, timeLocale()));
     if (!format) return {};
     const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
     icu::UnicodeString text;

@@ -61,11 +61,15 @@ std::unordered_set<std::string> Screener::grandfatheredSenders(Corpus corpus, co
     if (!book.enabledSince) return result;
     for (const auto* messages : corpus)
         for (const MessageSummary& message : *messages) {
-            if (!(message.date < *book.enabledSince) || message.from.empty()) continue;
+            if (!grandfathers(message, book)) continue;
             if (auto normalized = normalizedAddress(message.from.front().email))
                 result.insert(std::move(*normalized));
         }
     return result;
+}
+
+bool Screener::grandfathers(const MessageSummary& message, const ScreenerBook& book) {
+    return book.enabledSince && message.date < *book.enabledSince && !message.from.empty();
 }
 
 std::unordered_set<std::string> Screener::grandfatheredSenders(const std::vector<MessageSummary>& messages,
@@ -94,12 +98,10 @@ bool Screener::letsThrough(const std::string& address) const {
 }
 
 ScreenerVerdict Screener::senderVerdict(const MessageSummary& message) const {
-    if (message.from.empty()) return ScreenerVerdict::inbox;
-    const auto address = normalizedAddress(message.from.front().email);
-    if (!address) return ScreenerVerdict::inbox;
-    if (const auto decided = decidedVerdict(*address)) return *decided;
-    if (!book.enabledSince || message.date < *book.enabledSince) return ScreenerVerdict::inbox;
-    return letsThrough(*address) ? ScreenerVerdict::inbox : ScreenerVerdict::screening;
+    const auto address =
+        message.from.empty() ? std::nullopt : normalizedAddress(message.from.front().email);
+    return senderVerdict(address.has_value(), address ? decidedVerdict(*address) : std::nullopt, message.date,
+                         [&] { return letsThrough(*address); });
 }
 
 bool Screener::referencesKnownConversation(const MessageSummary& message,

@@ -54,6 +54,9 @@ struct Screener {
     static std::unordered_set<std::string> grandfatheredSenders(Corpus corpus, const ScreenerBook& book);
     static std::unordered_set<std::string> grandfatheredSenders(const std::vector<MessageSummary>& messages,
                                                                 const ScreenerBook& book);
+    // The message grandfathers its first From address: it has one and is dated before screening
+    // began. False while screening is off.
+    static bool grandfathers(const MessageSummary& message, const ScreenerBook& book);
     // A copy whose conversationIDs are the keys of the given messages whose sender is let through.
     Screener withConversations(Corpus corpus) const;
     Screener withConversations(const std::vector<MessageSummary>& messages) const;
@@ -75,6 +78,18 @@ private:
 
     // The verdict from the sender alone, before the message's references are looked at.
     ScreenerVerdict senderVerdict(const MessageSummary& message) const;
+    // The same verdict in its order, from what is known of the sender already: whether the
+    // message has one (a first From address that normalises), the book's decision about it, and,
+    // asked only when the verdict turns on it, whether it is let through (own, known, grandfathered
+    // or VIP). The batches judge each sender once and give it here.
+    template <class LetsThrough>
+    ScreenerVerdict senderVerdict(bool hasSender, const std::optional<ScreenerVerdict>& decided, Date date,
+                                  LetsThrough&& letsThrough) const {
+        if (!hasSender) return ScreenerVerdict::inbox;
+        if (decided) return *decided;
+        if (!book.enabledSince || date < *book.enabledSince) return ScreenerVerdict::inbox;
+        return letsThrough() ? ScreenerVerdict::inbox : ScreenerVerdict::screening;
+    }
     // The verdict a decision about the normalised address settles; nullopt without one.
     std::optional<ScreenerVerdict> decidedVerdict(const std::string& address) const;
     // An own, known, grandfathered or VIP address (normalised): let through while undecided.

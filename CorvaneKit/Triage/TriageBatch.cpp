@@ -31,10 +31,10 @@ bool TriageBatch::grandfathered(std::uint32_t sender) {
     if (!grandfathered_) {
         // Senders of mail from before screening began are let through, as grandfathered.
         std::vector<bool> found;
-        if (const auto& since = screener_.book.enabledSince)
+        if (screener_.book.enabledSince)
             for (const auto part : corpus_)
                 for (const MessageSummary& message : part)
-                    if (message.date < *since)
+                    if (Screener::grandfathers(message, screener_.book))
                         if (const std::uint32_t from = senderOf(message); from != noSender) {
                             if (from >= found.size()) found.resize(senders_.size());
                             found[from] = true;
@@ -45,14 +45,12 @@ bool TriageBatch::grandfathered(std::uint32_t sender) {
 }
 
 ScreenerVerdict TriageBatch::senderVerdict(std::uint32_t sender, const MessageSummary& message) {
-    if (sender == noSender) return ScreenerVerdict::inbox;
+    if (sender == noSender) return screener_.senderVerdict(false, std::nullopt, message.date, [] { return false; });
+    // grandfathered() may meet new senders, which moves the facts: they are read before it.
     const TriageSenders::Sender& facts = senders_.senders_[sender];
-    if (facts.decided) return *facts.decided;
-    const auto& since = screener_.book.enabledSince;
-    if (!since || message.date < *since) return ScreenerVerdict::inbox;
-    // grandfathered() may meet new senders, which moves `facts`.
-    if (facts.letThrough) return ScreenerVerdict::inbox;
-    return grandfathered(sender) ? ScreenerVerdict::inbox : ScreenerVerdict::screening;
+    const std::optional<ScreenerVerdict> decided = facts.decided;
+    const bool letThrough = facts.letThrough;
+    return screener_.senderVerdict(true, decided, message.date, [&] { return letThrough || grandfathered(sender); });
 }
 
 const MessageSummary& TriageBatch::corpusMessage(std::uint32_t position) const {

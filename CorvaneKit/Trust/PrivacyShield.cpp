@@ -2,18 +2,21 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "MIME/HTMLSanitizer.h"
 #include "MIME/HTMLText.h"
+#include "MIME/CSSReferences.h"
 #include "MIME/InlineImages.h"
 #include "MIME/ParsedMessage.h"
+#include "MIME/URLPlace.h"
 #include "Support/Text.h"
 #include "Support/URLComponents.h"
 #include "Trust/BrowserURL.h"
-#include "Trust/CSSURL.h"
 #include "Trust/LinkTextReader.h"
 #include "Trust/Lookalike.h"
 #include "Trust/ScanWork.h"
@@ -336,76 +339,155 @@ std::optional<std::int64_t> dimension(std::string_view name, std::span<const Att
 
 namespace {
 
-// --- Images a tag loads -----------------------------------------------------------------------
+// --- What a tag loads -----------------------------------------------------------------------
 
-// The tags whose attributes load images, besides the style attribute any tag may carry.
+// Tags whose loads take more than reading the attributes the URL places list for them.
 enum class TagKind {
-    none,      // not a start tag
-    image,     // img: src and srcset
-    link,      // a
-    input,     // input: src when its type is image
-    source,    // source: srcset (inside picture)
-    video,     // video: poster
-    backdrop,  // body, table and its parts: background
-    style,     // a style element: url()s in its text
+    none,     // not a start tag
+    image,    // img: its source also read the shield's own way; shows its picture's sources
+    link,     // a
+    input,    // input: loads only as an image input
+    source,   // source: a picture's image, or a video's or audio's media
+    track,    // track: a video's or audio's text
+    video,    // video and audio: their sources and tracks play in their box
+    audio,
+    picture,  // picture: its img shows what its sources load
+    style,    // a style element: the addresses in its text
     other,
 };
 
+using Box = URLPlace::Box;
+
+// The attribute places the shield judges, by element (the style attribute, which any element may
+// carry, and the style element's text are read on their own).
+const std::unordered_map<std::string_view, std::vector<const URLPlace*>>& judgedAttributePlaces() {
+    static const auto places = [] {
+        std::unordered_map<std::string_view, std::vector<const URLPlace*>> byElement;
+        for (const URLPlace& place : URLPlace::all())
+            if (place.markup == URLPlace::Markup::html && place.handling == URLPlace::Handling::shieldJudges &&
+                place.element != "*" && !place.name.empty())
+                byElement[place.element].push_back(&place);
+        return byElement;
+    }();
+    return places;
+}
+
+// The box that shows what the style attribute loads.
+Box styleAttributeBox() {
+    static const Box box = [] {
+        for (const URLPlace& place : URLPlace::all())
+            if (place.markup == URLPlace::Markup::html && place.element == "*" && place.name == "style") return place.box;
+        return Box::own;
+    }();
+    return box;
+}
+
 constexpr bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool endsTagName(char c) {
+    return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ' || c == '/' || c == '>';
+}
 
-// The kind of the tag whose name starts at position (just after its "<").
-TagKind tagKind(std::string_view html, std::size_t position) {
-    if (position >= html.size() || !isAsciiLetter(html[position])) return TagKind::none;
-    const auto named = [&](std::string_view name) { return tagNameMatches(html, position, name); };
-    switch (text::asciiLower(html[position])) {
-        case 'a':
-            if (named("a")) return TagKind::link;
-            break;
-        case 'b':
-            if (named("body")) return TagKind::backdrop;
-            break;
-        case 'i':
-            if (named("img")) return TagKind::image;
-            if (named("input")) return TagKind::input;
-            break;
-        case 's':
-            if (named("source")) return TagKind::source;
-            if (named("style")) return TagKind::style;
-            break;
-        case 't':
-            for (const std::string_view name : {"table", "thead", "tbody", "tfoot", "tr", "td", "th"})
-                if (named(name)) return TagKind::backdrop;
-            break;
-        case 'v':
-            if (named("video")) return TagKind::video;
-            break;
-        default: break;
+struct TagName {
+    TagKind kind = TagKind::none;
+    // The element's name as the URL places give it, when they list attributes of it; else empty.
+    std::string_view element;
+};
+
+// The elements other than those of the named kinds whose attributes the URL places list (the
+// table cells and the body, with their backgrounds), told apart by length and first letter before
+// any lookup.
+class PlacedElements {
+public:
+    PlacedElements() {
+        for (const auto& [element, places] : judgedAttributePlaces()) {
+            names_.push_back(element);
+            if (element.size() < kLengths) firstLetters_[element.size()].set(static_cast<unsigned char>(element.front()));
+        }
     }
-    return TagKind::other;
+    std::string_view find(std::string_view name) const {
+        if (name.size() < kLengths && !firstLetters_[name.size()].test(static_cast<unsigned char>(name.front()))) return {};
+        const auto found = std::find(names_.begin(), names_.end(), name);
+        return found == names_.end() ? std::string_view() : *found;
+    }
+
+private:
+    static constexpr std::size_t kLengths = 9;
+    std::array<std::bitset<256>, kLengths> firstLetters_{};
+    std::vector<std::string_view> names_;
+};
+
+// The tag whose name starts at position (just after its "<" or "</"): names fold case and end at
+// white space, "/" or ">".
+TagName tagName(std::string_view html, std::size_t position) {
+    if (position >= html.size() || !isAsciiLetter(html[position])) return {};
+    constexpr std::size_t kLongestKnown = 8;
+    std::array<char, kLongestKnown> buffer{};
+    std::size_t length = 0;
+    for (std::size_t at = position;; ++at) {
+        if (at == html.size()) return {TagKind::other, {}};
+        if (endsTagName(html[at])) break;
+        if (length == kLongestKnown) return {TagKind::other, {}};
+        buffer[length++] = text::asciiLower(html[at]);
+    }
+    const std::string_view name(buffer.data(), length);
+    const auto kindOf = [&]() -> std::pair<TagKind, std::string_view> {
+        switch (name.front()) {
+            case 'a':
+                if (name == "a") return {TagKind::link, {}};
+                if (name == "audio") return {TagKind::audio, "audio"};
+                break;
+            case 'i':
+                if (name == "img") return {TagKind::image, "img"};
+                if (name == "input") return {TagKind::input, "input"};
+                break;
+            case 'p':
+                if (name == "picture") return {TagKind::picture, {}};
+                break;
+            case 's':
+                if (name == "source") return {TagKind::source, "source"};
+                if (name == "style") return {TagKind::style, {}};
+                break;
+            case 't':
+                if (name == "track") return {TagKind::track, "track"};
+                break;
+            case 'v':
+                if (name == "video") return {TagKind::video, "video"};
+                break;
+            default: break;
+        }
+        static const PlacedElements placed;
+        return {TagKind::other, placed.find(name)};
+    };
+    const auto [kind, element] = kindOf();
+    return {kind, element};
 }
 
-// Tags that are nothing but the image they load: a hit removes the whole tag. Other tags keep
-// their content and lose only the addresses that track.
+// Tags that are nothing but what they load: a hit removes the whole tag. Other tags keep their
+// content and lose only the addresses that track.
 constexpr bool isImageOnly(TagKind kind) {
-    return kind == TagKind::image || kind == TagKind::input || kind == TagKind::source;
+    return kind == TagKind::image || kind == TagKind::input || kind == TagKind::source || kind == TagKind::track;
 }
 
-// True when the tag may load an image at all; most tags of a newsletter are passed over here
+// True when the tag may load anything at all; most tags of a newsletter are passed over here
 // without parsing their attributes.
-bool mayLoadImages(TagKind kind, std::string_view tag) {
-    if (kind == TagKind::input || kind == TagKind::source || kind == TagKind::video) return true;
-    if (kind == TagKind::backdrop) {
-        // An attribute named background (not a "background:" declaration in a style): the name
-        // before some "=".
-        constexpr std::string_view kName = "background";
+bool mayLoadImages(const TagName& name, std::string_view tag) {
+    if (name.kind == TagKind::input || name.kind == TagKind::source || name.kind == TagKind::track ||
+        name.kind == TagKind::video || name.kind == TagKind::audio)
+        return true;
+    if (!name.element.empty()) {
+        // One of the element's loading attributes (not, say, a "background:" declaration in a
+        // style): its name before some "=".
         for (std::size_t equals = tag.find('='); equals != std::string_view::npos; equals = tag.find('=', equals + 1)) {
             std::size_t nameEnd = equals;
             while (nameEnd > 0 && (tag[nameEnd - 1] == ' ' || tag[nameEnd - 1] == '\t' || tag[nameEnd - 1] == '\n' ||
                                    tag[nameEnd - 1] == '\r' || tag[nameEnd - 1] == '\f'))
                 --nameEnd;
-            if (nameEnd >= kName.size() &&
-                text::equalsIgnoringAsciiCase(tag.substr(nameEnd - kName.size(), kName.size()), kName))
-                return true;
+            for (const URLPlace* place : judgedAttributePlaces().at(name.element)) {
+                const std::string_view attribute = place->name;
+                if (nameEnd >= attribute.size() &&
+                    text::equalsIgnoringAsciiCase(tag.substr(nameEnd - attribute.size(), attribute.size()), attribute))
+                    return true;
+            }
         }
     }
     // A url() in a style needs its "(", written or as a character reference.
@@ -420,29 +502,37 @@ struct ImageLoad {
     std::string host;
     // The attribute it is written in.
     const Attribute* attribute = nullptr;
-    // For a url() of the style attribute: which one.
+    // For an address of the style attribute: which of its references.
     std::optional<std::size_t> cssIndex;
+    // Whose box shows it.
+    Box box = Box::own;
 };
 
 // Everything a tag loads, in the order judged.
 struct TagImages {
     std::vector<ImageLoad> loads;
-    // The style attribute with its references resolved, and its url()s, when it loads anything.
+    // The style attribute with its references resolved, and its addresses, when it loads anything.
     const Attribute* style = nullptr;
     std::string styleText;
-    std::vector<CSSURL> styleURLs;
+    std::vector<CSSReferences::Reference> styleURLs;
 };
+
+// The addresses of CSS text, counted as work looked at.
+CSSReferences cssReferences(std::string_view css) {
+    ScanWork::add(css.size());
+    return CSSReferences::find(css);
+}
 
 // The source as the shield has always read it: references decoded, trimmed, lower-cased, and
 // only "http://", "https://" or "//" (read as https).
-std::optional<ImageLoad> writtenSource(const Attribute& src) {
+std::optional<ImageLoad> writtenSource(const Attribute& src, Box box) {
     std::string url = text::lowercased(text::trimWhitespaceAndNewlines(HTMLText::decodeEntities(src.value)));
     if (url.starts_with("//"))
         url = "https:" + url;
     else if (!url.starts_with("http://") && !url.starts_with("https://"))
         return std::nullopt;
     std::string host = urlHost(url).value_or("");
-    return ImageLoad{std::move(url), std::move(host), &src, std::nullopt};
+    return ImageLoad{std::move(url), std::move(host), &src, std::nullopt, box};
 }
 
 // True when a browser reads a source the shield's own way read as `written` no differently, so
@@ -458,7 +548,7 @@ bool readsAlikeBothWays(std::string_view value, const ImageLoad& written) {
     return slashes != std::string::npos && slashes + 2 < written.url.size() && written.url[slashes + 2] != '/';
 }
 
-void addBrowserLoad(TagImages& images, std::string_view decoded, const Attribute* attribute,
+void addBrowserLoad(TagImages& images, std::string_view decoded, const Attribute* attribute, Box box,
                     std::optional<std::size_t> cssIndex = std::nullopt) {
     auto url = BrowserURL::read(decoded);
     if (!url) return;
@@ -467,53 +557,56 @@ void addBrowserLoad(TagImages& images, std::string_view decoded, const Attribute
         return load.attribute == attribute && load.url == url->text && load.host == url->host;
     };
     if (!cssIndex && std::any_of(images.loads.begin(), images.loads.end(), same)) return;
-    images.loads.push_back({std::move(url->text), std::move(url->host), attribute, cssIndex});
+    images.loads.push_back({std::move(url->text), std::move(url->host), attribute, cssIndex, box});
 }
 
-void addBrowserLoad(TagImages& images, const Attribute* attribute) {
-    if (attribute != nullptr) addBrowserLoad(images, HTMLSanitizer::decodeReferencesFully(attribute->value), attribute);
+void addBrowserLoad(TagImages& images, const Attribute* attribute, Box box) {
+    if (attribute != nullptr)
+        addBrowserLoad(images, HTMLSanitizer::decodeReferencesFully(attribute->value), attribute, box);
 }
 
-void addSrcset(TagImages& images, const Attribute* srcset) {
+void addSrcset(TagImages& images, const Attribute* srcset, Box box) {
     if (srcset == nullptr) return;
     const std::string decoded = HTMLSanitizer::decodeReferencesFully(srcset->value);
-    for (const std::string_view url : HTMLSanitizer::srcsetURLs(decoded)) addBrowserLoad(images, url, srcset);
+    for (const std::string_view url : HTMLSanitizer::srcsetURLs(decoded)) addBrowserLoad(images, url, srcset, box);
 }
 
-// What the tag loads: for an img, its source as the shield has always read it first, then as a
-// browser reads it; then the other image attributes of its kind; then the url()s of its style.
-TagImages imagesOf(TagKind kind, std::span<const Attribute> attributes) {
+bool isImageInput(std::span<const Attribute> attributes) {
+    const Attribute* type = firstAttribute(attributes, "type");
+    return type != nullptr && text::asciiLowercased(text::trimWhitespaceAndNewlines(
+                                  HTMLSanitizer::decodeReferencesFully(type->value))) == "image";
+}
+
+// What the tag loads: the attributes its element's places name, in their order (an img's source
+// as the shield has always read it first, then as a browser reads it); then the addresses of its
+// style.
+TagImages imagesOf(const TagName& name, std::span<const Attribute> attributes) {
     TagImages images;
-    switch (kind) {
-        case TagKind::image:
-            if (const Attribute* src = firstAttribute(attributes, "src")) {
-                auto written = writtenSource(*src);
-                const bool alike = written && readsAlikeBothWays(src->value, *written);
+    if (!name.element.empty()) {
+        for (const URLPlace* place : judgedAttributePlaces().at(name.element)) {
+            const Attribute* attribute = firstAttribute(attributes, place->name);
+            if (attribute == nullptr) continue;
+            if (place->condition == URLPlace::Condition::typeImage && !isImageInput(attributes)) continue;
+            if (place->form == URLPlace::Form::srcset) {
+                addSrcset(images, attribute, place->box);
+            } else if (name.kind == TagKind::image && place->name == "src") {
+                auto written = writtenSource(*attribute, place->box);
+                const bool alike = written && readsAlikeBothWays(attribute->value, *written);
                 if (written) images.loads.push_back(std::move(*written));
-                if (!alike) addBrowserLoad(images, src);
+                if (!alike) addBrowserLoad(images, attribute, place->box);
+            } else {
+                addBrowserLoad(images, attribute, place->box);
             }
-            addSrcset(images, firstAttribute(attributes, "srcset"));
-            break;
-        case TagKind::input:
-            if (const Attribute* type = firstAttribute(attributes, "type");
-                type != nullptr &&
-                text::asciiLowercased(text::trimWhitespaceAndNewlines(
-                    HTMLSanitizer::decodeReferencesFully(type->value))) == "image")
-                addBrowserLoad(images, firstAttribute(attributes, "src"));
-            break;
-        case TagKind::source: addSrcset(images, firstAttribute(attributes, "srcset")); break;
-        case TagKind::video: addBrowserLoad(images, firstAttribute(attributes, "poster")); break;
-        case TagKind::backdrop: addBrowserLoad(images, firstAttribute(attributes, "background")); break;
-        default: break;
+        }
     }
     const Attribute* style = firstAttribute(attributes, "style");
     if (style != nullptr && std::any_of(style->value.begin(), style->value.end(),
                                         [](char c) { return c == '(' || c == '&'; })) {
         images.style = style;
         images.styleText = HTMLSanitizer::decodeReferencesFully(style->value);
-        images.styleURLs = CSSURL::find(images.styleText);
+        images.styleURLs = cssReferences(images.styleText).references;
         for (std::size_t k = 0; k < images.styleURLs.size(); ++k)
-            addBrowserLoad(images, images.styleURLs[k].address, style, k);
+            addBrowserLoad(images, images.styleURLs[k].address, style, styleAttributeBox(), k);
     }
     return images;
 }
@@ -521,6 +614,13 @@ TagImages imagesOf(TagKind kind, std::span<const Attribute> attributes) {
 // An address served by a tracking service or at a tracking path (url lower-cased).
 bool isKnownTracker(std::string_view host, std::string_view url) {
     return trackerHostTable().matches(host) || containsTrackerPath(url);
+}
+
+// A style (lower-cased, without spaces) that draws its element at a pixel or hides it.
+bool isHiddenStyle(std::string_view style) {
+    const auto has = [&](std::string_view fragment) { return style.find(fragment) != std::string_view::npos; };
+    return (has("width:1px") && has("height:1px")) || has("display:none") || has("visibility:hidden") ||
+           has("max-height:0") || has("opacity:0;") || style.ends_with("opacity:0");
 }
 
 // A tag too small or hidden to be seen: its width, height and style.
@@ -532,28 +632,55 @@ bool isPixel(std::span<const Attribute> attributes) {
     }
     const auto w = dimension("width", attributes);
     const auto h = dimension("height", attributes);
-    const auto has = [&](std::string_view fragment) { return style.find(fragment) != std::string::npos; };
-    return (w && (*w == 0 || (h && *w <= 3 && *h <= 3))) || (h && *h == 0) ||
-           (has("width:1px") && has("height:1px")) || has("display:none") || has("visibility:hidden") ||
-           has("max-height:0") || has("opacity:0;") || style.ends_with("opacity:0");
+    return (w && (*w == 0 || (h && *w <= 3 && *h <= 3))) || (h && *h == 0) || isHiddenStyle(style);
 }
 
-// The hit of a tag and which of its loads track: all of them in a pixel, else the known trackers.
+// The declarations of a CSS rule, as isHiddenStyle reads them.
+bool isHiddenRule(std::string_view declarations) {
+    std::string style = text::lowercased(declarations);
+    std::erase_if(style, [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; });
+    return isHiddenStyle(style);
+}
+
+// Whether the boxes a tag's loads show in can be seen.
+struct Boxes {
+    // The tag's own box shows nothing: too small or hidden, or an audio element without
+    // controls. Worked out from its attributes when a load needs it.
+    std::optional<bool> ownHidden;
+    // The video or audio element the tag stands in shows nothing.
+    bool mediaHidden = false;
+};
+
+// The hit of a tag and which of its loads track: every load of a hidden box (all of them when
+// the tag's own box is hidden), else the known trackers.
 struct Verdict {
     TrackerHit hit;
     std::vector<bool> tracks;
 };
 
-std::optional<Verdict> judge(const TagImages& images, std::span<const Attribute> attributes) {
+std::optional<Verdict> judge(const TagImages& images, std::span<const Attribute> attributes, Boxes boxes) {
     if (images.loads.empty()) return std::nullopt;
-    if (isPixel(attributes)) {
-        std::string domain = registrableDomain(images.loads.front().host);
-        return Verdict{{TrackerHit::Kind::pixel, domain.empty() ? "unknown" : std::move(domain)},
-                       std::vector<bool>(images.loads.size(), true)};
-    }
+    const auto hidden = [&](const ImageLoad& load) {
+        switch (load.box) {
+            case Box::own:
+                if (!boxes.ownHidden) boxes.ownHidden = isPixel(attributes);
+                return *boxes.ownHidden;
+            case Box::mediaElement: return boxes.mediaHidden;
+            default: return false;
+        }
+    };
     std::optional<Verdict> verdict;
     for (std::size_t k = 0; k < images.loads.size(); ++k) {
-        if (!isKnownTracker(images.loads[k].host, images.loads[k].url)) continue;
+        if (!hidden(images.loads[k])) continue;
+        if (!verdict) {
+            std::string domain = registrableDomain(images.loads[k].host);
+            verdict = Verdict{{TrackerHit::Kind::pixel, domain.empty() ? "unknown" : std::move(domain)},
+                              std::vector<bool>(images.loads.size(), false)};
+        }
+        verdict->tracks[k] = true;
+    }
+    for (std::size_t k = 0; k < images.loads.size(); ++k) {
+        if ((verdict && verdict->tracks[k]) || !isKnownTracker(images.loads[k].host, images.loads[k].url)) continue;
         if (!verdict)
             verdict = Verdict{{TrackerHit::Kind::knownTracker, registrableDomain(images.loads[k].host)},
                               std::vector<bool>(images.loads.size(), false)};
@@ -580,7 +707,8 @@ Edit valueEdit(std::string_view tag, const Attribute& attribute, std::string_vie
 }
 
 // The edits that stop a tag's tracking loads: an attribute holding one address is emptied (an
-// empty background or poster loads nothing); a tracking url() of the style becomes "none".
+// empty background, poster or media source loads nothing); a tracking address of the style
+// becomes "none".
 void addTrackingEdits(std::string_view tag, const TagImages& images, const Verdict& verdict,
                       std::vector<Edit>& edits) {
     std::vector<bool> cssTracks(images.styleURLs.size(), false);
@@ -623,10 +751,82 @@ std::size_t styleTextEnd(std::string_view html, std::size_t from) {
     return html.size();
 }
 
+// A style element's text with its tracking addresses made "none": those of known trackers, and
+// every one whose rule draws its element at a pixel or hides it. Nothing when none tracks.
+std::optional<std::string> shieldedStyleSheet(std::string_view css, std::vector<TrackerHit>& trackers) {
+    if (css.find('(') == std::string_view::npos && css.find('@') == std::string_view::npos) return std::nullopt;
+    const CSSReferences found = cssReferences(css);
+    std::vector<std::optional<bool>> hiddenRules(found.blocks.size());
+    std::string shielded;
+    std::size_t at = 0;
+    bool changed = false;
+    for (const CSSReferences::Reference& reference : found.references) {
+        const auto url = BrowserURL::read(reference.address);
+        if (!url) continue;
+        bool hidden = false;
+        if (reference.block) {
+            auto& rule = hiddenRules[*reference.block];
+            if (!rule) rule = isHiddenRule(found.ownText(css, *reference.block));
+            hidden = *rule;
+        }
+        if (hidden) {
+            std::string domain = registrableDomain(url->host);
+            trackers.push_back({TrackerHit::Kind::pixel, domain.empty() ? "unknown" : std::move(domain)});
+        } else if (isKnownTracker(url->host, url->text)) {
+            trackers.push_back({TrackerHit::Kind::knownTracker, registrableDomain(url->host)});
+        } else {
+            continue;
+        }
+        changed = true;
+        shielded.append(css.substr(at, reference.begin - at));
+        shielded += "none";
+        at = reference.end;
+    }
+    if (!changed) return std::nullopt;
+    shielded.append(css.substr(at));
+    return shielded;
+}
+
+// The elements open around the scan's position whose boxes show what a source or an img inside
+// them loads.
+class OpenBoxes {
+public:
+    struct Frame {
+        TagKind kind;
+        // A video or audio element that shows nothing.
+        bool hidden = false;
+        // The first address the picture's sources load (none of them a tracker), shown in its img.
+        std::optional<ImageLoad> shown;
+    };
+
+    void open(Frame frame) {
+        ++counts_[index(frame.kind)];
+        frames_.push_back(std::move(frame));
+    }
+    // An end tag closes the innermost element of its kind and any left open inside it.
+    void close(TagKind kind) {
+        if (counts_[index(kind)] == 0) return;
+        while (!frames_.empty()) {
+            const TagKind closed = frames_.back().kind;
+            --counts_[index(closed)];
+            frames_.pop_back();
+            if (closed == kind) break;
+        }
+    }
+    Frame* innermost() { return frames_.empty() ? nullptr : &frames_.back(); }
+    bool empty() const { return frames_.empty(); }
+
+private:
+    static std::size_t index(TagKind kind) { return kind == TagKind::picture ? 0 : kind == TagKind::video ? 1 : 2; }
+
+    std::vector<Frame> frames_;
+    std::array<std::size_t, 3> counts_{};
+};
+
 }  // namespace
 
 std::optional<TrackerHit> trackerHit(std::span<const Attribute> attributes) {
-    auto verdict = judge(imagesOf(TagKind::image, attributes), attributes);
+    auto verdict = judge(imagesOf({TagKind::image, "img"}, attributes), attributes, {});
     if (!verdict) return std::nullopt;
     return std::move(verdict->hit);
 }
@@ -644,6 +844,7 @@ Result rewriteHTML(std::string_view html, bool knownValid) {
     TagEndIndex tagEnds(html);
     LinkTextReader linkTexts(html);
     std::vector<Edit> edits;
+    OpenBoxes boxes;
 
     // Bytes go out in runs: html before `copied` is in out, and a run ends only where a tag is
     // dropped or rewritten.
@@ -677,7 +878,14 @@ Result rewriteHTML(std::string_view html, bool knownValid) {
             i = next == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(next) - html.data());
             continue;
         }
-        const TagKind kind = tagKind(html, i + 1);
+        if (html[i + 1] == '/' && !boxes.empty() && i >= examinedEnd) {
+            const TagKind closed = tagName(html, i + 2).kind;
+            if (closed == TagKind::picture || closed == TagKind::video || closed == TagKind::audio) boxes.close(closed);
+            ++i;
+            continue;
+        }
+        const TagName name = tagName(html, i + 1);
+        const TagKind kind = name.kind;
         const bool isImage = kind == TagKind::image;
         const bool isLink = kind == TagKind::link;
         if (kind == TagKind::none || (!isImage && !isLink && i < examinedEnd)) {
@@ -694,43 +902,54 @@ Result rewriteHTML(std::string_view html, bool knownValid) {
         const std::string_view tag = html.substr(i, e - i + 1);
 
         if (kind == TagKind::style) {
-            // Known trackers among the url()s of the style sheet become "none".
             const std::size_t cssStart = e + 1;
             const std::size_t cssEnd = styleTextEnd(html, cssStart);
             examinedEnd = cssEnd;
-            const std::string_view css = html.substr(cssStart, cssEnd - cssStart);
-            std::size_t at = 0;
-            bool changed = false;
-            if (css.find('(') != std::string_view::npos) {
-                for (const CSSURL& reference : CSSURL::find(css)) {
-                    const auto url = BrowserURL::read(reference.address);
-                    if (!url || !isKnownTracker(url->host, url->text)) continue;
-                    report.trackers.push_back({TrackerHit::Kind::knownTracker, registrableDomain(url->host)});
-                    if (!changed) drop(cssStart, cssStart);
-                    changed = true;
-                    out.append(css.substr(at, reference.begin - at));
-                    out += "none";
-                    at = reference.end;
-                }
-            }
-            if (!changed) {
+            const auto shielded = shieldedStyleSheet(html.substr(cssStart, cssEnd - cssStart), report.trackers);
+            if (!shielded) {
                 ++i;
                 continue;
             }
-            out.append(css.substr(at));
-            copied = cssEnd;
+            drop(cssStart, cssEnd);
+            out += *shielded;
             i = cssEnd;
+            continue;
+        }
+        if (kind == TagKind::picture) {
+            examinedEnd = e + 1;
+            boxes.open({TagKind::picture, false, std::nullopt});
+            ++i;
             continue;
         }
         if (!isImage && !isLink) {
             examinedEnd = e + 1;
-            if (!mayLoadImages(kind, tag)) {
+            if (!mayLoadImages(name, tag)) {
                 ++i;
                 continue;
             }
             const std::vector<Attribute> attributes = Attribute::parse(tag);
-            const TagImages images = imagesOf(kind, attributes);
-            const std::optional<Verdict> verdict = judge(images, attributes);
+            const TagImages images = imagesOf(name, attributes);
+            Boxes around;
+            OpenBoxes::Frame* frame = boxes.innermost();
+            const bool media = kind == TagKind::video || kind == TagKind::audio;
+            if (media) {
+                // An audio element without controls isn't shown at all.
+                around.ownHidden = isPixel(attributes) ||
+                                   (kind == TagKind::audio && firstAttribute(attributes, "controls") == nullptr);
+            } else if (frame != nullptr && frame->kind != TagKind::picture) {
+                around.mediaHidden = frame->hidden;
+            }
+            const std::optional<Verdict> verdict = judge(images, attributes, around);
+            if (!verdict && frame != nullptr && frame->kind == TagKind::picture && !frame->shown) {
+                // What a picture's source loads shows in the picture's img.
+                for (const ImageLoad& load : images.loads)
+                    if (load.box == Box::pictureImage) {
+                        frame->shown = load;
+                        frame->shown->attribute = nullptr;  // the source's, gone with its tag
+                        break;
+                    }
+            }
+            if (media) boxes.open({kind, *around.ownHidden, std::nullopt});
             if (!verdict) {
                 ++i;
                 continue;
@@ -749,8 +968,16 @@ Result rewriteHTML(std::string_view html, bool knownValid) {
 
         const std::vector<Attribute> attributes = Attribute::parse(tag);
         i = e + 1;
-        const TagImages images = imagesOf(kind, attributes);
-        const std::optional<Verdict> verdict = judge(images, attributes);
+        TagImages images = imagesOf(name, attributes);
+        if (isImage) {
+            OpenBoxes::Frame* frame = boxes.innermost();
+            if (frame != nullptr && frame->kind == TagKind::picture && frame->shown) {
+                ImageLoad shown = *frame->shown;
+                shown.box = Box::own;
+                images.loads.push_back(std::move(shown));
+            }
+        }
+        const std::optional<Verdict> verdict = judge(images, attributes, {});
         if (verdict) report.trackers.push_back(verdict->hit);
         if (isImage) {
             if (verdict) drop(start, i);

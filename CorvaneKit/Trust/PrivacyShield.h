@@ -1,9 +1,10 @@
 #pragma once
 // Prepares the HTML body of a received message for display and says what it did: in one pass
-// over the bytes it removes tracking images (invisible pixels and images from tracking
-// services, wherever a tag or style loads them), unwraps links that pass through known redirectors, strips tracking query
-// parameters, notes links through click trackers and links whose text names another site; then
-// adds the sender lookalike check. Holds no state and never touches the network.
+// over the bytes it removes tracking images (invisible pixels and images from tracking services,
+// in every place URLPlace gives the shield to judge: images, picture sources, media, backgrounds,
+// styles and style sheets), unwraps links that pass through known redirectors, strips tracking
+// query parameters, notes links through click trackers and links whose text names another site;
+// then adds the sender lookalike check. Holds no state and never touches the network.
 // PrivacyShield's other functions come with this header: the tag and host scanners in
 // Trust/HTMLTagScanner.h, registrableDomain and sameSite in Trust/RegistrableDomain.h.
 #include <cstdint>
@@ -63,8 +64,9 @@ std::optional<Result> protect(const ParsedMessage& message, const std::set<std::
 Result rewrite(std::string_view html);
 
 // The hit of one img tag's attributes: a pixel (tiny, hidden or transparent) or an image from a
-// known tracker; nothing for other images and for sources that load nothing from the web. Its
-// src, srcset and style url()s count, each read as a browser reads it (the src also as written).
+// known tracker; nothing for other images and for sources that load nothing from the web. The
+// img attributes of URLPlace and its style's addresses count, each read as a browser reads it
+// (the src also as written).
 std::optional<TrackerHit> trackerHit(std::span<const Attribute> attributes);
 
 // The integer value of a width or height attribute ("1", " 1px "); nothing when missing or not

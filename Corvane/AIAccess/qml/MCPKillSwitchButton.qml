@@ -46,7 +46,7 @@ TandrelButton {
         header: Label {
             textFormat: Text.PlainText
             text: confirmKill.title
-            font: Theme.tokenFont("sheetTitle")
+            TypeStyle.token: "sheetTitle"
             color: Theme.colors.ink
             leftPadding: 20; rightPadding: 20; topPadding: 20
             wrapMode: Text.Wrap

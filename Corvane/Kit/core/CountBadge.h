@@ -11,7 +11,10 @@ struct CountBadge {
 
     // Nothing is drawn, and no space taken, for 0 or less.
     static constexpr bool isShown(long long count) { return count > 0; }
-    // The digits, or "999+" from 1000 on; empty when not shown. Profile tiles show counts the same way.
+    // The digits, or "999+" from 1000 on: how every count the app shows is written (badges,
+    // chips, tab pills, list and page headers).
+    static std::string cappedText(long long count);
+    // That, or empty when not shown. Profile tiles show counts the same way.
     static std::string text(long long count);
     // "12 unread": always the true count.
     static std::string accessibilityLabel(long long count, std::string_view noun);

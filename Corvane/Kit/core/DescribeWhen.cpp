@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "Support/LocalCalendar.h"
+#include "Support/ShortTime.h"
 #include "Support/WallCalendar.h"
 
 namespace corvane {
@@ -77,7 +78,7 @@ std::string describeWhen(Date moment, Date now, const icu::Calendar& calendar, c
 std::string describeWhen(Date moment, Date now) {
     const auto calendar = localCalendar();
     if (!calendar) return {};
-    return describeWhen(moment, now, *calendar, icu::Locale::getDefault());
+    return describeWhen(moment, now, *calendar, timeLocale());
 }
 
 }  // namespace corvane

@@ -21,7 +21,7 @@ std::string describeWhen(Date moment, Date now, const icu::Calendar& calendar, c
 // calendar's time zone; empty when ICU can't make the pattern.
 std::string formattedMoment(Date moment, const char* skeleton, const icu::Calendar& calendar,
                             const icu::Locale& locale);
-// In the user's calendar and locale.
+// In the user's calendar and the locale of their time format (timeLocale()).
 std::string describeWhen(Date moment, Date now);
 
 }  // namespace corvane

@@ -11,15 +11,13 @@ namespace corvane {
 
 namespace {
 
-// Keys as this desktop names them: Command is Ctrl here and Option is Alt.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 19> spokenKeys = {{
+// The glyphs' words: Command is Ctrl here and Option is Alt. Keys written in this desktop's
+// names ("Ctrl", "Backspace") read as LinuxWording says.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 15> spokenGlyphs = {{
     {"\u2318", "Control"},
     {"\u21E7", "Shift"},
     {"\u2325", "Alt"},
     {"\u2303", "Control"},
-    {"Ctrl", "Control"},
-    {"Shift", "Shift"},
-    {"Alt", "Alt"},
     {"\u21A9", "Return"},
     {"\u23CE", "Return"},
     {"\u232B", "Delete"},
@@ -31,7 +29,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 19> spokenKe
     {"\u2192", "Right Arrow"},
     {" ", "Space"},
     {"\u2423", "Space"},
-    {"Return", "Return"},
 }};
 
 bool startsWithModifier(std::string_view text) {
@@ -50,9 +47,10 @@ bool startsWithModifierName(std::string_view text) {
 }  // namespace
 
 std::string KeycapHint::spokenName(std::string_view key) {
-    for (const auto& [text, spoken] : spokenKeys) {
+    for (const auto& [text, spoken] : spokenGlyphs) {
         if (text == key) return std::string(spoken);
     }
+    if (const auto named = LinuxWording::spokenKeyName(key)) return std::string(*named);
     return text::uppercased(key);
 }
 

@@ -74,6 +74,8 @@ void TandrelThemeStore::applyAppearance() {
     if (applier_) applier_(appearanceName());
 }
 
+void TandrelThemeStore::replaceCurrentThemeSnapshot(const TandrelTheme& theme) { replaceSnapshot(theme); }
+
 TandrelTheme TandrelThemeStore::currentThemeSnapshot() {
     std::lock_guard lock(currentThemeLock());
     return snapshotStorage();

@@ -56,6 +56,9 @@ public:
 
     // A copy of the chosen theme for readers on any thread; the system theme until a store exists.
     static TandrelTheme currentThemeSnapshot();
+    // The screenshot tool's themed capture: every reader of the snapshot sees `theme` until
+    // applyAppearance() puts the chosen one back.
+    static void replaceCurrentThemeSnapshot(const TandrelTheme& theme);
     // Read by the themed-if-enabled root only; true at start.
     static std::atomic<bool> isThemingEnabled;
 

@@ -1,5 +1,7 @@
 #include "Kit/core/TypeToken.h"
 
+#include <utility>
+
 namespace corvane {
 
 namespace {
@@ -50,5 +52,20 @@ const TypeToken TypeToken::statusLabel = plain(11, W::semibold);
 const TypeToken TypeToken::sectionLabel = plain(11, W::semibold);
 const TypeToken TypeToken::caption = fromStyle(S::caption);
 const TypeToken TypeToken::countSmall = plain(10, W::semibold, true);
+
+const TypeToken* TypeToken::named(std::string_view name) {
+    static const std::pair<std::string_view, const TypeToken*> tokens[] = {
+        {"title", &title}, {"sheetTitle", &sheetTitle}, {"emptyTitle", &emptyTitle},
+        {"composeSubject", &composeSubject}, {"body", &body}, {"rowSubject", &rowSubject},
+        {"rowSubjectUnread", &rowSubjectUnread}, {"headline", &headline}, {"rowSubjectPlain", &rowSubjectPlain},
+        {"itemLabel", &itemLabel}, {"reading", &reading}, {"callout", &callout}, {"emptyMessage", &emptyMessage},
+        {"pillLabel", &pillLabel}, {"count", &count}, {"note", &note}, {"chipText", &chipText},
+        {"metaDigits", &metaDigits}, {"tileCount", &tileCount}, {"tileTitle", &tileTitle}, {"pillText", &pillText},
+        {"statusLabel", &statusLabel}, {"sectionLabel", &sectionLabel}, {"caption", &caption},
+        {"countSmall", &countSmall}};
+    for (const auto& [tokenName, token] : tokens)
+        if (tokenName == name) return token;
+    return nullptr;
+}
 
 }  // namespace corvane

@@ -3,6 +3,7 @@
 // weight, digit style, optional line height and tracking, at scale 1. Several tokens hold equal
 // values on purpose, so one can change without the other.
 #include <optional>
+#include <string_view>
 
 #include "Kit/core/TandrelType.h"
 #include "Kit/core/TandrelTypeStyle.h"
@@ -26,6 +27,10 @@ struct TypeToken {
     // Any requested size snapped onto the scale: the nearest style's size (heavy weights take the
     // heavier style), except that the reading style's 14 points becomes 13.
     static double stationerySize(double size, TandrelFontWeight weight);
+
+    // The token of this name ("rowSubject", "count" ...), as the views name them; none for
+    // another name.
+    static const TypeToken* named(std::string_view name);
 
     static const TypeToken title, sheetTitle, emptyTitle, composeSubject, body, rowSubject, rowSubjectUnread,
         headline, rowSubjectPlain, itemLabel, reading, callout, emptyMessage, pillLabel, count, note, chipText,

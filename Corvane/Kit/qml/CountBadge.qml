@@ -13,6 +13,8 @@ Item {
     property bool selectedRow: false
     property string noun: "unread"
     readonly property var look: Blocks.countBadge(count, emphasized, selectedRow, noun)
+    // What it shows: empty, the number or "999+".
+    readonly property alias text: label.text
     readonly property bool capsule: style === "capsule"
 
     visible: look.shown

@@ -1,9 +1,11 @@
 // The window's focus ring: one accent outline around whatever holds the keyboard focus, so every
 // control shows it the same way, light or dark, without drawing its own. A list's ring goes round
-// its current row. It stays off for a control the pointer focused, a text field (its frame and
-// caret show it), a menu's entry (its highlight shows it), a control that draws its own ring
-// (`ownFocusRing`) and a scope that holds the focus for the whole window. It follows the item
-// through scrolling and moves, and is cut where the item is.
+// its current row. It stays off for a control the pointer focused, a menu's entry (its highlight
+// shows it), a control that draws its own ring (`ownFocusRing`) and a scope that holds the focus
+// for the whole window. A text field with a frame shows its focus in the frame; one drawn without
+// (a message's header lines and body) is ringed however it got the focus, as a framed one lights
+// up, since the caret alone is easily missed; a field that is part of a larger one rings that one
+// (`focusRingItem`). It follows the item through scrolling and moves, and is cut where the item is.
 // Usage (ThemedWindow does it for every window): FocusRing { parent: Overlay.overlay }
 import QtQuick
 import Corvane.Kit
@@ -20,13 +22,23 @@ Item {
 
     function ringed(item) {
         if (!item || !item.visible || !Window.window) return null
-        if (item.cursorPosition !== undefined || item.subMenu !== undefined) return null
-        if (item.ownFocusRing === true || item.visualFocus === false) return null
+        if (item.cursorPosition !== undefined) {
+            if (!framelessText(item)) return null
+            if (item.focusRingItem) item = item.focusRingItem
+        } else if (item.subMenu !== undefined || item.ownFocusRing === true || item.visualFocus === false) {
+            return null
+        }
         if (item.width * item.height >= 0.8 * Window.width * Window.height) return null
         // A list rings its current row.
         if (item.currentItem !== undefined && item.currentItem !== null && item.currentItem.visible)
             return item.currentItem
         return item
+    }
+    // An editable text without a frame of its own: a bare text input, or a field whose frame is
+    // taken away.
+    function framelessText(item) {
+        if (item.readOnly === true || item.ownFocusRing === true) return false
+        return item.background === undefined || item.background === null
     }
     function place() {
         const item = ringed(target)

@@ -25,6 +25,9 @@ AbstractButton {
     implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
     Accessible.role: Accessible.Button
     Accessible.name: text
+    // One element to a screen reader, and it says when it can't act (Qt Quick's own says every
+    // button is enabled).
+    AccessibleElement.actions: []
 
     contentItem: Item {
         implicitWidth: inkRow.implicitWidth

@@ -13,6 +13,8 @@ ApplicationWindow {
     id: window
     objectName: "onboardingWindow"
     required property var flow
+    // Whether Corvane opens mailto: links (DefaultMailApp), the privacy page's last row.
+    required property var defaultMailApp
     title: "Welcome to Corvane"
     width: 640; height: 480
     minimumWidth: 640; maximumWidth: 640
@@ -465,20 +467,20 @@ ApplicationWindow {
                 objectName: "defaultAppRow"
                 systemImage: "envelope.open"
                 title: "Default email app"
-                detail: defaultMailApp.onboardingDetail
-                status: defaultMailApp.status
-                statusText: defaultMailApp.statusText
+                detail: window.defaultMailApp.onboardingDetail
+                status: window.defaultMailApp.status
+                statusText: window.defaultMailApp.statusText
                 // The answer is read only while this row is on screen.
                 readonly property bool onScreen: visible && Window.window !== null && Window.window.visible
-                onOnScreenChanged: defaultMailApp.setShown(this, onScreen)
-                Component.onCompleted: defaultMailApp.setShown(this, onScreen)
-                Component.onDestruction: defaultMailApp.setShown(this, false)
+                onOnScreenChanged: window.defaultMailApp.setShown(this, onScreen)
+                Component.onCompleted: window.defaultMailApp.setShown(this, onScreen)
+                Component.onDestruction: window.defaultMailApp.setShown(this, false)
                 TandrelButton {
                     objectName: "makeDefaultMailApp"
-                    visible: !defaultMailApp.isDefault
+                    visible: !window.defaultMailApp.isDefault
                     kind: "quiet"
                     text: "Make Default"
-                    onClicked: defaultMailApp.makeDefault()
+                    onClicked: window.defaultMailApp.makeDefault()
                 }
             }
             Item { Layout.fillHeight: true }

@@ -16,6 +16,9 @@ Item {
     property bool risky: false
     property bool selectedRow: false
     property var action: null
+    // Commands a screen reader offers beside the preview (Save, Open), answered by the view.
+    property var accessibleActions: []
+    signal accessibleActionChosen(string name)
     readonly property bool hasAction: typeof action === "function"
     readonly property bool hovering: hasAction && button.hovered
     readonly property var look: Blocks.attachmentChip(name, byteCount, style, risky)
@@ -43,6 +46,9 @@ Item {
         Accessible.role: chip.hasAction ? Accessible.Button : Accessible.StaticText
         Accessible.name: chip.look.label
         Accessible.description: chip.hasAction ? "Previews with Quick Look" : ""
+        // One element, the one that takes the focus; pressed, it previews.
+        AccessibleElement.actions: chip.accessibleActions
+        AccessibleElement.onActionChosen: (name) => chip.accessibleActionChosen(name)
 
         background: Rectangle {
             objectName: "attachmentChipFace"

@@ -33,6 +33,8 @@ SearchFieldChrome {
         TextInput {
             id: input
             objectName: "searchInput"
+            // The chrome's border shows the focus.
+            readonly property bool ownFocusRing: true
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - 12 - 6 - (clear.visible ? clear.width + 6 : 0)
             font.family: Theme.fontFamily

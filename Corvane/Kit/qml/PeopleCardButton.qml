@@ -7,16 +7,26 @@ import QtQuick
 import QtQuick.Controls
 import Corvane.Kit
 
-Item {
+AbstractButton {
     id: button
+    objectName: "peopleCardButton"
     property var store: null
     property string address: ""
     readonly property bool shown: card.opened
     readonly property bool active: address.length > 0 && store !== null
 
-    Accessible.role: active ? Accessible.Button : Accessible.NoRole
-    Accessible.name: active ? "Show the card of " + address : ""
-    Accessible.onPressAction: if (button.active) button.show()
+    // A Tab stop that Space or Return opens, as a click does; one element to a screen reader.
+    enabled: active
+    focusPolicy: active ? Qt.TabFocus : Qt.NoFocus
+    hoverEnabled: active
+    Accessible.name: "Show the card of " + address
+    Accessible.ignored: !active
+    AccessibleElement.actions: []
+    ToolTip.visible: hovered
+    ToolTip.delay: 600
+    ToolTip.text: "Show the card of " + address
+    onClicked: button.shown ? card.close() : button.show()
+    HoverHandler { cursorShape: button.active ? Qt.PointingHandCursor : Qt.ArrowCursor }
 
     function show() {
         people.refresh()
@@ -31,14 +41,6 @@ Item {
             card.close()
             if (typeof appWindows !== "undefined") appWindows.openCompose(fields)
         }
-    }
-
-    MouseArea {
-        objectName: "peopleCardButton"
-        anchors.fill: parent
-        enabled: button.active
-        cursorShape: Qt.PointingHandCursor
-        onClicked: button.shown ? card.close() : button.show()
     }
 
     Popup {

@@ -23,6 +23,7 @@ ColumnLayout {
         checked: quiet.hoursOn
         onToggled: quiet.switched(checked)
     }
+    // Each field is named for a screen reader: the labels around them are only drawn.
     RowLayout {
         visible: quiet.hoursOn
         Layout.leftMargin: 8
@@ -30,6 +31,7 @@ ColumnLayout {
         Label { text: "From" }
         SpinBox {
             objectName: "quietStartHour"
+            Accessible.name: "Quiet from, hour"
             from: 0; to: 23
             value: Math.floor(quiet.start / 60)
             onValueModified: quiet.startPicked(value * 60 + quiet.start % 60)
@@ -37,6 +39,7 @@ ColumnLayout {
         }
         Label { text: ":" }
         SpinBox {
+            Accessible.name: "Quiet from, minutes"
             from: 0; to: 59
             value: quiet.start % 60
             onValueModified: quiet.startPicked(Math.floor(quiet.start / 60) * 60 + value)
@@ -45,6 +48,7 @@ ColumnLayout {
         Label { text: "to" }
         SpinBox {
             objectName: "quietEndHour"
+            Accessible.name: "Quiet until, hour"
             from: 0; to: 23
             value: Math.floor(quiet.end / 60)
             onValueModified: quiet.endPicked(value * 60 + quiet.end % 60)
@@ -52,6 +56,7 @@ ColumnLayout {
         }
         Label { text: ":" }
         SpinBox {
+            Accessible.name: "Quiet until, minutes"
             from: 0; to: 59
             value: quiet.end % 60
             onValueModified: quiet.endPicked(Math.floor(quiet.end / 60) * 60 + value)

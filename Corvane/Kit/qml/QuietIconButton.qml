@@ -25,6 +25,9 @@ AbstractButton {
     ToolTip.delay: 600
     ToolTip.text: tooltip
     Accessible.role: Accessible.Button
+    // One element to a screen reader, and it says when it can't act (Qt Quick's own says every
+    // button is enabled).
+    AccessibleElement.actions: []
 
     contentItem: Item {
         KitSymbol {

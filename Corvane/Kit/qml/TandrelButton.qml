@@ -17,6 +17,9 @@ Button {
 
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
+    // One element to a screen reader, and it says when it can't act (Qt Quick's own says every
+    // button is enabled).
+    AccessibleElement.actions: []
     // Its ring is shaped to it; the window's ring leaves it alone.
     readonly property bool ownFocusRing: true
     font.family: Theme.fontFamily

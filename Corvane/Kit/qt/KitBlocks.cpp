@@ -161,6 +161,8 @@ QString KitBlocks::hoverActionColor(bool onSelectedRow, bool hasTint) const {
     return QStringLiteral("inkSoft");
 }
 
+QString KitBlocks::countText(qint64 count) const { return blockText(CountBadge::cappedText(count)); }
+
 QVariantMap KitBlocks::countBadge(int count, bool emphasized, bool onSelectedRow, const QString& noun) const {
     static const char* colors[] = {"white", "accent", "inkSoft"};
     return {{"shown", CountBadge::isShown(count)},

@@ -62,6 +62,8 @@ public:
 
     // Keys: shown, text, label, textColor, capsuleOpacity.
     Q_INVOKABLE QVariantMap countBadge(int count, bool emphasized, bool onSelectedRow, const QString& noun) const;
+    // A count as every count is written ("999+" from 1000 on), for a header that shows 0 too.
+    Q_INVOKABLE QString countText(qint64 count) const;
     // size: "small" or "regular". Keys: height, leading, trailing, symbolSize, markSize,
     // fillOpacity, removeTitle.
     Q_INVOKABLE QVariantMap labelPill(const QString& text, const QString& size, bool removable, bool onSelectedRow) const;

@@ -22,6 +22,7 @@
 #include "Kit/qt/KitStyle.h"
 #include "Kit/qt/KitToolTipLook.h"
 #include "Kit/qt/ContactsDirectory.h"
+#include "Kit/qt/AccessibleElement.h"
 #include "Kit/qt/NamedActionsItem.h"
 #include "Kit/qt/PaintedSoftShadow.h"
 #include "Kit/qt/PeopleCardModel.h"
@@ -29,6 +30,7 @@
 #include "Kit/qt/UndoToastModel.h"
 #include "Kit/qt/SoftGlassStyle.h"
 #include "Kit/qt/SymbolImageProvider.h"
+#include "Kit/qt/TypeStyle.h"
 
 namespace corvane {
 
@@ -147,6 +149,8 @@ void KitTheme::install(QQmlEngine& engine, KitTheme& theme) {
     qmlRegisterType<UndoToastModel>("Corvane.Kit", 1, 0, "UndoToastModel");
     PeopleCardModel::registerType();
     NamedActionsItem::registerType();
+    TypeStyle::registerType();
+    AccessibleElement::registerType();
     PaintedSoftShadow::registerType();
     engine.addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider);
     ContactsDirectory::install(engine);
@@ -165,13 +169,26 @@ const TandrelTheme& KitTheme::shownTheme() const {
 std::string KitTheme::shownThemeID() const { return capturedThemeID_ ? shownTheme().id : store_.themeID(); }
 
 void KitTheme::showThemeForCapture(const QString& id) {
-    if (id.isEmpty()) capturedThemeID_.reset();
-    else capturedThemeID_ = id.toStdString();
+    if (id.isEmpty()) {
+        capturedThemeID_.reset();
+        // The stored theme's snapshot again, and the look drawn from it.
+        store_.applyAppearance();
+        return;
+    }
+    capturedThemeID_ = id.toStdString();
+    // Before the views hear of it: the reader's page redraws from the snapshot as they do.
+    TandrelThemeStore::replaceCurrentThemeSnapshot(shownTheme());
+    apply();
+}
+
+void KitTheme::showAppearanceForCapture(const QString& appearance) {
+    capturedMode_ = appearance.isEmpty() ? std::nullopt : appearanceModeFromRaw(appearance.toStdString());
     apply();
 }
 
 void KitTheme::apply() {
-    auto forced = store_.appearanceName();
+    auto forced = capturedMode_ ? TandrelThemed::preferredScheme(store_.themeID(), *capturedMode_)
+                                : store_.appearanceName();
     dark_ = forced ? *forced == ForcedAppearance::dark : desktop_.prefersDark();
     const auto& theme = shownTheme();
     // A dark-only theme is captured dark, any other light.
@@ -305,24 +322,13 @@ double KitTheme::lineHeight(const QString& style, double scale) const {
 }
 
 QFont KitTheme::tokenFont(const QString& token, double scale) const {
-    static const std::pair<const char*, const TypeToken*> tokens[] = {
-        {"title", &TypeToken::title}, {"sheetTitle", &TypeToken::sheetTitle}, {"emptyTitle", &TypeToken::emptyTitle},
-        {"composeSubject", &TypeToken::composeSubject}, {"body", &TypeToken::body},
-        {"rowSubject", &TypeToken::rowSubject}, {"rowSubjectUnread", &TypeToken::rowSubjectUnread},
-        {"headline", &TypeToken::headline}, {"rowSubjectPlain", &TypeToken::rowSubjectPlain},
-        {"itemLabel", &TypeToken::itemLabel}, {"reading", &TypeToken::reading}, {"callout", &TypeToken::callout},
-        {"emptyMessage", &TypeToken::emptyMessage}, {"pillLabel", &TypeToken::pillLabel},
-        {"count", &TypeToken::count}, {"note", &TypeToken::note}, {"chipText", &TypeToken::chipText},
-        {"metaDigits", &TypeToken::metaDigits}, {"tileCount", &TypeToken::tileCount},
-        {"tileTitle", &TypeToken::tileTitle}, {"pillText", &TypeToken::pillText},
-        {"statusLabel", &TypeToken::statusLabel}, {"sectionLabel", &TypeToken::sectionLabel},
-        {"caption", &TypeToken::caption}, {"countSmall", &TypeToken::countSmall}};
-    const TypeToken* found = &TypeToken::body;
-    for (const auto& [name, value] : tokens) {
-        if (token == QLatin1String(name)) found = value;
-    }
-    return makeFont(found->monospacedDigits ? digitFamilies() : withFallbacks(textFamily), found->size * scale,
-                    found->weight, found->tracking * scale);
+    const TypeToken* found = TypeToken::named(token.toStdString());
+    return fontOf(found ? *found : TypeToken::body, scale);
+}
+
+QFont KitTheme::fontOf(const TypeToken& token, double scale) {
+    return makeFont(token.monospacedDigits ? digitFamilies() : withFallbacks(textFamily), token.size * scale,
+                    token.weight, token.tracking * scale);
 }
 
 QFont KitTheme::stationery(double size, int weight) const {

@@ -17,6 +17,7 @@
 #include <QVariantMap>
 
 #include "Kit/core/KitColor.h"
+#include "Kit/core/TandrelAppearanceMode.h"
 
 class QQmlEngine;
 
@@ -25,6 +26,7 @@ namespace corvane {
 class DesktopAppearance;
 class TandrelThemeStore;
 struct TandrelTheme;
+struct TypeToken;
 
 class KitTheme : public QObject {
     Q_OBJECT
@@ -102,15 +104,22 @@ public:
     Q_INVOKABLE QFont font(const QString& style, bool tabularDigits = false, double scale = 1) const;
     // The style's line height in pixels at `scale`.
     Q_INVOKABLE double lineHeight(const QString& style, double scale = 1) const;
-    // An app text token ("rowSubject", "count" ...) as a font at `scale`.
+    // An app text token ("rowSubject", "count" ...) as a font at `scale` (an unknown name: the
+    // body token's). Its line spacing is TypeStyle's to set.
     Q_INVOKABLE QFont tokenFont(const QString& token, double scale = 1) const;
+    static QFont fontOf(const TypeToken& token, double scale);
     // A font of any requested pixel size snapped onto the type scale, in the requested CSS weight
     // (600 and up count as heavy when snapping).
     Q_INVOKABLE QFont stationery(double size, int weight = 400) const;
-    // The screenshot tool's themed capture: every window resolves against the theme of `id` (an
-    // unknown id: the system theme), dark when it has no light palette, without touching the
-    // person's choice; an empty id goes back to the stored theme.
+    // The screenshot tool's themed capture: every window, and every reader of the theme snapshot
+    // (the reader's page), resolves against the theme of `id` (an unknown id: the system theme),
+    // dark when it has no light palette, without touching the person's choice; an empty id goes
+    // back to the stored theme.
     Q_INVOKABLE void showThemeForCapture(const QString& id);
+    // The screenshot tool's light and dark pair: every window drawn "light" or "dark" as that
+    // appearance mode would draw it (a single-appearance theme keeps its own), while the stored
+    // mode stays as it is and is never written; an empty appearance goes back to the stored mode.
+    Q_INVOKABLE void showAppearanceForCapture(const QString& appearance);
 
     // A colour at another opacity, for QML.
     Q_INVOKABLE QColor alpha(const QColor& color, double opacity) const;
@@ -128,6 +137,7 @@ private:
     KitColor desktopAccent_;
     bool dark_ = false;
     std::optional<std::string> capturedThemeID_;  // while a themed capture runs
+    std::optional<TandrelAppearanceMode> capturedMode_;  // while a capture of the pair runs
     const TandrelTheme& shownTheme() const;
     std::string shownThemeID() const;
     QVariantMap tokens_;

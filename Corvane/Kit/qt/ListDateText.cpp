@@ -1,27 +1,27 @@
 #include "Kit/qt/ListDateText.h"
 
+#include <chrono>
+
+#include <unicode/calendar.h>
+
+#include "Support/LocalCalendar.h"
 #include "Support/ShortTime.h"
+#include "Support/WallCalendar.h"
 
 namespace corvane::ListDateText {
 
-namespace {
-
-QDateTime listLocalTime(Date date) {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
-    return QDateTime::fromMSecsSinceEpoch(ms).toLocalTime();
-}
-
-}  // namespace
-
 QString text(Date date, const QDateTime& now) {
-    const auto when = listLocalTime(date);
-    const auto today = now.toLocalTime();
-    if (when.date() == today.date()) return QString::fromStdString(shortTime(date));
-    if (when.date() == today.date().addDays(-1)) return QStringLiteral("Yesterday");
-    // Whole days between the two moments; a date ahead of now counts as under a week too.
-    const auto days = when.secsTo(today) / 86400;
-    if (days < 7) return QString::fromStdString(localDate(date, "EEEE"));
-    if (when.date().year() == today.date().year()) return QString::fromStdString(localDate(date, "MMMd"));
+    const Date current{std::chrono::milliseconds(now.toMSecsSinceEpoch())};
+    const auto calendar = localCalendar();
+    if (!calendar) return QString::fromStdString(numericDate(date));
+    WallCalendar wall(*calendar);
+    if (wall.isSameDay(date, current)) return QString::fromStdString(shortTime(date));
+    if (const auto yesterday = wall.addingDays(current, -1); yesterday && wall.isSameDay(date, *yesterday))
+        return QStringLiteral("Yesterday");
+    // Whole calendar days between the two moments; a date ahead of now counts as under a week too.
+    if (const auto days = wall.wholeDays(date, current); days && *days < 7)
+        return QString::fromStdString(localDate(date, "EEEE"));
+    if (wall.year(date) == wall.year(current)) return QString::fromStdString(localDate(date, "MMMd"));
     return QString::fromStdString(numericDate(date));
 }
 

@@ -3,7 +3,8 @@
 // An item a screen reader meets as one element whose own texts and icons are left out: it speaks
 // the label the view gives it (its `Accessible` settings) and offers commands as named actions
 // beside its press, which the view lists and answers. The message list's rows (Archive, Move to
-// Trash, Mark as Read…) and the sidebar's profile tiles (Edit Profile) are built on it.
+// Trash, Mark as Read…) and the sidebar's profile tiles (Edit Profile) are built on it; a
+// control that takes the focus itself carries AccessibleElement instead, the same element.
 #include <QQuickItem>
 #include <QStringList>
 

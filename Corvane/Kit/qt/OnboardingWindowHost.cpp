@@ -4,14 +4,15 @@
 #include <QQmlEngine>
 
 #include "Kit/core/AppDefaults.h"
+#include "Kit/qt/DefaultMailApp.h"
 #include "Platform/DefaultsDomain.h"
 #include "Platform/Logger.h"
 
 namespace corvane {
 
-OnboardingWindowHost::OnboardingWindowHost(QQmlEngine& engine, std::function<OnboardingFlow::Services()> services,
-                                           QObject* parent)
-    : QObject(parent), engine_(engine), services_(std::move(services)) {}
+OnboardingWindowHost::OnboardingWindowHost(QQmlEngine& engine, DefaultMailApp& defaultMailApp,
+                                           std::function<OnboardingFlow::Services()> services, QObject* parent)
+    : QObject(parent), engine_(engine), defaultMailApp_(defaultMailApp), services_(std::move(services)) {}
 
 OnboardingWindowHost::~OnboardingWindowHost() {
     delete window_;
@@ -34,7 +35,8 @@ void OnboardingWindowHost::show() {
     delete window_;
     auto* flow = new OnboardingFlow(std::move(services));
     QQmlComponent component(&engine_, QUrl(QStringLiteral("qrc:/corvane/qml/OnboardingWindow.qml")));
-    auto* window = qobject_cast<QQuickWindow*>(component.createWithInitialProperties({{"flow", QVariant::fromValue(flow)}}));
+    auto* window = qobject_cast<QQuickWindow*>(component.createWithInitialProperties(
+        {{"flow", QVariant::fromValue(flow)}, {"defaultMailApp", QVariant::fromValue<QObject*>(&defaultMailApp_)}}));
     if (!window) {
         Logger("app").error("couldn't build the welcome window: " + component.errorString().toStdString());
         delete flow;

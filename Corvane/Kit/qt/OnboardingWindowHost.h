@@ -15,13 +15,16 @@ class QQmlEngine;
 
 namespace corvane {
 
+class DefaultMailApp;
+
 class OnboardingWindowHost : public QObject {
     Q_OBJECT
 public:
     static constexpr const char* title = "Welcome to Corvane";
 
-    OnboardingWindowHost(QQmlEngine& engine, std::function<OnboardingFlow::Services()> services,
-                         QObject* parent = nullptr);
+    // `defaultMailApp` answers the privacy page's default-app row; it outlives the host.
+    OnboardingWindowHost(QQmlEngine& engine, DefaultMailApp& defaultMailApp,
+                         std::function<OnboardingFlow::Services()> services, QObject* parent = nullptr);
     ~OnboardingWindowHost() override;
 
     // True when the welcome window has never been shown.
@@ -32,6 +35,7 @@ public:
 
 private:
     QQmlEngine& engine_;
+    DefaultMailApp& defaultMailApp_;
     std::function<OnboardingFlow::Services()> services_;
     QPointer<QQuickWindow> window_;
     QPointer<OnboardingFlow> flow_;

@@ -13,6 +13,7 @@
 #include "MIME/MailAddress.h"
 #include "MIME/NormalizedAddress.h"
 #include "MessageList/PersonSummary.h"
+#include "Support/ShortTime.h"
 #include "Triage/ScreenerDecision.h"
 
 namespace corvane {
@@ -24,7 +25,7 @@ QString cardDate(Date date, const char* skeleton) {
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
     if (U_FAILURE(status) || !calendar) return {};
-    return QString::fromStdString(formattedMoment(date, skeleton, *calendar, icu::Locale::getDefault()));
+    return QString::fromStdString(formattedMoment(date, skeleton, *calendar, timeLocale()));
 }
 
 QString cardText(const std::string& text) { return QString::fromStdString(text); }

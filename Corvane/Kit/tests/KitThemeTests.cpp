@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <QDBusConnection>
 #include <QFontInfo>
@@ -94,6 +96,41 @@ TEST(KitTheme, ThemedRootPublishesTheThemeAndItsAccent) {
     EXPECT_DOUBLE_EQ(f.theme.appearDelay(5), 0.2);
     EXPECT_DOUBLE_EQ(f.theme.appearDelay(12), 0.48);
     EXPECT_DOUBLE_EQ(f.theme.appearDelay(19), 0.48);
+}
+
+// The screenshot tool's captures show another theme, or each appearance, without storing either:
+// the themed one also puts its theme into the snapshot the reader's page is drawn from, before
+// the views hear of it, and the stored one back after.
+TEST(KitTheme, CapturesShowAnotherThemeOrAppearanceWithoutStoringIt) {
+    ThemeFixture f;
+    std::vector<std::string> snapshots;
+    QObject::connect(&f.theme, &KitTheme::changed, &f.theme,
+                     [&] { snapshots.push_back(TandrelThemeStore::currentThemeSnapshot().id); });
+    f.theme.showThemeForCapture(QStringLiteral("nord"));
+    EXPECT_TRUE(f.theme.dark());
+    EXPECT_EQ(f.theme.publishedThemeID(), QStringLiteral("nord"));
+    EXPECT_EQ(TandrelThemeStore::currentThemeSnapshot().id, "nord");
+    f.theme.showThemeForCapture(QString());
+    EXPECT_FALSE(f.theme.dark());
+    EXPECT_EQ(TandrelThemeStore::currentThemeSnapshot().id, "system");
+    EXPECT_EQ(snapshots, (std::vector<std::string>{"nord", "system"}));
+
+    f.theme.showAppearanceForCapture(QStringLiteral("dark"));
+    EXPECT_TRUE(f.theme.dark());
+    EXPECT_EQ(windowColor(), QColor(0x1E, 0x1E, 0x1E));
+    EXPECT_EQ(f.theme.mode(), QStringLiteral("system"));
+    f.theme.showAppearanceForCapture(QStringLiteral("light"));
+    EXPECT_FALSE(f.theme.dark());
+    f.theme.showAppearanceForCapture(QString());
+    EXPECT_FALSE(f.theme.dark());  // no portal: the desktop's light
+    EXPECT_EQ(f.defaults.text("tandrel.appearance"), std::nullopt);
+    EXPECT_EQ(f.defaults.text("tandrel.theme"), std::nullopt);
+
+    // A light-only theme keeps its light in the pair's dark picture, as the dark mode leaves it.
+    f.theme.setThemeID(QStringLiteral("paper"));
+    f.theme.showAppearanceForCapture(QStringLiteral("dark"));
+    EXPECT_FALSE(f.theme.dark());
+    f.theme.showAppearanceForCapture(QString());
 }
 
 TEST(KitTheme, TypeScaleFontsAndFixedWidthDigits) {

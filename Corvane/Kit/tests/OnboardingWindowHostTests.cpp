@@ -10,6 +10,7 @@
 #include "Kit/qt/DesktopAppearance.h"
 #include "Kit/qt/KitTheme.h"
 #include "Kit/qt/AccountSetupRequest.h"
+#include "Kit/qt/DefaultMailApp.h"
 #include "Kit/tests/QtTestApp.h"
 #include "Platform/DefaultsDomain.h"
 #include "Support/Uuid.h"
@@ -27,7 +28,8 @@ TEST(OnboardingWindowHost, OneWindowAtATimeEachOpeningAfterCloseStartsAFreshFlow
     KitTheme theme(store, desktop);
     QQmlApplicationEngine engine;
     KitTheme::install(engine, theme);
-    OnboardingWindowHost host(engine, [&] {
+    DefaultMailApp defaultMailApp;
+    OnboardingWindowHost host(engine, defaultMailApp, [&] {
         OnboardingFlow::Services services;
         services.defaults = defaults;
         services.setup = &setup;

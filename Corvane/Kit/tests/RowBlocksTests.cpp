@@ -12,6 +12,7 @@
 #include "Kit/core/QuietIconButtonStyle.h"
 #include "Kit/core/RowHighlight.h"
 #include "Kit/core/ToolbarIconButton.h"
+#include "Support/LinuxWording.h"
 
 namespace corvane {
 namespace {
@@ -122,6 +123,10 @@ TEST(KeycapHint, OneCapPerCharacterAndPaddingForWords) {
     EXPECT_EQ(KeycapHint::keysFromText("Ctrl+Alt+2"), (std::vector<std::string>{"Ctrl", "Alt", "2"}));
     EXPECT_EQ(KeycapHint::keysFromText("Ctrl++"), (std::vector<std::string>{"Ctrl", "+"}));
     EXPECT_EQ(KeycapHint::accessibilityLabel(KeycapHint::keysFromText("Ctrl+Shift+N"), false), "Control Shift N");
+    // Keys the desktop's words rename read as those words, never in capitals, as a menu says them.
+    for (const std::string glyphs : {"\u2318\u232B", "\u21E7\u2318\u21A9", "\u21E7\u2193", "Super+Space", "Ctrl+PgDown"})
+        EXPECT_EQ(KeycapHint::accessibilityLabel(KeycapHint::keysFromText(glyphs), false), LinuxWording::spokenKeys(glyphs))
+            << glyphs;
     EXPECT_EQ(KeycapHint::keysFromText("gi"), (std::vector<std::string>{"g", "i"}));
     EXPECT_EQ(KeycapHint::keysFromText("\u21E5"), std::vector<std::string>{"\u21E5"});
     EXPECT_TRUE(KeycapHint::keysFromText("").empty());

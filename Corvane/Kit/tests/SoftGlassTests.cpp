@@ -135,7 +135,16 @@ TEST(SoftGlassTokens, SpringSettleDuration) {
                  {{std::numeric_limits<double>::quiet_NaN(), 0.5}, 3.0},
                  {{0.5, std::numeric_limits<double>::quiet_NaN()}, 0.68},  // as a damping of 1
                  {{-1.0, 0.5}, 3.01},
-                 {{0.0, 0.5}, 0.01}};
+                 {{0.0, 0.5}, 0.01},
+                 // A negative response of any size takes its steps up to the limit, or settles at
+                 // its first; minus infinity is at rest at the limit, as a response that is not a
+                 // number.
+                 {{-std::numeric_limits<double>::infinity(), 0.5}, 3.0},
+                 {{-1e17, 0.5}, 3.0},
+                 {{-1e17, 2.0}, 3.0},
+                 {{-std::numeric_limits<double>::max(), 0.5}, 3.0},
+                 {{-1e17, 0.995}, -1e17},
+                 {{-5.0, 2.0}, 0.8}};
     for (const auto& c : cases) {
         EXPECT_NEAR(c.spring.settleDuration(), c.settle, 0.006)
             << c.spring.response << " " << c.spring.dampingFraction;

@@ -10,6 +10,7 @@
 #include "Kit/core/DescribeWhen.h"
 #include "Kit/core/WhenPicker.h"
 #include "Support/tests/TestCalendar.h"
+#include "Support/tests/TimeSettings.h"
 
 namespace corvane {
 namespace {
@@ -61,6 +62,13 @@ TEST(DescribeWhen, TodayTomorrowThenTheDateWithTheYearOnlyWhenItDiffers) {
                 words.replace(pos, 1, "\u202F");
         EXPECT_EQ(words, c.words) << c.moment;
     }
+}
+
+// In the person's own settings the words follow their time format, not their language.
+TEST(DescribeWhen, ThePersonsMomentsTakeTheTimeFormatNotTheLanguage) {
+    const testing::TimeSettings apart("UTC", "en_US.UTF-8", "en_GB.UTF-8");
+    EXPECT_EQ(describeWhen(at("2026-12-16T23:59:00Z"), at("2026-12-16T10:00:00Z")), "Today, 23:59");
+    EXPECT_EQ(describeWhen(at("2026-12-21T09:00:00Z"), at("2026-12-16T10:00:00Z")), "Mon, 21 Dec, 09:00");
 }
 
 TEST(DescribeWhen, AMinuteAloneKeepsItsTwoDigits) {

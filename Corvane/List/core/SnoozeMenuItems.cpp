@@ -8,6 +8,7 @@
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/SnoozeTimeText.h"
 #include "MessageList/SnoozeScheduler.h"
+#include "Support/ShortTime.h"
 
 namespace corvane {
 
@@ -81,7 +82,7 @@ std::optional<WhenPicker> SnoozeMenuItems::picker(const MailStore& store, std::f
     options.onPick = [scheduler = *scheduler, onPick = std::move(onPick)](Date date) {
         if (scheduler.date(SnoozeOption::custom(date))) onPick(date);
     };
-    return WhenPicker(WhenParser(*scheduler, icu::Locale::getDefault()), std::move(presets), "Snooze",
+    return WhenPicker(WhenParser(*scheduler, timeLocale()), std::move(presets), "Snooze",
                       std::move(options));
 }
 

@@ -49,7 +49,7 @@ Item {
                     textFormat: Text.PlainText
                     objectName: "pageCount"
                     visible: pageHeader.count >= 0
-                    text: pageHeader.count >= 1000 ? "999+" : String(pageHeader.count)
+                    text: Blocks.countText(pageHeader.count)
                     font.pixelSize: 12
                     color: Theme.colors.inkFaint
                     Accessible.ignored: true

@@ -207,7 +207,7 @@ NamedActionsItem {
             Label {
                 textFormat: Text.PlainText
                 visible: row.kind !== "sectionHeader"
-                text: row.count >= 1000 ? "999+" : row.count
+                text: Blocks.countText(row.count)
                 font: row.countFont
                 color: Theme.colors.inkFaint
             }

@@ -1,6 +1,7 @@
 #include "List/qt/QuickFilterController.h"
 
 #include "List/core/FilterMenu.h"
+#include "Kit/core/CountBadge.h"
 #include "List/qt/ListVariants.h"
 #include "List/qt/MessageListController.h"
 #include "MailStore/core/MailStore.h"
@@ -28,9 +29,8 @@ QVariantList QuickFilterController::chips() const {
         const auto found = counts.find(filter);
         const auto count = found == counts.end() ? 0 : found->second;
         // Only the Unread chip carries its number.
-        const QString countText = filter != QuickFilter::unread || count == 0 ? QString()
-                                  : count >= 1000                            ? QStringLiteral("999+")
-                                                                             : QString::number(count);
+        const QString countText =
+            filter == QuickFilter::unread ? QString::fromStdString(CountBadge::text(count)) : QString();
         // The tooltip names Starred by its flag.
         const QString tooltipName = filter == QuickFilter::flagged ? QStringLiteral("flagged") : title(filter).toLower();
         const QString tooltip = filter == QuickFilter::all ? QStringLiteral("Show all messages")

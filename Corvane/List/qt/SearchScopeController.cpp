@@ -16,6 +16,7 @@
 #include "MailStore/core/SearchProfile.h"
 #include "Store/SearchTerm.h"
 #include "Support/LinuxWording.h"
+#include "Support/ShortTime.h"
 
 namespace corvane {
 
@@ -385,7 +386,7 @@ QString SearchScopeController::emptyTitle() const {
         UErrorCode status = U_ZERO_ERROR;
         const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
         if (U_SUCCESS(status))
-            words = q.humanDescription(*calendar, icu::Locale::getDefault(), store_->environment().clock->now());
+            words = q.humanDescription(*calendar, timeLocale(), store_->environment().clock->now());
     }
     return "Nothing for “" + QString::fromStdString(words) + "”";
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Kit/core/CountBadge.h"
 #include "List/qt/ListVariants.h"
 #include "List/qt/MessageListController.h"
 #include "MailStore/core/MailOrganizer.h"
@@ -23,9 +24,7 @@ QVariantList TabStripController::tabs() const {
     if (!shown()) return list;
     auto* store = list_.mailStore();
     const auto custom = store->selectedCustomTab();
-    auto countText = [](std::int64_t count) {
-        return count >= 1000 ? QStringLiteral("999+") : count > 0 ? QString::number(count) : QString();
-    };
+    const auto countText = [](std::int64_t count) { return QString::fromStdString(CountBadge::text(count)); };
     // The store's counts: what each tab shows.
     const auto targetCounts = store->tabTargetCounts();
     const auto countsOf = [&targetCounts](const TabTarget& target) {

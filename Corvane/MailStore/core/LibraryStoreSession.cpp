@@ -19,6 +19,8 @@ std::optional<asio::any_io_executor> LibraryStoreSession::executor() const {
     return asio::any_io_executor(session_->strand());
 }
 
+void LibraryStoreSession::setStallHandler(StallHandler handler) { session_->setStallHandler(std::move(handler)); }
+
 asio::awaitable<void> LibraryStoreSession::disconnect() {
     auto keep = session_;
     auto run = keep->disconnect();

@@ -25,6 +25,7 @@ public:
     asio::awaitable<void> networkDidChange() override;
     // The AccountSession's strand.
     std::optional<asio::any_io_executor> executor() const override;
+    void setStallHandler(StallHandler handler) override;
     Task<std::vector<Mailbox>> mailboxes(std::set<std::string> keeping, std::vector<Mailbox> previous) override;
     Task<MailboxSyncResult> syncMailbox(std::string mailbox, std::optional<CachedMailbox> cached) override;
     Task<MailboxStatusInfo> status(std::string mailbox) override;

@@ -3,7 +3,7 @@
 
 #include <asio/post.hpp>
 
-#include <string_view>
+#include <string>
 #include <unordered_set>
 #include <utility>
 
@@ -233,8 +233,9 @@ bool ListPipeline::screenerLearnsTheSame(const BaseKey& key, const std::vector<b
     // Screener knew it by.
     if (!key.conversations) return false;
     std::size_t found = 0;
-    // The senders of removed mail older than screening, as written.
-    std::unordered_set<std::string_view> senders;
+    // The senders of removed mail older than screening, as written (copied: an address list
+    // yields each address as a fresh value).
+    std::unordered_set<std::string> senders;
     const auto& since = key.screenerBook.enabledSince;
     for (std::size_t i = 0; i < gone.size(); ++i) {
         if (!gone[i]) continue;

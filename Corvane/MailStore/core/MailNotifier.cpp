@@ -192,10 +192,7 @@ void MailNotifier::notifyNewMail(const std::vector<MessageSummary>& messages, co
     for (const auto& message : messages) {
         NotificationRequest request;
         request.identifier = "mail-" + account.id.string() + "-" + mailbox + "-" + std::to_string(message.uid);
-        request.title = message.from.empty() ? "(no sender)"
-                        : message.from.front().name && !message.from.front().name->empty()
-                            ? *message.from.front().name
-                            : message.from.front().email;
+        request.title = message.senderName();
         request.subtitle = message.subject.empty() ? "(no subject)" : message.subject;
         request.body = message.snippet;
         // A one-time code stays off the banner, the lock screen and the notice history.

@@ -712,6 +712,9 @@ public:
 
     void reportSyncFailure(const StoreSession::Error& error, const Uuid& account);
     void clearAccountIssue(const Uuid& account);
+    // What a session told of its server stalling (see StoreSession::setStallHandler); a session
+    // dropped meanwhile is not heard any more.
+    void noteServerStall(const Uuid& account, const void* session, bool stalled, std::optional<Date> givenUpBy);
     void startNetworkMonitor();
     void networkChanged(bool online, bool pathChanged);
     void reconnectAfterNetworkChange();
@@ -1049,15 +1052,17 @@ private:
     // Removals: the engine's common path once the plan is made.
     // `rows`: the rows as shown before the removal (tabs, pins and sender groups applied), held
     // by the caller from shownRows() so the neighbour is the next row the person sees.
+    // `leastUndoSeconds`: an undoable removal's window is at least this long, whatever the
+    // person's undo window.
     bool startRemovals(std::vector<PendingRemoval> plan, const std::string& title, std::string symbol, bool undoable,
                        std::function<void()> undo, const std::optional<std::string>& primaryID,
-                       const ListRows& rows);
+                       const ListRows& rows, std::int64_t leastUndoSeconds = 0);
     std::optional<std::string> selectionAfterRemoving(const std::set<std::string>& removed,
                                                       const std::optional<std::string>& primaryID,
                                                       const ListRows& rows) const;
     bool removeMessagesIn(const ListRows& rows, const std::vector<MessageSummary>& messages,
                           const RemovalTitle& title, std::string symbol, bool undoable, std::function<void()> undo,
-                          const RemovalTarget& target);
+                          const RemovalTarget& target, std::int64_t leastUndoSeconds = 0);
     void removeSelectedIn(const ListRows& rows, std::optional<std::string> title, std::string symbol,
                           PendingRemoval::Operation operation);
     void performRemovalIn(const ListRows& rows, const std::vector<MessageSummary>& targets,
@@ -1378,6 +1383,12 @@ public:
 
 private:
     std::optional<MessageSummary> loadedSummary(const std::string& id) const;
+    // The account a loaded message carries as a row of a search the store has not answered yet
+    // (searchResults()): the shown mailbox's, for a message of one account's folder without its
+    // own; none otherwise.
+    std::optional<Uuid> searchRowAccount(const MessageSummary& message) const;
+    // Of `ids`, those naming such rows: the loaded message's own id to the id its row carries.
+    std::map<std::string, std::string> searchRowIDs(const std::set<std::string>& ids) const;
     // The rows computed on the spot, each list row as the id of its newest message.
     std::vector<std::string> shownRowIDs();
     void archiveConversation(const MessageThread& thread);

@@ -2,6 +2,7 @@
 // them, colour slots, signatures, the one session per account, the error banner.
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
+#include <asio/post.hpp>
 
 #include "Accounts/AccountStore.h"
 #include "Accounts/MailCache.h"
@@ -169,6 +170,7 @@ void MailStore::removeAccount(const MailAccount& account) {
 
     sync_.accountIssues.erase(id);
     sync_.accountStatuses.erase(id);
+    sync_.serverStalls.erase(id);
     if (sync_.pausedAccounts.erase(id) > 0) persistPausedAccounts();
     notify(StoreGroup::activity);
     snoozeStore_->remove(id);
@@ -206,7 +208,15 @@ std::shared_ptr<StoreSession> MailStore::session(const Uuid& account) {
     const MailAccount* record = findAccount(account);
     if (record == nullptr || !env_.makeSession) return nullptr;
     auto created = env_.makeSession(*record, credentials(*record));
-    if (created) sessions_[account] = created;
+    if (!created) return created;
+    std::weak_ptr<MailStore> weak = weak_from_this();
+    created->setStallHandler([weak, main = env_.main, account, session = static_cast<const void*>(created.get())](
+                                 bool stalled, std::optional<Date> givenUpBy) {
+        asio::post(main, [weak, account, session, stalled, givenUpBy] {
+            if (auto self = weak.lock()) self->noteServerStall(account, session, stalled, givenUpBy);
+        });
+    });
+    sessions_[account] = created;
     return created;
 }
 

@@ -37,9 +37,13 @@ void MailStore::setFlag(const std::string& flag, bool on, const std::set<std::st
     };
     std::unordered_map<MailboxRef, Group> groups;
     std::vector<MailboxRef> order;
+    // Rows of a search the store has not answered yet name loaded messages under other ids: the
+    // change goes to the message and to its row.
+    const auto rows = searchRowIDs(ids);
     for (const auto& message : loadedSummaries()) {
         const auto id = message.id();
-        if (!ids.contains(id)) continue;
+        const auto row = rows.find(id);
+        if (!ids.contains(id) && row == rows.end()) continue;
         const auto mailbox = ref(message);
         if (!mailbox) continue;
         auto [entry, inserted] = groups.try_emplace(*mailbox);
@@ -50,6 +54,7 @@ void MailStore::setFlag(const std::string& flag, bool on, const std::set<std::st
         if (std::find(entry->second.uids.begin(), entry->second.uids.end(), message.uid) == entry->second.uids.end())
             entry->second.uids.push_back(message.uid);
         entry->second.ids.insert(id);
+        if (row != rows.end()) entry->second.ids.insert(row->second);
     }
     std::set<std::string> kept;
     for (const auto& mailbox : order) {

@@ -3,13 +3,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <expected>
 #include <unordered_set>
+#include <utility>
 
 #include "Accounts/ModifiedUTF7.h"
 #include "MailStore/core/MailStore.h"
 #include "MessageList/FolderName.h"
 #include "Protocols/MailErrorText.h"
-#include "Store/MessageLibrary.h"
 
 namespace corvane {
 
@@ -156,22 +157,27 @@ void MailStore::emptyJunk(const Uuid& account) {
         setMessages({});
     }
     std::weak_ptr<MailStore> weak = weak_from_this();
-    auto library = library_;
-    StoreTask::spawn(env_.main, [weak, current, library, ref, seenUpTo,
-                                 validity](TaskHandle) -> asio::awaitable<void> {
+    StoreTask::spawn(env_.main, [weak, current, ref, seenUpTo, validity](TaskHandle) -> asio::awaitable<void> {
         auto upTo = seenUpTo;
         auto uidValidity = validity;
+        std::expected<std::pair<bool, std::int64_t>, StoreSession::Error> emptied{std::pair{false, std::int64_t{0}}};
         if (!upTo) {
-            // Not shown: what the list showed last time, from the message store.
-            auto reading = library->page(ref.accountID, ref.path, std::nullopt, 500);
-            auto page = co_await std::move(reading);
-            if (page) {
-                for (const auto& message : page->messages) upTo = std::max(upTo.value_or(0), message.uid);
-                if (!uidValidity) uidValidity = page->uidValidity;
+            // Not shown: the newest message the server holds as the person confirms, under the
+            // UIDVALIDITY it comes with; a stored page may be older than the count they were asked
+            // about, and mail arriving from now on is not part of it.
+            auto reading = current->olderMessages(ref.path, std::nullopt, 1);
+            auto newest = co_await std::move(reading);
+            if (newest) {
+                uidValidity = newest->uidValidity;
+                for (const auto& message : newest->messages) upTo = std::max(upTo.value_or(0), message.uid);
+            } else {
+                emptied = std::unexpected(std::move(newest.error()));
             }
         }
-        auto emptying = current->emptyMailbox(ref.path, upTo.value_or(0), uidValidity);
-        auto emptied = co_await std::move(emptying);
+        if (emptied) {
+            auto emptying = current->emptyMailbox(ref.path, upTo.value_or(0), uidValidity);
+            emptied = co_await std::move(emptying);
+        }
         auto self = weak.lock();
         if (!self) co_return;
         if (!emptied) {

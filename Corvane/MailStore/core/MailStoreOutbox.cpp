@@ -12,6 +12,7 @@
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/QuotedSnippet.h"
 #include "Support/Clock.h"
+#include "Support/ShortTime.h"
 #include "Triage/SendLaterScheduler.h"
 
 namespace corvane {
@@ -21,10 +22,11 @@ namespace {
 constexpr std::string_view kNoAccountText = "Choose an account to send from.";
 constexpr std::string_view kAlreadySendingText = "It's already on its way and can't be stopped.";
 
-// The caption of a send-later date on the current calendar and the system clock.
+// The caption of a send-later date on the current calendar, in the person's time format, and the
+// system clock.
 std::string sendLaterLabel(Date date) {
     UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(timeLocale(), status));
     if (U_FAILURE(status) || !calendar) return {};
     const SendLaterScheduler scheduler(*calendar, [] { return corvane::currentDate(); });
     return scheduler.label(date);
@@ -237,6 +239,13 @@ void MailStore::forgetTriageEntries(const Uuid& account) {
         inboxLists_.edit().erase(account);
         notify(StoreGroup::messages);
     }
+    // Its pile entries and follow-ups would name an account that is no more; each book is saved
+    // as it changes, the piles first, then the follow-ups, then the outbox.
+    const auto ofAccount = [account](const auto& entry) { return entry.second.accountID == account; };
+    if (std::ranges::any_of(books_.piles.entries, ofAccount))
+        changePiles([ofAccount](PileBook& piles) { std::erase_if(piles.entries, ofAccount); });
+    if (std::ranges::any_of(books_.followUps.items, ofAccount))
+        changeFollowUps([ofAccount](FollowUpBook& followUps) { std::erase_if(followUps.items, ofAccount); });
     std::vector<Uuid> items;
     for (const auto& item : books_.outbox.items)
         if (item.accountID == account) items.push_back(item.id);

@@ -166,7 +166,8 @@ bool MailStore::removeMessages(const std::vector<MessageSummary>& messages, cons
 
 bool MailStore::removeMessagesIn(const ListRows& rows, const std::vector<MessageSummary>& messages,
                                  const RemovalTitle& title, std::string symbol, bool undoable,
-                                 std::function<void()> undo, const RemovalTarget& target) {
+                                 std::function<void()> undo, const RemovalTarget& target,
+                                 std::int64_t leastUndoSeconds) {
     std::vector<PendingRemoval> plan;
     // Every planned message in one list for the title, moved back into its entry afterwards.
     std::vector<MessageSummary> planned;
@@ -198,7 +199,7 @@ bool MailStore::removeMessagesIn(const ListRows& rows, const std::vector<Message
         next = end;
     }
     return startRemovals(std::move(plan), text, std::move(symbol), undoable, std::move(undo), std::nullopt,
-                         rows);
+                         rows, leastUndoSeconds);
 }
 
 void MailStore::removeSelected(std::optional<std::string> title, std::string symbol,
@@ -280,7 +281,7 @@ std::optional<std::string> MailStore::selectionAfterRemoving(const std::set<std:
 
 bool MailStore::startRemovals(std::vector<PendingRemoval> plan, const std::string& title, std::string symbol,
                               bool undoable, std::function<void()> undo, const std::optional<std::string>& primaryID,
-                              const ListRows& rows) {
+                              const ListRows& rows, std::int64_t leastUndoSeconds) {
     std::set<std::string> removed;
     RemovalUIDs removedUIDs;
     for (const auto& entry : plan)
@@ -349,7 +350,8 @@ bool MailStore::startRemovals(std::vector<PendingRemoval> plan, const std::strin
     }
 
     std::weak_ptr<MailStore> weak = weak_from_this();
-    if (!undoable || undoSeconds_ <= 0) {
+    const std::int64_t undoWindow = std::max<std::int64_t>(undoSeconds_, leastUndoSeconds);
+    if (!undoable || undoWindow <= 0) {
         StoreTask::spawn(env_.main, [weak, ids](TaskHandle) -> asio::awaitable<void> {
             auto committing = commitInOrder(weak, ids);
             co_await std::move(committing);
@@ -381,7 +383,7 @@ bool MailStore::startRemovals(std::vector<PendingRemoval> plan, const std::strin
     };
     showUndoToast(title, std::move(symbol), undoAction);
     const Uuid toastID = toast_->id;
-    const auto wait = std::chrono::seconds(std::max<std::int64_t>(1, undoSeconds_));
+    const auto wait = std::chrono::seconds(std::max<std::int64_t>(1, undoWindow));
     auto clock = env_.clock;
     auto task = StoreTask::spawn(env_.main, [weak, clock, wait, toastID, ids](TaskHandle task) -> asio::awaitable<void> {
         auto sleep = task->sleep(*clock, wait);

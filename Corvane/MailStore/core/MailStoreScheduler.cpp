@@ -129,6 +129,10 @@ asio::awaitable<JobResult> MailStore::runSyncJob(SyncJob job) {
     const Uuid id = job.accountID;
     // Jobs queued before a pause or a removal do nothing.
     if (sync_.pausedAccounts.contains(id) || !findAccount(id)) co_return JobResult{};
+    // syncJobs leaves the selected inbox to its own path, so an inbox job that finds its inbox
+    // selected was queued before the selection, whose own sync began since and covers it (at
+    // start, a password read before the cached folders queues the inbox before it is shown).
+    if (job.kind == SyncJob::Kind::inbox && selectedMailbox_ == MailboxRef{id, inboxPath(id)}) co_return JobResult{};
     const bool folders = job.kind == SyncJob::Kind::folders || job.kind == SyncJob::Kind::background;
     auto step = job.kind == SyncJob::Kind::visible ? retrySelectedSync(job) : folders ? refreshFolders(id) : checkInbox(id);
     auto result = co_await std::move(step);

@@ -3,7 +3,10 @@
 // after a longer one), the list while searching, and the row note of messages only the servers had.
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
+#include <set>
+#include <unordered_set>
 
 #include <unicode/calendar.h>
 #include <unicode/locid.h>
@@ -14,6 +17,7 @@
 #include "Protocols/MailErrorText.h"
 #include "Store/MessageLibrary.h"
 #include "Support/AwaitAll.h"
+#include "Support/ShortTime.h"
 #include "Support/Text.h"
 #include "Sync/ServerSearch.h"
 
@@ -322,13 +326,36 @@ std::vector<MessageSummary> MailStore::searchResults() const {
             results.push_back(message);
             // Tagged with its account as the store's results are, so that each row keeps its
             // identity (and its selection and place) when those take over.
-            if (!message.accountID && owner && *owner != MailboxRef::virtualAccountID()) results.back().accountID = owner;
+            if (const auto account = searchRowAccount(message)) results.back().accountID = account;
         }
         // No more than the store search hands over: a large mailbox's every match would be
         // threaded, on every key, only to be replaced a moment later.
         if (results.size() >= static_cast<std::size_t>(storeSearchLimit)) break;
     }
     return results;
+}
+
+std::optional<Uuid> MailStore::searchRowAccount(const MessageSummary& message) const {
+    if (message.accountID || !selectedMailbox_ || selectedMailbox_->accountID == MailboxRef::virtualAccountID())
+        return std::nullopt;
+    return selectedMailbox_->accountID;
+}
+
+std::map<std::string, std::string> MailStore::searchRowIDs(const std::set<std::string>& ids) const {
+    std::map<std::string, std::string> rows;
+    if (serverResults_ || ids.empty() || !isSearchActive()) return rows;
+    // The UID first: it spares building the key of every loaded message.
+    std::unordered_set<std::uint32_t> uids;
+    for (const auto& id : ids)
+        if (const auto uid = MessageSummary::uidInKey(id)) uids.insert(*uid);
+    for (const auto& message : messages_) {
+        if (!uids.contains(message.uid)) continue;
+        const auto account = searchRowAccount(message);
+        if (!account) continue;
+        auto row = message.accountScopedID(*account);
+        if (ids.contains(row)) rows.emplace(message.id(), std::move(row));
+    }
+    return rows;
 }
 
 std::optional<std::vector<SharedThread>> MailStore::searchResultThreads() {
@@ -341,7 +368,7 @@ std::string MailStore::searchDescription() const {
     const SearchQuery terms = SearchQuery::appendingParsed(searchTokens_, searchText_);
     const auto calendar = currentCalendar();
     std::string description =
-        calendar ? terms.humanDescription(*calendar, icu::Locale::getDefault(), env_.clock->now()) : std::string();
+        calendar ? terms.humanDescription(*calendar, timeLocale(), env_.clock->now()) : std::string();
     if (terms.hasAccountTerm()) return description;
     const auto profile = navigationHooks().selectedProfile(const_cast<MailStore&>(*this));
     if (!profile) return description;

@@ -237,7 +237,19 @@ std::optional<MessageSummary> MailStore::loadedSummary(const std::string& id) co
     const auto matches = [&](const MessageSummary& message) { return message.id() == id; };
     if (const auto found = std::find_if(messages_.begin(), messages_.end(), matches); found != messages_.end())
         return *found;
-    if (!serverResults_) return std::nullopt;
+    if (!serverResults_) {
+        // A search the store has not answered yet lists the loaded messages under their
+        // account's ids.
+        const auto rows = searchRowIDs({id});
+        if (rows.empty()) return std::nullopt;
+        const auto& loaded = rows.begin()->first;
+        const auto found = std::find_if(messages_.begin(), messages_.end(),
+                                        [&](const MessageSummary& message) { return message.id() == loaded; });
+        if (found == messages_.end()) return std::nullopt;
+        MessageSummary row = *found;
+        row.accountID = searchRowAccount(*found);
+        return row;
+    }
     if (const auto found = std::find_if(serverResults_->begin(), serverResults_->end(), matches);
         found != serverResults_->end())
         return *found;

@@ -6,6 +6,7 @@
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/ProfileCenter.h"
 #include "MailStore/core/SignInAdvice.h"
+#include "Protocols/MailErrorText.h"
 
 namespace corvane {
 
@@ -36,6 +37,10 @@ SidebarAccountStatus MailStore::sidebarStatus(const MailAccount& account) const 
     // The network is down for every account alike: say so rather than "Up to date", and leave
     // older issues and retry times aside until it is back.
     if (status.is<AccountStatus::Offline>()) return SidebarAccountStatus::Offline{};
+    // A server that stopped moving in the middle of a step: the account is retried when the step
+    // is given up, and says so rather than load on without a word.
+    if (const auto stall = sync_.serverStalls.find(account.id); stall != sync_.serverStalls.end())
+        return SidebarAccountStatus::Retrying{stall->second.givenUpBy, MailErrorText::message(MailError::timeout())};
     const auto issue = sync_.accountIssues.find(account.id);
     if (const auto* retrying = status.as<AccountStatus::Retrying>())
         return SidebarAccountStatus::Retrying{retrying->at, retrying->reason};

@@ -35,6 +35,20 @@ void MailStore::clearAccountIssue(const Uuid& account) {
     if (sync_.accountIssues.erase(account) > 0) notify(StoreGroup::activity);
 }
 
+void MailStore::noteServerStall(const Uuid& account, const void* session, bool stalled,
+                                std::optional<Date> givenUpBy) {
+    if (stalled) {
+        const auto current = sessions_.find(account);
+        if (current == sessions_.end() || current->second.get() != session) return;
+        sync_.serverStalls[account] = SyncState::ServerStall{session, givenUpBy};
+    } else {
+        const auto stall = sync_.serverStalls.find(account);
+        if (stall == sync_.serverStalls.end() || stall->second.session != session) return;
+        sync_.serverStalls.erase(stall);
+    }
+    notify(StoreGroup::activity);
+}
+
 void MailStore::startNetworkMonitor() {
     if (sync_.monitor) return;
     auto monitor = std::make_shared<NetworkMonitor>(env_.main, env_.clock);

@@ -3,6 +3,7 @@
 #include "Accounts/AccountPreset.h"
 #include "Protocols/LoginRefusal.h"
 #include "Protocols/MailErrorText.h"
+#include "Protocols/NetworkProblem.h"
 #include "SignIn/AppPassword.h"
 #include "SignIn/GmailAppPassword.h"
 #include "SignIn/SyncFailureKind.h"
@@ -60,8 +61,16 @@ std::string storedProblem(std::string_view reason, std::optional<std::string_vie
 }
 
 std::string connectionTestAdvice(const IMAPClientError& error, std::optional<std::string_view> presetID,
-                                 std::string_view email, bool usesMicrosoftSignIn) {
-    const std::string base = MailErrorText::message(error);
+                                 std::string_view email, bool usesMicrosoftSignIn,
+                                 std::optional<TLSCertificateInspector::MailProtocol> failedServer) {
+    std::string base = MailErrorText::message(error);
+    if (const auto* transport = std::get_if<TransportError>(&error); transport != nullptr && failedServer) {
+        if (const auto problem = NetworkProblem::fromError(*transport);
+            problem && problem->kind == NetworkProblem::Kind::tlsFailed) {
+            base = problem->message(*failedServer == TLSCertificateInspector::MailProtocol::imap ? "IMAP server"
+                                                                                                  : "SMTP server");
+        }
+    }
     const MailError* mail = mailErrorOf(error);
     if (presetID == "gmail" && mail != nullptr) {
         if (auto advice = GmailAppPassword::loginAdvice(*mail, text::trimSpacesAndTabs(email))) return *advice;

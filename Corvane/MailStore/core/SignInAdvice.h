@@ -9,6 +9,7 @@
 
 #include "Protocols/IMAPClientError.h"
 #include "Protocols/LoginRefusal.h"
+#include "Protocols/TLSCertificateInspector.h"
 
 namespace corvane::SignInAdvice {
 
@@ -19,9 +20,10 @@ bool appPasswordWarning(std::string_view password, std::optional<std::string_vie
 // One advice text for a failed connection test: what the refusal means for this provider, with
 // the error's own words in brackets where the advice adds any. Where no provider advice fits
 // (a refused password without a preset that has an app-password page, or no login refusal at
-// all), the error's own words are the advice.
+// all), the error's own words are the advice; a failed TLS set-up names `failedServer`.
 std::string connectionTestAdvice(const IMAPClientError& error, std::optional<std::string_view> presetID,
-                                 std::string_view email, bool usesMicrosoftSignIn);
+                                 std::string_view email, bool usesMicrosoftSignIn,
+                                 std::optional<TLSCertificateInspector::MailProtocol> failedServer = std::nullopt);
 
 // The password as it is stored and sent: for "gmail" every space goes (its app passwords come in
 // groups of four), otherwise only those at either end; "custom" counts as no preset.

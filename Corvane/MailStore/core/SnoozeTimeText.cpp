@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "Support/LocalCalendar.h"
+#include "Support/ShortTime.h"
+#include "Support/WallCalendar.h"
 
 namespace corvane {
 
@@ -24,14 +26,9 @@ std::string snoozeTimeText(Date moment, Date now) {
     auto calendar = localCalendar();
     // Whole days between the two instants in the user's calendar: 5 days and 23 hours ahead is
     // still the weekday form, whatever the dates.
-    std::optional<std::int32_t> days;
-    if (calendar) {
-        UErrorCode dayStatus = U_ZERO_ERROR;
-        calendar->setTime(udate(now), dayStatus);
-        const auto difference = calendar->fieldDifference(udate(moment), UCAL_DATE, dayStatus);
-        if (U_SUCCESS(dayStatus)) days = difference;
-    }
-    const icu::Locale locale = icu::Locale::getDefault();
+    std::optional<std::int64_t> days;
+    if (calendar) days = WallCalendar(*calendar).wholeDays(now, moment);
+    const icu::Locale locale = timeLocale();
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::DateTimePatternGenerator> generator(
         icu::DateTimePatternGenerator::createInstance(locale, status));

@@ -9,4 +9,6 @@ asio::awaitable<void> StoreSession::networkDidChange() { co_return; }
 
 std::optional<asio::any_io_executor> StoreSession::executor() const { return std::nullopt; }
 
+void StoreSession::setStallHandler(StallHandler) {}
+
 }  // namespace corvane

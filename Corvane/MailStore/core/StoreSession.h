@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -48,6 +49,12 @@ public:
     // answer of another (olderMessages, which may be awaited from any executor) without a hop to
     // the main executor between them; nothing when the session has none of its own.
     virtual std::optional<asio::any_io_executor> executor() const;
+    // Told, from any thread, `true` with the time by which the step will be given up once the
+    // server of an operation under way has made no progress for a while, and `false` once it moves
+    // again or the operation ends. Set once, before the first operation; sessions that can't tell
+    // ignore it.
+    using StallHandler = std::function<void(bool stalled, std::optional<Date> givenUpBy)>;
+    virtual void setStallHandler(StallHandler handler);
     // The folder list with counts: fresh counts for the inbox, special-use folders and `keeping`
     // (the folder on screen), the others' from `previous` between full sweeps.
     virtual Task<std::vector<Mailbox>> mailboxes(std::set<std::string> keeping, std::vector<Mailbox> previous) = 0;

@@ -36,6 +36,13 @@ struct SyncState {
     bool isOnline = true;
     std::map<Uuid, AccountStatus> accountStatuses;
     std::map<Uuid, AccountIssue> accountIssues;
+    // The accounts whose server has stalled an operation under way: the session that told, and
+    // when the step will be given up (and tried again) if the server doesn't move by then.
+    struct ServerStall {
+        const void* session = nullptr;
+        std::optional<Date> givenUpBy;
+    };
+    std::map<Uuid, ServerStall> serverStalls;
 
     // Working state.
     std::shared_ptr<SyncScheduler> scheduler;  // absent until the store starts sync

@@ -10,6 +10,8 @@
 #include "MailStore/core/MailNotifier.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/NotificationRequest.h"
+#include "Support/tests/TestCalendar.h"
+#include "Support/tests/TimeSettings.h"
 
 namespace corvane {
 namespace {
@@ -50,6 +52,55 @@ TEST(MailNotifierNotice, AOneTimeCodeInTheSubjectOrPreviewIsKeptOffTheNotice) {
         ASSERT_EQ(center->added.size(), 1u) << c.subject;
         EXPECT_EQ(center->added[0].subtitle, c.subtitle);
         EXPECT_EQ(center->added[0].body, c.body);
+    }
+}
+
+// A follow-up reminder dates the message in the person's time format, not their language's.
+TEST(MailNotifierNotice, AFollowUpReminderDatesTheMessageInThePersonsTimeFormat) {
+    const testing::TimeSettings apart("UTC", "en_US.UTF-8", "en_GB.UTF-8");
+    MailAccount account;
+    account.id = Uuid::random();
+    FollowUp followUp;
+    followUp.messageID = "<sent@example.test>";
+    followUp.accountID = account.id;
+    followUp.subject = "Quarterly numbers";
+    followUp.recipients = {"ann@example.test"};
+    followUp.sent = testing::at("2026-03-05T09:00:00Z");
+    auto center = std::make_shared<RecordingCenter>();
+    MailNotifier(center).notifyFollowUp(followUp, account, std::nullopt);
+    ASSERT_EQ(center->added.size(), 1u);
+    EXPECT_EQ(center->added[0].body, "Sent to ann@example.test on 5 Mar 2026. Time to follow up?");
+}
+
+// The notice is titled by the sender as every list names one (MessageSummary::senderName): the
+// name, else the address, else "(no sender)"; a name given but empty is the name.
+TEST(MailNotifierNotice, TheTitleNamesTheSenderAsTheListsDo) {
+    struct Case {
+        std::vector<MailAddress> from;
+        std::string title;
+    };
+    MailAddress unnamed(std::nullopt, "bob@example.test");
+    unnamed.name = "";
+    const Case cases[] = {
+        {{MailAddress("Ann Lee", "ann@example.test")}, "Ann Lee"},
+        {{MailAddress(std::nullopt, "bob@example.test")}, "bob@example.test"},
+        {{}, "(no sender)"},
+        {{unnamed}, ""},
+    };
+    MailAccount account;
+    account.id = Uuid::random();
+    for (const auto& c : cases) {
+        auto center = std::make_shared<RecordingCenter>();
+        MailNotifier notifier(center);
+        MessageSummary message;
+        message.uid = 9;
+        message.mailbox = "INBOX";
+        message.subject = "Hello";
+        message.from = c.from;
+        notifier.notifyNewMail({message}, account, "INBOX", "default");
+        ASSERT_EQ(center->added.size(), 1u) << c.title;
+        EXPECT_EQ(center->added[0].title, c.title);
+        EXPECT_EQ(center->added[0].title, message.senderName());
     }
 }
 

@@ -85,6 +85,41 @@ TEST_F(MailStoreCodes, ACopiedCodeIsClearedAfterItsDelayOrAtQuitOnlyWhileTheClip
     EXPECT_EQ(clipboard->content, "654321");
 }
 
+// A tidy offers Undo for at least 4 s, also with Undo Send off: the archive move waits that long.
+TEST_F(MailStoreCodes, ATidyOffersUndoForAtLeastFourSecondsBeforeItArchives) {
+    using std::chrono::seconds;
+    store->setMailboxes(first.id, {folder("INBOX", SpecialUse::inbox), folder("Archive", SpecialUse::archive)});
+    const auto session = sessionOf(first.id);
+    ASSERT_TRUE(session);
+    struct Case {
+        std::int64_t undoSeconds;
+        seconds window;
+    };
+    std::uint32_t uid = 40;
+    for (const Case c : {Case{0, seconds(4)}, Case{1, seconds(4)}, Case{4, seconds(4)}, Case{10, seconds(10)}}) {
+        SCOPED_TRACE(c.undoSeconds);
+        store->setUndoSeconds(c.undoSeconds);
+        session->calls.clear();
+        ++uid;
+        store->tidyCode(message(uid, "INBOX", first.id, {}, "Your sign-in code"));
+        ASSERT_TRUE(store->toast());
+        EXPECT_TRUE(store->toast()->canUndo);
+        advance(c.window - seconds(1));
+        EXPECT_TRUE(callsStarting(*session, "move ").empty());
+        EXPECT_TRUE(store->toast() && store->toast()->canUndo);
+        advance(seconds(2));
+        EXPECT_EQ(callsStarting(*session, "move "), std::vector<std::string>{"move INBOX Archive " + std::to_string(uid)});
+    }
+    // Undone inside the window: nothing moves.
+    store->setUndoSeconds(0);
+    session->calls.clear();
+    store->tidyCode(message(60, "INBOX", first.id, {}, "Your sign-in code"));
+    advance(seconds(3));
+    store->performToastUndo();
+    advance(seconds(10));
+    EXPECT_TRUE(callsStarting(*session, "move ").empty());
+}
+
 TEST_F(MailStoreCodes, AnInvitationReplyGoesThroughTheAccountThatOwnsTheAnsweringAddress) {
     CalendarInvite invite;
     invite.uid = "event-1";

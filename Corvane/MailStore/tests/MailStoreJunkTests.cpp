@@ -150,6 +150,48 @@ TEST_F(MailStoreJunk, EmptyJunkDeletesOnlyUpToTheNewestMessageSeen) {
     EXPECT_EQ(store->toast()->text, "Junk was already empty");
 }
 
+// Junk not shown: what its stored page held last time is no bound, mail has come since. The newest
+// message on the server when the person confirms is, under the UIDVALIDITY it came with.
+TEST_F(MailStoreJunk, EmptyJunkNotShownTakesTheNewestMessageOnTheServer) {
+    const auto junkPage = [](std::vector<std::uint32_t> uids) {
+        std::vector<MessageSummary> page;
+        for (auto uid : uids) page.push_back(message(uid, "Junk", std::nullopt));
+        return page;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::uint32_t> stored;  // the stored page
+        std::vector<std::uint32_t> onServer;
+        std::string empties;
+    };
+    const Case cases[] = {
+        {"never stored", {}, {12}, "empty Junk 12 9"},
+        {"stored before more came", {3, 4}, {12}, "empty Junk 12 9"},
+        {"nothing on the server", {3, 4}, {}, "empty Junk 0 9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.stored.empty())
+            store->library().applySyncWrite(
+                MailboxSyncWrite{"Junk", 7, junkPage(c.stored), std::nullopt, std::int64_t(c.stored.size())}, account.id);
+        settle();
+        session()->calls.clear();
+        session()->olderAnswers["Junk"] = OlderMessagesResult{9, junkPage(c.onServer), false};
+        session()->emptyCount = static_cast<std::int64_t>(c.onServer.size());
+        store->emptyJunk(account.id);
+        advance(seconds(1));
+        EXPECT_EQ(callsStarting(*session(), "empty "), std::vector<std::string>{c.empties});
+        EXPECT_EQ(store->toast()->text, c.onServer.empty() ? "Junk was already empty" : "Emptied Junk (1 message)");
+    }
+    // A server that can't say what it holds deletes nothing and says so.
+    session()->calls.clear();
+    session()->olderAnswers["Junk"] = std::unexpected(refusal("NO [UNAVAILABLE] Try later"));
+    store->emptyJunk(account.id);
+    advance(seconds(1));
+    EXPECT_TRUE(callsStarting(*session(), "empty ").empty());
+    EXPECT_TRUE(store->errorMessage());
+}
+
 TEST_F(MailStoreJunk, FolderActionsCheckNamesAndFollowTheSelection) {
     using Text = std::optional<std::string>;
     EXPECT_EQ(run<Text>(store->createFolder("  ", account.id, std::nullopt)), "Enter a folder name.");

@@ -67,6 +67,7 @@ TEST_F(MailStoreScreenerLists, EveryInboxListChangeGivesTheListBuiltFromScratch)
         bool olderAtFirst;  // the other account's list holds the older mail before the change
         std::function<void()> change;
         bool newShownAfter;
+        std::size_t builds = 1;  // of the list, from scratch, for the change
     };
     const std::vector<Case> cases = {
         {"new mail in the other account", false,
@@ -86,17 +87,32 @@ TEST_F(MailStoreScreenerLists, EveryInboxListChangeGivesTheListBuiltFromScratch)
          },
          true},
         {"the other account's lists forgotten", true, [this] { store->forgetTriageEntries(two.id); }, false},
-        // The removal may keep the cached base only for the inbox lists it was made from.
+        // The removal may keep the cached base only for the inbox lists it was made from (the
+        // archived message's sender keeps older mail in the other account, so the Screener
+        // learns the same).
         {"new mail, then an archive before the list is shown", false,
          [this] {
              auto list = other;
              list.push_back(older());
+             list.push_back(sent(21, "INBOX", two.id, "k3"));
              store->setInboxLists(two.id, list);
              store->setSelectedMessageID(listed[3].id());
              store->archiveSelected();
              ASSERT_EQ(store->inboxLists().at(one.id).size(), listed.size() - 1);
          },
          true},
+        // The archived message was its sender's only older mail: no longer grandfathered, so the
+        // Screener learns otherwise and the list is built again from scratch.
+        {"new mail, then an archive of a sender's only older mail", false,
+         [this] {
+             auto list = other;
+             list.push_back(older());
+             store->setInboxLists(two.id, list);
+             store->setSelectedMessageID(listed[4].id());
+             store->archiveSelected();
+             ASSERT_EQ(store->inboxLists().at(one.id).size(), listed.size() - 2);
+         },
+         true, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,12 +128,12 @@ TEST_F(MailStoreScreenerLists, EveryInboxListChangeGivesTheListBuiltFromScratch)
         EXPECT_EQ(newShown(), c.newShownAfter);
         EXPECT_EQ(visible(), rebuilt());
         EXPECT_GT(store->inboxListsRevision(), revision);
-        EXPECT_EQ(store->listPipeline().computations(), computations + 1);
+        EXPECT_EQ(store->listPipeline().computations(), computations + c.builds);
         ASSERT_TRUE(store->listPipeline().key());
         EXPECT_EQ(store->listPipeline().key()->inboxListsRevision, store->inboxListsRevision());
         // Asked again with nothing changed, the list is not built again.
         (void)visible();
-        EXPECT_EQ(store->listPipeline().computations(), computations + 1);
+        EXPECT_EQ(store->listPipeline().computations(), computations + c.builds);
     }
 }
 

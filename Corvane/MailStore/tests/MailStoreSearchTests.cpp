@@ -212,6 +212,36 @@ TEST_F(MailStoreSearch, TheLoadedRowsShownFirstKeepTheirIdsWhenTheStoresResultsT
     EXPECT_EQ(ids(*store->serverResults()), loaded);
 }
 
+// A row picked while the store is still being asked opens at once, under the id the row carries,
+// and stays open when the store's results take over.
+TEST_F(MailStoreSearch, ARowSelectedBeforeTheStoresResultsArriveOpens) {
+    const auto account = makeAccount("one@example.test");
+    storeInbox(account.id, {titled(1, "INBOX", std::nullopt, "Invoice March"), titled(2, "INBOX", std::nullopt, "Lunch"),
+                            titled(3, "INBOX", std::nullopt, "Invoice April")});
+    startWith({account});
+    store->setSelectedMailbox(MailboxRef{account.id, "INBOX"});
+    settle();
+    for (const std::uint32_t uid : {1u, 3u}) sessionOf(account.id)->bodies[uid] = rawMessage("Invoice", "The invoice.");
+    store->setSearchText("invoice");
+    ASSERT_FALSE(store->serverResults());
+    const auto rows = store->searchResults();
+    ASSERT_EQ(rows.size(), 2u);
+    store->setSelectedMessageID(rows.front().id());
+    ASSERT_TRUE(store->openMessage());
+    EXPECT_EQ(store->openMessage()->id(), rows.front().id());
+    advance(120ms);
+    settle();
+    ASSERT_TRUE(store->serverResults());
+    ASSERT_TRUE(store->openMessage());
+    EXPECT_EQ(store->openMessage()->id(), rows.front().id());
+    EXPECT_FALSE(store->openMessage()->isLoading);
+    EXPECT_TRUE(store->openMessage()->parsed);
+    // Opened, so read: on the server and in the row.
+    EXPECT_EQ(callsStarting(*sessionOf(account.id), "store "),
+              std::vector<std::string>{"store INBOX +\\Seen " + std::to_string(rows.front().uid)});
+    EXPECT_TRUE(store->serverResults()->front().isSeen());
+}
+
 // Which queries go to the servers at all.
 TEST_F(MailStoreSearch, OnlyQueriesThatNarrowASearchGoToTheServers) {
     const auto account = makeAccount("one@example.test");

@@ -13,6 +13,7 @@
 #include "MailStore/core/DraftJournalPort.h"
 #include "Triage/OutboxStore.h"
 #include "Triage/OutboxWork.h"
+#include "Support/tests/TimeSettings.h"
 
 namespace corvane::testing {
 namespace {
@@ -161,6 +162,18 @@ TEST_F(MailStoreSending, QueueingChecksTheAccountTheServerAndTheRecipients) {
     EXPECT_FALSE(store->toast().has_value());  // no window, no toast
     advance(1s);
     EXPECT_EQ(sentCount(first.id), 1u);
+}
+
+// The Scheduled toast gives the time in the person's time format, whatever their language.
+TEST_F(MailStoreSending, TheScheduledToastTakesThePersonsTimeFormat) {
+    const testing::TimeSettings apart("UTC", "en_US.UTF-8", "en_GB.UTF-8");
+    startOwning();
+    const Date at = clock->now() + 2h;  // 02:00
+    ASSERT_TRUE(store->enqueueSend(draft("Plans"), {}, at));
+    settle();
+    ASSERT_TRUE(store->toast());
+    EXPECT_TRUE(store->toast()->text.starts_with("Scheduled \u201CPlans\u201D for ")) << store->toast()->text;
+    EXPECT_TRUE(store->toast()->text.ends_with(" 02:00")) << store->toast()->text;
 }
 
 TEST_F(MailStoreSending, SendLaterWaitsForItsDateWithBoundedSleeps) {

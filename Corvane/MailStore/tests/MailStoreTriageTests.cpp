@@ -149,6 +149,51 @@ TEST_F(MailStoreTriage, OpeningAnEntryFindsItsMessageByAccountOrJumpsToItsFolder
     EXPECT_EQ(store->selectedMailbox(), MailboxRef::allInboxes());
 }
 
+// A removed account's Reply Later and Set Aside entries and its follow-ups go with it, from the
+// books and from their files; the other account's stay.
+TEST_F(MailStoreTriage, RemovingAnAccountTakesItsPileEntriesAndFollowUps) {
+    first = makeAccount("one@example.test");
+    second = makeAccount("two@example.test");
+    writeAccounts({first, second});
+    givePassword(first);
+    givePassword(second);
+    const auto lock = startOwningTheLock();  // follow-ups are written by the books' owner
+    store->togglePile(PileKind::replyLater, conversation({1}, first.id));
+    store->togglePile(PileKind::setAside, conversation({2}, first.id));
+    store->togglePile(PileKind::replyLater, conversation({3}, second.id));
+    const auto followUp = [&](const std::string& messageID, const Uuid& account) {
+        FollowUp item;
+        item.messageID = messageID;
+        item.accountID = account;
+        item.subject = "Plans";
+        item.recipients = {"ann@example.test"};
+        item.sent = clock->now();
+        item.due = clock->now() + std::chrono::hours(72);
+        return item;
+    };
+    store->changeFollowUps([&](FollowUpBook& book) {
+        book.add(followUp("<sent1@example.test>", first.id));
+        book.add(followUp("<sent2@example.test>", second.id));
+    });
+    settle();
+    ASSERT_EQ(store->books().piles.entries.size(), 3u);
+    ASSERT_EQ(store->books().followUps.items.size(), 2u);
+
+    store->removeAccount(first);
+    settle();
+    const auto accountsOf = [](const auto& entries) {
+        std::vector<Uuid> accounts;
+        for (const auto& [key, entry] : entries) accounts.push_back(entry.accountID);
+        return accounts;
+    };
+    EXPECT_EQ(accountsOf(store->books().piles.entries), std::vector<Uuid>{second.id});
+    EXPECT_EQ(accountsOf(store->books().followUps.items), std::vector<Uuid>{second.id});
+    ASSERT_TRUE(stored<PileBook>("Piles"));
+    EXPECT_EQ(*stored<PileBook>("Piles"), store->books().piles);
+    ASSERT_TRUE(stored<FollowUpBook>("FollowUps"));
+    EXPECT_EQ(*stored<FollowUpBook>("FollowUps"), store->books().followUps);
+}
+
 TEST_F(MailStoreTriage, PileEntriesOfRepliedMessagesLeaveWhenTheInboxArrives) {
     startWithInbox();
     const auto plans = conversation({1}, first.id);

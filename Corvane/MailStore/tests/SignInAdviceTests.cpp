@@ -98,6 +98,26 @@ TEST(SignInAdviceTest, NamesTheProviderAndSeparatesWaitingFromFixing) {
     }
 }
 
+// A TLS set-up that failed for another reason than the certificate says which of the two servers
+// typed in it was; without the server known it speaks of the mail server.
+TEST(SignInAdviceTest, AFailedSecureConnectionNamesItsServer) {
+    TransportError::TLSFailure handshake;
+    handshake.detail = "wrong version number";
+    const IMAPClientError error = TransportError(handshake);
+    using Server = TLSCertificateInspector::MailProtocol;
+    const std::pair<std::optional<Server>, const char*> cases[] = {
+        {Server::imap, "A secure connection to the IMAP server couldn't be established."},
+        {Server::smtp, "A secure connection to the SMTP server couldn't be established."},
+        {std::nullopt, "A secure connection to the mail server couldn't be established."},
+    };
+    for (const auto& [server, text] : cases)
+        EXPECT_EQ(SignInAdvice::connectionTestAdvice(error, "custom", "ann@example.org", false, server), text);
+    // Other failures keep their own words.
+    EXPECT_EQ(SignInAdvice::connectionTestAdvice(refused(MailError::connectionClosed()), "custom", "ann@example.org",
+                                                 false, Server::smtp),
+              "The connection to the mail server was lost.");
+}
+
 // The wizard and the account form clean and check a typed password by these rules alone.
 TEST(SignInAdviceTest, PasswordCleaningAndGmailHelpByPreset) {
     struct Case {

@@ -18,7 +18,7 @@ RowLayout {
     property string statusHelp
     property bool statusActs: false
     property string trailingSymbol
-    property string countText
+    property int count: 0
     property bool prominent: false
     signal statusClicked()
     spacing: 8
@@ -93,5 +93,5 @@ RowLayout {
         size: 12
         color: label.prominent ? Qt.rgba(1, 1, 1, 0.85) : Theme.colors.inkFaint
     }
-    SidebarCountBadge { textFormat: Text.PlainText; text: label.countText; onSelection: label.prominent }
+    CountBadge { objectName: "sidebarCount"; count: label.count; selectedRow: label.prominent; noun: "unread" }
 }

@@ -38,7 +38,7 @@ Dialog {
         text: alert.title
         textFormat: Text.PlainText
         visible: text.length > 0
-        font: Theme.tokenFont("sheetTitle")
+        TypeStyle.token: "sheetTitle"
         color: Theme.colors.ink
         leftPadding: 20
         rightPadding: 20
@@ -50,7 +50,7 @@ Dialog {
         text: alert.message
         // Messages quote subjects and names from mail.
         textFormat: Text.PlainText
-        font: Theme.tokenFont("body")
+        TypeStyle.token: "body"
         color: Theme.colors.inkSoft
         wrapMode: Text.Wrap
     }

@@ -34,6 +34,8 @@ RowLayout {
         placeholderTextColor: Theme.colors.inkFaint
         selectByMouse: true
         background: null
+        // The palette around it is its frame: the field holds the keys while the palette shows.
+        readonly property bool ownFocusRing: true
         leftPadding: 0
         Accessible.name: row.accessibleName
         onTextEdited: row.edited(text)

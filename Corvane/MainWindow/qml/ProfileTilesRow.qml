@@ -105,7 +105,10 @@ Item {
                 height: face.height
                 opacity: row.dragID.length > 0 && row.dragID === profileID ? 0.55 : 1
                 Accessible.role: Accessible.Button
-                Accessible.name: tile.title
+                // As the tile shows it: "Clients, 1200 unread, quiet", and whether it is the chosen one.
+                Accessible.name: face.look.label
+                Accessible.selectable: !tile.isNewProfile
+                Accessible.selected: tile.selected
                 Accessible.onPressAction: tile.isNewProfile ? row.editor.edit("") : row.model.selectProfile(profileID)
                 onAccessibleActionChosen: (name) => row.model.tileAccessibleAction(tile.profileID, name)
 

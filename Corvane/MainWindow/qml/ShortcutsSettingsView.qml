@@ -28,22 +28,30 @@ ColumnLayout {
         }
     }
 
-    RowLayout {
-        Label { text: "Shortcuts"; color: Theme.colors.ink }
-        ComboBox {
-            objectName: "shortcutPreset"
-            model: keymapStore.presetNames
-            currentIndex: keymapStore.presetIndex
-            onActivated: (index) => shortcutRecorder.selectPreset(index)
-            delegate: ItemDelegate {
-                required property string modelData
-                required property int index
-                objectName: "presetChoice"
-                text: modelData
-                width: ListView.view ? ListView.view.width : implicitWidth
-                highlighted: index === keymapStore.presetIndex
+    // The settings search lands on the preset picker and lights it.
+    PrefAnchor {
+        setting: "shortcutPreset"
+        implicitWidth: presetRow.implicitWidth
+        implicitHeight: presetRow.implicitHeight
+        RowLayout {
+            id: presetRow
+            Label { text: "Shortcuts"; color: Theme.colors.ink }
+            ComboBox {
+                objectName: "shortcutPreset"
+                Accessible.name: "Shortcuts"
+                model: keymapStore.presetNames
+                currentIndex: keymapStore.presetIndex
+                onActivated: (index) => shortcutRecorder.selectPreset(index)
+                delegate: ItemDelegate {
+                    required property string modelData
+                    required property int index
+                    objectName: "presetChoice"
+                    text: modelData
+                    width: ListView.view ? ListView.view.width : implicitWidth
+                    highlighted: index === keymapStore.presetIndex
+                }
+                Layout.preferredWidth: 180
             }
-            Layout.preferredWidth: 180
         }
     }
     Label {

@@ -1,4 +1,6 @@
 // A folder, unified folder or favourite in the sidebar: glyph, title and count, indented by depth.
+// A count that calls for attention (a message that couldn't be sent) is white on an alert-red
+// capsule.
 import QtQuick
 import QtQuick.Layouts
 import Corvane.Kit
@@ -8,7 +10,8 @@ RowLayout {
     property string title
     property string symbol
     property color ink: Theme.colors.accent
-    property string countText
+    property int count: 0
+    property string noun: "unread"
     property bool dimmed: false
     property int indent: 0
     property bool prominent: false
@@ -36,5 +39,24 @@ RowLayout {
         color: label.dimmed ? Theme.colors.inkFaint : label.prominent ? "white" : Theme.colors.ink
         Layout.fillWidth: true
     }
-    SidebarCountBadge { textFormat: Text.PlainText; text: label.countText; onSelection: label.prominent; alert: label.alert }
+    CountBadge {
+        id: badge
+        objectName: "sidebarCount"
+        count: label.count
+        noun: label.noun
+        selectedRow: label.prominent || label.alert
+        Layout.leftMargin: label.alert ? 6 : 0
+        Layout.rightMargin: label.alert ? 6 : 0
+        Rectangle {
+            objectName: "sidebarCountAlert"
+            visible: label.alert && badge.visible
+            z: -1
+            anchors.fill: parent
+            anchors { leftMargin: -6; rightMargin: -6; topMargin: -1; bottomMargin: -1 }
+            radius: height / 2
+            color: Theme.colors.alert
+            border.width: label.prominent ? 1 : 0
+            border.color: "white"
+        }
+    }
 }

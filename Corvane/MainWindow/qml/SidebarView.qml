@@ -247,7 +247,8 @@ Rectangle {
             required property string title
             required property string symbol
             required property string tint
-            required property string countText
+            required property int count
+            required property string noun
             required property bool dimmed
             required property int indent
             required property string help
@@ -273,19 +274,19 @@ Rectangle {
             height: kind === "header" ? 30 : kind === "account" ? (statusLabel.length > 0 ? 42 : 32)
                     : kind === "filter" ? 32 : kind === "placeholder" || kind === "folderGroup" ? 24 : 28
             Accessible.name: accessibleName
-            // A mailbox is a list item Press chooses, as a click does; a section's caption is a
-            // heading. An account's header speaks for itself, with its named actions (below).
-            Accessible.role: kind === "header" ? Accessible.Heading : selectable ? Accessible.ListItem : Accessible.StaticText
+            // A mailbox is a list item Press chooses, as a click does. A section's caption (a
+            // heading that says whether it is folded) and an account's header (with its named
+            // actions, below) speak for themselves.
+            Accessible.role: selectable ? Accessible.ListItem : Accessible.StaticText
             Accessible.selectable: selectable
             Accessible.selected: selected
             Accessible.onPressAction: if (selectable) sidebarModel.choose(index)
-            Accessible.ignored: kind === "account"
+            Accessible.ignored: kind === "account" || kind === "header"
             // The chosen row holds the focus inside the list (an account's header in its own
             // element), so a screen reader follows each move and speaks the row; the list's keys
             // still see every key left unused here. Bound on rows that can be chosen only: the
             // filter's row keeps the focus its field took.
             Binding on focus { value: entry.index === sidebarModel.selectedRow && !list.typing; when: entry.selectable }
-            property bool accessoryHovered: false
 
             Rectangle {
                 visible: entry.kind === "mailbox" || entry.kind === "accountInbox" || entry.kind === "account"
@@ -377,94 +378,92 @@ Rectangle {
                 acceptedButtons: Qt.RightButton
                 onTapped: sidebar.openRowMenu(entry)
             }
-            // Ctrl-click on a section header folds or unfolds all three sections; on an account's
-            // header, every account.
+            // Ctrl-click on an account's header folds or unfolds every account.
             TapHandler {
-                enabled: entry.kind === "header" || entry.kind === "account"
+                enabled: entry.kind === "account"
                 acceptedModifiers: Qt.ControlModifier
                 onTapped: {
                     list.forceActiveFocus()
-                    if (entry.kind === "account") sidebarModel.setAllAccountsExpanded(!entry.expanded)
-                    else if (!entry.accessoryHovered) sidebarModel.toggleAllSections(!entry.expanded)
+                    sidebarModel.setAllAccountsExpanded(!entry.expanded)
                 }
             }
             TapHandler {
-                // The filter field takes its own clicks and keeps the focus.
-                enabled: entry.kind !== "filter"
+                // The filter field takes its own clicks and keeps the focus; a section's header
+                // takes its own.
+                enabled: entry.kind !== "filter" && entry.kind !== "header"
                 acceptedModifiers: Qt.NoModifier
                 onTapped: {
                     list.forceActiveFocus()
-                    if (entry.kind === "header") {
-                        if (!entry.accessoryHovered) sidebarModel.toggle(entry.index)
-                    } else {
-                        sidebarModel.choose(entry.index)
-                    }
+                    sidebarModel.choose(entry.index)
                 }
             }
 
             // Each kind of row builds only its own parts.
-            // Section header: caption with a fold chevron.
+            // Section header: the kit's caption with its fold chevron. A click folds or unfolds the
+            // section, a Ctrl- or Alt-click all three.
             Loader {
                 active: entry.kind === "header"
                 anchors { fill: parent; leftMargin: 16; rightMargin: 14; topMargin: 8 }
-                sourceComponent: RowLayout {
-                    Text {
-                        textFormat: Text.PlainText
-                        objectName: "sidebarSection"
-                        text: entry.title
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 11
-                        font.weight: Font.Bold
-                        font.letterSpacing: 0.4
-                        color: Theme.colors.inkFaint
-                        Layout.fillWidth: true
+                sourceComponent: SectionHeader {
+                    id: section
+                    objectName: "sidebarSection"
+                    title: entry.title
+                    isExpanded: entry.expanded
+                    // A click writes the header's own state, a fold elsewhere the profile book's.
+                    onIsExpandedChanged: {
+                        if (isExpanded === entry.expanded) return
+                        list.forceActiveFocus()
+                        sidebarModel.toggle(entry.index)
                     }
-                    AbstractButton {
-                        id: favoritesOptions
-                        objectName: "favoritesOptionsButton"
-                        visible: entry.key === "favorites"
-                        implicitWidth: 16
-                        implicitHeight: 16
-                        hoverEnabled: true
-                        onHoveredChanged: entry.accessoryHovered = hovered
-                        Accessible.name: "Favorites options"
-                        ToolTip.visible: hovered
-                        ToolTip.delay: 600
-                        ToolTip.text: "New Filter\u2026, or choose which folders Favorites shows"
-                        contentItem: SidebarSymbol {
-                            symbol: "plus"
-                            size: 11
-                            color: favoritesOptions.hovered ? Theme.colors.inkSoft : Theme.colors.inkFaint
-                        }
-                        onClicked: sidebar.openFavoritesMenu(favoritesOptions, true)
+                    Connections {
+                        target: entry
+                        function onExpandedChanged() { section.isExpanded = entry.expanded }
                     }
-                    AbstractButton {
-                        id: accountOptions
-                        objectName: "accountOptionsButton"
-                        visible: entry.key === "accounts"
-                        implicitWidth: 16
-                        implicitHeight: 16
-                        hoverEnabled: true
-                        onHoveredChanged: entry.accessoryHovered = hovered
-                        Accessible.name: "Account options"
-                        ToolTip.visible: hovered
-                        ToolTip.delay: 600
-                        ToolTip.text: "Add an account, create a profile, expand or collapse every account"
-                        contentItem: SidebarSymbol {
-                            symbol: "ellipsis"
-                            size: 11
-                            color: accountOptions.hovered ? Theme.colors.inkSoft : Theme.colors.inkFaint
-                        }
-                        onClicked: {
-                            const menu = sidebar.made("accountOptionsMenu")
-                            menu.popup(accountOptions, 0, accountOptions.height)
-                        }
+                    toggleAll: (expanded) => {
+                        list.forceActiveFocus()
+                        sidebarModel.toggleAllSections(expanded)
                     }
-                    SidebarSymbol {
-                        visible: rowHover.hovered || !entry.expanded
-                        symbol: entry.expanded ? "chevron.down" : "chevron.right"
-                        size: 10
-                        color: Theme.colors.inkFaint
+                    Row {
+                        spacing: 4
+                        AbstractButton {
+                            id: favoritesOptions
+                            objectName: "favoritesOptionsButton"
+                            visible: entry.key === "favorites"
+                            implicitWidth: 16
+                            implicitHeight: 16
+                            hoverEnabled: true
+                            Accessible.name: "Favorites options"
+                            ToolTip.visible: hovered
+                            ToolTip.delay: 600
+                            ToolTip.text: "New Filter\u2026, or choose which folders Favorites shows"
+                            contentItem: SidebarSymbol {
+                                symbol: "plus"
+                                size: 11
+                                color: favoritesOptions.hovered ? Theme.colors.inkSoft : Theme.colors.inkFaint
+                            }
+                            onClicked: sidebar.openFavoritesMenu(favoritesOptions, true)
+                        }
+                        AbstractButton {
+                            id: accountOptions
+                            objectName: "accountOptionsButton"
+                            visible: entry.key === "accounts"
+                            implicitWidth: 16
+                            implicitHeight: 16
+                            hoverEnabled: true
+                            Accessible.name: "Account options"
+                            ToolTip.visible: hovered
+                            ToolTip.delay: 600
+                            ToolTip.text: "Add an account, create a profile, expand or collapse every account"
+                            contentItem: SidebarSymbol {
+                                symbol: "ellipsis"
+                                size: 11
+                                color: accountOptions.hovered ? Theme.colors.inkSoft : Theme.colors.inkFaint
+                            }
+                            onClicked: {
+                                const menu = sidebar.made("accountOptionsMenu")
+                                menu.popup(accountOptions, 0, accountOptions.height)
+                            }
+                        }
                     }
                 }
             }
@@ -476,7 +475,8 @@ Rectangle {
                     title: entry.title
                     symbol: entry.symbol
                     ink: entry.tintColor
-                    countText: entry.countText
+                    count: entry.count
+                    noun: entry.noun
                     dimmed: entry.dimmed
                     indent: entry.indent
                     prominent: entry.selected
@@ -512,7 +512,7 @@ Rectangle {
                         color: entry.selected ? "white" : Theme.colors.ink
                         Layout.fillWidth: true
                     }
-                    SidebarCountBadge { textFormat: Text.PlainText; text: entry.countText; onSelection: entry.selected }
+                    CountBadge { objectName: "sidebarCount"; count: entry.count; noun: entry.noun; selectedRow: entry.selected }
                 }
             }
 
@@ -554,7 +554,7 @@ Rectangle {
                             statusHelp: entry.statusHelp
                             statusActs: entry.statusActs
                             trailingSymbol: entry.trailingSymbol
-                            countText: entry.countText
+                            count: entry.count
                             prominent: entry.selected
                             onStatusClicked: sidebarModel.editAccount(entry.index)
                         }

@@ -14,15 +14,10 @@ AbstractButton {
     // A Tab stop; a click leaves the keys where they were (the list keeps its single keys).
     focusPolicy: Qt.TabFocus
     display: AbstractButton.IconOnly
-    // Spoken through the element below, which tells a screen reader when the button can't act:
-    // Qt Quick's own one says every button is enabled.
-    Accessible.ignored: true
-    NamedActionsItem {
-        anchors.fill: parent
-        Accessible.role: Accessible.Button
-        Accessible.name: control.text
-        Accessible.onPressAction: if (control.enabled) control.clicked()
-    }
+    // One element to a screen reader, the one that takes the focus, and it says when it can't
+    // act: Qt Quick's own one says every button is enabled.
+    Accessible.name: control.text
+    AccessibleElement.actions: []
 
     contentItem: Item {
         KitSymbol {

@@ -24,6 +24,7 @@
 #include "MessageList/CommandSearch.h"
 #include "MessageList/MessageThread.h"
 #include "Organize/InboxTab.h"
+#include "Support/ShortTime.h"
 #include "Surfaces/GoToDestination.h"
 #include "Surfaces/ReaderCommand.h"
 #include "Surfaces/ShortcutAction.h"
@@ -326,6 +327,15 @@ std::vector<CommandPalette::Entry> CommandPalette::entries() const {
                 });
         }
 
+    // A new account, in the main window's account sheet.
+    add("addAccount", "Add Account…", std::nullopt, {"new account", "sign in", "set up"}, std::nullopt, "plus",
+        "Accounts", [this] {
+            store_.changeRequests([](StoreRequests& requests) {
+                requests.editingAccount.reset();
+                requests.showAccountSetup = true;
+            });
+        });
+
     // 7. Every folder of every account.
     for (const auto& account : store_.accounts()) {
         const auto found = store_.mailboxes().find(account.id);
@@ -375,7 +385,7 @@ std::optional<std::string> CommandPalette::searchSummary(const std::string& trim
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
     if (U_FAILURE(status)) return std::nullopt;
-    auto summary = SearchQuery::parse(trimmed).humanDescription(*calendar, icu::Locale::getDefault(),
+    auto summary = SearchQuery::parse(trimmed).humanDescription(*calendar, timeLocale(),
                                                                  store_.environment().clock->now());
     if (summary.empty()) return std::nullopt;
     return summary;

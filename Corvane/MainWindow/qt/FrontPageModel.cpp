@@ -9,6 +9,7 @@
 #include "MailStore/core/MailStore.h"
 #include "MainWindow/qt/FrequentPeopleModel.h"
 #include "MainWindow/qt/StoreWatch.h"
+#include "Support/ShortTime.h"
 #include "Triage/FollowUpReminder.h"
 
 namespace corvane {
@@ -17,10 +18,10 @@ namespace {
 
 QString pageText(const std::string& text) { return QString::fromStdString(text); }
 
-// The locale ICU was given; the C locale reaches it as en_US_POSIX, whose order and names are
-// those of the root.
+// The locale of the person's dates; the C locale reaches ICU as en_US_POSIX, whose order and
+// names are those of the root.
 icu::Locale pageLocale() {
-    icu::Locale locale = icu::Locale::getDefault();
+    icu::Locale locale = timeLocale();
     if (std::string_view(locale.getName()) == "en_US_POSIX") locale = icu::Locale("en_US");
     return locale;
 }

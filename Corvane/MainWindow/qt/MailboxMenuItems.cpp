@@ -1,6 +1,7 @@
 #include "MainWindow/qt/MailboxMenuItems.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "Accounts/Mailbox.h"
@@ -45,7 +46,7 @@ MailboxMenuItems::MailboxMenuItems(QObject* parent)
                        StoreGroup::books, StoreGroup::requests},
                       parent) {}
 
-std::string MailboxMenuItems::favoriteTitle(const MailStore& store, const MailboxRef& ref) {
+std::string MailboxMenuItems::favoriteTitle(MailStore& store, const MailboxRef& ref) {
     if (ref == MailboxRef::allInboxes()) return "All Inboxes";
     if (ref == MailStore::toReply()) return "To Reply";
     if (ref == MailboxRef::screener()) return "The Screener";
@@ -53,6 +54,9 @@ std::string MailboxMenuItems::favoriteTitle(const MailStore& store, const Mailbo
     if (ref == MailboxRef::blocked()) return "Blocked";
     // A profile's unified folder by its name, as the sidebar shows it.
     if (const auto folder = MailStore::unifiedFolder(ref)) return std::string(folder->title());
+    // A saved filter by its name, as the sidebar and the list's title show it.
+    if (MailStore::smartMailboxID(ref))
+        if (auto title = store.smartListTitle(ref)) return std::move(*title);
     std::string name = ref.path;
     if (const auto listed = store.mailboxes().find(ref.accountID); listed != store.mailboxes().end()) {
         const auto found = std::ranges::find_if(listed->second, [&](const Mailbox& m) { return m.path == ref.path; });

@@ -18,9 +18,9 @@ public:
     explicit MailboxMenuItems(QObject* parent = nullptr);
 
     void refresh() override;
-    // A favourite's title: the virtual mailboxes by name, else the mailbox's display name, with
-    // " — " and the account's name when there are several accounts.
-    static std::string favoriteTitle(const MailStore& store, const MailboxRef& ref);
+    // A favourite's title: the virtual mailboxes and saved filters by name, else the mailbox's
+    // display name, with " — " and the account's name when there are several accounts.
+    static std::string favoriteTitle(MailStore& store, const MailboxRef& ref);
 
     void trigger(const QString& id) override;
 };

@@ -10,6 +10,7 @@
 #include "Platform/DefaultsDomain.h"
 #include "MainWindow/core/OutboxPage.h"
 #include "Support/Clock.h"
+#include "Support/ShortTime.h"
 #include "Triage/SendLaterScheduler.h"
 
 namespace corvane {
@@ -30,9 +31,9 @@ void OutboxModel::registerType() { qmlRegisterType<OutboxModel>("Corvane.MainWin
 OutboxModel::~OutboxModel() = default;
 
 SendLaterScheduler OutboxModel::scheduler() const {
-    // The person's calendar (zone and locale) on the store's clock.
+    // The person's calendar (zone, and the locale of their time format) on the store's clock.
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(timeLocale(), status));
     if (U_FAILURE(status) || !calendar)
         calendar.reset(icu::Calendar::createInstance(icu::Locale::getRoot(), status));
     return SendLaterScheduler(*calendar, [clock = mailStore()->environment().clock] { return clock->now(); });

@@ -10,7 +10,6 @@
 
 #include <QQmlEngine>
 
-#include "Kit/core/CountBadge.h"
 #include "Kit/core/StationeryPalette.h"
 #include "Kit/qt/StoreObject.h"
 #include "MailStore/core/MailOrganizer.h"
@@ -244,7 +243,7 @@ QHash<int, QByteArray> SidebarModel::roleNames() const {
             {symbolRole, "symbol"},
             {tintRole, "tint"},
             {countRole, "count"},
-            {countTextRole, "countText"},
+            {nounRole, "noun"},
             {dimmedRole, "dimmed"},
             {indentRole, "indent"},
             {helpRole, "help"},
@@ -280,7 +279,7 @@ QVariant SidebarModel::data(const QModelIndex& index, int role) const {
     case symbolRole: return qstr(row.symbol);
     case tintRole: return qstr(row.tint);
     case countRole: return static_cast<qint64>(row.count);
-    case countTextRole: return countText(row.count);
+    case nounRole: return qstr(row.noun);
     case dimmedRole: return row.dimmed;
     case indentRole: return row.indent;
     case helpRole: return qstr(row.help);
@@ -305,8 +304,6 @@ QVariant SidebarModel::data(const QModelIndex& index, int role) const {
     default: return {};
     }
 }
-
-QString SidebarModel::countText(qint64 count) { return qstr(CountBadge::text(count)); }
 
 int SidebarModel::selectedRow() const {
     if (!store_ || !store_->store().selectedMailbox()) return -1;

@@ -46,7 +46,7 @@ public:
         symbolRole,
         tintRole,
         countRole,
-        countTextRole,
+        nounRole,
         dimmedRole,
         indentRole,
         helpRole,
@@ -167,9 +167,6 @@ public:
     // profile id as argument), "newProfile", "colour" (the index), "toggle", "expandAll",
     // "collapseAll", "up", "down", "remove".
     Q_INVOKABLE void accountAction(int row, const QString& action, const QString& argument = {});
-
-    // "999+" from 1000 on, nothing below 1.
-    static QString countText(qint64 count);
 
 Q_SIGNALS:
     void storeChanged();

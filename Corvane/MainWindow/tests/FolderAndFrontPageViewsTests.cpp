@@ -3,14 +3,20 @@
 // rather than in the running app.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QDBusConnection>
+#include <QFont>
+#include <QStringList>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlExpression>
 #include <QQuickItem>
+#include <QQuickWindow>
 
 #include "Kit/core/TandrelThemeStore.h"
+#include "MailStore/core/ProfileCenter.h"
 #include "Kit/qt/DesktopAppearance.h"
 #include "Kit/qt/KitTheme.h"
 #include "MainWindow/qt/FolderRowActions.h"
@@ -65,9 +71,13 @@ TEST_F(FolderAndFrontPageViews, TheFolderMenuAndTheFrontPageBuildOverTheStore) {
         std::unique_ptr<QObject> built(component.createWithInitialProperties(view.properties));
         EXPECT_TRUE(built) << view.file << ": " << component.errorString().toStdString();
     }
-    // The menu opens on a folder row and offers its commands.
+    // The menu opens on a folder row and offers its commands; as in the sidebar, it lies in a
+    // window, which its popup opens in.
+    QQuickWindow window;
     QQmlComponent menu(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/FolderRowMenu.qml")));
-    std::unique_ptr<QObject> built(menu.createWithInitialProperties(views[0].properties));
+    auto inWindow = views[0].properties;
+    inWindow.insert(QStringLiteral("parent"), QVariant::fromValue<QObject*>(window.contentItem()));
+    std::unique_ptr<QObject> built(menu.createWithInitialProperties(inWindow));
     ASSERT_TRUE(built);
     QMetaObject::invokeMethod(built.get(), "openFor", Q_ARG(QVariant, 0),
                               Q_ARG(QVariant, QString::fromStdString("mailbox:" + account.id.string() + ":Archive")));
@@ -96,6 +106,63 @@ TEST_F(FolderAndFrontPageViews, TheOfflineMarkTellsWhyOnHoverAndToAScreenReader)
     EXPECT_EQ(attached("ToolTip.text"),
               "This computer isn't connected to the internet. Cached mail is still readable; Corvane catches up "
               "and sends waiting mail when the connection is back.");
+}
+
+// The items of this name drawn under `root` (a list's rows have no object parent to find them by).
+QList<QQuickItem*> drawnItems(QQuickItem* root, const QString& name) {
+    QList<QQuickItem*> found;
+    for (QQuickItem* child : root->childItems()) {
+        if (child->objectName() == name) found << child;
+        found << drawnItems(child, name);
+    }
+    return found;
+}
+
+// The sidebar's section captions are the kit's SectionHeader and its counts the kit's
+// CountBadge, in the kit's type: the 11-point semibold section label and the count token.
+TEST_F(FolderAndFrontPageViews, TheSidebarsHeadersAndCountsAreTheKitsOwn) {
+    QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/corvane/qml/SidebarView.qml")));
+    ASSERT_FALSE(component.isError()) << component.errorString().toStdString();
+    std::unique_ptr<QObject> built(component.createWithInitialProperties(
+        {{"store", QVariant::fromValue<QObject*>(object.get())}, {"width", 240}, {"height", 600}}));
+    ASSERT_TRUE(built);
+    // The list makes its rows once it is shown.
+    QQuickWindow window;
+    window.resize(240, 600);
+    qobject_cast<QQuickItem*>(built.get())->setParentItem(window.contentItem());
+    window.show();
+    auto* sidebar = qobject_cast<QQuickItem*>(built.get());
+    ASSERT_TRUE(corvane::test::runUntil([&] {
+        return !drawnItems(sidebar, QStringLiteral("sidebarSection")).isEmpty() &&
+               !drawnItems(sidebar, QStringLiteral("sidebarCount")).isEmpty();
+    }));
+    QStringList titles;
+    for (auto* header : drawnItems(sidebar, QStringLiteral("sidebarSection"))) {
+        const auto title = drawnItems(header, QStringLiteral("sectionHeaderTitle")).value(0);
+        ASSERT_TRUE(title) << "a header of its own, not the kit's";
+        titles << title->property("text").toString();
+        EXPECT_EQ(title->property("font").value<QFont>(), theme->tokenFont(QStringLiteral("sectionLabel")));
+        EXPECT_TRUE(header->property("isExpanded").toBool());
+    }
+    ASSERT_TRUE(titles.contains(QStringLiteral("Inboxes"))) << titles.join(", ").toStdString();
+    // A click on the header folds its section in the profile book, and the header shows it folded;
+    // another unfolds it.
+    const auto inboxes = [&] {
+        for (auto* header : drawnItems(sidebar, QStringLiteral("sidebarSection")))
+            if (header->property("title").toString() == QStringLiteral("Inboxes")) return header;
+        return static_cast<QQuickItem*>(nullptr);
+    };
+    for (const bool expanded : {false, true}) {
+        ASSERT_TRUE(QMetaObject::invokeMethod(inboxes(), "toggle"));
+        EXPECT_TRUE(corvane::test::runUntil(
+            [&] { return store->profileCenter().book().expansion.isSectionExpanded("inboxes") == expanded; }));
+        EXPECT_TRUE(corvane::test::runUntil([&] { return inboxes()->property("isExpanded").toBool() == expanded; }));
+    }
+    for (auto* count : drawnItems(sidebar, QStringLiteral("sidebarCount"))) {
+        const auto text = drawnItems(count, QStringLiteral("countBadgeText")).value(0);
+        ASSERT_TRUE(text) << "a count of its own, not the kit's";
+        EXPECT_EQ(text->property("font").value<QFont>(), theme->tokenFont(QStringLiteral("count")));
+    }
 }
 
 }  // namespace

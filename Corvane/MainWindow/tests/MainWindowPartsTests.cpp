@@ -546,6 +546,26 @@ TEST_F(CommandPaletteTest, RunningClosesThePaletteFirstAndThenActs) {
     EXPECT_EQ(settingsOpened, 1) << "a row that is not there runs nothing";
 }
 
+// Typing what one wants to add offers the account sheet under the search row, and running it opens
+// the sheet for a new account once the palette has closed.
+TEST_F(CommandPaletteTest, AddAccountIsOfferedForItsWordsAndOpensTheSheetForANewAccount) {
+    for (const char* typed : {"add account", "new account", "account"}) {
+        SCOPED_TRACE(typed);
+        palette->setQuery(typed);
+        const auto rows = palette->rows();
+        ASSERT_GE(rows.size(), 2);
+        EXPECT_EQ(rows[1].toMap().value("id").toString(), "addAccount");
+        EXPECT_EQ(rows[1].toMap().value("title").toString(), "Add Account…");
+    }
+    store->changeRequests([&](StoreRequests& r) { r.editingAccount = account; });
+    palette->setQuery("add account");
+    palette->choose(1);
+    EXPECT_FALSE(store->showAccountSetup()) << "the sheet waits for the palette to close";
+    drainQt();
+    EXPECT_TRUE(store->showAccountSetup());
+    EXPECT_FALSE(store->requests().editingAccount) << "a new account, not the one edited before";
+}
+
 // The whole catalogue in the order and with the ids and sections it is built in: the toast's undo
 // first, the selection's commands under "Message" or "N Selected", then writing, places, folders
 // and the app's switches, for each state of the selection.

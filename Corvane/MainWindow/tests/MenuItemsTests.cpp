@@ -210,8 +210,8 @@ TEST_F(MenuItemsTest, TheMailboxMenuGoesWhereTheMailboxesAre) {
 }
 
 // With the app's own profile hooks the favourites lead with the profile's unified folders, each
-// by the name the sidebar gives it.
-TEST_F(MenuItemsTest, TheMailboxMenuNamesTheUnifiedFoldersAsTheSidebarDoes) {
+// by the name the sidebar gives it; a saved filter goes by its own name.
+TEST_F(MenuItemsTest, TheMailboxMenuNamesTheUnifiedFoldersAndFiltersAsTheSidebarDoes) {
     const auto saved = MailStore::navigationHooks();
     ProfileHooks::install();
     const auto account = makeAccount("me@example.test");
@@ -231,6 +231,20 @@ TEST_F(MenuItemsTest, TheMailboxMenuNamesTheUnifiedFoldersAsTheSidebarDoes) {
         if (MailStore::unifiedFolder(ref)) titles.push_back(row.value("title").toString().toStdString());
     }
     EXPECT_EQ(titles, (std::vector<std::string>{"Flagged", "Snoozed", "Sent", "Archive", "Trash"}));
+
+    SmartMailbox receipts;
+    receipts.id = Uuid::random();
+    receipts.name = "Receipts";
+    receipts.symbol = "doc.text";
+    s.saveSmartMailbox(receipts);
+    settle();
+    const auto filter = MailStore::smartMailboxRef(receipts.id);
+    const auto withFilter = MailStore::navigationHooks().sidebarTargets(s);
+    const auto at = std::ranges::find(withFilter, filter);
+    ASSERT_NE(at, withFilter.end());
+    ASSERT_LT(at - withFilter.begin(), 9);
+    EXPECT_EQ(byID(menu)["favorite." + std::to_string(at - withFilter.begin() + 1)].value("title").toString().toStdString(),
+              "Receipts");
     menu.setStore(nullptr);
     MailStore::navigationHooks() = saved;
 }

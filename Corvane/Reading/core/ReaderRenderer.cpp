@@ -16,7 +16,9 @@
 #include "Reader/ReaderRender.h"
 #include "Reader/RemoteImagePolicy.h"
 #include "Store/QuoteStripper.h"
+#include "Support/LocalCalendar.h"
 #include "Support/ShortTime.h"
+#include "Support/WallCalendar.h"
 #include "Trust/AuthenticationResults.h"
 
 namespace corvane {
@@ -431,18 +433,18 @@ std::optional<MailAddress> ReaderRenderer::firstSender(const OpenMessage& messag
 }
 
 std::string ReaderRenderer::dateText(Date date, Date now) {
-    const std::tm day = localTime(date);
-    const std::tm today = localTime(now);
     // The locale's short time and dates, as the list and every other date shows them.
     const std::string time = shortTime(date);
-    if (day.tm_year == today.tm_year && day.tm_yday == today.tm_yday) return time;
-    // Whole calendar days back, counted on local midnights.
-    std::tm a = day, b = today;
-    a.tm_hour = b.tm_hour = 12;
-    a.tm_min = b.tm_min = a.tm_sec = b.tm_sec = 0;
-    const auto days = std::lround(std::difftime(::mktime(&b), ::mktime(&a)) / 86400.0);
-    if (days >= 1 && days <= 6) return localDate(date, "EEE") + " " + time;
-    return localDate(date, day.tm_year == today.tm_year ? "MMMd" : "yMMMd");
+    const auto calendar = localCalendar();
+    if (!calendar) return localDate(date, "yMMMd");
+    WallCalendar wall(*calendar);
+    if (wall.isSameDay(date, now)) return time;
+    // Days back counted by date: whole calendar days from the start of the one day to the other's.
+    const auto day = wall.startOfDay(date);
+    const auto today = wall.startOfDay(now);
+    const auto days = day && today ? wall.wholeDays(*day, *today) : std::nullopt;
+    if (days && *days >= 1 && *days <= 6) return localDate(date, "EEE") + " " + time;
+    return localDate(date, wall.year(date) == wall.year(now) ? "MMMd" : "yMMMd");
 }
 
 }  // namespace corvane

@@ -53,20 +53,15 @@ Rectangle {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: bar.chips
-            // One element for a screen reader: pressed it previews, and it offers Save and Open.
-            delegate: NamedActionsItem {
+            // Each chip is one element for a screen reader: pressed it previews, and it offers
+            // Save and Open.
+            delegate: Item {
                 id: chipItem
                 required property var modelData
                 required property int index
                 objectName: "attachmentChip" + index
                 width: chip.implicitWidth
                 height: chipList.height
-                Accessible.role: Accessible.Button
-                Accessible.name: chip.look.label
-                Accessible.description: "Previews with Quick Look"
-                Accessible.onPressAction: bar.reader.previewAttachment(chipItem.index)
-                accessibleActions: ["Save", "Open"]
-                onAccessibleActionChosen: (name) => name === "Save" ? bar.save(chipItem.index) : bar.open(chipItem.index)
                 PaperAttachmentChip {
                     id: chip
                     anchors.verticalCenter: parent.verticalCenter
@@ -75,6 +70,8 @@ Rectangle {
                     risky: chipItem.modelData.risky
                     style: "regular"
                     action: () => bar.reader.previewAttachment(chipItem.index)
+                    accessibleActions: ["Save", "Open"]
+                    onAccessibleActionChosen: (name) => name === "Save" ? bar.save(chipItem.index) : bar.open(chipItem.index)
                     ToolTip.visible: chipHover.hovered
                     ToolTip.text: chipItem.modelData.help
                     ToolTip.delay: 600

@@ -269,7 +269,7 @@ ThemedWindow {
             text: riskyDialog.title
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font: Theme.tokenFont("sheetTitle")
+            TypeStyle.token: "sheetTitle"
             color: Theme.colors.ink
             leftPadding: 16
             rightPadding: 16
@@ -320,7 +320,7 @@ ThemedWindow {
             text: saveSheet.title
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font: Theme.tokenFont("sheetTitle")
+            TypeStyle.token: "sheetTitle"
             color: Theme.colors.ink
             leftPadding: 16
             rightPadding: 16

@@ -63,8 +63,8 @@ Column {
             text: parent.visible ? expandedMessage.row.bodyText : ""
             color: Theme.colors.ink
             selectionColor: Theme.colors.selection
-            font.family: Theme.fontFamily
-            font.pointSize: Qt.application.font.pointSize * mailCommands.readerScale
+            TypeStyle.token: "reading"
+            TypeStyle.scale: mailCommands.readerScale
         }
         InkButton {
             objectName: "showFormattedButton"

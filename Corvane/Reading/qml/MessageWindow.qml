@@ -25,7 +25,7 @@ ThemedWindow {
         onCloseRequested: window.close()
         onActionFailed: function(text) { failedAlert.text = text; failedAlert.open() }
     }
-    ReaderModel { id: reader; route: window.route; store: window.store; messageWindow: windowModel; dark: Theme.dark; themeID: Theme.themeID }
+    ReaderModel { id: reader; route: window.route; store: window.store; messageWindow: windowModel; dark: Theme.dark; themeID: Theme.publishedThemeID }
 
     ColumnLayout {
         anchors.fill: parent

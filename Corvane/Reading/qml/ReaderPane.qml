@@ -18,7 +18,7 @@ Rectangle {
     // Escape left the docked reply.
     signal replyLeft()
 
-    ReaderModel { id: reader; store: readerPane.store; dark: Theme.dark; themeID: Theme.themeID; windowActive: readerPane.Window.active }
+    ReaderModel { id: reader; store: readerPane.store; dark: Theme.dark; themeID: Theme.publishedThemeID; windowActive: readerPane.Window.active }
     // The reader's menu commands act on the pane's page.
     Connections {
         target: readerCommands

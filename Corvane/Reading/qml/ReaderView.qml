@@ -386,8 +386,8 @@ Item {
                     leftPadding: 20; rightPadding: 20
                     color: Theme.colors.ink
                     selectionColor: Theme.colors.selection
-                    font.family: Theme.fontFamily
-                    font.pointSize: Qt.application.font.pointSize * mailCommands.readerScale
+                    TypeStyle.token: "reading"
+                    TypeStyle.scale: mailCommands.readerScale
                     text: reader.bodyText
                 }
                 // The quoted history, folded behind a small button.
@@ -446,8 +446,8 @@ Item {
                     leftPadding: 12
                     color: Theme.colors.inkSoft
                     selectionColor: Theme.colors.selection
-                    font.family: Theme.fontFamily
-                    font.pointSize: Qt.application.font.pointSize * mailCommands.readerScale
+                    TypeStyle.token: "reading"
+                    TypeStyle.scale: mailCommands.readerScale
                     text: reader.quotedText
                     Rectangle { width: 2; height: parent.height; color: Theme.colors.rule; Accessible.ignored: true }
                 }

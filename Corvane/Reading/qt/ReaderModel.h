@@ -39,7 +39,8 @@ class ReaderModel : public QObject {
     Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY storeChanged)
     // The pane's window is the key window: only then does the main window's reader act on the
     // reader commands that keys and the command bar post.
-    // The UI theme chosen in the settings, whose colours the pages take: a change redraws them.
+    // The UI theme the views are drawn in (the one chosen in the settings, or the screenshot
+    // tool's), whose colours the pages take: a change redraws them.
     Q_PROPERTY(QString themeID READ themeID WRITE setThemeID NOTIFY storeChanged)
     Q_PROPERTY(bool windowActive READ windowActive WRITE setWindowActive NOTIFY storeChanged)
     // A message window's message (accountID, mailbox, uid): shown and kept while the store's open

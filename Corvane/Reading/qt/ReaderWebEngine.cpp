@@ -1,15 +1,19 @@
 #include "Reading/qt/ReaderWebEngine.h"
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QOpenGLContext>
 #include <QQuickWindow>
 #include <QUrl>
 
@@ -116,6 +120,9 @@ const ReaderWebModule* loadedWebModule() {
 
 ReaderWebEngine* instance = nullptr;
 
+// The graphics variables prepareBeforeApplication put into the environment for the app alone.
+std::vector<const char*> setForTheAppAlone;
+
 }  // namespace
 
 bool ReaderWebEngine::softwareGraphicsOnly(const QString& devices) {
@@ -141,15 +148,17 @@ void ReaderWebEngine::prepareBeforeApplication() {
     const bool software = softwareGraphicsOnly();
     QQuickWindow::setGraphicsApi(software ? QSGRendererInterface::Software : QSGRendererInterface::OpenGLRhi);
     // The engine still probes the X server's OpenGL as it starts, which alone loads the rasteriser;
-    // without the platform's GLX it finds none and stays in software. The software renderer draws
-    // on the main thread unless given a thread of its own; on one, a list scrolled at full speed
-    // keeps its frames within those of OpenGL on the same CPU. Without a screen (the offscreen
-    // platform) nothing scrolls, and the thread would only delay the first frame. A choice in the
-    // environment stays.
+    // without the platform's GLX it finds none and stays in software. A choice in the environment
+    // stays. The software renderer draws on the main thread: its threaded loop (Qt 6.4) answers an
+    // expose by sending the X server only what changed in the scene, so where a closed window
+    // uncovers another on a desktop without a compositor, the closed one's pixels stay; and a window
+    // destroyed while its render thread is awake can leave that thread asleep for good with the
+    // window's destructor waiting on it, which hangs the quit.
     if (software) {
-        if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
-        if (!qEnvironmentVariableIsSet("QSG_RENDER_LOOP") && qgetenv("QT_QPA_PLATFORM") != "offscreen")
-            qputenv("QSG_RENDER_LOOP", "threaded");
+        if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
+            qputenv("QT_XCB_GL_INTEGRATION", "none");
+            setForTheAppAlone.push_back("QT_XCB_GL_INTEGRATION");
+        }
     }
     // The renderer process serves message after message, so the pages it has left are collected
     // soon rather than when its heap has grown by a few of them (about 20 MB each for a
@@ -160,6 +169,18 @@ void ReaderWebEngine::prepareBeforeApplication() {
     QByteArray switches("--js-flags=--optimize-for-size --no-unsandboxed-zygote");
     if (const auto given = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"); !given.isEmpty()) switches += ' ' + given;
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", switches);
+}
+
+void ReaderWebEngine::keepGraphicsToTheApp() {
+    if (setForTheAppAlone.empty()) return;
+    // Qt reads the platform's OpenGL integration when first asked an OpenGL question (the engine's,
+    // as it starts), not as the application is made: it is asked now, so that the choice holds for
+    // the whole run without the variable.
+    if (std::find(setForTheAppAlone.begin(), setForTheAppAlone.end(), std::string_view("QT_XCB_GL_INTEGRATION")) !=
+        setForTheAppAlone.end())
+        (void)QOpenGLContext::supportsThreadedOpenGL();
+    for (const char* name : setForTheAppAlone) qunsetenv(name);
+    setForTheAppAlone.clear();
 }
 
 bool ReaderWebEngine::started() { return instance != nullptr; }

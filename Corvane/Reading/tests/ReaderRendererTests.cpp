@@ -8,6 +8,8 @@
 #include "MIME/ParsedMessage.h"
 #include "Reading/core/ReaderRenderer.h"
 #include "Support/ShortTime.h"
+#include "Support/tests/TestCalendar.h"
+#include "Support/tests/TimeSettings.h"
 
 namespace corvane {
 namespace {
@@ -218,8 +220,7 @@ TEST(ReaderRenderer, RemoteImagesArePermittedPerMessageNeverForAWholeThread) {
 }
 
 TEST(ReaderRenderer, DateTexts) {
-    setenv("TZ", "UTC", 1);
-    tzset();
+    const testing::TimeSettings utc("UTC", "en_GB.UTF-8", "en_GB.UTF-8");
     const Date now = std::chrono::sys_days{std::chrono::year{2026} / 12 / 17} + std::chrono::hours{15};
     const Date today = std::chrono::sys_days{std::chrono::year{2026} / 12 / 17} + std::chrono::minutes{14 * 60 + 5};
     const Date yesterday = std::chrono::sys_days{std::chrono::year{2026} / 12 / 16} + std::chrono::minutes{9 * 60};
@@ -236,6 +237,29 @@ TEST(ReaderRenderer, DateTexts) {
         {earlier, localDate(earlier, "yMMMd")},
     };
     for (const auto& row : table) EXPECT_EQ(ReaderRenderer::dateText(row.date, now), row.text);
+}
+
+// Days back are counted by date, in calendar days: Berlin's clock change on 29 March 2026 moves
+// no message into another form.
+TEST(ReaderRenderer, DateTextsCountDaysBackByDateAcrossAClockChange) {
+    const testing::TimeSettings berlin("Europe/Berlin", "en_GB.UTF-8", "en_GB.UTF-8");
+    const Date now = testing::at("2026-03-30T10:00:00+02:00");
+    const struct {
+        const char* date;
+        bool weekday;
+    } cases[] = {
+        {"2026-03-24T00:30:00+01:00", true},  // six dates back
+        {"2026-03-23T23:30:00+01:00", false},  // seven dates back, though 6 days and 9 hours ago
+        {"2026-03-29T23:59:00+02:00", true},
+    };
+    for (const auto& c : cases) {
+        const Date date = testing::at(c.date);
+        const auto [shown, expected] = testing::onFreshThread([&] {
+            return std::pair{ReaderRenderer::dateText(date, now),
+                             c.weekday ? localDate(date, "EEE") + " " + shortTime(date) : localDate(date, "MMMd")};
+        });
+        EXPECT_EQ(shown, expected) << c.date;
+    }
 }
 
 }  // namespace

@@ -22,11 +22,14 @@ std::string shortDate(Date date) {
 
 std::string orDash(std::string text) { return text.empty() ? "\u2014" : text; }
 
+// The server's own protocol leads its STARTTLS exchange: a port tells nothing of it (an IMAP
+// server may listen on any port).
 asio::awaitable<std::optional<TLSCertificateReport>> probe(const ServerSettings& server,
+                                                           TLSCertificateInspector::MailProtocol protocol,
                                                            const std::map<std::string, std::string>& pinned) {
     if (server.security == ConnectionSecurity::none) co_return std::nullopt;
     auto fetching = TLSCertificateInspector::fetchReport(server.host, static_cast<int>(server.port), server.security,
-                                                         std::nullopt, std::chrono::seconds(15));
+                                                         protocol, std::chrono::seconds(15));
     auto fetched = co_await std::move(fetching);
     if (!fetched) co_return std::nullopt;
     // Accepted at this endpoint already: this server is not the one that failed.
@@ -48,9 +51,9 @@ asio::awaitable<std::optional<TLSCertificateReport>> CertificateTrustSheet::repo
         if (const auto* certificate = transport->as<TLSCertificateError>()) co_return certificate->report();
     }
     if (!isCertificateFailure(error)) co_return std::nullopt;
-    auto imap = probe(account.imap, pinned);
+    auto imap = probe(account.imap, TLSCertificateInspector::MailProtocol::imap, pinned);
     if (auto report = co_await std::move(imap)) co_return report;
-    auto smtp = probe(account.smtp, pinned);
+    auto smtp = probe(account.smtp, TLSCertificateInspector::MailProtocol::smtp, pinned);
     co_return co_await std::move(smtp);
 }
 

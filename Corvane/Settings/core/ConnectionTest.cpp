@@ -40,7 +40,8 @@ ConnectionTest::Reply ConnectionTest::begin() {
 std::optional<std::string> ConnectionTest::adviceFor(std::optional<std::string_view> presetID, std::string_view email,
                                                      bool usesMicrosoftSignIn) const {
     if (!testResult || !testResult->failure) return std::nullopt;
-    return SignInAdvice::connectionTestAdvice(*testResult->failure, presetID, email, usesMicrosoftSignIn);
+    return SignInAdvice::connectionTestAdvice(*testResult->failure, presetID, email, usesMicrosoftSignIn,
+                                              testResult->failedServer);
 }
 
 std::string ConnectionTest::failureSymbol() const {

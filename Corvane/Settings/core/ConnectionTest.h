@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "Protocols/IMAPClientError.h"
+#include "Protocols/TLSCertificateInspector.h"
 #include "Protocols/TLSCertificateReport.h"
 #include "Settings/core/TestAgainButton.h"
 
@@ -20,6 +21,8 @@ class ConnectionTest {
 public:
     struct Outcome {
         std::optional<IMAPClientError> failure;  // none: signed in to both servers
+        // The server the failure came from, when the test got as far as one.
+        std::optional<TLSCertificateInspector::MailProtocol> failedServer = std::nullopt;
     };
     // The test's two answers: `tested` with the outcome; after a failure, `probed` with the
     // report of a certificate to trust (none when there is nothing to ask about).

@@ -275,12 +275,17 @@ void SetupWizard::setUsername(std::string text) {
     changed();
 }
 
-void SetupWizard::setImapHost(std::string text) { setHost(imapHost, std::move(text)); }
-void SetupWizard::setSmtpHost(std::string text) { setHost(smtpHost, std::move(text)); }
+void SetupWizard::setImapHost(std::string text) { setTested(imapHost, std::move(text)); }
+void SetupWizard::setSmtpHost(std::string text) { setTested(smtpHost, std::move(text)); }
+void SetupWizard::setImapPort(std::int64_t port) { setTested(imapPort, port); }
+void SetupWizard::setSmtpPort(std::int64_t port) { setTested(smtpPort, port); }
+void SetupWizard::setImapSecurity(ConnectionSecurity security) { setTested(imapSecurity, security); }
+void SetupWizard::setSmtpSecurity(ConnectionSecurity security) { setTested(smtpSecurity, security); }
 
-void SetupWizard::setHost(std::string& host, std::string text) {
-    if (host == text) return;
-    host = std::move(text);
+template <class Setting>
+void SetupWizard::setTested(Setting& setting, Setting value) {
+    if (setting == value) return;
+    setting = std::move(value);
     testResult.reset();
     certificateReport.reset();
     changed();

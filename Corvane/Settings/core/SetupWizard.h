@@ -135,9 +135,14 @@ public:
     void applyAutoconfig(const AutoconfigResult& result);
     void setPassword(std::string text);
     void setUsername(std::string text);
-    // A server's name typed anew: the last test's verdict was about the old one and goes.
+    // A server's host, port or security changed: the last test's verdict was about the old
+    // setting and goes; the same value again keeps it.
     void setImapHost(std::string text);
     void setSmtpHost(std::string text);
+    void setImapPort(std::int64_t port);
+    void setSmtpPort(std::int64_t port);
+    void setImapSecurity(ConnectionSecurity security);
+    void setSmtpSecurity(ConnectionSecurity security);
     void setUseAppPassword();
     void signIn();
     void runTest();
@@ -199,7 +204,8 @@ private:
     void finishDomainCheck();
     void resetForNextAccount();
     void changed();
-    void setHost(std::string& host, std::string text);
+    template <class Setting>
+    void setTested(Setting& setting, Setting value);
     void useServers(const ServerSettings& imap, const ServerSettings& smtp);
     // Hosts of the current servers that lie outside the address's domain and every preset.
     bool hostsOutsideDomain() const;

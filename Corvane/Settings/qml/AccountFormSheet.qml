@@ -170,6 +170,7 @@ Popup {
                     RowLabel { text: "Provider" }
                     SheetComboBox {
                         objectName: "formProvider"
+                        Accessible.name: "Provider"
                         Layout.fillWidth: true
                         model: sheet.form.providers
                         textRole: "name"
@@ -305,6 +306,7 @@ Popup {
                     RowLabel { text: "Security" }
                     SecurityPicker {
                         objectName: "formImapSecurity"
+                        Accessible.name: "IMAP security"
                         choices: sheet.form.imapSecurityChoices
                         value: sheet.form.imapSecurity
                         onPicked: (value) => sheet.form.imapSecurity = value
@@ -333,6 +335,7 @@ Popup {
                     RowLabel { text: "Security" }
                     SecurityPicker {
                         objectName: "formSmtpSecurity"
+                        Accessible.name: "SMTP security"
                         choices: sheet.form.smtpSecurityChoices
                         value: sheet.form.smtpSecurity
                         onPicked: (value) => sheet.form.smtpSecurity = value

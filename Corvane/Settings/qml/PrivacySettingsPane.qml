@@ -232,7 +232,7 @@ ColumnLayout {
         PrefSwitch {
             setting: "scriptMailAccess"
             label: "Let scripts read and send mail"
-            detail: "Searching, looking up messages and sending without a window from corvane-ctl and other programs. Counting unread mail, checking for mail and opening a new message always work."
+            detail: "Counting, searching, looking up, archiving, starring and snoozing messages, and sending without a window, from corvane-ctl and other programs. Checking for mail and opening a new message always work."
             checked: settingsPreferences.revision, settingsPreferences.flag("scriptMailAccess")
             onToggled: (on) => settingsPreferences.setFlag("scriptMailAccess", on)
         }

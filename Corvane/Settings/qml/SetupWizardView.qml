@@ -112,9 +112,16 @@ Popup {
             topPadding: 5
             bottomPadding: 5
             leftPadding: 0
+            // The underline shows the focus: thicker, in the focus colour.
             background: Rectangle {
                 color: "transparent"
-                Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.colors.rule }
+                Rectangle {
+                    objectName: "wizardFieldUnderline"
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: input.activeFocus ? 2 : 1
+                    color: input.activeFocus ? Theme.colors.focusRing : Theme.colors.rule
+                }
             }
         }
     }
@@ -237,7 +244,9 @@ Popup {
                             checkable: false
                             Accessible.role: Accessible.Button
                             Accessible.name: modelData.title
-                            Accessible.checked: modelData.selected
+                            // One of the tiles is chosen, as a list's row is.
+                            Accessible.selectable: true
+                            Accessible.selected: modelData.selected
                             onClicked: sheet.wizard.pickProvider(modelData.id)
                             background: Rectangle {
                                 radius: 8
@@ -505,6 +514,7 @@ Popup {
                     }
                     SheetComboBox {
                         objectName: "wizardImapSecurity"
+                        Accessible.name: "IMAP security"
                         Layout.fillWidth: true
                         model: sheet.wizard.imapSecurityChoices
                         textRole: "text"
@@ -532,6 +542,7 @@ Popup {
                     }
                     SheetComboBox {
                         objectName: "wizardSmtpSecurity"
+                        Accessible.name: "SMTP security"
                         Layout.fillWidth: true
                         model: sheet.wizard.smtpSecurityChoices
                         textRole: "text"

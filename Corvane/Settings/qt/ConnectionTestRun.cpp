@@ -24,15 +24,16 @@ void start(asio::any_io_executor main, TransportFactory transport, MailAccount a
                 reply.probed(std::nullopt);
                 co_return;
             }
-            auto testing = AccountSession::testConnection(account, *login, transport);
+            auto testing = AccountSession::testServers(account, *login, transport);
             auto tested = co_await std::move(testing);
             if (tested) {
                 reply.tested({});
                 co_return;
             }
-            reply.tested({tested.error()});
+            reply.tested({tested.error().error, tested.error().server});
             // The pins the transport consulted: the sheet asks only about a certificate not yet trusted.
-            auto probing = CertificateTrustSheet::reportFor(tested.error(), account, TLSPinRegistry::shared().snapshot());
+            auto probing =
+                CertificateTrustSheet::reportFor(tested.error().error, account, TLSPinRegistry::shared().snapshot());
             auto report = co_await std::move(probing);
             reply.probed(std::move(report));
         },

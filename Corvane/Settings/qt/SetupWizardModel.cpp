@@ -237,20 +237,20 @@ void SetupWizardModel::setUsername(const QString& text) {
 void SetupWizardModel::setImapHost(const QString& text) {
     if (wizard_) wizard_->setImapHost(std8(text));
 }
-void SetupWizardModel::setImapPort(int port) { setField(&SetupWizard::imapPort, std::int64_t{port}); }
+void SetupWizardModel::setImapPort(int port) {
+    if (wizard_) wizard_->setImapPort(port);
+}
 void SetupWizardModel::setImapSecurity(int security) {
-    if (!wizard_) return;
-    wizard_->imapSecurity = securityFrom(security);
-    Q_EMIT changed();
+    if (wizard_) wizard_->setImapSecurity(securityFrom(security));
 }
 void SetupWizardModel::setSmtpHost(const QString& text) {
     if (wizard_) wizard_->setSmtpHost(std8(text));
 }
-void SetupWizardModel::setSmtpPort(int port) { setField(&SetupWizard::smtpPort, std::int64_t{port}); }
+void SetupWizardModel::setSmtpPort(int port) {
+    if (wizard_) wizard_->setSmtpPort(port);
+}
 void SetupWizardModel::setSmtpSecurity(int security) {
-    if (!wizard_) return;
-    wizard_->smtpSecurity = securityFrom(security);
-    Q_EMIT changed();
+    if (wizard_) wizard_->setSmtpSecurity(securityFrom(security));
 }
 void SetupWizardModel::setSmtpSavesSent(bool on) { setField(&SetupWizard::smtpSavesSent, on); }
 void SetupWizardModel::setColorIndex(int index) { setField(&SetupWizard::colorIndex, index); }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <asio/io_context.hpp>
 #include <asio/ssl/error.hpp>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 
 #include "Protocols/TLSCertificateError.h"
+#include "Protocols/tests/TransportTestSupport.h"
 #include "Settings/core/CertificateTrustSheet.h"
 
 namespace corvane {
@@ -66,6 +68,44 @@ TEST(CertificateTrustSheet, CertificateFailuresAreToldAsTheLibraryTellsThem) {
         {TransportError(MailError::authenticationFailed("certificate expired")), false},
     };
     for (const auto& c : cases) EXPECT_EQ(CertificateTrustSheet::isCertificateFailure(c.error), c.certificate);
+}
+
+// An IMAP server with STARTTLS on a port of its own and a certificate no authority vouches for:
+// the sheet's probe speaks IMAP to it, whatever the port, and shows that server's certificate.
+TEST(CertificateTrustSheet, TheProbeSpeaksEachServersOwnProtocolOnAnyPort) {
+    asio::io_context context;
+    testing::LoopbackServer server(context);
+    const auto leaf = testing::makeCertificate({.commonName = "mail.home.test", .subjectAltName = "IP:127.0.0.1"});
+    std::string command;
+    testing::spawn(context, [&]() -> asio::awaitable<void> {
+        auto peer = co_await server.accept();
+        try {
+            const std::string greeting = "* OK [CAPABILITY IMAP4rev1 STARTTLS] ready\r\n";
+            co_await peer->write(greeting);
+            command = co_await peer->readLine();
+            const std::string go = command.substr(0, command.find(' ')) + " OK Begin TLS\r\n";
+            co_await peer->write(go);
+            auto tls = testing::serverContext(leaf);
+            (void)co_await peer->tryStartTLS(tls);
+        } catch (const std::system_error&) {
+            // The probe hung up: what it asked for is checked below.
+        }
+    });
+    MailAccount account;
+    account.imap = ServerSettings{"127.0.0.1", server.port(), ConnectionSecurity::startTLS};
+    account.smtp = ServerSettings{"127.0.0.1", 1, ConnectionSecurity::none};
+    TransportError::TLSFailure refused;
+    refused.verifyResult = X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT;
+    std::optional<TLSCertificateReport> report;
+    testing::spawn(context, [&]() -> asio::awaitable<void> {
+        auto probing = CertificateTrustSheet::reportFor(TransportError(refused), account, {});
+        report = co_await std::move(probing);
+    });
+    context.run();
+    EXPECT_TRUE(command.ends_with(" STARTTLS")) << command;
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->port, server.port());
+    EXPECT_EQ(report->fingerprint, leaf.fingerprint);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "Settings/core/SetupWizard.h"
 
 namespace corvane {
@@ -222,31 +226,44 @@ TEST(SetupWizard, TestOutcomeAndEditsDriveTheFinishWarning) {
     EXPECT_EQ(io.tested.size(), 2U);
 }
 
-// A failed test's verdict ("…couldn't be found") is about the hosts it tried: typing another
-// name into either host takes it away; the same name again keeps it.
-TEST(SetupWizard, EditingAHostDropsTheLastTestsVerdict) {
+// A test's verdict ("…couldn't be found", "Signed in") is about the servers it tried: another
+// host, port or security on either side takes it away; the same value again keeps it.
+TEST(SetupWizard, EditingATestedServerSettingDropsTheLastTestsVerdict) {
     struct Case {
         const char* name;
-        void (SetupWizard::*edit)(std::string);
-        const char* text;
+        std::function<void(SetupWizard&)> edit;
         bool kept;
     };
-    const std::vector<Case> cases{{"IMAP host", &SetupWizard::setImapHost, "imap.example.org", false},
-                                  {"SMTP host", &SetupWizard::setSmtpHost, "smtp.example.org", false},
-                                  {"the same IMAP host", &SetupWizard::setImapHost, "mail.example.org", true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        WizardPorts io;
-        SetupWizard wizard(io.ports(), std::nullopt, 2, "ann@example.org", "", 0);
-        wizard.setEmail("ann@example.org");
-        wizard.setPassword("pw");
-        wizard.imapHost = wizard.smtpHost = "mail.example.org";
-        wizard.runTest();
-        io.testReply({refused(MailError::timeout())}, std::nullopt);
-        ASSERT_TRUE(wizard.failureAdvice());
-        (wizard.*c.edit)(c.text);
-        EXPECT_EQ(wizard.failureAdvice().has_value(), c.kept);
-        EXPECT_EQ(wizard.testResult.has_value(), c.kept);
+    const std::vector<Case> cases{
+        {"IMAP host", [](SetupWizard& w) { w.setImapHost("imap.example.org"); }, false},
+        {"SMTP host", [](SetupWizard& w) { w.setSmtpHost("smtp.example.org"); }, false},
+        {"IMAP port", [](SetupWizard& w) { w.setImapPort(143); }, false},
+        {"SMTP port", [](SetupWizard& w) { w.setSmtpPort(587); }, false},
+        {"IMAP security", [](SetupWizard& w) { w.setImapSecurity(ConnectionSecurity::startTLS); }, false},
+        {"SMTP security", [](SetupWizard& w) { w.setSmtpSecurity(ConnectionSecurity::startTLS); }, false},
+        {"the same IMAP host", [](SetupWizard& w) { w.setImapHost("mail.example.org"); }, true},
+        {"the same SMTP port", [](SetupWizard& w) { w.setSmtpPort(465); }, true},
+        {"the same IMAP security", [](SetupWizard& w) { w.setImapSecurity(ConnectionSecurity::tls); }, true}};
+    for (const bool passed : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (passed ? " after a passed test" : " after a failed test"));
+            WizardPorts io;
+            SetupWizard wizard(io.ports(), std::nullopt, 2, "ann@example.org", "", 0);
+            wizard.setEmail("ann@example.org");
+            wizard.setPassword("pw");
+            wizard.setImapHost("mail.example.org");
+            wizard.setSmtpHost("mail.example.org");
+            wizard.runTest();
+            if (passed) io.testReply({}, std::nullopt);
+            else io.testReply({refused(MailError::timeout())}, std::nullopt);
+            ASSERT_EQ(wizard.testSuccessLine().has_value(), passed);
+            c.edit(wizard);
+            EXPECT_EQ(wizard.testResult.has_value(), c.kept);
+            EXPECT_EQ(wizard.testSuccessLine().has_value(), passed && c.kept);
+            EXPECT_EQ(wizard.failureAdvice().has_value(), !passed && c.kept);
+            // Finish warns about settings no test has tried.
+            EXPECT_EQ(wizard.notVerifiedLine().has_value(), !(passed && c.kept));
+        }
     }
 }
 

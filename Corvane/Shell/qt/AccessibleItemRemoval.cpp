@@ -37,6 +37,35 @@ void takeOutMenuTitles(QQuickWindow& window) {
         if (item && item->parentItem() && item->parent() != item->parentItem()) item->setParentItem(nullptr);
 }
 
+// Whether a screen reader is told of the item's changes: Qt Quick tells of items that carry
+// accessibility settings (every control, and any item given an `Accessible` property).
+bool toldToScreenReaders(const QQuickItem& item) {
+    for (const QObject* child : item.children())
+        if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0) return true;
+    return false;
+}
+
+// An item dies with what owns it, which need not be the item it is shown in: a dialog's standard
+// buttons belong to its button box but sit in the box's list, a window's items belong to it but
+// sit in its content item. When the owner goes first, such an item leaves the item it is shown in
+// from its own destructor, half destroyed, and the screen reader is told it is hidden from there:
+// what tells it meets the destroyed part. So each item under `root` that a screen reader is told
+// of and that is shown in an item not among its owners up to `root` is hidden while whole (taken
+// out, its bindings on its parent would fail); once hidden, leaving tells nothing.
+void hideItemsShownElsewhere(QObject& root) {
+    QList<QPointer<QQuickItem>> shownElsewhere;
+    for (auto* item : root.findChildren<QQuickItem*>()) {
+        QQuickItem* shownIn = item->parentItem();
+        if (!shownIn || !toldToScreenReaders(*item)) continue;
+        bool ownerShowsIt = false;
+        for (QObject* owner = item->parent(); owner && !ownerShowsIt; owner = owner == &root ? nullptr : owner->parent())
+            ownerShowsIt = owner == shownIn;
+        if (!ownerShowsIt) shownElsewhere.append(item);
+    }
+    for (const auto& item : shownElsewhere)
+        if (item) item->setVisible(false);
+}
+
 // A menu keeps a bare pointer to each submenu, and a window's objects go in no set order: a
 // submenu deleted before its menu leaves that menu touching it as it goes. Each entry that opens
 // a submenu is taken out of its menu while both are whole.
@@ -59,15 +88,24 @@ void takeOutSubmenuEntries(QQuickWindow& window) {
 
 void AccessibleItemRemoval::deleteWindow(QQuickWindow* window) {
     if (!window) return;
-    if (QAccessible::isActive()) takeOutMenuTitles(*window);
+    if (QAccessible::isActive()) {
+        takeOutMenuTitles(*window);
+        hideItemsShownElsewhere(*window);
+    }
     takeOutSubmenuEntries(*window);
     delete window;
 }
 
 bool AccessibleItemRemoval::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::DeferredDelete) return false;
-    if (auto* item = qobject_cast<QQuickItem*>(watched); item && item->parentItem()) item->setParentItem(nullptr);
-    else if (auto* window = qobject_cast<QQuickWindow*>(watched)) takeOutMenuTitles(*window);
+    if (auto* item = qobject_cast<QQuickItem*>(watched)) {
+        // A settings pane the window has replaced, say: what it owns, then the item itself.
+        hideItemsShownElsewhere(*item);
+        if (item->parentItem()) item->setParentItem(nullptr);
+    } else if (auto* window = qobject_cast<QQuickWindow*>(watched)) {
+        takeOutMenuTitles(*window);
+        hideItemsShownElsewhere(*window);
+    }
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "Shell/qt/AppShell.h"
 
+#include "Shell/qt/AccessibleGeometry.h"
 #include "Shell/qt/AccessibleItemRemoval.h"
 
 #include <malloc.h>
@@ -299,8 +300,10 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     // before the application, and the context is made beside the start once the application exists.
     ReaderWebEngine::prepareBeforeApplication();
     QApplication application(argc, argv);
+    ReaderWebEngine::keepGraphicsToTheApp();
     nameApplication();
     new AccessibleItemRemoval(&application);
+    new AccessibleGeometry(&application);
     if (afterApplication) afterApplication();
     QTimer pendingDefaults;
     writePendingDefaults(pendingDefaults, defaults);
@@ -350,7 +353,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     HelpWiring help(engine, defaults, windows);
     settings.bind(engine, windows);
     accounts.bind(engine);
-    OnboardingWindowHost onboarding(engine, [&] {
+    OnboardingWindowHost onboarding(engine, settings.defaultMailApp, [&] {
         return onboardingServices({.defaults = defaults,
                                    .setup = &accounts.setup,
                                    .store = [&store] { return store.exists() ? &store.object().store() : nullptr; },

@@ -62,7 +62,7 @@ QString IntentsService::caller() const {
 bool IntentsService::mayReadMail() {
     if (defaults_ && defaults_->boolean(accessKey).value_or(false)) return true;
     sendErrorReply(QLatin1String(errorName),
-                   caller() + QStringLiteral(" asked to read or send your mail. Corvane answers such requests once "
+                   caller() + QStringLiteral(" asked to read, change or send your mail. Corvane answers such requests once "
                                               "“Let scripts read and send mail” is on in Settings › Privacy."));
     return false;
 }
@@ -123,14 +123,17 @@ QVariantList IntentsService::SearchMail(const QString& query, int limit) {
 }
 
 void IntentsService::ArchiveMessage(const QString& id) {
+    if (!mayReadMail()) return;
     answerLater([this, id = id.toStdString()] { return intents_.archive(id); });
 }
 
 void IntentsService::StarMessage(const QString& id, bool starred) {
+    if (!mayReadMail()) return;
     answerLater([this, id = id.toStdString(), starred] { return intents_.star(id, starred); });
 }
 
 void IntentsService::SnoozeMessage(const QString& id, qlonglong untilSeconds) {
+    if (!mayReadMail()) return;
     answerLater([this, id = id.toStdString(), until = dateFromSecondsSince1970(static_cast<double>(untilSeconds))] {
         return intents_.snooze(id, until);
     });

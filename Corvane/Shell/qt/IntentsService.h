@@ -1,10 +1,10 @@
 #pragma once
 // The app's intents on the session bus (object /app/tandrel/corvane/Intents of the app's bus name),
 // for corvane-ctl, scripts and the desktop's actions. Checking for mail and opening a new message
-// window need nothing; counting unread mail, listing the accounts, searching, looking messages up
-// and sending without a window read or send the person's mail, so they answer only once "Let
-// scripts read and send mail" is on in Settings › Privacy, and a refusal names the program that
-// asked.
+// window (with files attached, for the person to send) need nothing; counting unread mail, listing
+// the accounts, searching, looking messages up, archiving, starring, snoozing and sending without
+// a window read, change or send the person's mail, so they answer only once "Let scripts read and
+// send mail" is on in Settings › Privacy, and a refusal names the program that asked.
 #include <functional>
 #include <memory>
 
@@ -53,7 +53,7 @@ public Q_SLOTS:
 private:
     // The asking program, as the refusal names it.
     QString caller() const;
-    // False (after a refusal was sent) unless scripts may read and send mail.
+    // False (after a refusal was sent) unless scripts may read, change and send mail.
     bool mayReadMail();
     template <class Work>
     void answerLater(Work work);

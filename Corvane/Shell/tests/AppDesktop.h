@@ -4,6 +4,7 @@
 // on the session bus when asked; and the desktop's gestures: a click on the tray icon or its menu,
 // a window's close button, a second launch.
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -204,6 +205,7 @@ public:
         const std::string address = bus();
         const pid_t child = ::fork();
         if (child == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // not left running by a test that dies meanwhile
             ::setenv("HOME", session_.home().c_str(), 1);
             ::setenv("XDG_CONFIG_HOME", session_.configHome().c_str(), 1);
             ::setenv("XDG_DATA_HOME", session_.dataHome().c_str(), 1);

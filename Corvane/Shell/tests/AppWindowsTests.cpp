@@ -13,9 +13,11 @@
 #include "Kit/core/TandrelThemeStore.h"
 #include "Kit/qt/DesktopAppearance.h"
 #include "Kit/qt/KitTheme.h"
+#include "Kit/qt/StoreObject.h"
 #include "Kit/qt/TandrelAboutView.h"
 #include "Kit/tests/QtTestApp.h"
 #include "MailStore/tests/StoreHarness.h"
+#include "MainWindow/qt/MailCommands.h"
 #include "Platform/DefaultsDomain.h"
 #include "Reading/qt/ReaderModel.h"
 #include "Support/Uuid.h"
@@ -53,6 +55,10 @@ TEST_F(AppWindowsCompose, AboutIsOneWindowAndComposeWithoutADraftIsAnEmptyNewMes
     RecipientFieldModel::registerType();
     TandrelAboutView about("Corvane", "Email Client", "corvane");
     engine.rootContext()->setContextProperty("aboutView", &about);
+    // A message window reads the reader's text size from the main window's commands.
+    StoreObject storeObject(this->store);
+    MailCommands commands(storeObject, [](const QVariantMap&) {});
+    engine.rootContext()->setContextProperty("mailCommands", &commands);
     AppWindows windows(engine, false, [] { return nullptr; });
     windows.setComposeModels([this](const QVariantMap& fields) -> QObject* {
         QList<QUrl> files;

@@ -11,6 +11,7 @@
 #include "Compose/TemplateEngine.h"
 #include "MIME/MailAddress.h"
 #include "MailStore/core/ComposeDraft.h"
+#include "Support/ShortTime.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -35,7 +36,7 @@ std::map<std::string, std::string> TemplateValues::automatic(const ComposeDraft&
     std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
     if (U_FAILURE(status) || !calendar) return {};
     return TemplateEngine::automaticValues(recipientName, recipientAddress, senderName, senderAddress, now, *calendar,
-                                           icu::Locale::getDefault());
+                                           timeLocale());
 }
 
 std::vector<std::string> TemplateValues::unfilledBlanks(const MailTemplate& mailTemplate,

@@ -62,6 +62,8 @@ FocusScope {
             Accessible.role: Accessible.EditableText
             Accessible.name: root.label
             Accessible.description: root.prompt
+            // The focus ring goes round the whole line, chips and all.
+            readonly property Item focusRingItem: root
             // Beside the chips while it fits; a click anywhere in the field lands here.
             width: Math.min(flow.width, Math.max(160, implicitWidth + 24))
             height: 22

@@ -52,7 +52,8 @@ QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 std::optional<SendLaterScheduler> sendLaterScheduler(const MailStore& store) {
     UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    // In the person's time format: its captions sit beside the other times of the window.
+    const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(timeLocale(), status));
     if (U_FAILURE(status) || !calendar) return std::nullopt;
     return SendLaterScheduler(*calendar, [clock = store.environment().clock] { return clock->now(); });
 }
@@ -510,9 +511,9 @@ void ComposeWindowModel::syncPickers() {
     if (view_->showSendLater == (sendLaterPicker_ != nullptr) && view_->showReminder == (reminderPicker_ != nullptr))
         return;
     UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    const icu::Locale locale = timeLocale();
+    const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(locale, status));
     if (U_FAILURE(status) || !calendar) return;
-    const icu::Locale locale = icu::Locale::getDefault();
     const ComposeSchedulePickers::Calendar wording{*calendar, locale,
                                                    [clock = services_.store->environment().clock] { return clock->now(); }};
     bool replaced = false;

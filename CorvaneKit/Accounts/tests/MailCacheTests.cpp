@@ -270,6 +270,48 @@ TEST_F(MailCacheTest, LinkedBodiesFoldersAreNotFollowed) {
     }
 }
 
+// A link planted for the account folder, its bodies folder or a mailbox folder within it leads
+// no write outside the cache: bodies, mailbox lists and summaries are refused rather than written
+// where the link points, and what stands there stays untouched.
+TEST_F(MailCacheTest, WritesRefuseLinkedFolders) {
+    const fs::path outside = folder_ / "Elsewhere";
+    struct Case {
+        const char* name;
+        fs::path link;
+    };
+    const fs::path account = accountFolder();
+    for (const Case& c : {Case{"account folder", account}, Case{"bodies folder", account / "bodies"},
+                          Case{"mailbox folder", account / "bodies" / "INBOX"}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(account);
+        fs::remove_all(outside);
+        fs::create_directories(outside);
+        fs::create_directories(c.link.parent_path());
+        fs::create_directory_symlink(outside, c.link);
+
+        cache_->saveBody("raw message", kAccount, "INBOX", 3, 1);
+        cache_->saveMessages(CachedMailbox{3, {summary(1)}, kUpdated}, kAccount, "INBOX");
+        cache_->saveMailboxes({Mailbox("INBOX", std::nullopt, {}, std::nullopt, 0, 0)}, kAccount);
+        bool flushed = false;
+        cache_->saveBodyAsync("raw message", kAccount, "INBOX", 3, 2);
+        run([&]() -> asio::awaitable<void> {
+            co_await cache_->flush();
+            flushed = true;
+        });
+        EXPECT_TRUE(flushed);
+
+        EXPECT_TRUE(fs::is_empty(outside));
+        EXPECT_TRUE(fs::is_symlink(c.link));
+        EXPECT_EQ(cache_->loadBody(kAccount, "INBOX", 3, 1), std::nullopt);
+    }
+    // Unlinked, the same writes land in the cache.
+    fs::remove_all(account);
+    cache_->saveBody("raw message", kAccount, "INBOX", 3, 1);
+    cache_->saveMessages(CachedMailbox{3, {summary(1)}, kUpdated}, kAccount, "INBOX");
+    EXPECT_EQ(cache_->loadBody(kAccount, "INBOX", 3, 1), "raw message");
+    EXPECT_EQ(cache_->cachedSummaries(kAccount, "INBOX").size(), 1u);
+}
+
 // A body save killed before its rename leaves ".<name>.tmp-<hex>" beside the bodies. Such files
 // hold no cached message and eviction never removes them, so they must not count against the
 // limit; the sweep before an eviction (one account) and at start (the whole root) removes them

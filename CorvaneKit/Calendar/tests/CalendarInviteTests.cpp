@@ -118,7 +118,10 @@ TEST(CalendarInviteFields, MissingPiecesGiveNoInvitation) {
     const auto utc = testing::calendarIn("UTC");
     for (const char* text : {"", "BEGIN:VCALENDAR\nMETHOD:REQUEST\nEND:VCALENDAR\n",
                              "BEGIN:VCALENDAR\nBEGIN:VEVENT\nSUMMARY:x\nEND:VEVENT\nEND:VCALENDAR\n",
-                             "BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:tomorrow\nEND:VEVENT\nEND:VCALENDAR\n"})
+                             "BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:tomorrow\nEND:VEVENT\nEND:VCALENDAR\n",
+                             // A signed year, which the form doesn't have, and a reply couldn't write.
+                             "BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:-9990101\nEND:VEVENT\nEND:VCALENDAR\n",
+                             "BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:+9990101T120000Z\nEND:VEVENT\nEND:VCALENDAR\n"})
         EXPECT_FALSE(ICalendar::inviteFrom(text, *utc)) << text;
 }
 

@@ -31,6 +31,11 @@ TEST(ICalendarParts, Reading) {
         {"20251311", std::nullopt},
         {"20250132", std::nullopt},
         {"2025031", std::nullopt},
+        // Digits alone: no field carries a sign.
+        {"-9990101", std::nullopt},
+        {"+9990101", std::nullopt},
+        {"2025+3+1", std::nullopt},
+        {"20250311T+1-1+1", P{2025, 3, 11, 0, 0, 0}},  // no time of day: midnight
     };
     for (const auto& c : cases) EXPECT_EQ(P::read(c.text), c.parts) << c.text;
 }

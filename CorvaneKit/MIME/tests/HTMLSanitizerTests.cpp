@@ -173,6 +173,10 @@ TEST(HTMLSanitizerTest, JudgesCSSOnItsDecodedText) {
         {"<style>p{}<script>x</script></style>", "<style>p{}<script>x</script></style>"},
         {"<style>p{}", "<style>p{}</style>"},
         {"a</style>b", "ab"},
+        // A style sheet from elsewhere goes, as a link to one does, however its rule is spelled.
+        {"<style>@import url(https://t.example/a.css) screen;p{color:red}</style>", "<style>p{color:red}</style>"},
+        {"<style>@IMPORT 'https://t.example/a.css'; @\\69mport \"b.css\";\np{}</style>", "<style> \np{}</style>"},
+        {"<style>/* @import 'a.css'; */ p{content:'@import'}</style>", "<style>/* @import 'a.css'; */ p{content:'@import'}</style>"},
     });
 }
 

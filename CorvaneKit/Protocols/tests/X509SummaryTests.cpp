@@ -311,6 +311,12 @@ TEST(X509Summary, TimesTable) {
         {0x18, "20240229000000Z", "2024-02-29T00:00:00Z"},
         {0x18, "99991231235959Z", "9999-12-31T23:59:59Z"},  // the usual "no expiry"
         {0x18, "16000101000000Z", "1600-01-01T00:00:00Z"},
+        {0x18, "00000101000000Z", "0000-01-01T00:00:00Z"},
+        // No field has a sign (a year -99 would not even come back from the summary's JSON).
+        {0x18, "-0991231235959.5Z", std::nullopt},
+        {0x18, "+0991231235959Z", std::nullopt},
+        {0x18, "2025+1+2153045Z", std::nullopt},
+        {0x17, "25+1021530Z", std::nullopt},
         {0x04, "20250102153045Z", std::nullopt},  // not a time type
         {0x17, "2501021530\xC3\xA9Z", std::nullopt},
     };

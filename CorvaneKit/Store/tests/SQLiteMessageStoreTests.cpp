@@ -863,5 +863,53 @@ TEST(SQLiteMessageStoreIdleMerge, AWriteTakesUpNoUnfinishedMerge) {
     ASSERT_TRUE(outcome.get());
 }
 
+// A link planted for the account's folder, the database or one of its companions leads the
+// store to no file outside its folder: the open is refused, and what the link points at stays as
+// it was. An ordinary folder still opens.
+TEST(SQLiteMessageStoreFiles, OpeningRefusesLinkedFoldersAndFiles) {
+    enum class Target { folder, file, nothing };
+    struct Case {
+        const char* name;
+        const char* link;  // below the cache folder
+        Target target;
+    };
+    for (const Case& c : {Case{"account folder", "ACCOUNT", Target::folder},
+                          Case{"database", "ACCOUNT/messages.sqlite", Target::file},
+                          Case{"database to a missing file", "ACCOUNT/messages.sqlite", Target::nothing},
+                          Case{"log", "ACCOUNT/messages.sqlite-wal", Target::file},
+                          Case{"log to a missing file", "ACCOUNT/messages.sqlite-wal", Target::nothing},
+                          Case{"index", "ACCOUNT/messages.sqlite-shm", Target::nothing}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::filesystem::path outside = folder / "Elsewhere";
+        std::filesystem::create_directories(outside);
+        std::filesystem::create_directories(folder / "Cache" / "ACCOUNT");
+        const std::filesystem::path link = folder.path() / "Cache" / c.link;
+        if (c.target == Target::folder) {
+            std::filesystem::remove_all(link);
+            std::filesystem::create_directory_symlink(outside, link);
+        } else {
+            if (c.target == Target::file) testing::writeFile(outside / "kept", "the person's own file");
+            std::filesystem::create_symlink(outside / "kept", link);
+        }
+        asio::io_context context;
+        auto opened = SQLiteMessageStore::open(Uuid::random(), folder.path() / "Cache" / "ACCOUNT" / "messages.sqlite",
+                                               StoreSchema::current(), context.get_executor());
+        if (opened) {
+            auto closing = asio::co_spawn(context, (*opened)->close(), asio::use_future);
+            context.run();
+            closing.get();
+        }
+        EXPECT_FALSE(opened);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(outside)) names.push_back(entry.path().filename());
+        EXPECT_EQ(names, c.target == Target::file ? std::vector<std::string>{"kept"} : std::vector<std::string>{});
+        if (c.target == Target::file) {
+            std::ifstream kept(outside / "kept");
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the person's own file");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace corvane

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unicode/locid.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -92,6 +93,20 @@ TEST(SearchDateParse, RangesInTheCalendarsZone) {
     for (const Case& c : cases) EXPECT_EQ(SearchDate::parse(c.typed, *berlin, now), c.range) << c.typed;
     // Past the clock's last instant, but still a year the language accepts.
     EXPECT_TRUE(SearchDate::parse("9999", *berlin, now).has_value());
+}
+
+// Instants centuries from 1970, where a count of nanoseconds no longer fits 64 bits.
+TEST(SearchDateParse, InstantsCenturiesAway) {
+    const auto berlin = testing::calendarIn("Europe/Berlin");
+    const auto utc = testing::calendarIn("UTC");
+    const Date now = at("2026-11-20T10:00:00Z");
+    using Range = SearchDate::Range;
+    EXPECT_EQ(SearchDate::parse("9999", *berlin, now),
+              (Range{at("9998-12-31T23:00:00Z"), at("9999-12-31T23:00:00Z")}));
+    EXPECT_EQ(SearchDate::parse("9999-12-31", *utc, now),
+              (Range{at("9999-12-31T00:00:00Z"), at("9999-12-31T00:00:00Z") + std::chrono::hours(24)}));
+    EXPECT_EQ(SearchDate::parse("350y", *utc, now),
+              (Range{at("1676-11-20T10:00:00Z"), at("1676-11-20T10:00:00Z")}));
 }
 
 TEST(SearchDateParse, CalendarArithmeticAndDayEdges) {

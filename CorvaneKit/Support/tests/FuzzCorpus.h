@@ -44,12 +44,22 @@ inline std::size_t replayFuzzCorpus(const std::filesystem::path& seedCorpus, Fuz
     return count;
 }
 
+// How much longer the readers take in this build than in an optimised one: the sanitized build
+// (the asan preset's, unoptimised too) took up to 30 times as long on the repeated seeds.
+#ifdef CORVANE_SANITIZED
+inline constexpr double fuzzTimeScale = 30.0;
+#else
+inline constexpr double fuzzTimeScale = 1.0;
+#endif
+
 // Hang detection: every file of the corpus, repeated up to `size` bytes, must be read within
-// `seconds`. A reader whose work grows with the square of its input (a search from every
-// position to the end, a rescan per item) takes tens of seconds on a repeated seed of a few
-// hundred kilobytes, where a linear one takes milliseconds. The number of inputs run.
+// `seconds` (in an optimised build; fuzzTimeScale times that here). A reader whose work grows
+// with the square of its input (a search from every position to the end, a rescan per item)
+// takes tens of seconds on a repeated seed of a few hundred kilobytes, where a linear one takes
+// milliseconds. The number of inputs run.
 inline std::size_t replayGrownFuzzCorpus(const std::filesystem::path& seedCorpus, FuzzTarget target,
                                          std::size_t size = 256 * 1024, double seconds = 4.0) {
+    seconds *= fuzzTimeScale;
     std::size_t count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(fuzzCorpusFolder(seedCorpus))) {
         if (!entry.is_regular_file()) continue;

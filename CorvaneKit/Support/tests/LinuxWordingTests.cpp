@@ -68,6 +68,10 @@ TEST(LinuxWording, MenuKeysSayCtrlAndAlt) {
         // Each profile's own key.
         {"\u23033", "Alt+3", "Alt 3"},
         {"\u23039", "Alt+9", "Alt 9"},
+        // Keys already written in this desktop's names read as those names.
+        {"Super+Space", "Super+Space", "Super Space"},
+        {"Ctrl+PgDown", "Ctrl+PgDown", "Control Page Down"},
+        {"Ctrl++", "Ctrl++", "Control +"},
     };
     for (const auto& [glyphs, shown, spoken] : cases) {
         EXPECT_EQ(LinuxWording::menuKeys(glyphs), shown) << glyphs;

@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include <unicode/locid.h>
+
+#include "Support/tests/TimeSettings.h"
+
 namespace corvane {
 namespace {
 
@@ -88,6 +92,16 @@ TEST(ShortTime, TheTimeLocaleComesFromTheEnvironmentInItsOrder) {
         if (value) ::setenv(name, value->c_str(), 1);
         else ::unsetenv(name);
     }
+}
+
+// The time format is LC_TIME's even where the language (and so ICU's default locale) is another.
+TEST(ShortTime, TheTimeFormatsLocaleIsTheTimeLocaleNotTheLanguage) {
+    {
+        const testing::TimeSettings apart("UTC", "en_US.UTF-8", "en_GB.UTF-8");
+        EXPECT_STREQ(timeLocale().getName(), "en_GB");
+    }
+    const testing::TimeSettings plain("UTC", "en_US.UTF-8", "C");
+    EXPECT_STREQ(timeLocale().getName(), "en_US");
 }
 
 }  // namespace

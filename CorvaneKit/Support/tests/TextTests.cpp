@@ -281,6 +281,11 @@ TEST(TextNumbers, ParseIntegerAcceptsOneOptionalSignAndWholeTextOnly) {
                           {"+", std::nullopt}, {"+-1", std::nullopt}, {"1 ", std::nullopt}, {"0x10", std::nullopt},
                           {"9223372036854775807", INT64_MAX}, {"9223372036854775808", std::nullopt}};
     for (const auto& c : cases) EXPECT_EQ(corvane::text::parseInteger(c.text), c.value) << c.text;
+    // Digits alone: a date field carries no sign.
+    const Case digits[] = {{"0042", 42}, {"+42", std::nullopt}, {"-7", std::nullopt}, {"", std::nullopt},
+                           {"1 ", std::nullopt}, {"\u0662", std::nullopt},
+                           {"9223372036854775807", INT64_MAX}, {"9223372036854775808", std::nullopt}};
+    for (const auto& c : digits) EXPECT_EQ(corvane::text::parseDigits(c.text), c.value) << c.text;
     EXPECT_EQ(corvane::text::trimSpacesAndTabs(" \t a b\t "), "a b");
     EXPECT_EQ(corvane::text::trimSpacesAndTabs("\u00A0x\n"), "\u00A0x\n");
 }

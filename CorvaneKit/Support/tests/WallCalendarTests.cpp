@@ -53,5 +53,24 @@ TEST(WallCalendar, NextTimeOfDayTakesTheNextExistingAndTheFirstRepeatedTime) {
     EXPECT_FALSE(WallCalendar(*berlin).nextTimeOfDay(at("2026-06-10T21:00:00Z"), 1440));
 }
 
+// Days are the calendar's, not 86,400-second periods: over a clock change a week is a week.
+TEST(WallCalendar, WholeDaysCountCalendarDaysBetweenTheMoments) {
+    const auto berlin = calendarIn("Europe/Berlin");
+    WallCalendar wall(*berlin);
+    const struct {
+        const char* from;
+        const char* to;
+        std::int64_t days;
+    } cases[] = {
+        {"2026-03-23T10:00:00+01:00", "2026-03-30T10:00:00+02:00", 7},   // 6 days 23 hours apart
+        {"2026-03-23T10:30:00+01:00", "2026-03-30T10:00:00+02:00", 6},
+        {"2026-10-19T10:00:00+02:00", "2026-10-26T09:30:00+01:00", 6},   // 7 days and half an hour apart
+        {"2026-03-28T23:50:00+01:00", "2026-03-30T08:00:00+02:00", 1},   // two dates back, one whole day
+        {"2026-03-30T10:00:00+02:00", "2026-03-23T10:00:00+01:00", -7},
+        {"2026-06-10T12:00:00+02:00", "2026-06-10T23:59:00+02:00", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(wall.wholeDays(at(c.from), at(c.to)), c.days) << c.from << " to " << c.to;
+}
+
 }  // namespace
 }  // namespace corvane

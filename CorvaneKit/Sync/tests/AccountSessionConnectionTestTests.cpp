@@ -1,5 +1,6 @@
-// The account connection test against in-memory IMAP and SMTP servers: which step fails with which
-// text, which connections were opened by then, and what cannot fail the test any more.
+// The account connection test against in-memory IMAP and SMTP servers: which step of which server
+// fails with which text, which connections were opened by then, and what cannot fail the test any
+// more.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -41,6 +42,7 @@ TEST(AccountSessionConnectionTestTest, FailsAtTheFirstFailingStepWithItsText) {
         };
     };
     constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+    using Server = TLSCertificateInspector::MailProtocol;
 
     struct Row {
         std::string name;
@@ -49,29 +51,30 @@ TEST(AccountSessionConnectionTestTest, FailsAtTheFirstFailingStepWithItsText) {
         IMAPHandler imap;
         SMTPHandler smtp;
         std::optional<MailError> error;  // nullopt: the test passes
+        std::optional<Server> failedServer;
         std::size_t imapConnections;
         std::size_t smtpConnections;
     };
     const MailCredential password = MailCredential::password("pw");
     const std::vector<Row> rows = {
-        {"both servers accept", fakeAccount(), password, {}, {}, std::nullopt, 1, 1},
+        {"both servers accept", fakeAccount(), password, {}, {}, std::nullopt, std::nullopt, 1, 1},
         {"a password for a Microsoft account", microsoft, password, {}, {},
          MailError::authenticationFailed(
              "This account signs in with Microsoft. Sign in again in Settings ▸ Accounts."),
-         0, 0},
+         Server::imap, 0, 0},
         {"a stored sign-in token set as the password", fakeAccount(), MailCredential::password(storedTokens), {}, {},
          MailError::authenticationFailed("This account signs in with a sign-in token, not a password. Enter the "
                                          "password again in Settings ▸ Accounts."),
-         0, 0},
+         Server::imap, 0, 0},
         {"IMAP refuses the password", fakeAccount(), password, refuseLogin, {},
-         MailError::authenticationFailed("NO [AUTHENTICATIONFAILED] Authentication failed."), 1, 0},
+         MailError::authenticationFailed("NO [AUTHENTICATIONFAILED] Authentication failed."), Server::imap, 1, 0},
         {"IMAP accepts, SMTP refuses the password", fakeAccount(), password, {},
          smtpAnswer("AUTH", {"535 5.7.8 Error: authentication failed\r\n"}),
-         MailError::authenticationFailed("535 5.7.8 Error: authentication failed"), 1, 1},
+         MailError::authenticationFailed("535 5.7.8 Error: authentication failed"), Server::smtp, 1, 1},
         {"QUIT answered with an error", fakeAccount(), password, {},
-         smtpAnswer("QUIT", {"500 5.5.2 Error: bad syntax\r\n"}), std::nullopt, 1, 1},
+         smtpAnswer("QUIT", {"500 5.5.2 Error: bad syntax\r\n"}), std::nullopt, std::nullopt, 1, 1},
         {"connection dropped at QUIT", fakeAccount(), password, {}, smtpAnswer("QUIT", {"", true}), std::nullopt,
-         1, 1},
+         std::nullopt, 1, 1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -87,12 +90,13 @@ TEST(AccountSessionConnectionTestTest, FailsAtTheFirstFailingStepWithItsText) {
             return routed(std::move(host), port, security);
         };
 
-        auto result = harness.run(AccountSession::testConnection(row.account, row.credential, factory));
+        auto result = harness.run(AccountSession::testServers(row.account, row.credential, factory));
         if (row.error) {
             ASSERT_FALSE(result.has_value());
-            const MailError* error = mailErrorIn(result.error());
+            const MailError* error = mailErrorIn(result.error().error);
             ASSERT_NE(error, nullptr);
             EXPECT_EQ(*error, *row.error) << error->errorDescription();
+            EXPECT_EQ(result.error().server, row.failedServer);
         } else {
             EXPECT_TRUE(result.has_value());
         }

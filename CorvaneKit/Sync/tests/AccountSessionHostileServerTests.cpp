@@ -159,10 +159,10 @@ TEST(AccountSessionHostileServer, APassThatReadNothingStillFails) {
     EXPECT_EQ(harness.server->transports.size(), 2u);
 }
 
-// A server that keeps a command going a byte a second is cut off by the command's deadline, and
-// the command is not repeated on a new connection (the server would trickle that too): the caller
-// hears of it at the first deadline, so the account can say so. One that sends a large answer at
-// a modest rate is not cut.
+// A server that keeps a command going a byte a second is told as a stall and cut off by the
+// command's deadline, and the command is not repeated on a new connection (the server would
+// trickle that too): the caller hears of it at the first deadline, so the account can say so. One
+// that sends a large answer at a modest rate is neither cut nor a stall.
 TEST(AccountSessionHostileServer, ACommandThatTricklesEndsAtItsDeadline) {
     const std::string padding(100000, 'x');
     struct Case {
@@ -187,10 +187,14 @@ TEST(AccountSessionHostileServer, ACommandThatTricklesEndsAtItsDeadline) {
             if (command.text.starts_with("UID FETCH")) return FakeReply{headerResponse(1)};
             return mailboxOfThree(command);
         };
+        std::vector<bool> told;
+        harness.session->setStallHandler([&](bool stalled, std::optional<Date>) { told.push_back(stalled); });
         const auto started = harness.clock->monotonicNow();
         auto result = harness.run(harness.session->syncMailbox("INBOX", std::nullopt));
         EXPECT_LE(harness.clock->monotonicNow() - started, std::chrono::duration<double>(CommandDeadline::baseSeconds + 10));
         EXPECT_EQ(harness.server->sent(c.slowPrefix).size(), 1u);
+        // Told as a stall while it trickled, and over once the command was given up.
+        EXPECT_EQ(told, (std::vector<bool>{true, false}));
         ASSERT_FALSE(result.has_value());
         const MailError* mail = mailErrorOf(result.error());
         ASSERT_NE(mail, nullptr) << descriptionOf(result.error());
@@ -210,9 +214,78 @@ TEST(AccountSessionHostileServer, ACommandThatTricklesEndsAtItsDeadline) {
         }
         return mailboxOfThree(command);
     };
+    int stalls = 0;
+    harness.session->setStallHandler([&](bool, std::optional<Date>) { ++stalls; });
     auto fetched = harness.run(harness.session->fetchBody(5, "INBOX"));
     ASSERT_TRUE(fetched.has_value()) << descriptionOf(fetched.error());
     EXPECT_EQ(fetched->size(), body.size());
+    EXPECT_EQ(stalls, 0) << "a body that keeps coming is progress";
+}
+
+// A server that drips its sign-in: the sign-in has one deadline from the connect, whatever each
+// step moves; the session tells of the stall once nothing whole has come for stallSeconds, with the
+// time by which the step will be given up, and that it is over when the operation ends; a greeting
+// line past the framer's bound ends the connection at once.
+TEST(AccountSessionHostileServer, ADrippingSignInEndsAtItsOneDeadlineAndIsToldAsAStall) {
+    using Session = AccountSession;
+    struct Case {
+        const char* name;
+        std::size_t bytesPerSecond;
+        bool endless;
+        double endsBy;  // seconds after the connect
+        bool timeout;   // else the line bound's failure
+        bool stall;     // a stall is told
+    };
+    const std::vector<Case> cases{
+        {"every byte of the sign-in a second apart", 1, false, Session::signInSeconds + 2, true, true},
+        {"a greeting line that never ends, 20 KiB a second", 20 * 1024, true, Session::signInSeconds + 2, true, true},
+        {"a greeting line that never ends, 1 MiB a second", 1024 * 1024, true, 10, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A greeting as long as a real server's: at a byte a second it alone takes most of the time.
+        SessionHarness harness("IDLE MOVE UIDPLUS SASL-IR LOGIN-REFERRALS ID ENABLE AUTH=PLAIN");
+        harness.server->greetingBytesPerSecond = c.bytesPerSecond;
+        harness.server->endlessGreeting = c.endless;
+        harness.server->handler = [&](const FakeIMAPServer::Command& command) -> std::optional<FakeReply> {
+            FakeReply reply = mailboxOfThree(command).value_or(FakeReply{});
+            reply.bytesPerSecond = c.bytesPerSecond;
+            return reply;
+        };
+        std::vector<std::pair<bool, std::optional<Date>>> told;
+        std::vector<Date> toldAt;
+        harness.session->setStallHandler([&](bool stalled, std::optional<Date> givenUpBy) {
+            told.emplace_back(stalled, givenUpBy);
+            toldAt.push_back(harness.clock->now());
+        });
+        const Date started = harness.clock->now();
+        const auto seconds = [&](Date at) { return std::chrono::duration<double>(at - started).count(); };
+
+        auto result = harness.run(harness.session->syncMailbox("INBOX", std::nullopt));
+        EXPECT_LE(seconds(harness.clock->now()), c.endsBy);
+        ASSERT_FALSE(result.has_value());
+        if (c.timeout) {
+            const MailError* mail = mailErrorOf(result.error());
+            ASSERT_NE(mail, nullptr) << descriptionOf(result.error());
+            EXPECT_TRUE(mail->is<MailError::Timeout>()) << descriptionOf(result.error());
+        } else {
+            EXPECT_TRUE(isParseError(result.error())) << descriptionOf(result.error());
+        }
+        // The connection is given up and not tried again within the operation.
+        ASSERT_EQ(harness.server->transports.size(), 1u);
+        EXPECT_TRUE(harness.server->current()->isClosed());
+        EXPECT_TRUE(harness.server->sent("SELECT").empty());
+        if (!c.stall) {
+            EXPECT_TRUE(told.empty());
+            continue;
+        }
+        ASSERT_EQ(told.size(), 2u);
+        EXPECT_TRUE(told[0].first);
+        EXPECT_NEAR(seconds(toldAt[0]), Session::stallSeconds, 2);
+        ASSERT_TRUE(told[0].second);
+        EXPECT_NEAR(seconds(*told[0].second), Session::signInSeconds, 2);
+        EXPECT_FALSE(told[1].first) << "the stall ends with the operation";
+    }
 }
 
 }  // namespace

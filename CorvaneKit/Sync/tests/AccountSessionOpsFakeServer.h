@@ -44,11 +44,12 @@ public:
                 output_.clear();
                 co_return chunk;
             }
-            if (!slow_.empty() && !closed_) {
-                // A slow answer: one second's share at a time.
+            if ((!slow_.empty() || endless_) && !closed_) {
+                // A slow answer: one second's share at a time (of a line that never ends, more of it).
                 auto sleeping = clock_.sleep(std::chrono::seconds(1));
                 const std::error_code error = co_await std::move(sleeping);
                 if (error) co_return std::unexpected(TransportError{error});
+                if (endless_ && slow_.size() < slowRate_) slow_.append(slowRate_ - slow_.size(), 'x');
                 const std::size_t share = std::min(slow_.size(), slowRate_);
                 std::string chunk = slow_.substr(0, share);
                 slow_.erase(0, share);
@@ -74,6 +75,12 @@ public:
     void setReadTimeout(double seconds) override { readTimeout_ = seconds < 1 ? 1 : seconds; }
 
     void push(std::string bytes) { output_ += bytes; }
+    // Sends `bytes` at `rate` bytes a second; `endless`: then more, without a line end, for ever.
+    void drip(std::string bytes, std::size_t rate, bool endless) {
+        slow_ += bytes;
+        slowRate_ = rate;
+        endless_ = endless;
+    }
     void drop() { closed_ = true; }
     bool isClosed() const { return closed_; }
 
@@ -87,6 +94,7 @@ private:
     std::string output_;
     std::string slow_;  // what goes out slowRate_ bytes a second, after output_
     std::size_t slowRate_ = 1;
+    bool endless_ = false;
     std::optional<std::string> idleTag_;
     bool closed_ = false;
     double readTimeout_ = 90;
@@ -107,6 +115,10 @@ public:
     std::function<std::optional<FakeReply>(const Command&)> handler;
     // Makes the factory fail instead of connecting.
     std::function<std::optional<TransportError>()> refuseConnection;
+    // When not 0, the greeting goes out this many bytes a second; with `endlessGreeting` its line
+    // never ends: after "* OK " come more bytes at that rate for ever.
+    std::size_t greetingBytesPerSecond = 0;
+    bool endlessGreeting = false;
 
     std::vector<Command> commands;
     std::vector<std::shared_ptr<FakeIMAPTransport>> transports;
@@ -144,7 +156,12 @@ private:
         }
         auto transport =
             std::make_shared<FakeIMAPTransport>(shared_from_this(), clock_, static_cast<int>(transports.size()) + 1);
-        transport->push("* OK [CAPABILITY IMAP4rev1 LITERAL+ " + capabilities + "] ready\r\n");
+        const std::string greeting =
+            endlessGreeting ? "* OK " : "* OK [CAPABILITY IMAP4rev1 LITERAL+ " + capabilities + "] ready\r\n";
+        if (greetingBytesPerSecond > 0)
+            transport->drip(greeting, greetingBytesPerSecond, endlessGreeting);
+        else
+            transport->push(greeting);
         transports.push_back(transport);
         co_return transport;
     }

@@ -187,6 +187,29 @@ TEST(PrivacyShieldImages, FormsABrowserStillLoadsAreFound) {
         {R"h(<input type=" IMAGE " src="https://cdn.example.com/b.png" width="0">)h", "", {TrackerHit{Kind::pixel, "example.com"}}},
         {R"h(<video poster="https://mailtrack.io/p.gif" src="v.mp4"></video>)h", R"h(<video poster="" src="v.mp4"></video>)h",
          {mailtrack}},
+        // Media sources and tracks load as the page does, in the player's box (an audio element
+        // without controls has none).
+        {R"h(<video src="https://mailtrack.io/p.gif"></video>)h", R"h(<video src=""></video>)h", {mailtrack}},
+        {R"h(<audio src="https://cdn.example.com/a.mp3"></audio><audio controls src="https://cdn.example.com/b.mp3"></audio>)h",
+         R"h(<audio src=""></audio><audio controls src="https://cdn.example.com/b.mp3"></audio>)h",
+         {TrackerHit{Kind::pixel, "example.com"}}},
+        {R"h(<video width="1" height="1"><source src="https://cdn.example.com/v.mp4"><track src="https://cdn.example.com/t.vtt"></video>)h",
+         R"h(<video width="1" height="1"></video>)h",
+         {TrackerHit{Kind::pixel, "example.com"}, TrackerHit{Kind::pixel, "example.com"}}},
+        // A picture's sources show in its img: a pixel img goes, and with it what they load.
+        {R"h(<picture><source srcset="http://t.example/p.gif"><img width="1" height="1"></picture>)h",
+         R"h(<picture><source srcset="http://t.example/p.gif"></picture>)h", {TrackerHit{Kind::pixel, "t.example"}}},
+        {R"h(<picture><source srcset="http://t.example/a.png"><img width="300"></picture><img width="1" height="1">)h",
+         R"h(<picture><source srcset="http://t.example/a.png"><img width="300"></picture><img width="1" height="1">)h", {}},
+        // A style sheet's rule that draws its image at a pixel, and the strings of image-set().
+        {"<style>p{color:red}\n.t { width: 1px; height: 1px; background: url(https://cdn.example.com/s.png) }</style>",
+         "<style>p{color:red}\n.t { width: 1px; height: 1px; background: none }</style>", {TrackerHit{Kind::pixel, "example.com"}}},
+        {"<style>@media screen{.t{display:none;background:url(https://cdn.example.com/s.png)}.u{background:url(https://cdn.example.com/u.png)}}</style>",
+         "<style>@media screen{.t{display:none;background:none}.u{background:url(https://cdn.example.com/u.png)}}</style>",
+         {TrackerHit{Kind::pixel, "example.com"}}},
+        {R"h(<p style="background:image-set('https://mailtrack.io/p.gif' 1x, url(https://cdn.example.com/a.png) 2x)">x</p>)h",
+         R"h(<p style="background:image-set(none 1x, url(https://cdn.example.com/a.png) 2x)">x</p>)h", {mailtrack}},
+        {R"h(<img lowsrc="https://mailtrack.io/p.gif" src="https://cdn.example.com/a.png">)h", "", {mailtrack}},
         // What loads nothing, or nothing that tracks, stays as it is.
         {R"h(<img src="https://cdn.example.com/a.png" srcset="https://cdn.example.com/a2.png 2x">)h",
          R"h(<img src="https://cdn.example.com/a.png" srcset="https://cdn.example.com/a2.png 2x">)h", {}},
@@ -194,8 +217,7 @@ TEST(PrivacyShieldImages, FormsABrowserStillLoadsAreFound) {
          R"h(<img src="https://cdn.example.com\@mailtrack.io/p.gif">)h", {}},
         {R"h(<img src="mailtrack.io/p.gif"><img src="ftp:\\mailtrack.io\p.gif"><img src="https:\\">)h",
          R"h(<img src="mailtrack.io/p.gif"><img src="ftp:\\mailtrack.io\p.gif"><img src="https:\\">)h", {}},
-        {R"h(<input type="text" src="https://mailtrack.io/p.gif"><video src="https://mailtrack.io/p.gif"></video>)h",
-         R"h(<input type="text" src="https://mailtrack.io/p.gif"><video src="https://mailtrack.io/p.gif"></video>)h", {}},
+        {R"h(<input type="text" src="https://mailtrack.io/p.gif">)h", R"h(<input type="text" src="https://mailtrack.io/p.gif">)h", {}},
         {R"h(<td background="bg/mailtrack.io.png" style="background:url(https://cdn.example.com/bg.png)">x</td>)h",
          R"h(<td background="bg/mailtrack.io.png" style="background:url(https://cdn.example.com/bg.png)">x</td>)h", {}},
         {R"h(<p style="background-color:red;content:'url(https://mailtrack.io/p.gif)'">x</p>)h",
@@ -446,6 +468,10 @@ TEST(PrivacyShieldLinear, CraftedDocumentsCostWorkInProportionToTheirSize) {
         "<style></style><style>",
         "<img srcset=\"https://a.example/x.png 1x, ",
         "<picture><source srcset=\"https://t.sendgrid.net/wf/open 1x\"><img src=\"https:\\\\mailtrack.io\\p.png\">",
+        "<picture><source srcset=\"https://cdn.example.com/a.png 1x\"><img width=300></picture></video>",  // open boxes
+        "<video width=1 height=1><source src=\"https://cdn.example.com/v.mp4\"><track src=x>",
+        "<style>.a{width:1px;height:1px;background:url(https://cdn.example.com/a.png)}{",  // rules in rules
+        "<p style=\"background:image-set('https://cdn.example.com/a.png' 1x\">",
     };
     for (const auto& unit : units) {
         const std::size_t small = workFor(unit, 20000);

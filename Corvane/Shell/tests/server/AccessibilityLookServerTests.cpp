@@ -3,7 +3,8 @@
 // the palette, compose, three Settings panes, the attachment preview and the Add Account sheet has
 // a spoken name and a role that fits, in the AT-SPI tree of the running app, and menu titles are
 // spoken without their mnemonic mark; a toolbar button drawn disabled is told as disabled. The keyboard focus
-// shows a ring around the control Tab reached, light and dark; and at one and a half times scale
+// shows a ring around the control Tab reached, light and dark, and a text field drawn without a
+// frame shows where the typing goes by more than its caret; and at one and a half times scale
 // on a 1400 pixel wide screen every window fits the screen and the reader's header and buttons fit
 // the window.
 #include <gtest/gtest.h>
@@ -345,6 +346,78 @@ TEST(AccessibilityLook, ControlsReachedWithTabShowTheFocusRingInLightAndDark) {
             const auto after = session.grab("focus-after-" + name + "-" + appearance, m.main);
             EXPECT_NE(lookPixel(ringed, x, y), lookPixel(after, x, y)) << name << " " << appearance << " " << ringed;
         }
+    }
+}
+
+// The text fields drawn without a frame show where the typing goes, not only by the caret: the
+// reply box under the message, compose's To, Subject and body each have the ring round them
+// whether Tab or the window put the focus there, and the pixels just outside the field change
+// once the focus moves on; the Add Account sheet's name field, drawn over an underline, thickens
+// it in the focus colour. Light and dark.
+TEST(AccessibilityLook, TextFieldsShowTheirFocusBeyondTheCaretInLightAndDark) {
+    LookOpenMessage m("a11y-text-focus");
+    auto& session = m.session;
+    ASSERT_TRUE(m.open());
+    const auto focusedIn = [&](int window, const std::string& name) { return session.focused(window).in(name); };
+    // The ring round the field (by its object name) in that window, then its pixels once the
+    // focus has moved on with `away`.
+    const auto ringsThenLeaves = [&](int window, const std::string& name, const std::string& away, const std::string& shot) {
+        const auto field = lookItem(session, name);
+        ASSERT_TRUE(field) << name;
+        const auto ringAround = [&] {
+            for (const auto& ring : session.itemsNamed("focusRingOutline"))
+                if (ring.window == window && ring.contains(*field)) return true;
+            return false;
+        };
+        EXPECT_TRUE(session.waitUntil(ringAround, 5s)) << name << " shows no ring: " << shot;
+        const auto ringed = session.grab("text-focus-" + shot, window);
+        session.key(away, window);
+        ASSERT_TRUE(session.waitUntil([&] { return !focusedIn(window, name); }, 5s)) << name << " kept the focus";
+        const auto after = session.grab("text-focus-after-" + shot, window);
+        const int x = int(field->x) - 2, y = int(field->y + field->height / 2);
+        EXPECT_NE(lookPixel(ringed, x, y), lookPixel(after, x, y)) << name << " " << ringed;
+    };
+    for (const std::string appearance : {"light", "dark"}) {
+        SCOPED_TRACE(appearance);
+        session.request({{"cmd", "appearance"}, {"window", m.main}, {"theme", "Corvane.Kit/Theme"}, {"mode", appearance}});
+
+        // The reply box under the message, reached with Tab.
+        ASSERT_TRUE(lookTabTo(session, m.main, "composeBody"));
+        ringsThenLeaves(m.main, "dockedReplyBody", "Ctrl+Tab", "reply-" + appearance);
+
+        // Compose: the focus starts in To; Tab goes on to Subject and the body.
+        ASSERT_TRUE(session.key("Ctrl+N", m.main));
+        int compose = -1;
+        ASSERT_TRUE(session.waitUntil([&] {
+            return (compose = lookOtherWindow(session, [](const std::string& t) { return t == "New Message"; })) >= 0 &&
+                   focusedIn(compose, "toField");
+        })) << session.logFile();
+        ringsThenLeaves(compose, "toField", "Tab", "to-" + appearance);
+        ASSERT_TRUE(lookTabTo(session, compose, "subjectField"));
+        ringsThenLeaves(compose, "subjectField", "Tab", "subject-" + appearance);
+        ASSERT_TRUE(lookTabTo(session, compose, "bodyField"));
+        ringsThenLeaves(compose, "bodyField", "Ctrl+Tab", "body-" + appearance);
+        ASSERT_TRUE(session.key("Escape", compose));
+        ASSERT_TRUE(session.waitUntil([&] { return !lookItem(session, "subjectField").has_value(); })) << session.logFile();
+
+        // The Add Account sheet's name: its underline, against the address's beside it.
+        ASSERT_TRUE(session.click(lookItem(session, "addAccountButton")));
+        ASSERT_TRUE(session.waitUntil([&] { return lookItem(session, "wizardName").has_value(); })) << session.logFile();
+        ASSERT_TRUE(lookTabTo(session, m.main, "wizardName"));
+        const auto underlineOf = [&](const std::string& name) -> std::optional<ViewItem> {
+            const auto field = lookItem(session, name);
+            for (const auto& line : session.itemsNamed("wizardFieldUnderline"))
+                if (field && field->contains(line)) return line;
+            return std::nullopt;
+        };
+        const auto name = underlineOf("wizardName"), email = underlineOf("wizardEmail");
+        ASSERT_TRUE(name && email);
+        EXPECT_GT(name->height, email->height);
+        EXPECT_NE(name->color, email->color);
+        session.grab("text-focus-wizard-" + appearance, m.main);
+        ASSERT_TRUE(session.key("Escape", m.main));
+        ASSERT_TRUE(session.waitUntil([&] { return !lookItem(session, "wizardName").has_value(); })) << session.logFile();
+        ASSERT_TRUE(session.click(lookItem(session, "rowSubject", m.subject)));
     }
 }
 

@@ -130,6 +130,17 @@ TEST_F(AddAccount, TypedAddressWrongThenRightPasswordSignsInAndTheInboxFills) {
                                   std::chrono::seconds(60)))
         << session.logFile();
     EXPECT_FALSE(session.grab("signed-in", main).empty());
+    // Another port is a setting the test never tried: the verdict goes and Finish says so; tried
+    // again on the right port, the test passes.
+    retype(session, main, "wizardImapPort", "1");
+    EXPECT_TRUE(session.waitUntil([&] { return session.itemsNamed("testSuccess").empty(); }));
+    clickNamed(session, "wizardContinue");
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("wizardAdd").size() == 1; }));
+    EXPECT_EQ(testing::texts(session, "notVerified").size(), 1U) << "the new port was never tried";
+    clickNamed(session, "wizardBack");
+    retype(session, main, "wizardImapPort", std::to_string(env.imapsPort()));
+    ASSERT_NO_FATAL_FAILURE(runTest());
+    ASSERT_TRUE(showsText(session, "testSuccess", "Signed in to IMAP and SMTP.")) << session.logFile();
     clickNamed(session, "wizardContinue");
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("wizardAdd").size() == 1; }));
     EXPECT_TRUE(session.itemsNamed("notVerified").empty()) << "the test passed";

@@ -2,6 +2,7 @@
 // A screen reader's view of the running app for the server tests: its elements of one role found
 // by their spoken names, with their named actions, and an action chosen.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -162,8 +163,8 @@ public:
         std::string parentRole;
         bool has(int state) const { return (states >> state) & 1U; }
     };
-    static constexpr int kEnabled = 8, kFocusable = 11, kFocused = 12, kChecked = 4, kSelected = 23,
-                         kSensitive = 24, kShowing = 25;
+    static constexpr int kEnabled = 8, kFocusable = 11, kFocused = 12, kChecked = 4, kSelectable = 22,
+                         kSelected = 23, kSensitive = 24, kShowing = 25;
     // Every showing object of the running apps, in breadth-first order; what isn't showing is not
     // looked into.
     std::vector<Element> showing() const {
@@ -202,6 +203,24 @@ public:
         if (box.empty() || !box[0].is_array() || box[0].size() != 4) return "?";
         return std::to_string(box[0][0].get<int>()) + "," + std::to_string(box[0][1].get<int>()) + " " +
                std::to_string(box[0][2].get<int>()) + "x" + std::to_string(box[0][3].get<int>());
+    }
+    // Where an object lies, as x, y, width and height in the coordinates of that kind (0: the
+    // screen's pixels, 1: its window's); none when it doesn't say.
+    std::optional<std::array<int, 4>> box(const Node& node, int kind = 0) const {
+        const auto found = data(call(node, "org.a11y.atspi.Component", "GetExtents", "u " + std::to_string(kind)));
+        if (found.empty() || !found[0].is_array() || found[0].size() != 4) return std::nullopt;
+        return std::array<int, 4>{found[0][0].get<int>(), found[0][1].get<int>(), found[0][2].get<int>(),
+                                  found[0][3].get<int>()};
+    }
+    // The object at a point of the screen (its pixels) among those within `node`, and its spoken
+    // name; none when nothing lies there.
+    std::optional<std::pair<Node, std::string>> at(const Node& node, int x, int y) const {
+        const auto found = data(call(node, "org.a11y.atspi.Component", "GetAccessibleAtPoint",
+                                     "iiu " + std::to_string(x) + " " + std::to_string(y) + " 0"));
+        if (found.empty() || !found[0].is_array() || found[0].size() != 2) return std::nullopt;
+        const Node hit{found[0][0].get<std::string>(), found[0][1].get<std::string>()};
+        if (hit.path == "/org/a11y/atspi/null") return std::nullopt;
+        return std::pair{hit, property(hit, "org.a11y.atspi.Accessible", "Name")};
     }
     // What the last walk found, for a failure's message.
     std::string walked() const {

@@ -1,6 +1,7 @@
 // Servers whose certificates come from an authority the system doesn't know, as a person meets
-// them adding an account: the trust sheet asks about the IMAP server's certificate and then about
-// the SMTP server's, each pinned at its own host and port, and mail goes out and arrives; a send
+// them adding an account: the trust sheet asks about the IMAP server's certificate (over TLS or
+// STARTTLS, on any port) and then about the SMTP server's, each pinned at its own host and port,
+// and mail goes out and arrives; a send
 // the server refuses, or one held by an SMTP certificate not trusted yet, shows in the Outbox row's
 // text, on the sidebar's Outbox badge and in a notice.
 #include <gtest/gtest.h>
@@ -145,6 +146,19 @@ struct UntrustedServersApp {
         EXPECT_FALSE(session->grab(grab, main).empty());
         clickNamed("certificateCompared");
         clickNamed("certificateTrust");
+    }
+    // Picks `choice` in the combo box `objectName` as a person does: opens it, clicks the entry.
+    void choose(const std::string& objectName, const std::string& choice) {
+        clickNamed(objectName);
+        ASSERT_TRUE(session->waitUntil([&] { return !session->itemsShowing(choice).empty(); })) << choice;
+        ASSERT_TRUE(session->click(session->itemsShowing(choice).back()));
+        const auto shown = [&] {
+            const auto boxes = session->itemsNamed(objectName);
+            if (boxes.size() != 1) return std::vector<std::string>{};
+            return session->textsInside(boxes[0]);
+        };
+        ASSERT_TRUE(session->waitUntil([&] { return shown() == std::vector<std::string>{choice}; }))
+            << ::testing::PrintToString(shown());
     }
     int windowTitled(const std::string& title) {
         for (const auto& w : session->request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
@@ -309,6 +323,36 @@ TEST(CertificateTrustServer, BothServersCertificatesAreTrustedEachAtItsEndpointA
     ASSERT_TRUE(chip);
     EXPECT_EQ(chip->text.value_or(""), "Not sent");
     app.snapshot("OutboxNotSent");
+}
+
+// An IMAP server with STARTTLS on a port of its own (not 143) and a certificate of its own: over
+// SSL/TLS there the wizard says which server the secure connection failed with; over STARTTLS the
+// trust sheet asks about that server's certificate, then the SMTP server's, and the test passes.
+TEST(CertificateTrustServer, AnIMAPServerWithSTARTTLSOnAPortOfItsOwnIsTrustedThroughTheSheet) {
+    UntrustedServersApp app("certificate-trust-starttls", kTrustingSender);
+    ASSERT_NE(app.env.imapPort(), 143);
+    ASSERT_NO_FATAL_FAILURE(app.openAtServers());
+    ViewTestSession& session = *app.session;
+    app.retype("wizardImapPort", std::to_string(app.env.imapPort()));
+
+    app.clickNamed("testConnection");
+    ASSERT_TRUE(session.waitUntil([&] {
+        return shows(session, "testFailure", "A secure connection to the IMAP server couldn't be established.");
+    }, std::chrono::seconds(60))) << ::testing::PrintToString(texts(session, "testFailure")) << " " << session.logFile();
+    EXPECT_TRUE(session.itemsNamed("certificateTrustSheet").empty());
+
+    ASSERT_NO_FATAL_FAILURE(app.choose("wizardImapSecurity", "STARTTLS"));
+    app.clickNamed("testConnection");
+    ASSERT_NO_FATAL_FAILURE(app.trustThroughTheSheet(pinEndpoint(app.env, app.env.imapPort()), "trust-imap-starttls"));
+    ASSERT_NO_FATAL_FAILURE(app.trustThroughTheSheet(pinEndpoint(app.env, app.env.smtpsPort()), "trust-smtp-after-starttls"));
+    ASSERT_TRUE(session.waitUntil([&] { return shows(session, "testSuccess", "Signed in to IMAP and SMTP."); },
+                                  std::chrono::seconds(60)))
+        << session.logFile() << ::testing::PrintToString(texts(session, "testFailure"));
+    auto pinned = app.pinnedEndpoints();
+    std::ranges::sort(pinned);
+    auto expected = std::vector<std::string>{pinEndpoint(app.env, app.env.imapPort()), pinEndpoint(app.env, app.env.smtpsPort())};
+    std::ranges::sort(expected);
+    EXPECT_EQ(pinned, expected);
 }
 
 // The account as it was left when only the IMAP server's certificate could be pinned: a message

@@ -1,10 +1,12 @@
 // The app's intents as a script uses them, through corvane-ctl on the app's session bus against
-// the harness's Dovecot: the unread count, the accounts and a search refused, naming the program,
-// until "Let scripts read and send mail" is switched on in Settings › Privacy, and answered after;
-// a message archived by the id the search gave; a message link that isn't one refused before the
-// store is asked.
+// the harness's Dovecot: the unread count, the accounts, a search, and starring, snoozing or
+// archiving by a guessed message link refused, naming the program and changing nothing on the
+// server, until "Let scripts read and send mail" is switched on in Settings › Privacy, and
+// answered after; a message starred and one archived by the id the search gave; a message link
+// that isn't one refused before the store is asked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <sstream>
 #include <string>
@@ -39,7 +41,16 @@ Ctl ctl(const AppDesktop& desktop, const std::string& arguments) {
     return result;
 }
 
-TEST(Intents, CountsListsAndSearchesOnlyOnceAllowed) {
+// The UIDs of the folder's starred messages.
+std::vector<std::string> starredUIDs(const ImapFolder& folder) {
+    std::istringstream words(folder.curl(folder.folder, "UID SEARCH FLAGGED"));
+    std::vector<std::string> uids;
+    for (std::string word; words >> word;)
+        if (std::all_of(word.begin(), word.end(), ::isdigit)) uids.push_back(word);
+    return uids;
+}
+
+TEST(Intents, CountsListsSearchesAndChangesOnlyOnceAllowed) {
     SignedInApp app(kIntentsUser, "intents", R"({"corvane.onboardingShown": true})");
     const ImapFolder inbox{app.env, kIntentsUser, "INBOX"};
     const ImapFolder archive{app.env, kIntentsUser, "Archive"};
@@ -54,17 +65,23 @@ TEST(Intents, CountsListsAndSearchesOnlyOnceAllowed) {
         << app.session.logFile();
     const AppDesktop desktop(app.session);
 
-    // Reading mail, even its count or the accounts' addresses, waits for the person's yes, and the
-    // refusal names who asked.
+    // Reading mail, even its count or the accounts' addresses, and changing it by a link anyone
+    // can guess wait for the person's yes, and the refusal names who asked.
+    const std::vector<std::string> lunch = inbox.uidsWithSubject("Lunch " + tag);
+    ASSERT_EQ(lunch.size(), 1u);
+    const std::string guessed = "corvane://message/" + app.account.id.string() + "/INBOX/" + lunch[0];
     for (const std::string& command :
-         std::vector<std::string>{"search Quarterly", "unread", "unread " + app.account.id.string(), "accounts"}) {
+         std::vector<std::string>{"search Quarterly", "unread", "unread " + app.account.id.string(), "accounts",
+                                  "star '" + guessed + "'", "snooze '" + guessed + "' 2030-01-01T09:00",
+                                  "archive '" + guessed + "'", "archive not-a-link"}) {
         const Ctl refused = ctl(desktop, command);
         EXPECT_EQ(refused.exit, 1) << command;
-        EXPECT_NE(refused.output.find(std::string("“") + CORVANE_CTL + "” asked to read or send your mail"),
+        EXPECT_NE(refused.output.find(std::string("“") + CORVANE_CTL + "” asked to read, change or send your mail"),
                   std::string::npos)
             << command << ": " << refused.output;
     }
-    EXPECT_EQ(ctl(desktop, "archive not-a-link").output, "corvane-ctl: That message link isn't valid.\n");
+    EXPECT_EQ(inbox.uidsWithSubject("Lunch " + tag), lunch);
+    EXPECT_TRUE(starredUIDs(inbox).empty());
 
     // Settings › Privacy › Let scripts read and send mail.
     app.session.key("Ctrl+,", mainWindowIndex(app.session));
@@ -100,7 +117,11 @@ TEST(Intents, CountsListsAndSearchesOnlyOnceAllowed) {
     const std::string id = rows[0].substr(0, rows[0].find('\t'));
     EXPECT_NE(rows[0].find("\tunread\tAlice\tQuarterly figures " + tag), std::string::npos) << rows[0];
 
-    // Archiving by the id the search printed moves the message on the server.
+    // Starring by a message link and archiving by the id the search printed change the messages on
+    // the server; a link that isn't one is refused before the store is asked.
+    EXPECT_EQ(ctl(desktop, "star '" + guessed + "'").exit, 0);
+    ASSERT_TRUE(app.session.waitUntil([&] { return starredUIDs(inbox) == lunch; }));
+    EXPECT_EQ(ctl(desktop, "archive not-a-link").output, "corvane-ctl: That message link isn't valid.\n");
     EXPECT_EQ(ctl(desktop, "archive '" + id + "'").exit, 0);
     ASSERT_TRUE(app.session.waitUntil([&] { return archive.uidsWithSubject("Quarterly figures " + tag).size() == 1; }));
     EXPECT_TRUE(inbox.uidsWithSubject("Quarterly figures " + tag).empty());

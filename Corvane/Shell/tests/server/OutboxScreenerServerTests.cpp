@@ -210,6 +210,18 @@ TEST(OutboxScreenerServer, ScheduledMailIsSentNowEditedOrDiscardedAfterTheQuesti
     })) << app.session.logFile();
     EXPECT_TRUE(shows(app.session, "outboxDiscardAlertMessage",
                       "It won't be sent. A copy saved in Drafts stays there."));
+    // In the body type: 13 px text on lines 18 px high.
+    if (const auto message =
+            app.named("outboxDiscardAlertMessage", "It won't be sent. A copy saved in Drafts stays there.")) {
+        const auto property = [&](const char* name) {
+            return app.session
+                .request({{"cmd", "property"}, {"window", message->window}, {"objectName", "outboxDiscardAlertMessage"},
+                          {"name", name}})
+                .value("value", 0.0);
+        };
+        ASSERT_GE(property("lineCount"), 1);
+        EXPECT_NEAR(property("contentHeight") / property("lineCount"), 18, 1);
+    }
     EXPECT_EQ(app.session.itemsNamed("outboxRow").size(), 3u) << "nothing goes before the answer";
     app.snapshot("OutboxDiscardQuestion");
     const auto discard = app.named("outboxDiscardAlertButton", "Discard Message");

@@ -186,8 +186,9 @@ TEST(ProfilesSidebar, QuietForAnHourFromTheTileMenuEndsOnceTheClockPassesTheHour
     ASSERT_TRUE(session.key("Escape", profilesMainWindow(session)));
 }
 
-// A screen reader finds each tile as one button named by its title; a profile's tile offers
-// "Edit Profile" beside its press, which opens the profile's editor.
+// A screen reader finds each tile as one button named as it shows (its title, with no unread
+// mail), the chosen one chosen; a profile's tile offers "Edit Profile" beside its press, which
+// opens the profile's editor.
 TEST(ProfilesSidebar, AScreenReaderFindsTheTilesAndEditProfileOpensTheEditor) {
     const auto env = MailServerEnv::load();
     const auto work = profilesAccount(env, "rudi", "Rudi Work");
@@ -211,6 +212,12 @@ TEST(ProfilesSidebar, AScreenReaderFindsTheTilesAndEditProfileOpensTheEditor) {
     const auto all = tree->buttonsNamed("All");
     ASSERT_EQ(all.size(), 1u) << tree->walked();
     EXPECT_EQ(all.front().actions, std::vector<std::string>{"Press"});
+    // The chosen tile says so; the others can be chosen.
+    for (const auto& element : tree->showing()) {
+        if (element.role != "push button" || (element.name != "All" && element.name != "Work")) continue;
+        EXPECT_TRUE(element.has(testing::AtspiTree::kSelectable)) << element.name;
+        EXPECT_EQ(element.has(testing::AtspiTree::kSelected), element.name == "All") << element.name;
+    }
 
     ASSERT_TRUE(tree->doAction(tiles.front(), "Edit Profile"));
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("profileName").empty(); }))
@@ -603,7 +610,7 @@ TEST(ProfilesSidebar, AccountGroupsReorderByDragAndTheHeadersFoldThemAll) {
 
     // Ctrl-click on a section header folds all three sections.
     ASSERT_TRUE(session.key("Escape", profilesMainWindow(session)));
-    const auto inboxes = profilesItem(session, "sidebarSection", "Inboxes");
+    const auto inboxes = profilesItem(session, "sectionHeaderTitle", "Inboxes");
     ASSERT_TRUE(inboxes);
     const testing::AppDesktop desktop(session);
     ASSERT_TRUE(desktop.onSession("xdotool keydown ctrl"));

@@ -727,6 +727,33 @@ TEST(ReaderWeb, PlainTextReadingLeavesTheWebEngineUnloadedUntilAFormattedMessage
         EXPECT_EQ(logged.find(warning), std::string::npos) << warning;
 }
 
+// A plain message's body is set in the reading type with its line spacing, as the formatted page
+// sets its text: 14 px lines 21 px apart.
+TEST(ReaderWeb, APlainBodyIsSetInTheReadingTypeWithItsLineSpacing) {
+    const auto env = MailServerEnv::load();
+    ReaderApp app(env, "reader-plain-spacing");
+    ASSERT_EQ(app.mailbox.create(), "");
+    const auto subject = "Eight lines " + Uuid::random().string().substr(0, 6);
+    std::string body;
+    for (const char* line : {"one", "two", "three", "four", "five", "six", "seven", "eight"})
+        body += std::string("Line ") + line + "\r\n";
+    ASSERT_EQ(app.mailbox.append(subject, "text/plain; charset=utf-8", body), "");
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    ASSERT_TRUE(app.clickRow(subject));
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        const auto shown = readerItem(app.session, "readerBody");
+        return shown && shown->text.value_or("").find("Line eight") != std::string::npos;
+    })) << app.session.logFile();
+    const auto shown = readerItem(app.session, "readerBody");
+    const auto lines = app.session.request({{"cmd", "property"}, {"window", shown->window},
+                                            {"objectName", "readerBody"}, {"name", "lineCount"}});
+    const int count = lines.value("value", 0);
+    ASSERT_GE(count, 8) << lines.dump();
+    EXPECT_NEAR(shown->height / count, 21, 1) << "each line " << shown->height / count << " px";
+    EXPECT_FALSE(app.session.grab("plain-spacing", shown->window).empty());
+}
+
 // The head of the reader and what stands around a message as a person reads it: the title block
 // with the mailbox, the warning for a link that names another site, and the attachment row whose
 // "Save All…" writes both files into a folder beside what is there, never over it.
@@ -1585,6 +1612,35 @@ TEST(ReaderWeb, TheChosenUIThemeColoursTheMessagesPage) {
         return colour.rgb() == qRgb(0x2E, 0x34, 0x40);
     };
     EXPECT_TRUE(app.session.waitUntil(nord)) << app.session.logFile();
+}
+
+// The screenshot tool's themed capture draws the reader's page in the captured theme as well as
+// the window around it, and the page of the stored theme comes back afterwards.
+TEST(ReaderWeb, AThemedCaptureDrawsTheMessagesPageInThatTheme) {
+    const auto env = MailServerEnv::load();
+    ReaderApp app(env, "reader-capture-theme");
+    ASSERT_EQ(app.mailbox.create(), "");
+    const auto subject = "Harbour notes " + Uuid::random().string().substr(0, 6);
+    ASSERT_EQ(app.mailbox.append(subject, "text/html; charset=utf-8", "<p>The boats came in early.</p>"), "");
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    ASSERT_TRUE(app.open(subject)) << app.session.logFile();
+    const auto page = readerItem(app.session, "readerPageLoaded");
+    ASSERT_TRUE(page);
+    const auto pageColour = [&](const std::filesystem::path& file) {
+        const QImage shot(QString::fromStdString(file.string()));
+        return shot.pixelColor(int(page->x + page->width - 40), int(page->y + page->height - 40)).rgb();
+    };
+    const auto folder = std::filesystem::path(app.session.logFile()).parent_path();
+    const auto reply = app.session.request({{"cmd", "snapshot"}, {"window", page->window}, {"name", "reader-nord"},
+                                            {"folder", folder.string()}, {"theme", "Corvane.Kit/Theme"},
+                                            {"themeID", "nord"}});
+    ASSERT_TRUE(reply.value("ok", false)) << reply.dump();
+    ASSERT_EQ(reply.value("files", nlohmann::json::array()).size(), 1u) << reply.dump();
+    EXPECT_EQ(pageColour(folder / "reader-nord.png"), qRgb(0x2E, 0x34, 0x40)) << app.session.logFile();
+    EXPECT_TRUE(app.session.waitUntil([&] {
+        return pageColour(app.session.grab("reader-after-capture", page->window)) != qRgb(0x2E, 0x34, 0x40);
+    })) << app.session.logFile();
 }
 
 }  // namespace

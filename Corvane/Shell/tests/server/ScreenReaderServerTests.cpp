@@ -9,10 +9,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -395,6 +398,112 @@ TEST(ScreenReader, MenuKeysAreReadAsNamesAndRowMenusOpenFromTheKeyboard) {
     session.grab("account-header-folded");
     ASSERT_TRUE(session.key("Space", main));
     EXPECT_TRUE(session.waitUntil([&] { return folders() == unfolded; })) << session.logFile();
+}
+
+// At one and a half times scale a screen reader is told where each element is drawn, in the
+// screen's pixels, as a magnifier or a click on it needs: a button, the list's row (an element the
+// app makes itself) and the formatted page with its heading (the web view's page was told to lie
+// at the window's corner); and asked what lies at the button's middle, it is told the button.
+TEST(ScreenReader, AtOneAndAHalfTimesScaleEachElementIsToldWhereItIsDrawn) {
+    const std::string user = "olaf";
+    SignedInApp app(user, "screen-reader-extents", nlohmann::json{{"corvane.onboardingShown", true}}.dump(),
+                    [](ViewTestSession::Options& o) {
+                        AtspiTree::screenReaderBeside(o);
+                        o.screen = "1400x900x24";
+                        o.environment.push_back({"QT_SCALE_FACTOR", "1.5"});
+                    });
+    auto& session = app.session;
+    const auto tag = Uuid::random().string().substr(0, 6);
+    const std::string subject = "Scaled page " + tag;
+    screenReaderDeliver(app.env, user, "Bea Brandt <bea@example.test>", subject,
+                        "Message-ID: <scaled-" + tag + "@example.test>\r\nMIME-Version: 1.0\r\n"
+                        "Content-Type: text/html; charset=utf-8\r\n\r\n"
+                        "<html><body><h2>Scaled heading " + tag + "</h2><p>The scaled paragraph.</p></body></html>\r\n",
+                        std::time(nullptr) - 60);
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return screenReaderItem(session, "rowSubject", subject).has_value(); },
+                                  std::chrono::seconds(60)))
+        << session.logFile();
+    ASSERT_TRUE(session.click(screenReaderItem(session, "rowSubject", subject)));
+    ASSERT_TRUE(session.waitUntil([&] { return screenReaderItem(session, "readerPageLoaded").has_value(); },
+                                  std::chrono::seconds(60)))
+        << session.logFile();
+    const auto found = AtspiTree::of(session);
+    ASSERT_TRUE(found) << "no accessibility bus";
+    const AtspiTree& tree = *found;
+    constexpr double scale = 1.5;
+
+    // Each element as drawn (the probe's item, in the screen's pixels) and as told.
+    const auto row = [&]() -> std::optional<ViewItem> {
+        const auto title = screenReaderItem(session, "rowSubject", subject);
+        for (const auto& candidate : session.itemsNamed("messageRow"))
+            if (title && candidate.contains(*title)) return candidate;
+        return std::nullopt;
+    };
+    struct Drawn {
+        std::string role, name;
+        std::function<std::optional<ViewItem>()> item;
+    };
+    const std::vector<Drawn> drawn{
+        {"push button", "New Message", [&] { return screenReaderItem(session, "newMessageButton"); }},
+        {"list item", "subject " + subject, row},
+        {"web document", "", [&] { return screenReaderItem(session, "readerPageLoaded"); }},
+    };
+    std::string wrong;
+    const auto told = [&](const AtspiTree::Element& element, const ViewItem& item) {
+        const auto box = tree.box(element.node);
+        if (!box) return std::string("no extents");
+        const auto [x, y, width, height] = *box;
+        const bool placed = std::abs(x + width / 2.0 - item.screenCenterX) <= 2 && std::abs(y + height / 2.0 - item.screenCenterY) <= 2 &&
+                            std::abs(width - item.width * scale) <= 2 && std::abs(height - item.height * scale) <= 2;
+        if (placed) return std::string();
+        return "told " + tree.extents(element.node) + ", drawn round " + std::to_string(item.screenCenterX) + "," +
+               std::to_string(item.screenCenterY) + " " + std::to_string(int(item.width * scale)) + "x" +
+               std::to_string(int(item.height * scale));
+    };
+    std::optional<AtspiTree::Element> page, button;
+    EXPECT_TRUE(session.waitUntil([&] {
+        wrong.clear();
+        const auto elements = tree.showing();
+        for (const auto& want : drawn) {
+            const auto item = want.item();
+            const auto element = std::ranges::find_if(elements, [&](const AtspiTree::Element& e) {
+                return e.role == want.role && e.name.find(want.name) != std::string::npos;
+            });
+            if (!item || element == elements.end()) {
+                wrong += "\n" + want.role + " '" + want.name + "': not found";
+                continue;
+            }
+            if (const auto problem = told(*element, *item); !problem.empty()) wrong += "\n" + want.role + " '" + want.name + "': " + problem;
+            if (want.role == "web document") page = *element;
+            if (want.role == "push button") button = *element;
+        }
+        return wrong.empty();
+    })) << wrong;
+    session.grab("scaled-extents");
+
+    // The page's heading lies inside the page.
+    ASSERT_TRUE(page && button);
+    const auto pageBox = tree.box(page->node);
+    std::optional<std::array<int, 4>> heading;
+    for (const auto& element : tree.showing())
+        if (element.role == "heading" && element.name.find("Scaled heading " + tag) != std::string::npos) heading = tree.box(element.node);
+    ASSERT_TRUE(pageBox && heading) << "the page's heading is not in the tree";
+    EXPECT_TRUE((*heading)[0] >= (*pageBox)[0] && (*heading)[1] >= (*pageBox)[1] &&
+                (*heading)[0] + (*heading)[2] <= (*pageBox)[0] + (*pageBox)[2] &&
+                (*heading)[1] + (*heading)[3] <= (*pageBox)[1] + (*pageBox)[3])
+        << "heading " << (*heading)[0] << "," << (*heading)[1] << " outside the page " << tree.extents(page->node);
+
+    // What lies at the button's middle, in the screen's pixels: the button.
+    const auto item = screenReaderItem(session, "newMessageButton");
+    ASSERT_TRUE(item);
+    std::optional<std::pair<AtspiTree::Node, std::string>> hit;
+    for (const auto& element : tree.showing())
+        if (element.role == "frame" && element.name.find("Corvane") != std::string::npos)
+            hit = tree.at(element.node, item->screenCenterX, item->screenCenterY);
+    ASSERT_TRUE(hit) << "nothing at " << item->screenCenterX << "," << item->screenCenterY;
+    EXPECT_EQ(hit->second, "New Message");
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // them, grabbed for review in light and dark.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -112,6 +115,66 @@ TEST_P(AboutAndHelp, WithoutAFeedTheUpdatesSettingsAreOffAndSayWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, AboutAndHelp, ::testing::Values("light", "dark"));
+
+// Without a GPU the app chooses its graphics through the environment (no OpenGL integration), for
+// itself alone: it keeps the choice, and the browser it starts for a link gets none of it.
+TEST(AppEnvironment, AProgramTheAppStartsInheritsNoneOfItsGraphicsChoices) {
+    // Whatever the calling shell chose would be the person's choice, passed on as it stands.
+    ::unsetenv("QT_XCB_GL_INTEGRATION");
+    ::unsetenv("QSG_RENDER_LOOP");
+    auto options = AppDesktop::options(ViewTestSession::Display::xvfb, "child-environment");
+    options.recordedSchemes = {"corvane"};
+    // The desktop's opener, as the app finds it on its path: it notes what it was started with.
+    const std::filesystem::path bin = options.outputDirectory / "bin";
+    std::filesystem::create_directories(bin);
+    {
+        std::ofstream opener(bin / "xdg-open");
+        opener << "#!/bin/sh\nenv > \"$HOME/opener-environment.part\"\n"
+                  "mv \"$HOME/opener-environment.part\" \"$HOME/opener-environment\"\n";
+    }
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    options.environment.push_back({"PATH", bin.string() + ":" + std::getenv("PATH")});
+    options.environment.push_back({"LIBGL_ALWAYS_SOFTWARE", "1"});
+    ViewTestSession session(options);
+    std::filesystem::create_directories(session.configHome() / "Corvane");
+    std::ofstream(session.configHome() / "Corvane" / "Defaults.json")
+        << nlohmann::json{{"corvane.onboardingShown", true}}.dump();
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, "Corvane") >= 0; })) << session.logFile();
+    const int main = windowIndex(session, "Corvane");
+
+    std::optional<ViewItem> help;
+    ASSERT_TRUE(session.waitUntil([&] { return (help = itemWithText(session, "&Help", main)).has_value(); }));
+    ASSERT_TRUE(session.click(*help));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("helpLinkItem").empty(); }));
+    ASSERT_TRUE(session.click(session.itemsNamed("helpLinkItem").at(0)));
+    const auto noted = session.home() / "opener-environment";
+    ASSERT_TRUE(session.waitUntil([&] { return std::filesystem::exists(noted); })) << session.logFile();
+
+    std::ifstream lines(noted);
+    std::vector<std::string> graphics;
+    bool fromTheApp = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("QT_XCB_GL_INTEGRATION=") || line.starts_with("QSG_RENDER_LOOP=")) graphics.push_back(line);
+        fromTheApp = fromTheApp || line.starts_with("CORVANE_VIEWTEST_SOCKET=");
+    }
+    EXPECT_TRUE(fromTheApp);
+    EXPECT_EQ(graphics, Texts{});
+
+    // The app draws as it chose: its scene on the main thread, no OpenGL rasteriser.
+    const pid_t app = AppDesktop(session).pid();
+    ASSERT_GT(app, 0);
+    Texts threads;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(app) + "/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        threads.push_back(name);
+    }
+    EXPECT_EQ(std::find(threads.begin(), threads.end(), "QSGSoftwareRend"), threads.end()) << ::testing::PrintToString(threads);
+    EXPECT_TRUE(std::none_of(threads.begin(), threads.end(), [](const std::string& name) { return name.starts_with("llvmpipe"); }));
+}
 
 }  // namespace
 }  // namespace corvane

@@ -16,6 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include <QImage>
+#include <QRect>
+
 #include "../AppDesktop.h"
 #include "WindowQueries.h"
 #include "viewtest/ViewTestSession.h"
@@ -25,6 +28,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::AppDesktop;
+using testing::mainWindowIndex;
 using testing::texts;
 using testing::windowIndex;
 using viewtest::ViewTestSession;
@@ -135,6 +139,90 @@ TEST(AppWindows, AnEightMebibyteLinkOpensWithoutHoldingTheWindowsThread) {
     const double shortStall = std::max(shortLink, shortAgain);
     const double slack = 100 * std::max(1.0, shortStall / 100);
     EXPECT_LE(longLink, shortStall + slack) << "short " << shortLink << " ms, " << shortAgain << " ms";
+}
+
+// The share of the screen's pixels in `area` (screen coordinates) that differ from the window's own
+// grab, the window lying at `window` on the screen.
+double differingShare(const QImage& screen, const QImage& grab, const QRect& area, const QPoint& window) {
+    long differing = 0;
+    long all = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb a = screen.pixel(x, y);
+            const QRgb b = grab.pixel(x - window.x(), y - window.y());
+            const int distance = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                           std::abs(qBlue(a) - qBlue(b))});
+            differing += distance > 24;
+            ++all;
+        }
+    }
+    return all == 0 ? 1.0 : double(differing) / double(all);
+}
+
+// Once the welcome window has closed over the main window, the screen shows the main window's own
+// pixels where the welcome window was: an X server without a compositor keeps nothing of a covered
+// window, so the app draws the uncovered part again (a renderer that redrew only what changed left
+// the welcome window's last page and its "Get Started" there).
+TEST(AppWindows, OnceTheWelcomeWindowClosesTheScreenShowsTheMainWindowWhereItWas) {
+    ViewTestSession session(options(ViewTestSession::Display::xvfb, "welcome-closed-screen"));
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return hasTitle(session, "Corvane") && hasTitle(session, "Welcome to Corvane"); }))
+        << session.logFile();
+    const auto frame = [&](const std::string& title) {
+        for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
+            if (w.value("visible", false) && w.value("title", "") == title)
+                return QRect(w.value("x", 0), w.value("y", 0), w.value("width", 0), w.value("height", 0));
+        return QRect();
+    };
+    const QRect main = frame("Corvane");
+    const QRect welcome = frame("Welcome to Corvane");
+    const QRect covered = main.intersected(welcome);
+    ASSERT_FALSE(covered.isEmpty()) << "the welcome window doesn't lie over the main window";
+    const AppDesktop desktop(session);
+    // The screen against the main window's grab over where the welcome window is (or was).
+    const auto shareDiffering = [&](const std::string& name) {
+        const auto grab = session.grab(name + "-main", mainWindowIndex(session));
+        if (grab.empty() || !desktop.screenshot(name + "-screen")) return 1.0;
+        const QImage screen(QString::fromStdString((session.logFile().parent_path() / (name + "-screen.png")).string()));
+        const QImage window(QString::fromStdString(grab.string()));
+        if (screen.isNull() || window.isNull()) return 1.0;
+        return differingShare(screen, window, covered, main.topLeft());
+    };
+    EXPECT_GT(shareDiffering("welcome-open"), 0.03) << "the comparison doesn't see the welcome window";
+
+    for (int page = 0; page < 4; ++page) ASSERT_TRUE(session.key("Right", windowIndex(session, "Welcome to Corvane")));
+    ASSERT_TRUE(session.waitUntil([&] { return texts(session, "forwardButton") == Texts{"Get Started"}; }));
+    std::this_thread::sleep_for(700ms);  // the last page settled, as a person clicks it
+    ASSERT_TRUE(session.click(session.itemsNamed("forwardButton")[0]));
+    ASSERT_TRUE(session.waitUntil([&] { return !hasTitle(session, "Welcome to Corvane"); }));
+    double share = 1;
+    EXPECT_TRUE(session.waitUntil([&] { return (share = shareDiffering("welcome-closed")) < 0.005; }, 10s))
+        << share * 100 << "% of where the welcome window was still shows something else (welcome-closed-screen.png)";
+}
+
+// The display goes away under the running app (its X server ends, a remote session is cut) while
+// a window is animating: a quit then still ends the app within the time a quit has, instead of
+// leaving it waiting on a window that can't be drawn any more.
+TEST(AppWindows, AQuitEndsInTimeOnceTheDisplayIsGone) {
+    ViewTestSession session(options(ViewTestSession::Display::xvfb, "display-gone-quit"));
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return hasTitle(session, "Corvane") && hasTitle(session, "Welcome to Corvane"); }))
+        << session.logFile();
+    const AppDesktop desktop(session);
+    ASSERT_GT(desktop.pid(), 0);
+    ASSERT_TRUE(session.key("Right", windowIndex(session, "Welcome to Corvane")));  // the page slides
+    session.stopDisplay();
+    const auto quitAt = std::chrono::steady_clock::now();
+    try {
+        (void)session.request({{"cmd", "quit"}});
+    } catch (const std::exception&) {
+        // It may have ended with its display already.
+    }
+    EXPECT_TRUE(session.waitUntil([&] { return desktop.exitStatus().has_value(); }, 8s))
+        << "still running " << std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - quitAt).count()
+        << " s after the quit (" << session.logFile().string() << ")";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // text colour, light and dark, and only a disabled entry dim.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -116,9 +117,12 @@ TEST(ComposeSendBarWindow, ANarrowWindowShortensTheSaveStatusThenShowsTheMenusAs
     // At the narrowest the window allows, the save status shortens and Templates is its symbol;
     // the chips still say when the message goes.
     ASSERT_TRUE(session.resize(window, 520, 560)) << session.logFile();
+    // The bar is laid out for the new width at its next frame: until then what lies past the new
+    // edge is clipped away.
     ASSERT_TRUE(session.waitUntil([&] {
         return session.itemsNamed("templatesButtonTitle").empty() &&
-               sendBarItem(session, "templatesButton", window).has_value();
+               sendBarItem(session, "templatesButton", window).has_value() &&
+               sendBarItem(session, "discardButton", window).has_value();
     })) << session.logFile();
     EXPECT_EQ(texts(session, "reminderChipLabel"), Texts{"3 days"});
     ASSERT_EQ(texts(session, "sendLaterChipLabel").size(), 1u);

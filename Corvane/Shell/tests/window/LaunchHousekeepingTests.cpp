@@ -42,5 +42,22 @@ TEST(LaunchHousekeeping, TheMailCacheIsNarrowedToOwnerOnlyAndTaggedAsACache) {
     }));
 }
 
+// The views are compiled into the program: a first start, its cache folder empty, compiles none of
+// them as it loads them, so it leaves none compiled in the cache folder (it compiled about a hundred
+// before the main window's first frame).
+TEST(LaunchHousekeeping, AFirstStartCompilesNoViewsIntoTheCacheFolder) {
+    ViewTestSession session(AppDesktop::options(ViewTestSession::Display::offscreen, "launch-compiled-views"));
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    // The welcome window over the main one, whose reader column is built after its first frame.
+    ASSERT_TRUE(session.waitUntil([&] {
+        return !session.itemsNamed("forwardButton").empty() && !session.itemsNamed("emptyReaderView").empty();
+    })) << session.logFile();
+    int compiled = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(session.home() / "cache"))
+        compiled += entry.path().extension() == ".qmlc";
+    EXPECT_EQ(compiled, 0) << "views compiled at run time";
+}
+
 }  // namespace
 }  // namespace corvane

@@ -53,7 +53,7 @@ struct LockTestPam {
     LockTestPam& operator=(const LockTestPam&) = delete;
 };
 
-// The app with its welcome window seen, in the given appearance; with `pam`, the lock's password
+// The app with its welcome window seen, in the given appearance (empty: none stored); with `pam`, the lock's password
 // check reads that PAM service instead of the system's.
 std::unique_ptr<ViewTestSession> startSettingsApp(const std::string& name, const std::string& appearance,
                                                   const LockTestPam* pam = nullptr) {
@@ -61,8 +61,9 @@ std::unique_ptr<ViewTestSession> startSettingsApp(const std::string& name, const
     if (pam) o.environment.push_back({"CORVANE_TEST_PAM_CONFDIR", pam->folder.string()});
     auto session = std::make_unique<ViewTestSession>(o);
     std::filesystem::create_directories(session->configHome() / "Corvane");
-    std::ofstream(session->configHome() / "Corvane" / "Defaults.json")
-        << nlohmann::json{{"corvane.onboardingShown", true}, {"tandrel.appearance", appearance}}.dump();
+    nlohmann::json defaults{{"corvane.onboardingShown", true}};
+    if (!appearance.empty()) defaults["tandrel.appearance"] = appearance;
+    std::ofstream(session->configHome() / "Corvane" / "Defaults.json") << defaults.dump();
     return session;
 }
 
@@ -275,6 +276,21 @@ TEST(SettingsPanes, AThemeIsChosenWithTheKeyboard) {
                                   std::filesystem::path(session->logFile()).parent_path());
 }
 
+// The screenshot tool's capture of `window` into `folder`, with the request's `extra` members.
+nlohmann::json captureWindow(ViewTestSession& session, int window, const std::filesystem::path& folder,
+                             const nlohmann::json& extra) {
+    nlohmann::json request{{"cmd", "snapshot"}, {"window", window}, {"folder", folder.string()},
+                           {"theme", "Corvane.Kit/Theme"}};
+    request.update(extra);
+    return session.request(request);
+}
+
+// How light a captured settings window is, near its bottom right (the pane's background).
+double capturedLightness(const std::filesystem::path& file) {
+    const QImage image(QString::fromStdString(file.string()));
+    return image.pixelColor(image.width() * 3 / 4, image.height() - 8).lightnessF();
+}
+
 // The screenshot tool's themed capture: the window once under a dark-only theme, dark, while the
 // person's stored theme stays as it was, and the window's own look comes back afterwards.
 TEST(SettingsPanes, TheScreenshotToolCapturesAWindowUnderAnotherTheme) {
@@ -285,17 +301,8 @@ TEST(SettingsPanes, TheScreenshotToolCapturesAWindowUnderAnotherTheme) {
     const int settings = openSettingsWindow(*session);
     ASSERT_GE(settings, 0) << session->logFile();
     const auto folder = std::filesystem::path(session->logFile()).parent_path();
-    const auto capture = [&](const nlohmann::json& extra) {
-        nlohmann::json request{{"cmd", "snapshot"}, {"window", settings}, {"folder", folder.string()},
-                               {"theme", "Corvane.Kit/Theme"}};
-        request.update(extra);
-        return session->request(request);
-    };
-    const auto brightness = [](const std::filesystem::path& file) {
-        const QImage image(QString::fromStdString(file.string()));
-        const QColor pixel = image.pixelColor(image.width() * 3 / 4, image.height() - 8);
-        return pixel.lightnessF();
-    };
+    const auto capture = [&](const nlohmann::json& extra) { return captureWindow(*session, settings, folder, extra); };
+    const auto brightness = capturedLightness;
 
     const auto nord = capture({{"name", "settings-nord"}, {"themeID", "nord"}});
     ASSERT_TRUE(nord.value("ok", false)) << nord.dump();
@@ -307,6 +314,24 @@ TEST(SettingsPanes, TheScreenshotToolCapturesAWindowUnderAnotherTheme) {
     const auto plain = capture({{"name", "settings-after"}});
     ASSERT_TRUE(plain.value("ok", false)) << plain.dump();
     EXPECT_GT(brightness(folder / "settings-after-light.png"), 0.7);
+}
+
+// The screenshot tool's light and dark pair draws the window in each appearance without storing
+// either: the person who never chose an appearance still has none stored afterwards.
+TEST(SettingsPanes, TheScreenshotToolsLightAndDarkPairStoresNoAppearance) {
+    auto session = startSettingsApp("pair-capture", "");
+    const auto failed = session->start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session->waitUntil([&] { return windowIndex(*session, "Corvane") >= 0; })) << session->logFile();
+    const int settings = openSettingsWindow(*session);
+    ASSERT_GE(settings, 0) << session->logFile();
+    const auto folder = std::filesystem::path(session->logFile()).parent_path();
+    const auto pair = captureWindow(*session, settings, folder, {{"name", "settings-pair"}});
+    ASSERT_TRUE(pair.value("ok", false)) << pair.dump();
+    ASSERT_EQ(pair.value("files", nlohmann::json::array()).size(), 2u) << pair.dump();
+    EXPECT_GT(capturedLightness(folder / "settings-pair-light.png"), 0.7);
+    EXPECT_LT(capturedLightness(folder / "settings-pair-dark.png"), 0.3);
+    EXPECT_FALSE(storedDefaults(*session).contains("tandrel.appearance")) << storedDefaults(*session).dump();
 }
 
 TEST(SettingsPanes, EscapeAndTheCloseKeysCloseTheWindow) {
@@ -622,12 +647,11 @@ TEST_P(SettingsSearchResults, EveryResultLandsOnARowThatLightsUp) {
     ASSERT_FALSE(failed) << *failed;
     ASSERT_TRUE(session->waitUntil([&] { return mainWindow(*session) >= 0; })) << session->logFile();
     ASSERT_GE(openSettingsWindow(*session), 0) << session->logFile();
-    // Appearance opens its pane without a light; the shortcuts pane lands on its preset choice;
-    // without a profile there is no profile row to light, and the pane opens on its empty list;
-    // before any rule acted there is no activity to show, and the Rules pane opens.
+    // Appearance opens its pane without a light; without a profile there is no profile row to
+    // light, and the pane opens on its empty list; before any rule acted there is no activity to
+    // show, and the Rules pane opens.
     const std::vector<std::pair<std::string, std::string>> landsOnPaneOnly{
         {"appearance", "settingAnchor_menuBar"},
-        {"shortcutPreset", "shortcutPreset"},
         {"ruleActivity", "addRuleButton"},
         {"profiles", "profilesEmpty"},
         {"profileQuietHours", "profilesEmpty"}};
