@@ -92,9 +92,10 @@ void CommandPalette::follow() {
     if (nowShown && !wasShown_) restart();
     wasShown_ = nowShown;
     entries_ = nowShown ? entries() : std::vector<Entry>{};
-    catalogue_.clear();
-    catalogue_.reserve(entries_.size());
-    for (const auto& entry : entries_) catalogue_.push_back(entry.item);
+    std::vector<CommandItem> items;
+    items.reserve(entries_.size());
+    for (const auto& entry : entries_) items.push_back(entry.item);
+    catalogue_ = CommandCatalogue(std::move(items));
     rank();
     Q_EMIT changed();
 }
