@@ -32,8 +32,8 @@ PaletteCard {
         Layout.preferredHeight: Math.min(contentHeight + 8, 360)
         visible: count > 0
         clip: true
-        // Rows that a keystroke drops wait in the pool for the next one that brings rows back,
-        // rather than being built again.
+        // Only the rows in sight are built and rebound on a keystroke; rows one takes out of sight
+        // wait in the pool for the next one that brings rows back, rather than being built again.
         reuseItems: true
         cacheBuffer: 0
         model: commandPalette.rowModel
@@ -64,7 +64,7 @@ PaletteCard {
             required property string symbol
             required property string header
             width: list.width
-            Label {
+            Text {
                 objectName: "commandSection"
                 textFormat: Text.PlainText
                 visible: entry.header.length > 0
@@ -110,8 +110,8 @@ PaletteCard {
                     ColumnLayout {
                         spacing: 0
                         Layout.fillWidth: true
-                        Label { textFormat: Text.PlainText; text: entry.title; font: Theme.font("body"); color: Theme.colors.ink; elide: Text.ElideRight; Layout.fillWidth: true }
-                        Label {
+                        Text { textFormat: Text.PlainText; text: entry.title; font: Theme.font("body"); color: Theme.colors.ink; elide: Text.ElideRight; Layout.fillWidth: true }
+                        Text {
                             textFormat: Text.PlainText
                             visible: entry.subtitle.length > 0
                             text: entry.subtitle
