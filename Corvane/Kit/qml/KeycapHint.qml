@@ -10,9 +10,6 @@ Row {
     property var keys: []
     property bool isSequence: false
     property string text
-    // At least this many caps stay built, those past the keys hidden: a list whose rows' shortcuts
-    // change on every keystroke rebinds its caps instead of building them again.
-    property int slots: 0
     readonly property var caps: text.length > 0 ? Blocks.keysFromText(text) : keys
 
     spacing: isSequence ? 4 : 2
@@ -21,11 +18,10 @@ Row {
 
     Repeater {
         // By count: a new text of as many keys rebinds the caps instead of building them again.
-        model: Math.max(hint.caps.length, hint.slots)
+        model: hint.caps.length
         Rectangle {
             required property int index
             readonly property string modelData: hint.caps[index] ?? ""
-            visible: index < hint.caps.length
             readonly property real padding: Blocks.keycapPadding(modelData)
             objectName: "keycap"
             width: Math.max(18, capText.implicitWidth + 2 * padding)

@@ -30,12 +30,10 @@ PaletteCard {
         objectName: "commandPaletteList"
         Layout.fillWidth: true
         Layout.preferredHeight: Math.min(contentHeight + 8, 360)
-        // The model's blank slots past the ranking's rows keep the rows in sight built while
-        // typing: a keystroke rebinds them and hides those it leaves empty.
-        visible: commandPalette.rowModel.count > 0
+        visible: count > 0
         clip: true
-        // Only the rows in sight are built and rebound on a keystroke; rows scrolled out of sight
-        // wait in the pool for the next ones scrolled in.
+        // Only the rows in sight are built and rebound on a keystroke; rows one takes out of sight
+        // wait in the pool for the next one that brings rows back, rather than being built again.
         reuseItems: true
         cacheBuffer: 0
         model: commandPalette.rowModel
@@ -80,7 +78,6 @@ PaletteCard {
             }
             Item {
                 objectName: "commandRow_" + entry.rowID
-                visible: entry.rowID.length > 0
                 width: parent.width
                 height: rowContent.implicitHeight + 12
                 Accessible.role: Accessible.Button
@@ -127,7 +124,6 @@ PaletteCard {
                     KeycapHint {
                         visible: entry.shortcut.length > 0
                         text: entry.shortcut
-                        slots: 4
                         isSequence: entry.shortcut.indexOf(" ") >= 0
                     }
                 }
@@ -137,7 +133,7 @@ PaletteCard {
     }
     Label {
         textFormat: Text.PlainText
-        visible: commandPalette.rowModel.count === 0
+        visible: list.count === 0
         Layout.fillWidth: true
         padding: 16
         text: commandPalette.emptyText

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
 #include <utility>
 
 namespace corvane {
@@ -26,8 +25,6 @@ constexpr std::array<std::pair<int, QString PaletteRow::*>, 8> kPaletteFields{{
 }  // namespace
 
 void PaletteRowsModel::setRows(std::vector<PaletteRow> rows) {
-    const auto filled = rows.size();
-    if (rows.size() < slotCount) rows.resize(slotCount);
     const auto before = rows_.size();
     const auto after = rows.size();
     if (after < before) {
@@ -48,15 +45,11 @@ void PaletteRowsModel::setRows(std::vector<PaletteRow> rows) {
         for (std::size_t i = before; i < after; ++i) rows_.push_back(std::move(rows[i]));
         endInsertRows();
     }
-    if (filled != count_) {
-        count_ = filled;
-        Q_EMIT countChanged();
-    }
 }
 
 QVariantList PaletteRowsModel::rowMaps() const {
     QVariantList maps;
-    for (const auto& row : std::span(rows_).first(count_))
+    for (const auto& row : rows_)
         maps.append(QVariantMap{{QStringLiteral("id"), row.id},
                                 {QStringLiteral("title"), row.title},
                                 {QStringLiteral("subtitle"), row.subtitle},
