@@ -1,21 +1,31 @@
-// The command palette over its whole catalogue: a selected message, two accounts with 60 folders
-// each, so every family of commands is offered (the selection's, its sender's, places, tabs,
-// accounts, 120 folders, the app's switches). One keystroke (the field's text handed to the
-// palette, as the field does) to the window's next frame with the ranked rows repainted, in the
-// main thread's processor time (target 5 ms); "archive" typed and taken back letter by letter,
-// the median of each round's keystrokes.
-#include <benchmark/benchmark.h>
-
-#include <asio/thread_pool.hpp>
-
+// The command palette over its whole catalogue: a selected message, two accounts with 241 folders
+// each (a catalogue of about 524 entries), so every family of commands is offered (the
+// selection's, its sender's, places, tabs, accounts, the folders, the app's switches). One
+// keystroke (the field's text handed to the palette, as the field does) to the window's next frame
+// with the ranked rows repainted, in the main thread's processor time (target: 5 ms at the 95th
+// percentile); "archive" typed and taken back letter by letter, three times per app after one
+// unmeasured pass. Each round is a process of its own; the figures are the median and the 95th
+// percentile of every keystroke of every round, and the part of it spent in the palette's own
+// call (ranking the catalogue and handing the rows to the view, which rebinds the rows shown).
+//
+//   bench_command_palette [rounds] [reference program] [--load N]
+// With a reference (this bench built against main, say), both run each round, taking turns at
+// going first. --load N keeps N threads busy for the whole run, so both see the same load.
 #include <pthread.h>
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <asio/thread_pool.hpp>
 
 #include <QDBusConnection>
 #include <QDeadlineTimer>
@@ -27,6 +37,7 @@
 #include <QQuickWindow>
 
 #include "BenchAppStore.h"
+#include "BenchMedian.h"
 #include "Kit/core/TandrelThemeStore.h"
 #include "Kit/qt/DesktopAppearance.h"
 #include "Kit/qt/KitTheme.h"
@@ -41,10 +52,12 @@
 namespace corvane {
 namespace {
 
-double paletteThreadSeconds() {
+constexpr int foldersPerAccount = 241;
+
+double threadMilliseconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 void pumpPalette(int ms) {
@@ -52,14 +65,11 @@ void pumpPalette(int ms) {
     while (!until.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-void BM_PaletteKeystrokeToRepaintedRows(benchmark::State& state) {
-    static int argc = 1;
-    static char name[] = "bench_command_palette";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QGuiApplication(argc, argv);
-    }
+// One app's round: prints "catalogue N", then "keystroke <to the frame ms> <in the call ms> <the text>"
+// per measured keystroke.
+int measureRound(int argc, char** argv, int measuredPasses) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QObject receiver;
     QtMainContext main(&receiver);
     asio::thread_pool background(2);
@@ -73,6 +83,7 @@ void BM_PaletteKeystrokeToRepaintedRows(benchmark::State& state) {
         account.smtp = ServerSettings{"127.0.0.1", 1, ConnectionSecurity::tls};
         accounts.push_back(account);
     }
+    int status = 0;
     {
         auto store = bench::makeAppStore(root, accounts, "secret", main.get_executor(), background.get_executor());
         pumpPalette(200);
@@ -81,7 +92,7 @@ void BM_PaletteKeystrokeToRepaintedRows(benchmark::State& state) {
                                          Mailbox("Archive", "/", {}, SpecialUse::archive, 0, 0),
                                          Mailbox("Junk", "/", {}, SpecialUse::junk, 0, 0),
                                          Mailbox("Trash", "/", {}, SpecialUse::trash, 0, 0)};
-            for (int i = 0; i < 56; ++i)
+            for (int i = 0; i < foldersPerAccount - 4; ++i)
                 folders.emplace_back("Projects/Client " + std::to_string(i), "/", std::vector<std::string>{},
                                      std::nullopt, 0, 10);
             store->setMailboxes(account.id, folders);
@@ -115,39 +126,37 @@ void BM_PaletteKeystrokeToRepaintedRows(benchmark::State& state) {
         std::unique_ptr<QObject> built(component.create());
         auto* view = qobject_cast<QQuickItem*>(built.get());
         if (!view) {
-            state.SkipWithError(component.errorString().toStdString().c_str());
-            return;
+            std::fprintf(stderr, "%s\n", component.errorString().toUtf8().constData());
+            status = 1;
+        } else {
+            view->setParentItem(window.contentItem());
+            window.show();
+            pumpPalette(400);
+            int swaps = 0;
+            const auto connection = QObject::connect(
+                &window, &QQuickWindow::frameSwapped, &window, [&] { ++swaps; }, Qt::QueuedConnection);
+            std::printf("catalogue %zu\n", palette.entries().size());
+            const std::string word = "archive";
+            std::vector<std::string> texts;
+            for (std::size_t i = 1; i <= word.size(); ++i) texts.push_back(word.substr(0, i));
+            for (std::size_t i = word.size(); i-- > 0;) texts.push_back(word.substr(0, i));
+            for (int pass = 0; pass <= measuredPasses; ++pass)
+                for (const auto& text : texts) {
+                    pumpPalette(30);
+                    const int before = swaps;
+                    const double started = threadMilliseconds();
+                    palette.setQuery(QString::fromStdString(text));
+                    const double called = threadMilliseconds();
+                    QDeadlineTimer limit(2000);
+                    while (swaps == before && !limit.hasExpired())
+                        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                    if (pass > 0)
+                        std::printf("keystroke %.3f %.3f \"%s\"\n", threadMilliseconds() - started, called - started,
+                                    text.c_str());
+                }
+            QObject::disconnect(connection);
+            window.close();
         }
-        view->setParentItem(window.contentItem());
-        window.show();
-        pumpPalette(400);
-        int swaps = 0;
-        const auto connection = QObject::connect(
-            &window, &QQuickWindow::frameSwapped, &window, [&] { ++swaps; }, Qt::QueuedConnection);
-        state.counters["catalogue"] = static_cast<double>(palette.entries().size());
-        const std::string word = "archive";
-        std::vector<std::string> texts;
-        for (std::size_t i = 1; i <= word.size(); ++i) texts.push_back(word.substr(0, i));
-        for (std::size_t i = word.size(); i-- > 0;) texts.push_back(word.substr(0, i));
-        std::vector<double> times;
-        for (auto _ : state) {
-            times.clear();
-            for (const auto& text : texts) {
-                pumpPalette(30);
-                const int before = swaps;
-                const double started = paletteThreadSeconds();
-                palette.setQuery(QString::fromStdString(text));
-                QDeadlineTimer limit(2000);
-                while (swaps == before && !limit.hasExpired())
-                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-                times.push_back((paletteThreadSeconds() - started) * 1000);
-            }
-            std::ranges::sort(times);
-            state.SetIterationTime(times[times.size() / 2] / 1000);
-            state.counters["p95_ms"] = times[times.size() * 95 / 100];
-        }
-        QObject::disconnect(connection);
-        window.close();
         built.reset();
         store.reset();
     }
@@ -156,15 +165,93 @@ void BM_PaletteKeystrokeToRepaintedRows(benchmark::State& state) {
     main.close();
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
+    std::fflush(stdout);
+    return status;
 }
-BENCHMARK(BM_PaletteKeystrokeToRepaintedRows)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+
+struct Side {
+    std::string name;
+    std::string program;
+    std::vector<double> keystrokes;
+    std::vector<double> calls;
+    std::vector<double> roundMedians;
+    std::string catalogue;
+};
+
+double percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) return 0;
+    std::ranges::sort(values);
+    return values[std::min(values.size() - 1, static_cast<std::size_t>(fraction * static_cast<double>(values.size())))];
+}
+
+bool runRound(Side& side) {
+    const std::string command = "'" + side.program + "' --round";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return false;
+    std::vector<double> round;
+    char line[256];
+    while (std::fgets(line, sizeof line, pipe)) {
+        double toFrame = 0;
+        double inCall = 0;
+        unsigned long entries = 0;
+        if (std::sscanf(line, "keystroke %lf %lf", &toFrame, &inCall) == 2) {
+            round.push_back(toFrame);
+            side.calls.push_back(inCall);
+        } else if (std::sscanf(line, "catalogue %lu", &entries) == 1) {
+            side.catalogue = std::to_string(entries);
+        }
+    }
+    const int status = pclose(pipe);
+    if (status != 0 || round.empty()) {
+        std::fprintf(stderr, "%s: a round failed (status %d)\n", side.name.c_str(), status);
+        return false;
+    }
+    side.keystrokes.insert(side.keystrokes.end(), round.begin(), round.end());
+    side.roundMedians.push_back(bench::median(round));
+    return true;
+}
 
 }  // namespace
 }  // namespace corvane
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    using namespace corvane;
+    // A round of its own, with the number of measured passes (3 unless told: more to profile it).
+    if (argc > 1 && std::strcmp(argv[1], "--round") == 0)
+        return measureRound(argc, argv, argc > 2 ? std::max(1, std::atoi(argv[2])) : 3);
+    std::vector<std::string> positional;
+    int load = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--load") == 0 && i + 1 < argc)
+            load = std::max(0, std::atoi(argv[++i]));
+        else
+            positional.emplace_back(argv[i]);
+    }
+    const int rounds = !positional.empty() ? std::max(1, std::atoi(positional[0].c_str())) : 5;
+    std::vector<Side> sides;
+    sides.push_back({"this build", std::filesystem::canonical("/proc/self/exe").string(), {}, {}, {}, {}});
+    if (positional.size() > 1) sides.push_back({"reference", positional[1], {}, {}, {}, {}});
+    std::atomic<bool> busy{true};
+    std::vector<std::thread> loaders;
+    for (int i = 0; i < load; ++i)
+        loaders.emplace_back([&busy] {
+            while (busy.load(std::memory_order_relaxed)) {
+            }
+        });
+    bool ok = true;
+    for (int round = 0; round < rounds && ok; ++round)
+        for (std::size_t i = 0; i < sides.size() && ok; ++i)
+            ok = runRound(sides[(i + static_cast<std::size_t>(round)) % sides.size()]);
+    busy = false;
+    for (auto& loader : loaders) loader.join();
+    if (!ok) return 1;
+    for (const auto& side : sides)
+        std::printf("%s, %d rounds, %zu keystrokes over %s entries, %d busy threads: keystroke to the repainted "
+                    "rows median %.2f ms, p95 %.2f ms (target 5), worst %.2f ms; in the palette's call median %.2f "
+                    "ms, p95 %.2f ms; median of the rounds' medians %.2f ms\n",
+                    side.name.c_str(), rounds, side.keystrokes.size(), side.catalogue.c_str(), load,
+                    bench::median(side.keystrokes), percentile(side.keystrokes, 0.95),
+                    *std::ranges::max_element(side.keystrokes), bench::median(side.calls),
+                    percentile(side.calls, 0.95), bench::median(side.roundMedians));
+    return 0;
+}

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "Support/CharacterWalk.h"
-#include "Support/Text.h"
 
 namespace corvane::CommandSearch {
 
@@ -17,65 +16,67 @@ std::vector<std::string_view> characters(std::string_view text) {
     return out;
 }
 
-// Case- and diacritic-insensitive, without a locale, then trimmed of space separators and tabs
-// (line breaks stay).
-std::string normalized(std::string_view text) {
-    return std::string(text::trimWhitespace(text::foldedForSearch(text)));
+std::optional<int> baseScore(const CommandCatalogue::Field& field, std::string_view query) {
+    const std::string_view folded = field.folded;
+    if (folded == query) return 100;
+    if (folded.starts_with(query)) return 90;
+    if (std::any_of(field.words.begin(), field.words.end(),
+                    [&](const std::string& w) { return std::string_view(w).starts_with(query); }))
+        return 75;
+    if (folded.find(query) != std::string_view::npos) return 55;
+    if (field.words.size() >= 2 && std::string_view(field.initials).starts_with(query)) return 50;
+    if (isSubsequence(query, folded)) return 30;
+    return std::nullopt;
 }
 
-std::vector<std::string_view> words(std::string_view field) { return text::nonEmptyPieces(field, ' '); }
-
-std::optional<int> baseScore(std::string_view field, std::string_view query) {
-    if (field == query) return 100;
-    if (field.starts_with(query)) return 90;
-    const std::vector<std::string_view> pieces = words(field);
-    if (std::any_of(pieces.begin(), pieces.end(), [&](std::string_view w) { return w.starts_with(query); }))
-        return 75;
-    if (field.find(query) != std::string_view::npos) return 55;
-    if (pieces.size() >= 2) {
-        std::string initials;
-        for (const std::string_view w : pieces) initials += characters(w).front();
-        if (initials.starts_with(query)) return 50;
+// The score of a query already folded and not empty.
+std::optional<int> foldedScore(std::string_view q, const std::vector<CommandCatalogue::Field>& fields) {
+    std::optional<int> best;
+    for (const auto& field : fields) {
+        const auto base = baseScore(field, q);
+        if (!base) continue;
+        const int s = field.isTitle ? *base : *base - 5;
+        if (!best || s > *best) best = s;
     }
-    if (isSubsequence(query, field)) return 30;
-    return std::nullopt;
+    return best;
 }
 
 }  // namespace
 
 std::optional<int> score(std::string_view query, const CommandItem& item) {
-    const std::string q = normalized(query);
+    const std::string q = CommandCatalogue::folded(query);
     if (q.empty()) return 0;
-    std::optional<int> best;
-    const auto consider = [&](std::string_view field, bool isTitle) {
-        if (field.empty()) return;
-        const auto base = baseScore(normalized(field), q);
-        if (!base) return;
-        const int s = isTitle ? *base : *base - 5;
-        if (!best || s > *best) best = s;
-    };
-    consider(item.title, true);
-    for (const std::string& keyword : item.keywords) consider(keyword, false);
-    consider(item.subtitle.value_or(""), false);
-    return best;
+    return foldedScore(q, CommandCatalogue::fieldsOf(item));
 }
 
-std::vector<CommandItem> search(std::string_view query, const std::vector<CommandItem>& catalogue,
-                                std::size_t limit) {
+std::vector<CommandItem> search(std::string_view query, const CommandCatalogue& catalogue, std::size_t limit) {
     struct Hit {
         int score;
         std::size_t position;
     };
+    const std::string q = CommandCatalogue::folded(query);
+    const auto& items = catalogue.items();
     std::vector<Hit> hits;
-    for (std::size_t i = 0; i < catalogue.size(); ++i)
-        if (auto s = score(query, catalogue[i])) hits.push_back({*s, i});
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (auto s = q.empty() ? std::optional<int>(0) : foldedScore(q, catalogue.fields(i))) hits.push_back({*s, i});
     std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.score > b.score; });
     std::vector<CommandItem> out;
-    for (std::size_t i = 0; i < hits.size() && i < limit; ++i) out.push_back(catalogue[hits[i].position]);
+    for (std::size_t i = 0; i < hits.size() && i < limit; ++i) out.push_back(items[hits[i].position]);
     return out;
 }
 
 bool isSubsequence(std::string_view query, std::string_view target) {
+    // Where every byte is a character of its own (nearly every command), bytes are compared.
+    if (detail::eachByteIsACharacter(query) && detail::eachByteIsACharacter(target)) {
+        std::size_t next = 0;
+        for (const char c : query) {
+            if (c == ' ') continue;
+            next = target.find(c, next);
+            if (next == std::string_view::npos) return false;
+            ++next;
+        }
+        return true;
+    }
     const std::vector<std::string_view> wanted = characters(query);
     const std::vector<std::string_view> available = characters(target);
     std::size_t next = 0;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "MessageList/CommandCatalogue.h"
 #include "MessageList/CommandItem.h"
 
 namespace corvane::CommandSearch {
@@ -17,8 +18,7 @@ namespace corvane::CommandSearch {
 std::optional<int> score(std::string_view query, const CommandItem& item);
 
 // The matching items best first, equal scores in catalogue order, at most `limit` of them.
-std::vector<CommandItem> search(std::string_view query, const std::vector<CommandItem>& catalogue,
-                                std::size_t limit);
+std::vector<CommandItem> search(std::string_view query, const CommandCatalogue& catalogue, std::size_t limit);
 
 // True when every character of the query other than a space occurs in the target in the same
 // order, not necessarily adjacent (characters compared exactly, as grapheme clusters); true for

@@ -17,9 +17,11 @@ Row {
     Accessible.name: Blocks.keycapLabel(caps, isSequence)
 
     Repeater {
-        model: hint.caps
+        // By count: a new text of as many keys rebinds the caps instead of building them again.
+        model: hint.caps.length
         Rectangle {
-            required property string modelData
+            required property int index
+            readonly property string modelData: hint.caps[index] ?? ""
             readonly property real padding: Blocks.keycapPadding(modelData)
             objectName: "keycap"
             width: Math.max(18, capText.implicitWidth + 2 * padding)

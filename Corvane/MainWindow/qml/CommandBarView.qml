@@ -34,6 +34,10 @@ PaletteCard {
         Layout.preferredHeight: Math.min(contentHeight + 8, 360)
         visible: count > 0
         clip: true
+        // Only the rows in sight are built and rebound on a keystroke; rows one takes out of sight
+        // wait in the pool for the next one that brings rows back, rather than being built again.
+        reuseItems: true
+        cacheBuffer: 0
         model: commandPalette.rowModel
         currentIndex: commandPalette.index
         highlightFollowsCurrentItem: false
@@ -41,15 +45,22 @@ PaletteCard {
         ScrollBar.vertical: ScrollBar {}
         delegate: Column {
             id: entry
-            required property var rowData
             required property int index
-            readonly property var modelData: rowData
+            // The row's texts, each a role of its own: a keystroke rebinds only those that changed.
+            required property string rowID
+            required property string title
+            required property string subtitle
+            required property string spoken
+            required property string shortcut
+            required property string spokenShortcut
+            required property string symbol
+            required property string header
             width: list.width
-            Label {
+            Text {
                 objectName: "commandSection"
                 textFormat: Text.PlainText
-                visible: entry.modelData.header.length > 0
-                text: entry.modelData.header
+                visible: entry.header.length > 0
+                text: entry.header
                 font: Theme.font("sectionLabel")
                 color: Theme.colors.inkFaint
                 leftPadding: 16
@@ -58,13 +69,13 @@ PaletteCard {
                 Accessible.role: Accessible.Heading
             }
             Item {
-                objectName: "commandRow_" + entry.modelData.id
+                objectName: "commandRow_" + entry.rowID
                 width: parent.width
                 height: rowContent.implicitHeight + 12
                 Accessible.role: Accessible.Button
-                Accessible.name: entry.modelData.spoken
+                Accessible.name: entry.spoken
                 // The keys, spoken: "Shortcut: Ctrl Shift R".
-                Accessible.description: entry.modelData.spokenShortcut
+                Accessible.description: entry.spokenShortcut
                 Accessible.selected: entry.index === commandPalette.index
                 RowHighlight {
                     anchors.fill: parent
@@ -84,18 +95,18 @@ PaletteCard {
                     KitSymbol {
                         Layout.preferredWidth: size
                         Layout.preferredHeight: size
-                        symbol: entry.modelData.symbol
+                        symbol: entry.symbol
                         size: 14
                         color: entry.index === commandPalette.index ? Theme.colors.accent : Theme.colors.inkSoft
                     }
                     ColumnLayout {
                         spacing: 0
                         Layout.fillWidth: true
-                        Label { textFormat: Text.PlainText; text: entry.modelData.title; font: Theme.font("body"); color: Theme.colors.ink; elide: Text.ElideRight; Layout.fillWidth: true }
-                        Label {
+                        Text { textFormat: Text.PlainText; text: entry.title; font: Theme.font("body"); color: Theme.colors.ink; elide: Text.ElideRight; Layout.fillWidth: true }
+                        Text {
                             textFormat: Text.PlainText
-                            visible: entry.modelData.subtitle.length > 0
-                            text: entry.modelData.subtitle
+                            visible: entry.subtitle.length > 0
+                            text: entry.subtitle
                             font: Theme.font("caption")
                             color: Theme.colors.inkFaint
                             elide: Text.ElideRight
@@ -103,9 +114,9 @@ PaletteCard {
                         }
                     }
                     KeycapHint {
-                        visible: entry.modelData.shortcut.length > 0
-                        text: entry.modelData.shortcut
-                        isSequence: entry.modelData.shortcut.indexOf(" ") >= 0
+                        visible: entry.shortcut.length > 0
+                        text: entry.shortcut
+                        isSequence: entry.shortcut.indexOf(" ") >= 0
                     }
                 }
                 MouseArea { id: rowMouse; anchors.fill: parent; hoverEnabled: true; onClicked: commandPalette.choose(entry.index) }

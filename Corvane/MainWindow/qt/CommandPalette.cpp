@@ -92,6 +92,10 @@ void CommandPalette::follow() {
     if (nowShown && !wasShown_) restart();
     wasShown_ = nowShown;
     entries_ = nowShown ? entries() : std::vector<Entry>{};
+    std::vector<CommandItem> items;
+    items.reserve(entries_.size());
+    for (const auto& entry : entries_) items.push_back(entry.item);
+    catalogue_ = CommandCatalogue(std::move(items));
     rank();
     Q_EMIT changed();
 }
@@ -115,7 +119,8 @@ QString CommandPalette::spokenRow(int row) const {
 
 void CommandPalette::rank() {
     results_ = results();
-    QVariantList rows;
+    std::vector<PaletteRow> rows;
+    rows.reserve(results_.size());
     std::string previous;
     bool first = true;
     for (const auto& item : results_) {
@@ -123,17 +128,13 @@ void CommandPalette::rank() {
         const auto header = first || item.section != previous ? QString::fromStdString(item.section) : QString();
         previous = item.section;
         first = false;
-        const auto shortcut = QString::fromStdString(item.shortcut.value_or(""));
-        rows.append(QVariantMap{{"id", QString::fromStdString(item.id)},
-                                 {"title", QString::fromStdString(item.title)},
-                                 {"subtitle", QString::fromStdString(item.subtitle.value_or(""))},
-                                 {"spoken", paletteSpokenName(item)},
-                                 {"shortcut", shortcut},
-                                 {"spokenShortcut", spokenShortcut(shortcut)},
-                                 {"symbol", QString::fromStdString(item.symbol)},
-                                 {"header", header}});
+        auto shortcut = QString::fromStdString(item.shortcut.value_or(""));
+        auto spoken = spokenShortcut(shortcut);
+        rows.push_back({QString::fromStdString(item.id), QString::fromStdString(item.title),
+                        QString::fromStdString(item.subtitle.value_or("")), paletteSpokenName(item), std::move(shortcut),
+                        std::move(spoken), QString::fromStdString(item.symbol), header});
     }
-    rowModel_.setRows(rows);
+    rowModel_.setRows(std::move(rows));
 }
 
 bool CommandPalette::shown() const { return store_.requests().showCommandBar; }
@@ -395,10 +396,7 @@ QString CommandPalette::trimmedQuery() const { return paletteTrimmed(query_); }
 
 std::vector<CommandItem> CommandPalette::results() const {
     if (!shown()) return {};
-    std::vector<CommandItem> items;
-    items.reserve(entries_.size());
-    for (const auto& entry : entries_) items.push_back(entry.item);
-    auto ranked = CommandSearch::search(query_.toStdString(), items, rankedLimit);
+    auto ranked = CommandSearch::search(query_.toStdString(), catalogue_, rankedLimit);
     const auto trimmed = trimmedQuery();
     if (trimmed.isEmpty()) return ranked;
     const auto searchKey = keymaps_.displayKey(QStringLiteral("search"));
@@ -413,7 +411,7 @@ std::vector<CommandItem> CommandPalette::results() const {
     return ranked;
 }
 
-QVariantList CommandPalette::rows() const { return rowModel_.rows(); }
+QVariantList CommandPalette::rows() const { return rowModel_.rowMaps(); }
 
 QString CommandPalette::emptyText() const {
     return QStringLiteral("No command matches “") + query_ + QStringLiteral("”.");

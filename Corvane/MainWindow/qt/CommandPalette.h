@@ -12,6 +12,7 @@
 
 #include "MainWindow/qt/KeyboardPalette.h"
 #include "MainWindow/qt/PaletteRowsModel.h"
+#include "MessageList/CommandCatalogue.h"
 #include "MessageList/CommandItem.h"
 
 namespace corvane {
@@ -84,6 +85,8 @@ private:
     bool wasShown_ = false;
     // The catalogue as it stood at the last change of the store, and the rows for the typed text.
     std::vector<Entry> entries_;
+    // Their items, folded for the ranking on every keystroke.
+    CommandCatalogue catalogue_;
     std::vector<CommandItem> results_;
     PaletteRowsModel rowModel_;
 };

@@ -2,6 +2,14 @@
 
 namespace corvane {
 
+KeyboardPalette::KeyboardPalette(QObject* parent) : QObject(parent), toldIndex_(cursor_.index) {
+    connect(this, &KeyboardPalette::changed, this, [this] {
+        if (cursor_.index == toldIndex_) return;
+        toldIndex_ = cursor_.index;
+        Q_EMIT indexChanged();
+    });
+}
+
 void KeyboardPalette::setQuery(const QString& query) {
     if (query == query_) return;
     query_ = query;

@@ -11,9 +11,9 @@ namespace corvane {
 class KeyboardPalette : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
-    Q_PROPERTY(int index READ index NOTIFY changed)
+    Q_PROPERTY(int index READ index NOTIFY indexChanged)
 public:
-    using QObject::QObject;
+    explicit KeyboardPalette(QObject* parent = nullptr);
 
     QString query() const { return query_; }
     void setQuery(const QString& query);
@@ -28,6 +28,9 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // The highlighted row is another one, told with `changed`: on its own, so that what draws the
+    // highlight isn't looked at again on every keystroke that leaves it on the same row.
+    void indexChanged();
     // The arrow keys moved the highlight onto a row with this spoken name (none for a palette
     // without them): the view says it to assistive technology, the keys staying in the field.
     void moved(const QString& spoken);
@@ -43,6 +46,9 @@ protected:
 
     QString query_;
     PaletteCursor cursor_;
+
+private:
+    int toldIndex_ = 0;
 };
 
 }  // namespace corvane

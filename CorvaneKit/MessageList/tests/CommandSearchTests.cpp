@@ -52,10 +52,10 @@ TEST(CommandSearch, OrdersByScoreThenCatalogueOrder) {
         for (const auto& i : found) out += i.id;
         return out;
     };
-    EXPECT_EQ(ids(CommandSearch::search("archive", catalogue, 40)), "214");
-    EXPECT_EQ(ids(CommandSearch::search("archive", catalogue, 2)), "21");
-    EXPECT_EQ(ids(CommandSearch::search(" ", catalogue, 3)), "123");
-    EXPECT_EQ(ids(CommandSearch::search("", catalogue, 0)), "");
+    EXPECT_EQ(ids(CommandSearch::search("archive", CommandCatalogue(catalogue), 40)), "214");
+    EXPECT_EQ(ids(CommandSearch::search("archive", CommandCatalogue(catalogue), 2)), "21");
+    EXPECT_EQ(ids(CommandSearch::search(" ", CommandCatalogue(catalogue), 3)), "123");
+    EXPECT_EQ(ids(CommandSearch::search("", CommandCatalogue(catalogue), 0)), "");
 }
 
 }  // namespace
