@@ -35,10 +35,13 @@ Text {
         const root = announcer.Window.contentItem
         if (root && parent !== root) parent = root
     }
-    Component.onCompleted: adopt()
+    // A turn later: an item taken from its parent while that parent is still being completed
+    // leaves the parent's Tab chain stuck (Tab from the field beside it went nowhere).
+    function adoptLater() { Qt.callLater(function() { if (announcer) announcer.adopt() }) }
+    Component.onCompleted: adoptLater()
     // Hidden before it goes: an item taken down while shown shows once more, nameless, on its way.
     Component.onDestruction: visible = false
-    Window.onContentItemChanged: adopt()
+    Window.onContentItemChanged: adoptLater()
     function show() {
         pending = false
         adopt()

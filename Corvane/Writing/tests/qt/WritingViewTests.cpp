@@ -56,6 +56,9 @@ protected:
             file.close();
             qmlRegisterType(QUrl::fromLocalFile(path), "Corvane.Kit", 1, 0, name);
         }
+        // The kit's announcer itself: it takes part in the fields' Tab chains.
+        qmlRegisterType(QUrl::fromLocalFile(QStringLiteral(CORVANE_FIXTURES_DIR "/../../Corvane/Kit/qml/Announcer.qml")),
+                        "Corvane.Kit", 1, 0, "Announcer");
     }
 
     QQuickItem* load(const char* view) {
