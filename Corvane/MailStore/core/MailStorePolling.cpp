@@ -37,8 +37,9 @@ void MailStore::pollRound() {
         request.folderLists = true;
         syncJobs(std::move(request));
     }
-    if (selectedMailbox_ && !isUnifiedInboxSelected() && !idlingRefs_.contains(*selectedMailbox_) &&
-        !isInbox(*selectedMailbox_))
+    // A selected inbox gets no scheduled job above (its own path refreshes it), so one without
+    // IDLE is refreshed here, or the inbox on screen would never see new mail.
+    if (selectedMailbox_ && !isUnifiedInboxSelected() && !idlingRefs_.contains(*selectedMailbox_))
         refreshSelected();
 }
 

@@ -127,6 +127,23 @@ TEST_F(MailStoreWatching, TheFirstPollComesAfterFourToSixMinutesAndSkipsIdlingIn
     EXPECT_EQ(syncCalls(*second).size(), 2u);
 }
 
+// A server without IDLE: the inbox on screen is kept current by the poll alone, like any other
+// selected folder, and gets one refresh a pass (its scheduled inbox job gives way to it).
+TEST_F(MailStoreWatching, APollRefreshesTheSelectedInboxOfAServerWithoutIdle) {
+    random = 0.0;
+    startWith(1);
+    const MailboxRef inbox{accounts[0].id, "INBOX"};
+    store->setSelectedMailbox(inbox);
+    settle();
+    watcherOf(inbox)->callbacks.onState(MailboxWatcher::Unsupported{});
+    const auto session = sessionOf(accounts[0].id);
+    ASSERT_TRUE(session);
+    session->calls.clear();
+    advance(std::chrono::seconds(240));
+    EXPECT_EQ(callsStarting(*session, "sync"), std::vector<std::string>{"sync INBOX"});
+    EXPECT_EQ(callsStarting(*session, "mailboxes").size(), 1u);
+}
+
 TEST_F(MailStoreWatching, GetNewMailClearsBackOffAndWakeStartsOver) {
     startWith(2);
     // A failed folder list backs the second account off for 15 s or more.
