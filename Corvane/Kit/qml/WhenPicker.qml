@@ -16,6 +16,11 @@ ColumnLayout {
 
     // Asked once the panel is on screen, so the first key goes into the field.
     function focusField() { field.forceActiveFocus() }
+    // A stepper's new value is said: a screen reader says nothing as a spin box's text changes.
+    function stepField(what, amount) {
+        root.picker.step(what, amount)
+        moveAnnouncer.say([root.picker.customDay, root.picker.customHour, root.picker.customMinute][what])
+    }
 
     TextField {
         id: field
@@ -152,8 +157,8 @@ ColumnLayout {
             spacing: 2
             Accessible.role: Accessible.StaticText
             Accessible.name: "Time, " + root.picker.customWords
-            WhenStepper { objectName: "whenDay"; text: root.picker.customDay; minimumWidth: 84; onStep: (amount) => root.picker.step(0, amount) }
-            WhenStepper { objectName: "whenHour"; text: root.picker.customHour; minimumWidth: 40; onStep: (amount) => root.picker.step(1, amount) }
+            WhenStepper { objectName: "whenDay"; fieldName: "Day"; text: root.picker.customDay; minimumWidth: 84; onStep: (amount) => root.stepField(0, amount) }
+            WhenStepper { objectName: "whenHour"; fieldName: "Hour"; text: root.picker.customHour; minimumWidth: 40; onStep: (amount) => root.stepField(1, amount) }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: ":"
@@ -161,7 +166,7 @@ ColumnLayout {
                 font.pixelSize: 13
                 color: Theme.colors.inkSoft
             }
-            WhenStepper { objectName: "whenMinute"; text: root.picker.customMinute; minimumWidth: 30; onStep: (amount) => root.picker.step(2, amount) }
+            WhenStepper { objectName: "whenMinute"; fieldName: "Minute"; text: root.picker.customMinute; minimumWidth: 30; onStep: (amount) => root.stepField(2, amount) }
         }
         Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
         Loader { sourceComponent: root.footer; visible: status === Loader.Ready }

@@ -1,6 +1,6 @@
 // One field of the moment picker's steppers: its text in a rounded box with a small up and down
 // arrow beside it; the arrows, the arrow keys and the wheel step it by one.
-// Usage: WhenStepper { text: model.customHour; onStep: (amount) => model.step(1, amount) }
+// Usage: WhenStepper { fieldName: "Hour"; text: model.customHour; onStep: (amount) => model.step(1, amount) }
 import QtQuick
 import QtQuick.Controls
 import Corvane.Kit
@@ -8,6 +8,8 @@ import Corvane.Kit
 FocusScope {
     id: stepper
     property string text
+    // What it sets, said with its value ("Hour, 9"): the picker draws no label beside it.
+    property string fieldName
     property int minimumWidth: 30
     signal step(int amount)
 
@@ -17,7 +19,7 @@ FocusScope {
     Keys.onUpPressed: stepper.step(1)
     Keys.onDownPressed: stepper.step(-1)
     Accessible.role: Accessible.SpinBox
-    Accessible.name: text
+    Accessible.name: fieldName.length > 0 ? fieldName + ", " + text : text
 
     Rectangle {
         id: box
@@ -47,7 +49,9 @@ FocusScope {
         anchors.left: box.right
         anchors.leftMargin: 2
         anchors.verticalCenter: parent.verticalCenter
-        QuietIconButton { objectName: "stepUp"; symbol: "chevron.up"; size: 12; onClicked: stepper.step(1) }
-        QuietIconButton { objectName: "stepDown"; symbol: "chevron.down"; size: 12; onClicked: stepper.step(-1) }
+        // For the pointer: from the keys, Up and Down on the field step it, as in any spin box,
+        // so Tab goes from field to field.
+        QuietIconButton { objectName: "stepUp"; symbol: "chevron.up"; size: 12; focusPolicy: Qt.NoFocus; Accessible.name: "Later"; onClicked: stepper.step(1) }
+        QuietIconButton { objectName: "stepDown"; symbol: "chevron.down"; size: 12; focusPolicy: Qt.NoFocus; Accessible.name: "Earlier"; onClicked: stepper.step(-1) }
     }
 }

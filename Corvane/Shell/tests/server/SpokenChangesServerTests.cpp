@@ -262,6 +262,19 @@ TEST(SpokenChanges, ToastsOnceAndEachHighlightAloneAfterAnyFocusChange) {
         spoken.key("Escape", OrcaSpeech::saying("subject "));
     }
 
+    // The snooze picker's steppers: each is said with what it sets, Tab goes from one to the
+    // next (their arrows are for the pointer), and Up says the new value.
+    const auto picker = spoken.key("h", OrcaSpeech::saying("Type when"));
+    ASSERT_TRUE(OrcaSpeech::saying("Type when")(picker)) << OrcaSpeech::shown(picker);
+    const auto day = spokenChangesReach(spoken, "Tab", "Day, ");
+    ASSERT_TRUE(OrcaSpeech::saying("Day, ")(day)) << OrcaSpeech::shown(day);
+    runSpokenSteps(spoken, {
+                               {"the hour", "Tab", OrcaSpeech::saying("Hour, ")},
+                               {"an hour later", "Up", OrcaSpeech::saying("notification ")},
+                               {"the minute", "Tab", OrcaSpeech::saying("Minute, ")},
+                           });
+    spoken.key("Escape", OrcaSpeech::saying("subject "));
+
     // A move's toast follows the list's speech as the list takes the keys back.
     const auto opened = spoken.key("v", OrcaSpeech::saying("to folder dialog"));
     ASSERT_TRUE(OrcaSpeech::saying("to folder dialog")(opened)) << OrcaSpeech::shown(opened);
