@@ -24,13 +24,13 @@
 #include <vector>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "../window/WindowQueries.h"
 #include "AtspiTree.h"
 #include "SignedInApp.h"
 #include "Support/Uuid.h"
 #include "mailserver/MailServerEnv.h"
+#include "mailserver/MaildirDrop.h"
 #include "viewtest/ViewTestSession.h"
 
 namespace corvane::testing {
@@ -46,12 +46,7 @@ constexpr const char* kDefaults = R"({"corvane.onboardingShown": true})";
 
 // A message with two attachments, as delivery leaves it in the user's Inbox.
 void lookDeliverWithFiles(const MailServerEnv& env, const std::string& subject) {
-    const auto maildir = std::filesystem::path(env.root()) / "mail" / kUser / "Maildir";
-    for (const auto& part : {maildir, maildir / "cur", maildir / "new", maildir / "tmp"}) {
-        std::filesystem::create_directories(part);
-        (void)::chown(part.c_str(), 5000, 5000);
-    }
-    const auto file = maildir / "cur" / (std::to_string(std::time(nullptr)) + "." + Uuid::random().string() + ".corvane:2,");
+    const std::time_t when = std::time(nullptr);
     std::string raw = "From: Berta Lindqvist <berta@example.test>\r\nTo: " + std::string(kUser) + "@" + env.domain() +
                       "\r\nSubject: " + subject + "\r\nMessage-ID: <" + Uuid::random().string() +
                       "@example.test>\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b1\"\r\n\r\n"
@@ -61,8 +56,7 @@ void lookDeliverWithFiles(const MailServerEnv& env, const std::string& subject) 
         raw += std::string("--b1\r\nContent-Type: application/pdf; name=\"") + name +
                "\"\r\nContent-Disposition: attachment; filename=\"" + name +
                "\"\r\nContent-Transfer-Encoding: base64\r\n\r\nJVBERi0xLjQKJSVFT0YK\r\n";
-    std::ofstream(file, std::ios::binary) << raw << "--b1--\r\n";
-    (void)::chown(file.c_str(), 5000, 5000);
+    fixtures::MaildirDrop(env, kUser).make().intoCur(raw + "--b1--\r\n", when, "");
 }
 
 std::optional<ViewItem> lookItem(ViewTestSession& session, const std::string& objectName, const std::string& text = {}) {

@@ -3,8 +3,6 @@
 // Postfix appearing without a click, and opening it.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +21,7 @@
 #include "ViewTexts.h"
 #include "Support/Uuid.h"
 #include "mailserver/MailServerEnv.h"
+#include "mailserver/MaildirDrop.h"
 #include "viewtest/ViewTestSession.h"
 
 namespace corvane {
@@ -150,13 +149,8 @@ TEST(AppInbox, FoldersKeepTheirOrderAfterARestart) {
     const auto env = MailServerEnv::load();
     const auto& user = env.user(folderUser);
     const auto account = testing::serverAccount(env, user);
-    const auto maildir = std::filesystem::path(env.root()) / "mail" / folderUser / "Maildir";
-    for (const std::string folder : {"Receipts", "Projects", "Bills"}) {
-        for (const auto* part : {"", "/cur", "/new", "/tmp"}) {
-            std::filesystem::create_directories(maildir / ("." + folder + part));
-            (void)::chown((maildir / ("." + folder + part)).c_str(), 5000, 5000);
-        }
-    }
+    for (const std::string folder : {"Receipts", "Projects", "Bills"})
+        fixtures::MaildirDrop(env, folderUser, folder).makeFolderOnly();
 
     testing::AppDesktop::Launch launch;
     launch.password = {account.id.string(), user.password};

@@ -4,7 +4,6 @@
 // The view menu's two pages over the inbox's list mail and files, and a sender group of the
 // Updates tab archived from its hover button, checked on the server. Grabs in light and dark.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -22,6 +21,7 @@
 #include "ServerAccount.h"
 #include "Support/Uuid.h"
 #include "mailserver/MailServerEnv.h"
+#include "mailserver/MaildirDrop.h"
 #include "viewtest/ViewTestSession.h"
 
 namespace corvane {
@@ -31,29 +31,16 @@ using fixtures::MailServerEnv;
 using viewtest::ViewItem;
 using viewtest::ViewTestSession;
 
-std::string headerDate(std::time_t when) {
-    char text[64];
-    std::tm tm{};
-    gmtime_r(&when, &tm);
-    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S +0000", &tm);
-    return text;
-}
-
 // One message file in the user's Maildir folder (created as delivery would), read or not; an
 // empty folder is the Inbox. `body` starts with the message's remaining header lines.
 void deliver(const MailServerEnv& env, const std::string& user, const std::string& folder, const std::string& from,
              const std::string& subject, const std::string& body, std::time_t when, bool seen) {
-    const auto maildir = std::filesystem::path(env.root()) / "mail" / user / "Maildir";
-    const auto box = folder.empty() ? maildir : maildir / ("." + folder);
-    for (const auto& part : {maildir, maildir / "cur", maildir / "new", maildir / "tmp", box, box / "cur", box / "new", box / "tmp"}) {
-        std::filesystem::create_directories(part);
-        (void)::chown(part.c_str(), 5000, 5000);
-    }
-    const auto file = box / "cur" / (std::to_string(when) + "." + Uuid::random().string() + ".corvane:2," + (seen ? "S" : ""));
-    std::ofstream(file, std::ios::binary) << "From: " << from << "\r\nTo: " << user << "@" << env.domain() << "\r\nSubject: " << subject
-                                          << "\r\nDate: " << headerDate(when) << "\r\nMessage-ID: <" << Uuid::random().string()
-                                          << "@example.test>\r\n" << body;
-    (void)::chown(file.c_str(), 5000, 5000);
+    fixtures::MaildirDrop(env, user, folder)
+        .make()
+        .intoCur("From: " + from + "\r\nTo: " + user + "@" + env.domain() + "\r\nSubject: " + subject +
+                     "\r\nDate: " + fixtures::MaildirDrop::date(when) + "\r\nMessage-ID: <" +
+                     Uuid::random().string() + "@example.test>\r\n" + body,
+                 when, seen ? "S" : "");
 }
 
 std::optional<ViewItem> item(ViewTestSession& session, const std::string& objectName, const std::string& text = {}) {

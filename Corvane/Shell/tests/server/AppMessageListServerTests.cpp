@@ -4,7 +4,6 @@
 // filter, the view options, mail arriving while the list is scrolled down, and the look of each
 // density in light and dark.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +23,7 @@
 #include "ServerAccount.h"
 #include "Support/Uuid.h"
 #include "mailserver/MailServerEnv.h"
+#include "mailserver/MaildirDrop.h"
 #include "viewtest/ViewTestSession.h"
 
 namespace corvane {
@@ -33,25 +33,13 @@ using viewtest::ViewTestSession;
 using viewtest::ViewItem;
 using fixtures::MailServerEnv;
 
-std::string listDateHeader(std::time_t when) {
-    char text[64];
-    std::tm tm{};
-    gmtime_r(&when, &tm);
-    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S +0000", &tm);
-    return text;
-}
-
 // Writes `count` messages straight into a new Maildir folder of the user, as delivery would:
 // conversations of three, list mail with unsubscribe headers, mail with an attachment, a third
 // of it read. Returns the folder's name.
 std::string fillListFolder(const MailServerEnv& env, const std::string& user, const std::string& label, int count) {
     const std::string name = "List" + label + Uuid::random().string().substr(0, 6);
-    const auto maildir = std::filesystem::path(env.root()) / "mail" / user / "Maildir";
-    const auto folder = maildir / ("." + name);
-    for (const auto& part : {maildir, maildir / "cur", maildir / "new", maildir / "tmp", folder, folder / "cur", folder / "new", folder / "tmp"}) {
-        std::filesystem::create_directories(part);
-        (void)::chown(part.c_str(), 5000, 5000);
-    }
+    const fixtures::MaildirDrop folder(env, user, name);
+    folder.make();
     const std::vector<std::string> people{"Ann Archer", "Ben Brooks", "Chloe Chen", "Dev Desai", "Eva Evans", "Finn Foster"};
     const std::time_t now = std::time(nullptr);
     for (int i = 0; i < count; ++i) {
@@ -81,12 +69,11 @@ std::string fillListFolder(const MailServerEnv& env, const std::string& user, co
                       "Content-Disposition: attachment; filename=\"report.pdf\"\r\nContent-Transfer-Encoding: base64\r\n\r\n"
                       "JVBERi0xLjQKJcfsj6IKMSAwIG9iago8PD4+CmVuZG9iagp0cmFpbGVyCjw8Pj4KJSVFT0YK\r\n--b1--\r\n";
         }
-        const std::string text = "From: " + from + "\r\nTo: " + user + "@" + env.domain() + "\r\nSubject: " + subject +
-                                 "\r\nDate: " + listDateHeader(when) + "\r\n" + headers + content;
+        const std::string text =
+            "From: " + from + "\r\nTo: " + user + "@" + env.domain() + "\r\nSubject: " + subject +
+            "\r\nDate: " + fixtures::MaildirDrop::date(when) + "\r\n" + headers + content;
         const bool seen = i % 3 == 0 || i > 12;
-        const auto file = folder / "cur" / (std::to_string(when) + "." + label + std::to_string(i) + ".corvane:2," + (seen ? "S" : ""));
-        std::ofstream(file, std::ios::binary) << text;
-        (void)::chown(file.c_str(), 5000, 5000);
+        folder.intoCur(text, when, seen ? "S" : "", label + std::to_string(i));
     }
     return name;
 }
@@ -224,13 +211,13 @@ struct ListApp {
 
 // Adds one unread message to the folder, newer than the rest, as a delivery would.
 void deliverTo(const MailServerEnv& env, const std::string& user, const std::string& folder, const std::string& subject) {
-    const auto file = std::filesystem::path(env.root()) / "mail" / user / "Maildir" / ("." + folder) / "new" /
-                      (std::to_string(std::time(nullptr)) + "." + Uuid::random().string() + ".corvane");
-    std::ofstream(file, std::ios::binary) << "From: Gil Grant <gil@example.test>\r\nTo: " << user << "@" << env.domain()
-                                          << "\r\nSubject: " << subject << "\r\nDate: " << listDateHeader(std::time(nullptr))
-                                          << "\r\nMessage-ID: <" << Uuid::random().string()
-                                          << "@example.test>\r\nContent-Type: text/plain\r\n\r\nJust now.\r\n";
-    (void)::chown(file.c_str(), 5000, 5000);
+    const std::time_t now = std::time(nullptr);
+    fixtures::MaildirDrop(env, user, folder)
+        .intoNew("From: Gil Grant <gil@example.test>\r\nTo: " + user + "@" + env.domain() +
+                     "\r\nSubject: " + subject + "\r\nDate: " + fixtures::MaildirDrop::date(now) +
+                     "\r\nMessage-ID: <" + Uuid::random().string() +
+                     "@example.test>\r\nContent-Type: text/plain\r\n\r\nJust now.\r\n",
+                 now);
 }
 
 bool subtitleIs(ViewTestSession& session, const std::string& text) {
@@ -345,14 +332,12 @@ TEST(AppMessageList, EachDensityInDark) {
 // the whole MIME body after the headers (its own Content-Type first).
 void deliverWhole(const MailServerEnv& env, const std::string& user, const std::string& folder,
                   const std::string& from, const std::string& subject, const std::string& body) {
-    const auto file = std::filesystem::path(env.root()) / "mail" / user / "Maildir" / ("." + folder) / "new" /
-                      (std::to_string(std::time(nullptr)) + "." + Uuid::random().string() + ".corvane");
-    std::ofstream(file, std::ios::binary)
-        << "From: " << from << "\r\nTo: " << user << "@" << env.domain() << "\r\nSubject: " << subject
-        << "\r\nDate: " << listDateHeader(std::time(nullptr)) << "\r\nMessage-ID: <"
-        << Uuid::random().string() << "@example.test>\r\n"
-        << body;
-    (void)::chown(file.c_str(), 5000, 5000);
+    const std::time_t now = std::time(nullptr);
+    fixtures::MaildirDrop(env, user, folder)
+        .intoNew("From: " + from + "\r\nTo: " + user + "@" + env.domain() + "\r\nSubject: " + subject +
+                     "\r\nDate: " + fixtures::MaildirDrop::date(now) + "\r\nMessage-ID: <" +
+                     Uuid::random().string() + "@example.test>\r\n" + body,
+                 now);
 }
 
 // Every row has its sender's avatar outside the compact layout; a sign-in code shows as a chip

@@ -7,7 +7,6 @@
 // results stand still as they come; Page Up, Page Down, Home and End move through a mailbox of
 // three pages; the list stops when the wheel stops.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,6 +26,7 @@
 #include "ServerAccount.h"
 #include "Support/Uuid.h"
 #include "mailserver/MailServerEnv.h"
+#include "mailserver/MaildirDrop.h"
 #include "viewtest/ViewTestSession.h"
 
 namespace corvane {
@@ -36,31 +36,19 @@ using fixtures::MailServerEnv;
 using viewtest::ViewItem;
 using viewtest::ViewTestSession;
 
-std::string geometryDate(std::time_t when) {
-    char text[64];
-    std::tm tm{};
-    gmtime_r(&when, &tm);
-    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S +0000", &tm);
-    return text;
-}
-
 // One message file in the user's Maildir folder, as delivery leaves it (an empty folder is the
 // Inbox); `rest` is the remaining header lines and the body.
 void deliverFile(const MailServerEnv& env, const std::string& user, const std::string& folder, const std::string& from,
                  const std::string& subject, const std::string& rest, std::time_t when, bool seen) {
-    const auto maildir = std::filesystem::path(env.root()) / "mail" / user / "Maildir";
-    const auto box = folder.empty() ? maildir : maildir / ("." + folder);
-    for (const auto& part : {maildir, maildir / "cur", maildir / "new", maildir / "tmp", box, box / "cur", box / "new", box / "tmp"}) {
-        std::filesystem::create_directories(part);
-        (void)::chown(part.c_str(), 5000, 5000);
-    }
-    const auto file = seen ? box / "cur" / (std::to_string(when) + "." + Uuid::random().string() + ".corvane:2,S")
-                           : box / "new" / (std::to_string(when) + "." + Uuid::random().string() + ".corvane");
-    std::ofstream(file, std::ios::binary) << "From: " << from << "\r\nTo: " << user << "@" << env.domain()
-                                          << "\r\nSubject: " << subject << "\r\nDate: " << geometryDate(when)
-                                          << "\r\nMessage-ID: <" << Uuid::random().string() << "@example.test>\r\n"
-                                          << rest;
-    (void)::chown(file.c_str(), 5000, 5000);
+    const std::string message = "From: " + from + "\r\nTo: " + user + "@" + env.domain() +
+                                "\r\nSubject: " + subject + "\r\nDate: " + fixtures::MaildirDrop::date(when) +
+                                "\r\nMessage-ID: <" + Uuid::random().string() + "@example.test>\r\n" + rest;
+    const fixtures::MaildirDrop box(env, user, folder);
+    box.make();
+    if (seen)
+        box.intoCur(message, when, "S");
+    else
+        box.intoNew(message, when);
 }
 
 std::string plainBody(const std::string& text) {

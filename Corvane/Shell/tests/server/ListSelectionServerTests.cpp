@@ -7,7 +7,6 @@
 // running app: their spoken labels and named actions, two of them chosen and read back from the
 // server.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -30,6 +29,7 @@
 #include "SignedInApp.h"
 #include "Support/Uuid.h"
 #include "mailserver/MailServerEnv.h"
+#include "mailserver/MaildirDrop.h"
 #include "viewtest/ViewTestSession.h"
 
 namespace corvane::testing {
@@ -39,24 +39,6 @@ using fixtures::MailServerEnv;
 using viewtest::ViewItem;
 using viewtest::ViewTestSession;
 
-std::string headerDate(std::time_t when) {
-    char text[64];
-    std::tm tm{};
-    gmtime_r(&when, &tm);
-    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S +0000", &tm);
-    return text;
-}
-
-std::filesystem::path maildirFolder(const MailServerEnv& env, const std::string& user, const std::string& folder) {
-    const auto maildir = std::filesystem::path(env.root()) / "mail" / user / "Maildir";
-    const auto box = folder.empty() ? maildir : maildir / ("." + folder);
-    for (const auto& part : {maildir, maildir / "cur", maildir / "new", maildir / "tmp", box, box / "cur", box / "new", box / "tmp"}) {
-        std::filesystem::create_directories(part);
-        (void)::chown(part.c_str(), 5000, 5000);
-    }
-    return box;
-}
-
 // One message file in the user's Maildir folder (the Inbox for an empty name), as delivery would
 // leave it, with its Maildir flags ("S" seen, "R" replied, "F" flagged, in that letter order).
 // `rest` starts with the message's remaining header lines.
@@ -64,13 +46,12 @@ void deliver(const MailServerEnv& env, const std::string& user, const std::strin
              const std::string& subject, const std::string& rest, std::time_t when, const std::string& flags,
              std::string messageID = {}) {
     if (messageID.empty()) messageID = "<" + Uuid::random().string() + "@example.test>";
-    const auto file = maildirFolder(env, user, folder) / "cur" /
-                      (std::to_string(when) + "." + Uuid::random().string() + ".corvane:2," + flags);
-    std::ofstream(file, std::ios::binary) << "From: " << from << "\r\nTo: " << user << "@" << env.domain()
-                                          << "\r\nSubject: " << subject << "\r\nDate: " << headerDate(when)
-                                          << "\r\nMessage-ID: " << messageID << "\r\n"
-                                          << rest;
-    (void)::chown(file.c_str(), 5000, 5000);
+    fixtures::MaildirDrop(env, user, folder)
+        .make()
+        .intoCur("From: " + from + "\r\nTo: " + user + "@" + env.domain() + "\r\nSubject: " + subject +
+                     "\r\nDate: " + fixtures::MaildirDrop::date(when) + "\r\nMessage-ID: " + messageID +
+                     "\r\n" + rest,
+                 when, flags);
 }
 
 // List mail from one sender: the Updates tab groups it under the sender.
@@ -112,7 +93,7 @@ TEST(ListSelection, TheBulkPanelsButtonsActOnEveryConversationOfASenderGroup) {
     for (std::size_t i = 0; i < groups.size(); ++i)
         deliverAlerts(app.env, user, groups[i], groups[i] + " check", 3, now - 600 - static_cast<std::time_t>(i) * 600);
     const std::string kept = "Kept" + tag;
-    maildirFolder(app.env, user, kept);
+    fixtures::MaildirDrop(app.env, user, kept).make();
     deliver(app.env, user, "", "Ann Archer <ann@example.test>", "Slides " + tag,
             "Content-Type: text/plain; charset=utf-8\r\n\r\nThe slides for Monday.\r\n", now - 100, "S");
     const auto failed = session.start();

@@ -33,6 +33,7 @@
 #include "SignedInApp.h"
 #include "Support/Uuid.h"
 #include "ViewTexts.h"
+#include "mailserver/MaildirDrop.h"
 #include "viewtest/ViewTestSession.h"
 
 namespace corvane::testing {
@@ -293,20 +294,17 @@ TEST(NoticesBadgesAndQuestions, TheDraftsBadgeCountsTheDraftsMailboxAsDraftsAreS
 // dated `minutesAgo` back.
 void deliverToInbox(const fixtures::MailServerEnv& env, const std::string& user, const std::string& subject,
                     bool seen, int minutesAgo) {
-    const auto maildir = std::filesystem::path(env.root()) / "mail" / user / "Maildir";
     const std::time_t when = std::time(nullptr) - minutesAgo * 60;
-    std::tm utc{};
-    ::gmtime_r(&when, &utc);
-    char date[64];
-    std::strftime(date, sizeof date, "%a, %d %b %Y %H:%M:%S +0000", &utc);
-    const std::string name = std::to_string(when) + "." + Uuid::random().string() + ".corvane";
-    const auto file = seen ? maildir / "cur" / (name + ":2,S") : maildir / "new" / name;
-    std::ofstream(file, std::ios::binary) << "From: Alice <" << env.user("alice").address << ">\r\nTo: "
-                                          << env.user(user).address << "\r\nSubject: " << subject
-                                          << "\r\nDate: " << date << "\r\nMessage-ID: <" << Uuid::random().string()
-                                          << "@example.test>\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n"
-                                          << "About " << subject << ".\r\n";
-    (void)::chown(file.c_str(), 5000, 5000);
+    const std::string message =
+        "From: Alice <" + env.user("alice").address + ">\r\nTo: " + env.user(user).address +
+        "\r\nSubject: " + subject + "\r\nDate: " + fixtures::MaildirDrop::date(when) + "\r\nMessage-ID: <" +
+        Uuid::random().string() + "@example.test>\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" +
+        "About " + subject + ".\r\n";
+    const fixtures::MaildirDrop inbox(env, user);
+    if (seen)
+        inbox.intoCur(message, when, "S");
+    else
+        inbox.intoNew(message, when);
 }
 
 // The unread count on the tab pill of `tab` ("primary"); empty when it shows none.

@@ -6,7 +6,6 @@
 // and a multiple selection, the palette's highlight and a toast each show a notification named by
 // what is said.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -24,6 +23,7 @@
 #include "SignedInApp.h"
 #include "Support/Uuid.h"
 #include "mailserver/MailServerEnv.h"
+#include "mailserver/MaildirDrop.h"
 #include "viewtest/ViewTestSession.h"
 
 namespace corvane::testing {
@@ -42,20 +42,10 @@ constexpr int kLabel = 29;    // ATSPI_ROLE_LABEL
 // message's remaining header lines.
 void screenReaderDeliver(const MailServerEnv& env, const std::string& user, const std::string& from,
                          const std::string& subject, const std::string& rest, std::time_t when) {
-    const auto maildir = std::filesystem::path(env.root()) / "mail" / user / "Maildir";
-    for (const auto& part : {maildir, maildir / "cur", maildir / "new", maildir / "tmp"}) {
-        std::filesystem::create_directories(part);
-        (void)::chown(part.c_str(), 5000, 5000);
-    }
-    char date[64];
-    std::tm tm{};
-    gmtime_r(&when, &tm);
-    std::strftime(date, sizeof date, "%a, %d %b %Y %H:%M:%S +0000", &tm);
-    const auto file = maildir / "cur" / (std::to_string(when) + "." + Uuid::random().string() + ".corvane:2,");
-    std::ofstream(file, std::ios::binary) << "From: " << from << "\r\nTo: " << user << "@" << env.domain()
-                                          << "\r\nSubject: " << subject << "\r\nDate: " << date << "\r\n"
-                                          << rest;
-    (void)::chown(file.c_str(), 5000, 5000);
+    fixtures::MaildirDrop(env, user).make().intoCur(
+        "From: " + from + "\r\nTo: " + user + "@" + env.domain() + "\r\nSubject: " + subject +
+            "\r\nDate: " + fixtures::MaildirDrop::date(when) + "\r\n" + rest,
+        when, "");
 }
 
 std::optional<ViewItem> screenReaderItem(ViewTestSession& session, const std::string& objectName,

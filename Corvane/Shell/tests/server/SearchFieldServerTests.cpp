@@ -3,7 +3,6 @@
 // off, and Escape ends the whole search, so every folder lists all its mail again and the next
 // search starts from nothing. Grabs of the field with its chips in light and dark.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +18,7 @@
 #include "SignedInApp.h"
 #include "Support/Uuid.h"
 #include "ViewTexts.h"
+#include "mailserver/MaildirDrop.h"
 
 // Its own namespace: the server tests are built as one unit, and their helpers share names.
 namespace corvane::search_field {
@@ -29,25 +29,13 @@ using testing::texts;
 using viewtest::ViewItem;
 using viewtest::ViewTestSession;
 
-std::string headerDate(std::time_t when) {
-    char text[64];
-    std::tm tm{};
-    gmtime_r(&when, &tm);
-    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S +0000", &tm);
-    return text;
-}
-
 // One read message in the user's Maildir folder (an empty folder is the Inbox), with a PDF
 // attached or as plain text.
 void deliver(const fixtures::MailServerEnv& env, const std::string& user, const std::string& folder,
              const std::string& from, const std::string& to, const std::string& subject, bool attachment,
              std::time_t when) {
-    const auto maildir = std::filesystem::path(env.root()) / "mail" / user / "Maildir";
-    const auto box = folder.empty() ? maildir : maildir / ("." + folder);
-    for (const auto& part : {maildir, maildir / "cur", maildir / "new", maildir / "tmp", box, box / "cur", box / "new", box / "tmp"}) {
-        std::filesystem::create_directories(part);
-        (void)::chown(part.c_str(), 5000, 5000);
-    }
+    const fixtures::MaildirDrop box(env, user, folder);
+    box.make();
     const std::string body =
         attachment ? "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b1\"\r\n\r\n--b1\r\n"
                      "Content-Type: text/plain; charset=utf-8\r\n\r\nThe file is attached.\r\n\r\n--b1\r\n"
@@ -55,11 +43,10 @@ void deliver(const fixtures::MailServerEnv& env, const std::string& user, const 
                      "Content-Disposition: attachment; filename=\"sheet.pdf\"\r\nContent-Transfer-Encoding: base64\r\n\r\n"
                      "JVBERi0xLjQKJcfsj6IKMSAwIG9iago8PD4+CmVuZG9iagp0cmFpbGVyCjw8Pj4KJSVFT0YK\r\n--b1--\r\n"
                    : "Content-Type: text/plain; charset=utf-8\r\n\r\nSee you then.\r\n";
-    const auto file = box / "cur" / (std::to_string(when) + "." + Uuid::random().string() + ".corvane:2,S");
-    std::ofstream(file, std::ios::binary) << "From: " << from << "\r\nTo: " << to << "\r\nSubject: " << subject
-                                          << "\r\nDate: " << headerDate(when) << "\r\nMessage-ID: <"
-                                          << Uuid::random().string() << "@example.test>\r\n" << body;
-    (void)::chown(file.c_str(), 5000, 5000);
+    box.intoCur("From: " + from + "\r\nTo: " + to + "\r\nSubject: " + subject +
+                    "\r\nDate: " + fixtures::MaildirDrop::date(when) + "\r\nMessage-ID: <" +
+                    Uuid::random().string() + "@example.test>\r\n" + body,
+                when, "S");
 }
 
 std::optional<ViewItem> item(ViewTestSession& session, const std::string& objectName, const std::string& text = {}) {

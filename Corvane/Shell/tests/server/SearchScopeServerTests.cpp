@@ -6,9 +6,6 @@
 // bar, the operator menu, the empty search, the palette with its sections and the toast, light
 // and dark.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <ctime>
@@ -27,6 +24,7 @@
 #include "Support/Uuid.h"
 #include "ViewTexts.h"
 #include "mailserver/MailServerEnv.h"
+#include "mailserver/MaildirDrop.h"
 #include "viewtest/ViewTestSession.h"
 
 // Its own namespace: the server tests are built as one unit, and their helpers share names.
@@ -38,31 +36,16 @@ using testing::shows;
 using viewtest::ViewItem;
 using viewtest::ViewTestSession;
 
-std::string scopeHeaderDate(std::time_t when) {
-    char text[64];
-    std::tm tm{};
-    gmtime_r(&when, &tm);
-    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S +0000", &tm);
-    return text;
-}
-
 // One read plain-text message in the user's Inbox, dated `when`, and received then too (the
 // server's date of a Maildir message is its file's time).
 void deliverDated(const MailServerEnv& env, const std::string& user, const std::string& from, const std::string& to,
                   const std::string& subject, std::time_t when) {
-    const auto maildir = std::filesystem::path(env.root()) / "mail" / user / "Maildir";
-    for (const auto& part : {maildir, maildir / "cur", maildir / "new", maildir / "tmp"}) {
-        std::filesystem::create_directories(part);
-        (void)::chown(part.c_str(), 5000, 5000);
-    }
-    const auto file = maildir / "cur" / (std::to_string(when) + "." + Uuid::random().string() + ".corvane:2,S");
-    std::ofstream(file, std::ios::binary) << "From: " << from << "\r\nTo: " << to << "\r\nSubject: " << subject
-                                          << "\r\nDate: " << scopeHeaderDate(when) << "\r\nMessage-ID: <"
-                                          << Uuid::random().string() << "@example.test>\r\n"
-                                          << "Content-Type: text/plain; charset=utf-8\r\n\r\nSee you then.\r\n";
-    (void)::chown(file.c_str(), 5000, 5000);
-    const timespec times[2] = {{when, 0}, {when, 0}};
-    (void)::utimensat(AT_FDCWD, file.c_str(), times, 0);
+    const auto file = fixtures::MaildirDrop(env, user).make().intoCur(
+        "From: " + from + "\r\nTo: " + to + "\r\nSubject: " + subject +
+            "\r\nDate: " + fixtures::MaildirDrop::date(when) + "\r\nMessage-ID: <" + Uuid::random().string() +
+            "@example.test>\r\n" + "Content-Type: text/plain; charset=utf-8\r\n\r\nSee you then.\r\n",
+        when, "S");
+    fixtures::MaildirDrop::setFileTime(file, when);
 }
 
 std::optional<ViewItem> named(ViewTestSession& session, const std::string& objectName, const std::string& text = {}) {

@@ -5,7 +5,6 @@
 // question as it opens, and the set-up wizard's steps and failed test. Each is read from Orca's
 // log ("SPEECH OUTPUT") and waited for; only the absence of an empty repeat is waited out.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +23,7 @@
 #include "SignedInApp.h"
 #include "Support/Uuid.h"
 #include "mailserver/MailServerEnv.h"
+#include "mailserver/MaildirDrop.h"
 #include "viewtest/OrcaSpeech.h"
 #include "viewtest/ViewTestSession.h"
 
@@ -40,21 +40,11 @@ using Said = std::vector<std::string>;
 // the focus.
 void spokenChangesDeliver(const fixtures::MailServerEnv& env, const std::string& user, const std::string& subject,
                           const std::string& id, std::time_t when) {
-    const auto maildir = std::filesystem::path(env.root()) / "mail" / user / "Maildir";
-    for (const auto& part : {maildir, maildir / "cur", maildir / "new", maildir / "tmp"}) {
-        std::filesystem::create_directories(part);
-        (void)::chown(part.c_str(), 5000, 5000);
-    }
-    char date[64];
-    std::tm tm{};
-    gmtime_r(&when, &tm);
-    std::strftime(date, sizeof date, "%a, %d %b %Y %H:%M:%S +0000", &tm);
-    const auto file = maildir / "cur" / (std::to_string(when) + "." + Uuid::random().string() + ".corvane:2,S");
-    std::ofstream(file, std::ios::binary) << "From: Eva Ernst <eva@example.test>\r\nTo: " << user << "@" << env.domain()
-                                          << "\r\nSubject: " << subject << "\r\nDate: " << date << "\r\nMessage-ID: <"
-                                          << id << "@example.test>\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n"
-                                          << subject << ".\r\n";
-    (void)::chown(file.c_str(), 5000, 5000);
+    fixtures::MaildirDrop(env, user).make().intoCur(
+        "From: Eva Ernst <eva@example.test>\r\nTo: " + user + "@" + env.domain() + "\r\nSubject: " + subject +
+            "\r\nDate: " + fixtures::MaildirDrop::date(when) + "\r\nMessage-ID: <" + id +
+            "@example.test>\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" + subject + ".\r\n",
+        when, "S");
 }
 
 // Holds once a line said is exactly `line`.
