@@ -34,8 +34,9 @@ PaletteCard {
         Layout.preferredHeight: Math.min(contentHeight + 8, 360)
         visible: count > 0
         clip: true
-        // Only the rows in sight are built and rebound on a keystroke; rows one takes out of sight
-        // wait in the pool for the next one that brings rows back, rather than being built again.
+        // Only the rows in sight are built and rebound on a keystroke. The view empties its pool of
+        // rows put out of sight at its next layout, so rows a later keystroke brings back are built
+        // again: what a row costs to build and to rebind is what a keystroke costs.
         reuseItems: true
         cacheBuffer: 0
         model: commandPalette.rowModel
@@ -43,6 +44,15 @@ PaletteCard {
         highlightFollowsCurrentItem: false
         onCurrentIndexChanged: positionViewAtIndex(currentIndex, ListView.Contain)
         ScrollBar.vertical: ScrollBar {}
+        // The rows' colours and fonts, read once for them all: each read of the theme's colours
+        // makes a script object of every colour.
+        readonly property color rowInk: Theme.colors.ink
+        readonly property color rowInkSoft: Theme.colors.inkSoft
+        readonly property color rowInkFaint: Theme.colors.inkFaint
+        readonly property color rowAccent: Theme.colors.accent
+        readonly property font sectionFont: Theme.font("sectionLabel")
+        readonly property font titleFont: Theme.font("body")
+        readonly property font subtitleFont: Theme.font("caption")
         delegate: Column {
             id: entry
             required property int index
@@ -61,8 +71,8 @@ PaletteCard {
                 textFormat: Text.PlainText
                 visible: entry.header.length > 0
                 text: entry.header
-                font: Theme.font("sectionLabel")
-                color: Theme.colors.inkFaint
+                font: list.sectionFont
+                color: list.rowInkFaint
                 leftPadding: 16
                 topPadding: entry.index === 0 ? 8 : 12
                 bottomPadding: 2
@@ -71,7 +81,7 @@ PaletteCard {
             Item {
                 objectName: "commandRow_" + entry.rowID
                 width: parent.width
-                height: rowContent.implicitHeight + 12
+                height: Math.max(rowSymbol.height, rowTexts.height, rowCaps.visible ? rowCaps.height : 0) + 12
                 Accessible.role: Accessible.Button
                 Accessible.name: entry.spoken
                 // The keys, spoken: "Shortcut: Ctrl Shift R".
@@ -84,40 +94,41 @@ PaletteCard {
                     isSelected: entry.index === commandPalette.index
                     isHovering: rowMouse.containsMouse
                 }
-                RowLayout {
-                    id: rowContent
+                // The symbol, the title over its second line, and the key caps at the right end, each
+                // centred on the row: placed by anchors rather than a layout, which a keystroke
+                // would lay out again for every row it rebinds.
+                KitSymbol {
+                    id: rowSymbol
+                    x: 16
                     anchors.verticalCenter: parent.verticalCenter
-                    anchors.left: parent.left
+                    symbol: entry.symbol
+                    size: 14
+                    color: entry.index === commandPalette.index ? list.rowAccent : list.rowInkSoft
+                }
+                Column {
+                    id: rowTexts
+                    x: rowSymbol.x + rowSymbol.width + 10
+                    width: (rowCaps.visible ? rowCaps.x - 10 : parent.width - 16) - x
+                    anchors.verticalCenter: parent.verticalCenter
+                    Text { width: parent.width; textFormat: Text.PlainText; text: entry.title; font: list.titleFont; color: list.rowInk; elide: Text.ElideRight }
+                    Text {
+                        width: parent.width
+                        textFormat: Text.PlainText
+                        visible: entry.subtitle.length > 0
+                        text: entry.subtitle
+                        font: list.subtitleFont
+                        color: list.rowInkFaint
+                        elide: Text.ElideRight
+                    }
+                }
+                KeycapHint {
+                    id: rowCaps
                     anchors.right: parent.right
-                    anchors.leftMargin: 16
                     anchors.rightMargin: 16
-                    spacing: 10
-                    KitSymbol {
-                        Layout.preferredWidth: size
-                        Layout.preferredHeight: size
-                        symbol: entry.symbol
-                        size: 14
-                        color: entry.index === commandPalette.index ? Theme.colors.accent : Theme.colors.inkSoft
-                    }
-                    ColumnLayout {
-                        spacing: 0
-                        Layout.fillWidth: true
-                        Text { textFormat: Text.PlainText; text: entry.title; font: Theme.font("body"); color: Theme.colors.ink; elide: Text.ElideRight; Layout.fillWidth: true }
-                        Text {
-                            textFormat: Text.PlainText
-                            visible: entry.subtitle.length > 0
-                            text: entry.subtitle
-                            font: Theme.font("caption")
-                            color: Theme.colors.inkFaint
-                            elide: Text.ElideRight
-                            Layout.fillWidth: true
-                        }
-                    }
-                    KeycapHint {
-                        visible: entry.shortcut.length > 0
-                        text: entry.shortcut
-                        isSequence: entry.shortcut.indexOf(" ") >= 0
-                    }
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: entry.shortcut.length > 0
+                    text: entry.shortcut
+                    isSequence: entry.shortcut.indexOf(" ") >= 0
                 }
                 MouseArea { id: rowMouse; anchors.fill: parent; hoverEnabled: true; onClicked: commandPalette.choose(entry.index) }
             }
