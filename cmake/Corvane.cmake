@@ -172,12 +172,14 @@ endfunction()
 # A GoogleTest binary whose tests carry the subsystem's label; MAILSERVER adds the "mailserver"
 # label and makes the tests depend on the mail-server fixture; DESKTOP likewise adds "desktop" and
 # the private desktop session (keyring, notice recorder) with $CORVANE_DESKTOP_ENV. QT marks a
-# test on Qt, which keeps Qt's own precompiled headers instead of the shared ones.
+# test on Qt, which keeps Qt's own precompiled headers instead of the shared ones. The tests of the
+# ORCA_SUITES run a screen reader beside the app and hold two of ctest's job slots: a starved Orca
+# drops what it hears in a flood of changes, so fewer tests share the cores with it.
 function(corvane_add_test target)
   if(NOT CORVANE_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "MAILSERVER;DESKTOP;QT;SERIAL" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "MAILSERVER;DESKTOP;QT;SERIAL" "LABEL;TIMEOUT" "SOURCES;LIBS;ORCA_SUITES" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
@@ -240,6 +242,18 @@ function(corvane_add_test target)
   endforeach()
 ]=])
     string(CONFIGURE "${locks}" locks @ONLY)
+  endif()
+  if(ARG_ORCA_SUITES)
+    list(JOIN ARG_ORCA_SUITES "|" orcaSuites)
+    set(orca [=[
+  foreach(test IN LISTS @target@_TESTS)
+    if(test MATCHES "^(@orcaSuites@)\\.")
+      set_tests_properties("${test}" PROPERTIES PROCESSORS 2)
+    endif()
+  endforeach()
+]=])
+    string(CONFIGURE "${orca}" orca @ONLY)
+    string(APPEND locks "${orca}")
   endif()
   set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake")
   file(WRITE "${script}"

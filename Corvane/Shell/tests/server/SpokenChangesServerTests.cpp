@@ -52,6 +52,18 @@ OrcaSpeech::Heard sayingLine(const std::string& line) {
     return [line](const Said& said) { return std::ranges::find(said, line) != said.end(); };
 }
 
+// A state said on its own line, or ending the line that says the control as a click gives it the
+// focus (which of the two Orca hears first depends on how busy it is).
+OrcaSpeech::Heard sayingState(const std::string& state) {
+    return [state](const Said& said) {
+        return std::ranges::any_of(said, [&](const std::string& line) {
+            if (line == state) return true;
+            if (!line.ends_with(" " + state + ".")) return false;
+            return state.starts_with("not ") || !line.ends_with(" not " + state + ".");
+        });
+    };
+}
+
 // Holds once lines said contain each of `words`, one line after the other.
 OrcaSpeech::Heard sayingInOrder(const std::vector<std::string>& words) {
     return [words](const Said& said) {
@@ -326,8 +338,8 @@ TEST(SpokenChanges, SwitchesTilesAndCombosSayTheirStateAndANewMessageItsRecipien
     const int settings = openSettingsWindow(session);
     ASSERT_GE(settings, 0) << session.logFile();
     // A click on the switch turns it off (it starts on).
-    const auto clicked = spoken.click("menuBarSwitch", sayingLine("not checked"), settings);
-    ASSERT_TRUE(sayingLine("not checked")(clicked)) << OrcaSpeech::shown(clicked);
+    const auto clicked = spoken.click("menuBarSwitch", sayingState("not checked"), settings);
+    ASSERT_TRUE(sayingState("not checked")(clicked)) << OrcaSpeech::shown(clicked);
     runSpokenSteps(spoken, {
                                {"switched on", "space", sayingLine("checked")},
                                {"switched off", "space", sayingLine("not checked")},
