@@ -3,8 +3,10 @@
 // the app and its helpers (the web engine's processes).
 #include <dirent.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -34,6 +36,38 @@ inline std::map<pid_t, std::vector<pid_t>> childrenByParent() {
         ::closedir(proc);
     }
     return children;
+}
+
+// The process below ours that runs `program` (the first found), and every process below it:
+// the app and its helpers.
+inline std::vector<pid_t> programTree(const std::filesystem::path& program) {
+    const auto children = childrenByParent();
+    const auto wanted = std::filesystem::weakly_canonical(program);
+    const auto below = [&](pid_t pid, std::vector<pid_t>& pending) {
+        if (const auto found = children.find(pid); found != children.end())
+            pending.insert(pending.end(), found->second.begin(), found->second.end());
+    };
+    std::vector<pid_t> pending{::getpid()};
+    pid_t app = 0;
+    while (!pending.empty() && !app) {
+        const pid_t pid = pending.back();
+        pending.pop_back();
+        std::error_code error;
+        if (pid != ::getpid() &&
+            std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error) == wanted)
+            app = pid;
+        below(pid, pending);
+    }
+    std::vector<pid_t> tree;
+    if (!app) return tree;
+    pending = {app};
+    while (!pending.empty()) {
+        const pid_t pid = pending.back();
+        pending.pop_back();
+        tree.push_back(pid);
+        below(pid, pending);
+    }
+    return tree;
 }
 
 }  // namespace corvane::bench

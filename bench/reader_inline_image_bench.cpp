@@ -210,34 +210,6 @@ std::optional<viewtest::ViewItem> itemNamed(ViewTestSession& session, const std:
     return std::nullopt;
 }
 
-// The app's own process (found below ours by its program file) and the processes below it.
-std::vector<pid_t> appProcesses(const std::filesystem::path& program) {
-    const auto children = bench::childrenByParent();
-    const auto wanted = std::filesystem::weakly_canonical(program);
-    std::vector<pid_t> pending{::getpid()};
-    pid_t app = 0;
-    while (!pending.empty() && !app) {
-        const pid_t pid = pending.back();
-        pending.pop_back();
-        std::error_code error;
-        if (pid != ::getpid() && std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error) == wanted)
-            app = pid;
-        if (const auto found = children.find(pid); found != children.end())
-            pending.insert(pending.end(), found->second.begin(), found->second.end());
-    }
-    std::vector<pid_t> tree;
-    if (!app) return tree;
-    pending = {app};
-    while (!pending.empty()) {
-        const pid_t pid = pending.back();
-        pending.pop_back();
-        tree.push_back(pid);
-        if (const auto found = children.find(pid); found != children.end())
-            pending.insert(pending.end(), found->second.begin(), found->second.end());
-    }
-    return tree;
-}
-
 double rssMB(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);)
@@ -252,7 +224,7 @@ struct Memory {
 
 Memory memoryOf(const std::filesystem::path& program) {
     Memory out;
-    const auto tree = appProcesses(program);
+    const auto tree = bench::programTree(program);
     for (std::size_t i = 0; i < tree.size(); ++i) {
         const double mb = rssMB(tree[i]);
         if (i == 0) out.app = mb;

@@ -137,30 +137,8 @@ std::vector<std::pair<long, std::string>> largestMappings(pid_t pid, std::size_t
 
 // The app's process (found below ours by its program file) and every process below it.
 std::vector<ProcessMemory> appTree(const std::filesystem::path& program) {
-    const auto children = bench::childrenByParent();
-    const auto wanted = std::filesystem::weakly_canonical(program);
-    std::vector<pid_t> pending{::getpid()};
-    pid_t app = 0;
-    while (!pending.empty() && !app) {
-        const pid_t pid = pending.back();
-        pending.pop_back();
-        std::error_code error;
-        if (pid != ::getpid() &&
-            std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error) == wanted)
-            app = pid;
-        if (const auto found = children.find(pid); found != children.end())
-            pending.insert(pending.end(), found->second.begin(), found->second.end());
-    }
     std::vector<ProcessMemory> tree;
-    if (!app) return tree;
-    pending = {app};
-    while (!pending.empty()) {
-        const pid_t pid = pending.back();
-        pending.pop_back();
-        tree.push_back(memoryOf(pid));
-        if (const auto found = children.find(pid); found != children.end())
-            pending.insert(pending.end(), found->second.begin(), found->second.end());
-    }
+    for (const pid_t pid : bench::programTree(program)) tree.push_back(memoryOf(pid));
     return tree;
 }
 
