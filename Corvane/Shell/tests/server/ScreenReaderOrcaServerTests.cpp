@@ -26,6 +26,16 @@ namespace {
 using viewtest::OrcaSpeech;
 using viewtest::ViewTestSession;
 
+// The settings of an app whose welcome window was seen.
+std::string welcomed() { return nlohmann::json{{"corvane.onboardingShown", true}}.dump(); }
+
+// The list's row of the message with this subject, once shown.
+std::optional<viewtest::ViewItem> rowOf(ViewTestSession& session, const std::string& subject) {
+    for (const auto& item : session.itemsNamed("rowSubject"))
+        if (item.text == subject) return item;
+    return std::nullopt;
+}
+
 // The settings panes in the sidebar's order.
 const std::vector<std::string> kSettingsPanes{"general", "accounts", "profiles", "inbox", "reading",
                                               "writing", "notifications", "rules", "shortcuts", "privacy",
@@ -45,7 +55,7 @@ std::vector<std::string> everyPaneAfterEveryOther() {
 }
 
 TEST(ScreenReader, EveryPaneOpensAfterEveryOtherAndTheAppQuitsWithOneOpen) {
-    SignedInApp app("otto", "screen-reader-pane-walk", nlohmann::json{{"corvane.onboardingShown", true}}.dump(),
+    SignedInApp app("otto", "screen-reader-pane-walk", welcomed(),
                     AtspiTree::screenReaderBeside);
     auto& session = app.session;
     const auto failed = session.start();
@@ -121,18 +131,14 @@ OrcaSpeech::Heard namedButton(const std::string& name) {
 // person's card) among them.
 TEST(ScreenReader, OrcaNamesTheToolbarTheSidebarToggleTheChipsAndTheAvatar) {
     const std::string user = "olaf";
-    SignedInApp app(user, "screen-reader-orca-focus", nlohmann::json{{"corvane.onboardingShown", true}}.dump(),
+    SignedInApp app(user, "screen-reader-orca-focus", welcomed(),
                     OrcaSpeech::runBeside);
     auto& session = app.session;
     const std::string subject = "Figures " + Uuid::random().string().substr(0, 6);
     submitThroughPostfix(app.env, user, app.options.outputDirectory, orcaMessageWithFiles(app.env, user, subject));
     const auto failed = session.start();
     ASSERT_FALSE(failed) << *failed;
-    const auto row = [&]() -> std::optional<viewtest::ViewItem> {
-        for (const auto& item : session.itemsNamed("rowSubject"))
-            if (item.text == subject) return item;
-        return std::nullopt;
-    };
+    const auto row = [&] { return rowOf(session, subject); };
     ASSERT_TRUE(session.waitUntil([&] { return row().has_value(); })) << session.logFile();
     ASSERT_TRUE(session.click(row()));
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("attachmentChip1").size() == 1; })) << session.logFile();
@@ -202,7 +208,7 @@ TEST(ScreenReader, OrcaNamesTheToolbarTheSidebarToggleTheChipsAndTheAvatar) {
 // hours by what it sets; the wizard's chosen provider as chosen; the account form's app password
 // field by its label.
 TEST(ScreenReader, NamesRolesAndStatesReadAsTheyAreDrawn) {
-    SignedInApp app("otto", "screen-reader-names-states", nlohmann::json{{"corvane.onboardingShown", true}}.dump(),
+    SignedInApp app("otto", "screen-reader-names-states", welcomed(),
                     AtspiTree::screenReaderBeside);
     auto& session = app.session;
     const auto failed = session.start();
@@ -354,18 +360,14 @@ OrcaSpeech::Heard heardAll(std::vector<std::string> words) {
 // holds the keys beside the main window's control that does.
 TEST(ScreenReader, OrcaHearsTheHintsTheSheetsNamesAndTheSenderAndAClosedWindowHoldsNoFocus) {
     const std::string user = "olaf";
-    SignedInApp app(user, "screen-reader-orca-hints", nlohmann::json{{"corvane.onboardingShown", true}}.dump(),
+    SignedInApp app(user, "screen-reader-orca-hints", welcomed(),
                     OrcaSpeech::runBeside);
     auto& session = app.session;
     const std::string subject = "Hints " + Uuid::random().string().substr(0, 6);
     sendThroughPostfix(app.env, user, session.home(), subject, "About " + subject + ".");
     const auto failed = session.start();
     ASSERT_FALSE(failed) << *failed;
-    const auto row = [&]() -> std::optional<viewtest::ViewItem> {
-        for (const auto& item : session.itemsNamed("rowSubject"))
-            if (item.text == subject) return item;
-        return std::nullopt;
-    };
+    const auto row = [&] { return rowOf(session, subject); };
     ASSERT_TRUE(session.waitUntil([&] { return row().has_value(); }, std::chrono::seconds(60))) << session.logFile();
     ASSERT_TRUE(session.click(row()));
     ASSERT_TRUE(session.waitUntil([&] { return session.focused(mainWindowIndex(session)).in("messageList"); }));
