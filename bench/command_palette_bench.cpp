@@ -3,7 +3,8 @@
 // selection's, its sender's, places, tabs, accounts, the folders, the app's switches). One
 // keystroke (the field's text handed to the palette, as the field does) to the window's next frame
 // with the ranked rows repainted, in the main thread's processor time (target: 5 ms at the 95th
-// percentile); "archive" typed and taken back letter by letter, three times per app after one
+// percentile), drawn as the app draws on this machine (Qt Quick's software renderer, on the main
+// thread, where the only OpenGL is Mesa's rasteriser); "archive" typed and taken back letter by letter, three times per app after one
 // unmeasured pass. Each round is a process of its own; the figures are the median and the 95th
 // percentile of every keystroke of every round, and the part of it spent in the palette's own
 // call (ranking the catalogue and handing the rows to the view, which rebinds the rows shown).
@@ -46,6 +47,7 @@
 #include "MainWindow/qt/CommandPalette.h"
 #include "MainWindow/qt/KeymapStore.h"
 #include "MainWindow/qt/MainToolbar.h"
+#include "Reading/qt/ReaderWebEngine.h"
 #include "RealisticMail.h"
 #include "Support/Uuid.h"
 
@@ -69,7 +71,9 @@ void pumpPalette(int ms) {
 // per measured keystroke.
 int measureRound(int argc, char** argv, int measuredPasses) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    ReaderWebEngine::prepareBeforeApplication();
     QGuiApplication app(argc, argv);
+    ReaderWebEngine::keepGraphicsToTheApp();
     QObject receiver;
     QtMainContext main(&receiver);
     asio::thread_pool background(2);

@@ -407,5 +407,48 @@ TEST(MainWindowPalettes, TheSearchOperatorMenuTakesTheDarkPaletteAfterALiveSwitc
     ASSERT_NO_FATAL_FAILURE(expectMenuInPalette("dark-reopened"));
 }
 
+// The command names of the palette's rows a person sees, top to bottom.
+std::vector<std::string> commandRowsInSight(ViewTestSession& session) {
+    std::vector<viewtest::ViewItem> rows;
+    for (const auto& item : session.items())
+        if (item.objectName.starts_with("commandRow_")) rows.push_back(item);
+    std::ranges::stable_sort(rows, {}, &viewtest::ViewItem::y);
+    std::vector<std::string> names;
+    for (const auto& row : rows) names.push_back(row.objectName);
+    return names;
+}
+
+// The palette's rows stay built while it shows: a ranking shorter than the last shows its own rows
+// and none of those it dropped, taking the letters back shows the first rows again as they were,
+// and the arrows keep the highlighted row in sight past either edge of the list.
+TEST(MainWindowPalettes, TheCommandListShowsOnlyItsRankingAndKeepsTheHighlightInSight) {
+    CatalogueApp app("palette-command-list", R"({"corvane.onboardingShown": true})", "Glider club");
+    ASSERT_NO_FATAL_FAILURE(app.start());
+    auto& session = app.session;
+    const int main = app.main;
+    ASSERT_TRUE(session.key("Ctrl+K", main));
+    ASSERT_TRUE(session.waitUntil([&] { return commandRowsInSight(session).size() >= 6; })) << session.logFile();
+    const auto unscrolled = commandRowsInSight(session);
+
+    ASSERT_TRUE(session.type("zqxj", main));
+    ASSERT_TRUE(session.waitUntil([&] { return commandRowsInSight(session) == std::vector<std::string>{"commandRow_search-mail"}; }))
+        << ::testing::PrintToString(commandRowsInSight(session));
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.key("BackSpace", main));
+    ASSERT_TRUE(session.waitUntil([&] { return commandRowsInSight(session) == unscrolled; }))
+        << ::testing::PrintToString(commandRowsInSight(session)) << " against " << ::testing::PrintToString(unscrolled);
+
+    // Down past the bottom edge scrolls the list; Up as often brings its top back.
+    const int steps = int(unscrolled.size()) + 2;
+    for (int i = 0; i < steps; ++i) ASSERT_TRUE(session.key("Down", main));
+    ASSERT_TRUE(session.waitUntil([&] {
+        const auto rows = commandRowsInSight(session);
+        return !rows.empty() && std::ranges::find(rows, unscrolled.front()) == rows.end();
+    })) << ::testing::PrintToString(commandRowsInSight(session));
+    EXPECT_GE(commandRowsInSight(session).size() + 2, unscrolled.size()) << "the scrolled list is as full as before";
+    for (int i = 0; i < steps; ++i) ASSERT_TRUE(session.key("Up", main));
+    ASSERT_TRUE(session.waitUntil([&] { return commandRowsInSight(session) == unscrolled; }))
+        << ::testing::PrintToString(commandRowsInSight(session));
+}
+
 }  // namespace
 }  // namespace corvane::testing
