@@ -29,7 +29,6 @@
 #include "Kit/qt/SoftGlassCatalogState.h"
 #include "Kit/qt/UndoToastModel.h"
 #include "Kit/qt/SoftGlassStyle.h"
-#include "Kit/qt/KeycapStripProvider.h"
 #include "Kit/qt/SymbolImageProvider.h"
 #include "Kit/qt/TypeStyle.h"
 
@@ -154,7 +153,6 @@ void KitTheme::install(QQmlEngine& engine, KitTheme& theme) {
     AccessibleElement::registerType();
     PaintedSoftShadow::registerType();
     engine.addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider);
-    engine.addImageProvider(QStringLiteral("keycaps"), new KeycapStripProvider);
     ContactsDirectory::install(engine);
     KitToolTipLook::installLater(engine);
 }
