@@ -375,9 +375,13 @@ TEST(KeyboardWalk, OrcaIsToldHowToLeaveTheBodyAndTabLeavesTheReplyBoxAndTheSigna
     ASSERT_TRUE(session.click(walkItem(session, "discardButton")));
     ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, "New Message") < 0; })) << session.logFile();
 
-    // The palette: "add account", Down past the search row, Return.
+    // The palette: "add account", Down past the search row, Return; typed once Orca has said the
+    // palette's field, as a person who hears it opening does.
+    from = orca.said().size();
     ASSERT_TRUE(session.key("Ctrl+K", main));
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("commandPalette").empty(); })) << session.logFile();
+    said = orca.waitFor(from, OrcaSpeech::saying("Type to filter"));
+    EXPECT_TRUE(OrcaSpeech::saying("Type to filter")(said)) << OrcaSpeech::shown(said);
     ASSERT_TRUE(session.type("add account", main));
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("commandRow_addAccount").empty(); }));
     said = orca.afterKey("Down", OrcaSpeech::saying("Add Account\u2026"));
