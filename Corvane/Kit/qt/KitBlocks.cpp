@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QQmlEngine>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "Kit/core/HairlineRule.h"
 #include "Kit/core/HoverActionStrip.h"
 #include "Kit/core/KeycapHint.h"
+#include "Kit/qt/KeycapStripProvider.h"
 #include "Kit/core/LabelPill.h"
 #include "Kit/core/LineArt.h"
 #include "Kit/core/PaperAttachmentChip.h"
@@ -225,6 +227,15 @@ QString KitBlocks::keycapLabel(const QStringList& keys, bool isSequence) const {
 }
 
 double KitBlocks::keycapPadding(const QString& key) const { return KeycapHint::horizontalPadding(utf8(key)); }
+
+QVariantMap KitBlocks::keycapStrip(const QStringList& keys, bool isSequence, const QFont& font, const QColor& fill,
+                                   const QColor& rule, const QColor& ink) const {
+    const auto size = KeycapStripProvider::stripSize(keys, isSequence, font);
+    return {{QStringLiteral("width"), std::ceil(size.width())},
+            {QStringLiteral("height"), std::ceil(size.height())},
+            {QStringLiteral("source"),
+             keys.isEmpty() ? QString() : KeycapStripProvider::source(keys, isSequence, font, fill, rule, ink)}};
+}
 
 QString KitBlocks::lineArtPath(const QString& kind, double width, double height) const {
     if (kind == QLatin1String("envelope")) return blockText(LineArt::envelopePath(width, height));

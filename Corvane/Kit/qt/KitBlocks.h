@@ -4,6 +4,7 @@
 // names of the theme's colours (`Theme.colors[name]`) or "white", so a binding that looks them up
 // follows a theme change; account colours take the appearance as an argument for the same reason.
 #include <QColor>
+#include <QFont>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -80,6 +81,9 @@ public:
     Q_INVOKABLE QStringList keysFromText(const QString& text) const;
     Q_INVOKABLE QString keycapLabel(const QStringList& keys, bool isSequence) const;
     Q_INVOKABLE double keycapPadding(const QString& key) const;
+    // The keys drawn as one image of caps: its `width` and `height` and the image's `source`.
+    Q_INVOKABLE QVariantMap keycapStrip(const QStringList& keys, bool isSequence, const QFont& font, const QColor& fill,
+                                        const QColor& rule, const QColor& ink) const;
 
     // kind: "symbol", "envelope", "tray" or "magnifier"; the SVG path of the outline kinds.
     Q_INVOKABLE QString lineArtPath(const QString& kind, double width, double height) const;

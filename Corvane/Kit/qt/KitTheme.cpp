@@ -29,6 +29,7 @@
 #include "Kit/qt/SoftGlassCatalogState.h"
 #include "Kit/qt/UndoToastModel.h"
 #include "Kit/qt/SoftGlassStyle.h"
+#include "Kit/qt/KeycapStripProvider.h"
 #include "Kit/qt/SymbolImageProvider.h"
 #include "Kit/qt/TypeStyle.h"
 
@@ -153,6 +154,7 @@ void KitTheme::install(QQmlEngine& engine, KitTheme& theme) {
     AccessibleElement::registerType();
     PaintedSoftShadow::registerType();
     engine.addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider);
+    engine.addImageProvider(QStringLiteral("keycaps"), new KeycapStripProvider);
     ContactsDirectory::install(engine);
     KitToolTipLook::installLater(engine);
 }

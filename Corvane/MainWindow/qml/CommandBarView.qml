@@ -27,23 +27,28 @@ PaletteCard {
         onEscaped: commandPalette.close()
     }
     HairlineRule { Layout.fillWidth: true }
-    ListView {
+    Flickable {
         id: list
         objectName: "commandPaletteList"
         Layout.fillWidth: true
         Layout.preferredHeight: Math.min(contentHeight + 8, 360)
-        visible: count > 0
+        visible: commandPalette.rowModel.count > 0
         clip: true
-        // Only the rows in sight are built and rebound on a keystroke. The view empties its pool of
-        // rows put out of sight at its next layout, so rows a later keystroke brings back are built
-        // again: what a row costs to build and to rebind is what a keystroke costs.
-        reuseItems: true
-        cacheBuffer: 0
-        model: commandPalette.rowModel
-        currentIndex: commandPalette.index
-        highlightFollowsCurrentItem: false
-        onCurrentIndexChanged: positionViewAtIndex(currentIndex, ListView.Contain)
+        contentWidth: width
+        contentHeight: rowColumn.height
+        boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
+        Accessible.role: Accessible.List
+        Accessible.name: "Commands"
+        readonly property int currentIndex: commandPalette.index
+        // The highlighted row kept in sight, as the arrows move it past either edge.
+        function keepInSight() {
+            const row = rows.itemAt(currentIndex)
+            if (!row || !row.visible) return
+            if (row.y < contentY) contentY = row.y
+            else if (row.y + row.height > contentY + height) contentY = row.y + row.height - height
+        }
+        onCurrentIndexChanged: keepInSight()
         // The rows' colours and fonts, read once for them all: each read of the theme's colours
         // makes a script object of every colour.
         readonly property color rowInk: Theme.colors.ink
@@ -53,9 +58,30 @@ PaletteCard {
         readonly property font sectionFont: Theme.font("sectionLabel")
         readonly property font titleFont: Theme.font("body")
         readonly property font subtitleFont: Theme.font("caption")
+        // The rows in sight brought up to date with the ranking, the row at the bottom edge
+        // included; the model brings the rest up to date just after.
+        function reachSight() {
+            const bottom = rowColumn.childAt(1, contentY + height - 1)
+            commandPalette.rowModel.reach(bottom ? bottom.index + 2 : rows.count)
+        }
+        onContentYChanged: reachSight()
+        onHeightChanged: { keepInSight(); reachSight() }
+        // Every row stays built while the palette shows, a slot past the ranking hidden: a
+        // keystroke rebinds the rows it changes and builds one only where a ranking is longer
+        // than any before it (a list view deletes the rows a shorter ranking drops, so typing and
+        // taking letters back built rows again on every keystroke).
+        Column {
+            id: rowColumn
+            width: list.width
+            onPositioningComplete: list.reachSight()
+            Repeater {
+                id: rows
+                model: commandPalette.rowModel
         delegate: Column {
             id: entry
             required property int index
+            required property bool present
+            visible: present
             // The row's texts, each a role of its own: a keystroke rebinds only those that changed.
             required property string rowID
             required property string title
@@ -133,10 +159,12 @@ PaletteCard {
                 MouseArea { id: rowMouse; anchors.fill: parent; hoverEnabled: true; onClicked: commandPalette.choose(entry.index) }
             }
         }
+            }
+        }
     }
     Label {
         textFormat: Text.PlainText
-        visible: list.count === 0
+        visible: !list.visible
         Layout.fillWidth: true
         padding: 16
         text: commandPalette.emptyText

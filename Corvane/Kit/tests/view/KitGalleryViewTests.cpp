@@ -224,7 +224,7 @@ TEST_P(KitGalleryBlocks, EveryBlockLabelledHoveredAndTypedInto) {
     EXPECT_EQ(g.texts("attachmentMore"), (std::vector<std::string>{"+2", "+1"}));
     EXPECT_EQ(g.texts("profileTileCount"), (std::vector<std::string>{"12", "999+", "3"}));
     // Chords show this desktop's keys: Ctrl for Command.
-    EXPECT_EQ(g.texts("keycapText"), (std::vector<std::string>{"Ctrl", "K", "g", "i", "Ctrl", "Shift", "R", "Esc"}));
+    EXPECT_EQ(g.texts("keycaps"), (std::vector<std::string>{"Ctrl K", "g i", "Ctrl Shift R", "Esc"}));
     EXPECT_EQ(g.texts("emptyStateTitle"), std::vector<std::string>{"No Messages"});
     EXPECT_EQ(g.session.itemsNamed("bannerDismiss").size(), 2u);
     EXPECT_EQ(g.session.itemsNamed("bannerAction").size(), 1u);  // the notice has no action
