@@ -136,10 +136,14 @@ PaletteCard {
                     x: rowSymbol.x + rowSymbol.width + 10
                     width: (rowCaps.visible ? rowCaps.x - 10 : parent.width - 16) - x
                     anchors.verticalCenter: parent.verticalCenter
-                    Text { width: parent.width; textFormat: Text.PlainText; text: entry.title; font: list.titleFont; color: list.rowInk; elide: Text.ElideRight }
+                    // The row's own name and description say its texts and keys, so its parts are
+                    // not told apart: each would be one more change a screen reader hears of every
+                    // row a keystroke rebinds.
+                    Text { width: parent.width; textFormat: Text.PlainText; text: entry.title; font: list.titleFont; color: list.rowInk; elide: Text.ElideRight; Accessible.ignored: true }
                     Text {
                         width: parent.width
                         textFormat: Text.PlainText
+                        Accessible.ignored: true
                         visible: entry.subtitle.length > 0
                         text: entry.subtitle
                         font: list.subtitleFont
@@ -155,6 +159,7 @@ PaletteCard {
                     visible: entry.shortcut.length > 0
                     text: entry.shortcut
                     isSequence: entry.shortcut.indexOf(" ") >= 0
+                    Accessible.ignored: true
                 }
                 MouseArea { id: rowMouse; anchors.fill: parent; hoverEnabled: true; onClicked: commandPalette.choose(entry.index) }
             }
