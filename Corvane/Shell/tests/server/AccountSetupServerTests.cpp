@@ -198,10 +198,17 @@ TEST_P(AccountSetupLook, SignedInAndFinishPagesKeepTheirLinesApartAndTheNextAddr
     ASSERT_TRUE(session.waitUntil([&] {
         return corvane::testing::texts(session, "testSuccess") == Texts{"Signed in to IMAP and SMTP."};
     }, std::chrono::seconds(60))) << ::testing::PrintToString(corvane::testing::texts(session, "testFailure"));
+    // The line shows with its text before the page lays it out under the button: read its place
+    // once it has one, or after the wait if it never gets there.
+    std::optional<ViewItem> signedIn;
+    std::vector<ViewItem> testButton;
+    session.waitUntil([&] {
+        signedIn = corvane::testing::itemWithText(session, "Signed in to IMAP and SMTP.");
+        testButton = session.itemsNamed("testConnection");
+        return signedIn && testButton.size() == 1U && signedIn->y >= testButton[0].y + testButton[0].height;
+    }, std::chrono::seconds(5));
     // The page's heading, not the step of that name in the wizard's header above it.
     const auto headings = session.itemsShowing("Servers");
-    const auto signedIn = corvane::testing::itemWithText(session, "Signed in to IMAP and SMTP.");
-    const auto testButton = session.itemsNamed("testConnection");
     ASSERT_TRUE(headings.size() >= 2U && signedIn && testButton.size() == 1U);
     const ViewItem& heading = headings.back();
     EXPECT_FALSE(overlap(heading, *signedIn)) << rect(heading) << " / " << rect(*signedIn);

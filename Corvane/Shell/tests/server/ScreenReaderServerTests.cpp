@@ -202,7 +202,9 @@ std::string logged(ViewTestSession& session, std::size_t from) {
 }
 
 TEST(ScreenReader, MovesSelectionsThePaletteAndToastsAreSpoken) {
-    const std::string user = "olaf";
+    // A mailbox of its own: Down must reach this test's next message, not one another test of the
+    // suite left dated between them.
+    const std::string user = "oda";
     SignedInApp app(user, "screen-reader-moves",
                     nlohmann::json{{"corvane.onboardingShown", true}, {"undoSendSeconds", 2}}.dump(),
                     AtspiTree::screenReaderBeside);
