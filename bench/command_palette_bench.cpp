@@ -47,6 +47,7 @@
 #include "MainWindow/qt/CommandPalette.h"
 #include "MainWindow/qt/KeymapStore.h"
 #include "MainWindow/qt/MainToolbar.h"
+#include "MainWindow/qt/PaletteRowsModel.h"
 #include "Reading/qt/ReaderWebEngine.h"
 #include "RealisticMail.h"
 #include "Support/Uuid.h"
@@ -67,8 +68,30 @@ void pumpPalette(int ms) {
     while (!until.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-// One app's round: prints "catalogue N", then "keystroke <to the frame ms> <in the call ms> <the text>"
-// per measured keystroke.
+// The rows the list shows in sight that aren't the ranking's row at their place: a keystroke's
+// frame must show its ranking, or the figure measures less than the work.
+int staleRowsInSight(QQuickItem* view, CommandPalette& palette) {
+    auto* list = view->findChild<QQuickItem*>(QStringLiteral("commandPaletteList"));
+    auto* content = list ? list->property("contentItem").value<QQuickItem*>() : nullptr;
+    if (!content || content->childItems().isEmpty()) return 0;
+    const auto* model = qobject_cast<PaletteRowsModel*>(palette.rowModel());
+    if (!model) return 0;
+    const auto rows = model->rows();
+    const double top = list->property("contentY").toDouble();
+    const double bottom = top + list->height();
+    int stale = 0;
+    for (auto* row : content->childItems().first()->childItems()) {
+        const QVariant id = row->property("rowID");
+        if (!id.isValid() || !row->isVisible() || row->y() >= bottom || row->y() + row->height() <= top) continue;
+        const auto index = std::size_t(row->property("index").toInt());
+        if (index >= rows.size() || rows[index].id != id.toString() || rows[index].title != row->property("title").toString())
+            ++stale;
+    }
+    return stale;
+}
+
+// One app's round: prints "catalogue N", then "keystroke <to the frame ms> <in the call ms> <stale
+// rows in sight> <the text>" per measured keystroke.
 int measureRound(int argc, char** argv, int measuredPasses) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ReaderWebEngine::prepareBeforeApplication();
@@ -154,9 +177,10 @@ int measureRound(int argc, char** argv, int measuredPasses) {
                     QDeadlineTimer limit(2000);
                     while (swaps == before && !limit.hasExpired())
                         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                    const double toFrame = threadMilliseconds() - started;
                     if (pass > 0)
-                        std::printf("keystroke %.3f %.3f \"%s\"\n", threadMilliseconds() - started, called - started,
-                                    text.c_str());
+                        std::printf("keystroke %.3f %.3f %d \"%s\"\n", toFrame, called - started,
+                                    staleRowsInSight(view, palette), text.c_str());
                 }
             QObject::disconnect(connection);
             window.close();
@@ -180,6 +204,7 @@ struct Side {
     std::vector<double> calls;
     std::vector<double> roundMedians;
     std::string catalogue;
+    int staleFrames = 0;  // keystrokes whose frame showed a row that isn't the ranking's
 };
 
 double percentile(std::vector<double> values, double fraction) {
@@ -198,9 +223,11 @@ bool runRound(Side& side) {
         double toFrame = 0;
         double inCall = 0;
         unsigned long entries = 0;
-        if (std::sscanf(line, "keystroke %lf %lf", &toFrame, &inCall) == 2) {
+        int stale = 0;
+        if (const int read = std::sscanf(line, "keystroke %lf %lf %d", &toFrame, &inCall, &stale); read >= 2) {
             round.push_back(toFrame);
             side.calls.push_back(inCall);
+            if (read == 3 && stale > 0) ++side.staleFrames;
         } else if (std::sscanf(line, "catalogue %lu", &entries) == 1) {
             side.catalogue = std::to_string(entries);
         }
@@ -252,10 +279,10 @@ int main(int argc, char** argv) {
     for (const auto& side : sides)
         std::printf("%s, %d rounds, %zu keystrokes over %s entries, %d busy threads: keystroke to the repainted "
                     "rows median %.2f ms, p95 %.2f ms (target 5), worst %.2f ms; in the palette's call median %.2f "
-                    "ms, p95 %.2f ms; median of the rounds' medians %.2f ms\n",
+                    "ms, p95 %.2f ms; median of the rounds' medians %.2f ms; frames showing a row not ranked there %d\n",
                     side.name.c_str(), rounds, side.keystrokes.size(), side.catalogue.c_str(), load,
                     bench::median(side.keystrokes), percentile(side.keystrokes, 0.95),
                     *std::ranges::max_element(side.keystrokes), bench::median(side.calls),
-                    percentile(side.calls, 0.95), bench::median(side.roundMedians));
+                    percentile(side.calls, 0.95), bench::median(side.roundMedians), side.staleFrames);
     return 0;
 }
