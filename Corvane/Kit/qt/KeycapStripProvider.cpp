@@ -20,29 +20,55 @@ struct Cap {
     QRectF box;
 };
 
-std::vector<Cap> capsOf(const QStringList& keys, bool isSequence, const QFont& font) {
+// Every cap's box and the strip they make, laid out once for a size or a drawing.
+struct Strip {
+    std::vector<Cap> caps;
+    QSizeF size;
+};
+
+Strip layOut(const QStringList& keys, bool isSequence, const QFont& font) {
     const QFontMetricsF metrics(font);
     const double spacing = KeycapHint::spacing(isSequence);
-    std::vector<Cap> caps;
+    // Every cap is as tall as the font's line, so the strip is as tall as one cap.
+    const double height = std::max(KeycapHint::minimumCapSize, std::ceil(metrics.height()));
+    Strip strip;
     double x = 0;
     for (const auto& key : keys) {
         const double padding = KeycapHint::horizontalPadding(key.toStdString());
         const double width = std::max(KeycapHint::minimumCapSize, std::ceil(metrics.horizontalAdvance(key)) + 2 * padding);
-        const double height = std::max(KeycapHint::minimumCapSize, std::ceil(metrics.height()));
-        caps.push_back({key, QRectF(x, 0, width, height)});
+        strip.caps.push_back({key, QRectF(x, 0, width, height)});
         x += width + spacing;
     }
-    return caps;
+    if (!strip.caps.empty()) strip.size = {strip.caps.back().box.right(), height};
+    return strip;
+}
+
+QImage drawStrip(const Strip& strip, const QFont& font, const QColor& fill, const QColor& rule, const QColor& ink,
+                 QSize pixels) {
+    if (strip.size.isEmpty() || pixels.isEmpty()) return {};
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(pixels.width() / strip.size.width(), pixels.height() / strip.size.height());
+    painter.setFont(font);
+    for (const auto& cap : strip.caps) {
+        // A one-pixel edge inside the cap, as a bordered rectangle draws it.
+        painter.setPen(QPen(rule, 1));
+        painter.setBrush(fill);
+        const double radius = KeycapHint::cornerRadius - 0.5;
+        painter.drawRoundedRect(cap.box.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        painter.setPen(ink);
+        painter.drawText(cap.box, Qt::AlignCenter, cap.key);
+    }
+    return image;
 }
 
 }  // namespace
 
 QSizeF KeycapStripProvider::stripSize(const QStringList& keys, bool isSequence, const QFont& font) {
-    const auto caps = capsOf(keys, isSequence, font);
-    if (caps.empty()) return {};
-    double height = 0;
-    for (const auto& cap : caps) height = std::max(height, cap.box.height());
-    return {caps.back().box.right(), height};
+    return layOut(keys, isSequence, font).size;
 }
 
 QString KeycapStripProvider::source(const QStringList& keys, bool isSequence, const QFont& font, const QColor& fill,
@@ -58,25 +84,7 @@ QString KeycapStripProvider::source(const QStringList& keys, bool isSequence, co
 
 QImage KeycapStripProvider::draw(const QStringList& keys, bool isSequence, const QFont& font, const QColor& fill,
                                  const QColor& rule, const QColor& ink, QSize pixels) {
-    const auto logical = stripSize(keys, isSequence, font);
-    if (logical.isEmpty() || pixels.isEmpty()) return {};
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.scale(pixels.width() / logical.width(), pixels.height() / logical.height());
-    painter.setFont(font);
-    for (const auto& cap : capsOf(keys, isSequence, font)) {
-        // A one-pixel edge inside the cap, as a bordered rectangle draws it.
-        painter.setPen(QPen(rule, 1));
-        painter.setBrush(fill);
-        const double radius = KeycapHint::cornerRadius - 0.5;
-        painter.drawRoundedRect(cap.box.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-        painter.setPen(ink);
-        painter.drawText(cap.box, Qt::AlignCenter, cap.key);
-    }
-    return image;
+    return drawStrip(layOut(keys, isSequence, font), font, fill, rule, ink, pixels);
 }
 
 QImage KeycapStripProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize) {
@@ -87,12 +95,12 @@ QImage KeycapStripProvider::requestImage(const QString& id, QSize* size, const Q
     const bool isSequence = value("sequence") == QLatin1String("1");
     QFont font;
     font.fromString(value("font"));
-    const auto logical = stripSize(keys, isSequence, font);
+    const auto strip = layOut(keys, isSequence, font);
     const QSize pixels = requestedSize.isValid() && !requestedSize.isEmpty()
                              ? requestedSize
-                             : QSize(int(std::ceil(logical.width())), int(std::ceil(logical.height())));
+                             : QSize(int(std::ceil(strip.size.width())), int(std::ceil(strip.size.height())));
     if (size) *size = pixels;
-    return draw(keys, isSequence, font, QColor(value("fill")), QColor(value("rule")), QColor(value("ink")), pixels);
+    return drawStrip(strip, font, QColor(value("fill")), QColor(value("rule")), QColor(value("ink")), pixels);
 }
 
 }  // namespace corvane

@@ -18,7 +18,6 @@
 #include "Kit/core/HairlineRule.h"
 #include "Kit/core/HoverActionStrip.h"
 #include "Kit/core/KeycapHint.h"
-#include "Kit/qt/KeycapStripProvider.h"
 #include "Kit/core/LabelPill.h"
 #include "Kit/core/LineArt.h"
 #include "Kit/core/PaperAttachmentChip.h"
@@ -30,6 +29,7 @@
 #include "Kit/core/SectionHeader.h"
 #include "Kit/core/TileGrid.h"
 #include "Kit/core/ToolbarIconButton.h"
+#include "Kit/qt/KeycapStripProvider.h"
 #include "MessageList/AccountPalette.h"
 
 namespace corvane {
@@ -225,8 +225,6 @@ QString KitBlocks::keycapLabel(const QStringList& keys, bool isSequence) const {
     for (const auto& key : keys) list.push_back(utf8(key));
     return blockText(KeycapHint::accessibilityLabel(list, isSequence));
 }
-
-double KitBlocks::keycapPadding(const QString& key) const { return KeycapHint::horizontalPadding(utf8(key)); }
 
 QVariantMap KitBlocks::keycapStrip(const QStringList& keys, bool isSequence, const QFont& font, const QColor& fill,
                                    const QColor& rule, const QColor& ink) const {

@@ -80,7 +80,6 @@ public:
 
     Q_INVOKABLE QStringList keysFromText(const QString& text) const;
     Q_INVOKABLE QString keycapLabel(const QStringList& keys, bool isSequence) const;
-    Q_INVOKABLE double keycapPadding(const QString& key) const;
     // The keys drawn as one image of caps: its `width` and `height` and the image's `source`.
     Q_INVOKABLE QVariantMap keycapStrip(const QStringList& keys, bool isSequence, const QFont& font, const QColor& fill,
                                         const QColor& rule, const QColor& ink) const;

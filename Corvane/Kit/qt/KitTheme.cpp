@@ -20,6 +20,7 @@
 #include "Kit/qt/KitBlocks.h"
 #include "Kit/qt/ButtonReturnKey.h"
 #include "Kit/qt/KitStyle.h"
+#include "Kit/qt/KeycapStripProvider.h"
 #include "Kit/qt/KitToolTipLook.h"
 #include "Kit/qt/ContactsDirectory.h"
 #include "Kit/qt/AccessibleElement.h"
@@ -29,7 +30,6 @@
 #include "Kit/qt/SoftGlassCatalogState.h"
 #include "Kit/qt/UndoToastModel.h"
 #include "Kit/qt/SoftGlassStyle.h"
-#include "Kit/qt/KeycapStripProvider.h"
 #include "Kit/qt/SymbolImageProvider.h"
 #include "Kit/qt/TypeStyle.h"
 
