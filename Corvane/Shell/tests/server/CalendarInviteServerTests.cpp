@@ -113,6 +113,11 @@ TEST_P(InviteCard, ShowsTheLocalTimeAcrossAClockChangeAndAcceptRepliesToTheOrgan
     ASSERT_FALSE(failed) << *failed;
     ASSERT_TRUE(openMessage(session, "Invitation: " + summary)) << session.logFile();
     ASSERT_TRUE(session.waitUntil([&] { return shows(session, "inviteTitle", summary); })) << session.logFile();
+    // Once shown, the card asks the desktop's calendar (the session bus starts it) for the day:
+    // its answer puts the day column beside the details, the time line wraps and the answers move
+    // down a line's height. The card is read, grabbed and clicked once it has that layout.
+    ASSERT_TRUE(session.waitUntil([&] { return inviteItem(session, "inviteDayColumn").has_value(); }))
+        << session.logFile();
 
     // New York is already on summer time, Berlin not yet: five hours apart, not six.
     const auto time = inviteText(session, "inviteTimeText");
