@@ -4,14 +4,16 @@
 // keystroke (the field's text handed to the palette, as the field does) to the window's next frame
 // with the ranked rows repainted, in the main thread's processor time (target: 5 ms at the 95th
 // percentile), drawn as the app draws on this machine (Qt Quick's software renderer, on the main
-// thread, where the only OpenGL is Mesa's rasteriser); "archive" typed and taken back letter by letter, three times per app after one
-// unmeasured pass. Each round is a process of its own; the figures are the median and the 95th
-// percentile of every keystroke of every round, and the part of it spent in the palette's own
-// call (ranking the catalogue and handing the rows to the view, which rebinds the rows shown).
+// thread, where the only OpenGL is Mesa's rasteriser); "archive" typed and taken back letter by
+// letter at a typist's pace, three times per app after one unmeasured pass. Each round is a
+// process of its own; the figures are the median and the 95th percentile of every keystroke of
+// every round, and the part of it spent in the palette's own call (ranking the catalogue and
+// handing the rows to the view, which places the rows shown).
 //
-//   bench_command_palette [rounds] [reference program] [--load N]
+//   bench_command_palette [rounds] [reference program] [--load N] [--pace MS]
 // With a reference (this bench built against main, say), both run each round, taking turns at
-// going first. --load N keeps N threads busy for the whole run, so both see the same load.
+// going first. --load N keeps N threads busy for the whole run, so both see the same load; --pace
+// sets the time between keystrokes (120 ms unless told).
 #include <pthread.h>
 #include <time.h>
 
@@ -56,6 +58,10 @@ namespace corvane {
 namespace {
 
 constexpr int foldersPerAccount = 241;
+// Between keystrokes unless told, a brisk typist's pace (about 500 keys a minute): the palette
+// finishes what it does after a keystroke's frame before the next key, as it does for a person
+// typing.
+constexpr int typistsPace = 120;
 
 double threadMilliseconds() {
     timespec now{};
@@ -83,7 +89,10 @@ int staleRowsInSight(QQuickItem* view, CommandPalette& palette) {
     for (auto* row : content->childItems().first()->childItems()) {
         const QVariant id = row->property("rowID");
         if (!id.isValid() || !row->isVisible() || row->y() >= bottom || row->y() + row->height() <= top) continue;
-        const auto index = std::size_t(row->property("index").toInt());
+        // Its place in the ranking; a view whose rows stand in the ranking's order has only its index.
+        const QVariant ranked = row->property("rank");
+        const int rank = (ranked.isValid() ? ranked : row->property("index")).toInt();
+        const auto index = rank < 0 ? rows.size() : std::size_t(rank);
         if (index >= rows.size() || rows[index].id != id.toString() || rows[index].title != row->property("title").toString())
             ++stale;
     }
@@ -92,7 +101,7 @@ int staleRowsInSight(QQuickItem* view, CommandPalette& palette) {
 
 // One app's round: prints "catalogue N", then "keystroke <to the frame ms> <in the call ms> <stale
 // rows in sight> <the text>" per measured keystroke.
-int measureRound(int argc, char** argv, int measuredPasses) {
+int measureRound(int argc, char** argv, int measuredPasses, int pace) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ReaderWebEngine::prepareBeforeApplication();
     QGuiApplication app(argc, argv);
@@ -159,9 +168,17 @@ int measureRound(int argc, char** argv, int measuredPasses) {
             view->setParentItem(window.contentItem());
             window.show();
             pumpPalette(400);
+            // The software renderer draws on this thread, so the frame's time is read as it is shown:
+            // what the event loop runs after it is not the keystroke's.
             int swaps = 0;
+            double swappedAt = 0;
             const auto connection = QObject::connect(
-                &window, &QQuickWindow::frameSwapped, &window, [&] { ++swaps; }, Qt::QueuedConnection);
+                &window, &QQuickWindow::frameSwapped, &window,
+                [&] {
+                    ++swaps;
+                    swappedAt = threadMilliseconds();
+                },
+                Qt::DirectConnection);
             std::printf("catalogue %zu\n", palette.entries().size());
             const std::string word = "archive";
             std::vector<std::string> texts;
@@ -169,7 +186,7 @@ int measureRound(int argc, char** argv, int measuredPasses) {
             for (std::size_t i = word.size(); i-- > 0;) texts.push_back(word.substr(0, i));
             for (int pass = 0; pass <= measuredPasses; ++pass)
                 for (const auto& text : texts) {
-                    pumpPalette(30);
+                    pumpPalette(pace);
                     const int before = swaps;
                     const double started = threadMilliseconds();
                     palette.setQuery(QString::fromStdString(text));
@@ -177,7 +194,7 @@ int measureRound(int argc, char** argv, int measuredPasses) {
                     QDeadlineTimer limit(2000);
                     while (swaps == before && !limit.hasExpired())
                         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-                    const double toFrame = threadMilliseconds() - started;
+                    const double toFrame = swappedAt - started;
                     if (pass > 0)
                         std::printf("keystroke %.3f %.3f %d \"%s\"\n", toFrame, called - started,
                                     staleRowsInSight(view, palette), text.c_str());
@@ -213,8 +230,8 @@ double percentile(std::vector<double> values, double fraction) {
     return values[std::min(values.size() - 1, static_cast<std::size_t>(fraction * static_cast<double>(values.size())))];
 }
 
-bool runRound(Side& side) {
-    const std::string command = "'" + side.program + "' --round";
+bool runRound(Side& side, int pace) {
+    const std::string command = "'" + side.program + "' --round 3 " + std::to_string(pace);
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return false;
     std::vector<double> round;
@@ -249,12 +266,16 @@ int main(int argc, char** argv) {
     using namespace corvane;
     // A round of its own, with the number of measured passes (3 unless told: more to profile it).
     if (argc > 1 && std::strcmp(argv[1], "--round") == 0)
-        return measureRound(argc, argv, argc > 2 ? std::max(1, std::atoi(argv[2])) : 3);
+        return measureRound(argc, argv, argc > 2 ? std::max(1, std::atoi(argv[2])) : 3,
+                            argc > 3 ? std::max(1, std::atoi(argv[3])) : typistsPace);
     std::vector<std::string> positional;
     int load = 0;
+    int pace = typistsPace;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--load") == 0 && i + 1 < argc)
             load = std::max(0, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--pace") == 0 && i + 1 < argc)
+            pace = std::max(1, std::atoi(argv[++i]));
         else
             positional.emplace_back(argv[i]);
     }
@@ -272,15 +293,15 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (int round = 0; round < rounds && ok; ++round)
         for (std::size_t i = 0; i < sides.size() && ok; ++i)
-            ok = runRound(sides[(i + static_cast<std::size_t>(round)) % sides.size()]);
+            ok = runRound(sides[(i + static_cast<std::size_t>(round)) % sides.size()], pace);
     busy = false;
     for (auto& loader : loaders) loader.join();
     if (!ok) return 1;
     for (const auto& side : sides)
-        std::printf("%s, %d rounds, %zu keystrokes over %s entries, %d busy threads: keystroke to the repainted "
+        std::printf("%s, %d rounds, %zu keystrokes over %s entries, %d busy threads, %d ms between keys: keystroke to the repainted "
                     "rows median %.2f ms, p95 %.2f ms (target 5), worst %.2f ms; in the palette's call median %.2f "
                     "ms, p95 %.2f ms; median of the rounds' medians %.2f ms; frames showing a row not ranked there %d\n",
-                    side.name.c_str(), rounds, side.keystrokes.size(), side.catalogue.c_str(), load,
+                    side.name.c_str(), rounds, side.keystrokes.size(), side.catalogue.c_str(), load, pace,
                     bench::median(side.keystrokes), percentile(side.keystrokes, 0.95),
                     *std::ranges::max_element(side.keystrokes), bench::median(side.calls),
                     percentile(side.calls, 0.95), bench::median(side.roundMedians), side.staleFrames);

@@ -31,11 +31,13 @@ PaletteCard {
         id: list
         objectName: "commandPaletteList"
         Layout.fillWidth: true
-        Layout.preferredHeight: Math.min(contentHeight + 8, 360)
+        // The most of the list the palette shows.
+        readonly property real tallest: 360
+        Layout.preferredHeight: Math.min(contentHeight + 8, tallest)
         visible: commandPalette.rowModel.count > 0
         clip: true
         contentWidth: width
-        contentHeight: rowColumn.height
+        contentHeight: rowArea.height
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
         Accessible.role: Accessible.List
@@ -43,10 +45,12 @@ PaletteCard {
         readonly property int currentIndex: commandPalette.index
         // The highlighted row kept in sight, as the arrows move it past either edge.
         function keepInSight() {
-            const row = rows.itemAt(currentIndex)
-            if (!row || !row.visible) return
-            if (row.y < contentY) contentY = row.y
-            else if (row.y + row.height > contentY + height) contentY = row.y + row.height - height
+            const rowModel = commandPalette.rowModel
+            if (currentIndex < 0 || currentIndex >= rowModel.count) return
+            const top = rowModel.topOf(currentIndex)
+            const bottom = top + rowModel.heightOf(currentIndex)
+            if (top < contentY) contentY = top
+            else if (bottom > contentY + height) contentY = bottom - height
         }
         onCurrentIndexChanged: keepInSight()
         // The rows' colours and fonts, read once for them all: each read of the theme's colours
@@ -58,30 +62,48 @@ PaletteCard {
         readonly property font sectionFont: Theme.font("sectionLabel")
         readonly property font titleFont: Theme.font("body")
         readonly property font subtitleFont: Theme.font("caption")
-        // The rows in sight brought up to date with the ranking, the row at the bottom edge
-        // included; the model brings the rest up to date just after.
-        function reachSight() {
-            const bottom = rowColumn.childAt(1, contentY + height - 1)
-            commandPalette.rowModel.reach(bottom ? bottom.index + 2 : rows.count)
+        // Every row's height follows from its fonts and whether it has a second line or opens a
+        // section, so the model places each row without its item: a row whose entry comes back
+        // with a keystroke only moves.
+        FontMetrics { id: titleMetrics; font: list.titleFont }
+        FontMetrics { id: subtitleMetrics; font: list.subtitleFont }
+        FontMetrics { id: sectionMetrics; font: list.sectionFont }
+        // Every cap is as tall as any other; only the strip's size is read here.
+        readonly property real capsHeight: Blocks.keycapStrip(["K"], false, Theme.tokenFont("pillText"), rowInk, rowInk, rowInk).height
+        readonly property real plainRowHeight: Math.ceil(Math.max(14, titleMetrics.height, capsHeight)) + 12
+        readonly property real subtitledRowHeight: Math.ceil(Math.max(14, titleMetrics.height + subtitleMetrics.height, capsHeight)) + 12
+        readonly property real headingHeight: Math.ceil(sectionMetrics.height) + 12 + 2
+        readonly property real firstHeadingHeight: Math.ceil(sectionMetrics.height) + 8 + 2
+        readonly property var rowHeights: [plainRowHeight, subtitledRowHeight, headingHeight, firstHeadingHeight]
+        onRowHeightsChanged: commandPalette.rowModel.setRowHeights(plainRowHeight, subtitledRowHeight, headingHeight, firstHeadingHeight)
+        Component.onCompleted: {
+            commandPalette.rowModel.setRowHeights(plainRowHeight, subtitledRowHeight, headingHeight, firstHeadingHeight)
+            commandPalette.rowModel.setSight(contentY, tallest)
         }
-        onContentYChanged: reachSight()
-        onHeightChanged: { keepInSight(); reachSight() }
-        // Every row stays built while the palette shows, a slot past the ranking hidden: a
-        // keystroke rebinds the rows it changes and builds one only where a ranking is longer
-        // than any before it (a list view deletes the rows a shorter ranking drops, so typing and
-        // taking letters back built rows again on every keystroke).
-        Column {
-            id: rowColumn
+        // The rows in sight (as far as the list can ever show) are bound with the ranking itself;
+        // the model binds the rest just after.
+        onContentYChanged: commandPalette.rowModel.setSight(contentY, tallest)
+        onHeightChanged: keepInSight()
+        Connections {
+            target: list.Window.window
+            function onFrameSwapped() { commandPalette.rowModel.frameShown() }
+        }
+        // Every row stays built while the palette shows, keeping the entry it last showed: a
+        // keystroke moves the rows whose entries it keeps, hides the rest and rebinds a row only
+        // for an entry that has none (a list view deletes the rows a shorter ranking drops, and
+        // rebinding rows in place lays their texts out again on every keystroke).
+        Item {
+            id: rowArea
             width: list.width
-            onPositioningComplete: list.reachSight()
+            height: commandPalette.rowModel.contentHeight
             Repeater {
                 id: rows
                 model: commandPalette.rowModel
-        delegate: Column {
+        delegate: Item {
             id: entry
-            required property int index
+            required property int rank
+            required property real rowTop
             required property bool present
-            visible: present
             // The row's texts, each a role of its own: a keystroke rebinds only those that changed.
             required property string rowID
             required property string title
@@ -91,7 +113,11 @@ PaletteCard {
             required property string spokenShortcut
             required property string symbol
             required property string header
+            readonly property bool isCurrent: rank === commandPalette.index
+            visible: present
+            y: rowTop
             width: list.width
+            height: rowItem.y + rowItem.height
             Text {
                 objectName: "commandSection"
                 textFormat: Text.PlainText
@@ -100,24 +126,26 @@ PaletteCard {
                 font: list.sectionFont
                 color: list.rowInkFaint
                 leftPadding: 16
-                topPadding: entry.index === 0 ? 8 : 12
+                topPadding: entry.rank === 0 ? 8 : 12
                 bottomPadding: 2
                 Accessible.role: Accessible.Heading
             }
             Item {
+                id: rowItem
                 objectName: "commandRow_" + entry.rowID
+                y: entry.header.length === 0 ? 0 : entry.rank === 0 ? list.firstHeadingHeight : list.headingHeight
                 width: parent.width
-                height: Math.max(rowSymbol.height, rowTexts.height, rowCaps.visible ? rowCaps.height : 0) + 12
+                height: entry.subtitle.length > 0 ? list.subtitledRowHeight : list.plainRowHeight
                 Accessible.role: Accessible.Button
                 Accessible.name: entry.spoken
                 // The keys, spoken: "Shortcut: Ctrl Shift R".
                 Accessible.description: entry.spokenShortcut
-                Accessible.selected: entry.index === commandPalette.index
+                Accessible.selected: entry.isCurrent
                 RowHighlight {
                     anchors.fill: parent
                     anchors.leftMargin: 4
                     anchors.rightMargin: 4
-                    isSelected: entry.index === commandPalette.index
+                    isSelected: entry.isCurrent
                     isHovering: rowMouse.containsMouse
                 }
                 // The symbol, the title over its second line, and the key caps at the right end, each
@@ -129,7 +157,7 @@ PaletteCard {
                     anchors.verticalCenter: parent.verticalCenter
                     symbol: entry.symbol
                     size: 14
-                    color: entry.index === commandPalette.index ? list.rowAccent : list.rowInkSoft
+                    color: entry.isCurrent ? list.rowAccent : list.rowInkSoft
                 }
                 Column {
                     id: rowTexts
@@ -161,7 +189,7 @@ PaletteCard {
                     isSequence: entry.shortcut.indexOf(" ") >= 0
                     Accessible.ignored: true
                 }
-                MouseArea { id: rowMouse; anchors.fill: parent; hoverEnabled: true; onClicked: commandPalette.choose(entry.index) }
+                MouseArea { id: rowMouse; anchors.fill: parent; hoverEnabled: true; onClicked: commandPalette.choose(entry.rank) }
             }
         }
             }

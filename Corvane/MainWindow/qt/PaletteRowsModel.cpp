@@ -26,67 +26,212 @@ constexpr std::array<std::pair<int, QString PaletteRow::*>, 8> kPaletteFields{{
 
 PaletteRowsModel::PaletteRowsModel(QObject* parent) : QAbstractListModel(parent) {
     later_.setSingleShot(true);
-    later_.setInterval(16);
-    connect(&later_, &QTimer::timeout, this, &PaletteRowsModel::syncSomeMore);
+    // A turn waits for the frame that shows the rows in sight; this only when no frame comes.
+    later_.setInterval(100);
+    connect(&later_, &QTimer::timeout, this, [this] {
+        if (!settleSomeMore(slotsPerTurn)) later_.start();
+    });
 }
 
 void PaletteRowsModel::setRows(std::vector<PaletteRow> rows) {
     const bool recounted = rows.size() != rows_.size();
+    const qreal height = contentHeight();
     rows_ = std::move(rows);
+    ++ranking_;
+    placeTops();
+    slotOfRank_.assign(rows_.size(), -1);
+    unsettled_ = 0;
     if (rows_.empty()) {
         later_.stop();
-        stale_ = 0;
         if (!slots_.empty()) {
             beginRemoveRows({}, 0, int(slots_.size() - 1));
             slots_.clear();
             endRemoveRows();
         }
+        slotOfEntry_.clear();
     } else {
-        stale_ = 0;
-        sync(0, slotsAtOnce);
-        if (stale_ < std::max(slots_.size(), rows_.size())) later_.start();
+        // Each entry that has a slot keeps it; the other slots are free, keeping their texts.
+        for (auto& slot : slots_) {
+            slot.target = -1;
+            slot.settled = false;
+        }
+        for (std::size_t rank = 0; rank < rows_.size(); ++rank) {
+            const auto found = slotOfEntry_.constFind(rows_[rank].id);
+            if (found == slotOfEntry_.cend() || slots_[*found].target >= 0) continue;
+            slots_[*found].target = int(rank);
+            slotOfRank_[rank] = int(*found);
+        }
+        settleInSight();
+        later_.start();
     }
     if (recounted) Q_EMIT countChanged();
+    if (height != contentHeight()) Q_EMIT contentHeightChanged();
 }
 
-void PaletteRowsModel::reach(int slots) {
-    if (slots > 0 && stale_ < std::size_t(slots)) sync(stale_, std::size_t(slots));
+qreal PaletteRowsModel::heightOf(int rank) const {
+    if (rank < 0 || std::size_t(rank) >= rows_.size()) return 0;
+    const auto& row = rows_[std::size_t(rank)];
+    return (row.header.isEmpty() ? 0 : rank == 0 ? firstHeading_ : heading_) + (row.subtitle.isEmpty() ? plain_ : withSubtitle_);
+}
+
+qreal PaletteRowsModel::topOf(int rank) const {
+    return rank >= 0 && std::size_t(rank) < rows_.size() ? tops_[std::size_t(rank)] : 0;
+}
+
+void PaletteRowsModel::placeTops() {
+    tops_.assign(rows_.size() + 1, 0);
+    for (std::size_t rank = 0; rank < rows_.size(); ++rank) tops_[rank + 1] = tops_[rank] + heightOf(int(rank));
+}
+
+bool PaletteRowsModel::inSight(qreal top, qreal height) const {
+    return top < sightTop_ + sightHeight_ && top + height > sightTop_;
+}
+
+void PaletteRowsModel::setRowHeights(qreal plain, qreal withSubtitle, qreal heading, qreal firstHeading) {
+    if (plain == plain_ && withSubtitle == withSubtitle_ && heading == heading_ && firstHeading == firstHeading_) return;
+    const qreal height = contentHeight();
+    plain_ = plain;
+    withSubtitle_ = withSubtitle;
+    heading_ = heading;
+    firstHeading_ = firstHeading;
+    placeTops();
+    if (!rows_.empty()) {
+        for (auto& slot : slots_) slot.settled = false;
+        unsettled_ = 0;
+        settleInSight();
+        later_.start();
+    }
+    if (height != contentHeight()) Q_EMIT contentHeightChanged();
+}
+
+void PaletteRowsModel::setSight(qreal top, qreal height) {
+    sightTop_ = top;
+    sightHeight_ = height;
+    settleInSight();
+}
+
+void PaletteRowsModel::settleInSight() {
+    if (rows_.empty()) return;
+    // What the view shows in sight that the ranking moves or drops...
+    for (std::size_t slot = 0; slot < slots_.size(); ++slot)
+        if (!slots_[slot].settled && slots_[slot].rank >= 0 && inSight(slots_[slot].top, slots_[slot].height)) show(slot);
+    // ...and the ranking's rows from the one the sight's top falls in to the one its bottom edge
+    // falls in.
+    const auto first = std::upper_bound(tops_.begin(), tops_.end() - 1, sightTop_);
+    const auto last = std::lower_bound(first, tops_.end() - 1, sightTop_ + sightHeight_);
+    for (auto rank = std::size_t(std::max<std::ptrdiff_t>(0, first - tops_.begin() - 1)); rank < std::size_t(last - tops_.begin());
+         ++rank) {
+        if (slotOfRank_[rank] < 0)
+            bind(rank, false);
+        else if (!slots_[std::size_t(slotOfRank_[rank])].settled)
+            show(std::size_t(slotOfRank_[rank]));
+    }
+}
+
+bool PaletteRowsModel::settleSomeMore(std::size_t turn) {
+    std::size_t done = 0;
+    for (; unsettled_ < rows_.size() && done < turn; ++unsettled_) {
+        if (slotOfRank_[unsettled_] < 0) {
+            bind(unsettled_, true);
+            ++done;
+        } else if (!slots_[std::size_t(slotOfRank_[unsettled_])].settled && show(std::size_t(slotOfRank_[unsettled_]))) {
+            ++done;
+        }
+    }
+    if (unsettled_ < rows_.size()) return false;
+    for (std::size_t slot = 0; slot < slots_.size(); ++slot)
+        if (!slots_[slot].settled) show(slot);
+    putInOrder();
+    return true;
+}
+
+void PaletteRowsModel::frameShown() {
+    if (later_.isActive() && later_.remainingTime() > 1) later_.start(1);
 }
 
 void PaletteRowsModel::settle() {
     later_.stop();
-    sync(stale_, std::max(slots_.size(), rows_.size()));
+    settleSomeMore(rows_.size());
 }
 
-void PaletteRowsModel::syncSomeMore() {
-    sync(stale_, stale_ + slotsPerTurn);
-    if (stale_ < std::max(slots_.size(), rows_.size())) later_.start();
+int PaletteRowsModel::freeSlot() const {
+    int oldest = -1;
+    for (std::size_t slot = 0; slot < slots_.size(); ++slot)
+        if (slots_[slot].target < 0 && (oldest < 0 || slots_[slot].shownAt < slots_[std::size_t(oldest)].shownAt))
+            oldest = int(slot);
+    return oldest;
 }
 
-void PaletteRowsModel::sync(std::size_t from, std::size_t to) {
-    to = std::min(to, std::max(slots_.size(), rows_.size()));
-    for (std::size_t i = from; i < std::min(to, slots_.size()); ++i) {
-        auto& slot = slots_[i];
-        const bool present = i < rows_.size();
-        QList<int> changed;
-        if (present) {
-            for (const auto& [role, field] : kPaletteFields)
-                if (slot.row.*field != rows_[i].*field) changed.append(role);
-            // A hidden slot keeps its texts, so a row shown there again rebinds only what differs.
-            if (!changed.isEmpty()) slot.row = rows_[i];
-        }
-        if (slot.present != present) {
-            slot.present = present;
-            changed.append(presentRole);
-        }
-        if (!changed.isEmpty()) Q_EMIT dataChanged(index(int(i)), index(int(i)), changed);
+void PaletteRowsModel::bind(std::size_t rank, bool growing) {
+    // Out of sight the slots grow to keep the rows of earlier rankings; in sight a free slot is
+    // rebound, which costs less than a new one.
+    const int free = growing && slots_.size() < std::max(slotsKept, rows_.size()) ? -1 : freeSlot();
+    if (free >= 0) {
+        slots_[std::size_t(free)].target = int(rank);
+        slotOfRank_[rank] = free;
+        show(std::size_t(free));
+        return;
     }
-    if (to > slots_.size()) {
-        beginInsertRows({}, int(slots_.size()), int(to - 1));
-        for (std::size_t i = slots_.size(); i < to; ++i) slots_.push_back({rows_[i], true});
-        endInsertRows();
+    const auto slot = slots_.size();
+    beginInsertRows({}, int(slot), int(slot));
+    slots_.push_back({rows_[rank], int(rank), tops_[rank], heightOf(int(rank)), int(rank), true, ranking_});
+    slotOfEntry_.insert(rows_[rank].id, slot);
+    slotOfRank_[rank] = int(slot);
+    endInsertRows();
+}
+
+bool PaletteRowsModel::show(std::size_t slot) {
+    auto& shown = slots_[slot];
+    const int rank = shown.target;
+    shown.settled = true;
+    QList<int> changed;
+    if (rank >= 0) {
+        const auto& row = rows_[std::size_t(rank)];
+        for (const auto& [role, field] : kPaletteFields)
+            if (shown.row.*field != row.*field) changed.append(role);
+        if (shown.row.id != row.id) {
+            if (const auto held = slotOfEntry_.constFind(shown.row.id); held != slotOfEntry_.cend() && *held == slot)
+                slotOfEntry_.erase(held);
+            slotOfEntry_.insert(row.id, slot);
+        }
+        if (!changed.isEmpty()) shown.row = row;
+        if (shown.top != tops_[std::size_t(rank)]) {
+            shown.top = tops_[std::size_t(rank)];
+            changed.append(topRole);
+        }
+        shown.height = heightOf(rank);
+        shown.shownAt = ranking_;
     }
-    stale_ = std::max(stale_, to);
+    if (shown.rank != rank) {
+        if ((shown.rank >= 0) != (rank >= 0)) changed.append(presentRole);
+        shown.rank = rank;
+        changed.append(rankRole);
+    }
+    if (changed.isEmpty()) return false;
+    Q_EMIT dataChanged(index(int(slot)), index(int(slot)), changed);
+    return true;
+}
+
+void PaletteRowsModel::putInOrder() {
+    // The shown slots in the ranking's order, then the hidden ones as they stand.
+    bool moved = false;
+    for (std::size_t rank = 0; rank < rows_.size(); ++rank) {
+        const auto at = std::size_t(std::find_if(slots_.begin() + std::ptrdiff_t(rank), slots_.end(),
+                                                 [&](const Slot& slot) { return slot.rank == int(rank); }) -
+                                    slots_.begin());
+        if (at == rank || at == slots_.size()) continue;
+        beginMoveRows({}, int(at), int(at), {}, int(rank));
+        std::rotate(slots_.begin() + std::ptrdiff_t(rank), slots_.begin() + std::ptrdiff_t(at),
+                    slots_.begin() + std::ptrdiff_t(at + 1));
+        endMoveRows();
+        moved = true;
+    }
+    if (!moved) return;
+    slotOfEntry_.clear();
+    for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
+        slotOfEntry_.insert(slots_[slot].row.id, slot);
+        if (slots_[slot].rank >= 0) slotOfRank_[std::size_t(slots_[slot].rank)] = int(slot);
+    }
 }
 
 QVariantList PaletteRowsModel::rowMaps() const {
@@ -108,7 +253,9 @@ int PaletteRowsModel::rowCount(const QModelIndex& parent) const { return parent.
 QVariant PaletteRowsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || std::size_t(index.row()) >= slots_.size()) return {};
     const auto& slot = slots_[std::size_t(index.row())];
-    if (role == presentRole) return slot.present;
+    if (role == presentRole) return slot.rank >= 0;
+    if (role == rankRole) return slot.rank;
+    if (role == topRole) return slot.top;
     for (const auto& [known, field] : kPaletteFields)
         if (known == role) return slot.row.*field;
     return {};
@@ -116,9 +263,10 @@ QVariant PaletteRowsModel::data(const QModelIndex& index, int role) const {
 
 QHash<int, QByteArray> PaletteRowsModel::roleNames() const {
     // "id" names an object in a view, never a property: the row's own is "rowID" there.
-    return {{idRole, "rowID"},      {titleRole, "title"},       {subtitleRole, "subtitle"},
-            {spokenRole, "spoken"}, {shortcutRole, "shortcut"}, {spokenShortcutRole, "spokenShortcut"},
-            {symbolRole, "symbol"}, {headerRole, "header"},     {presentRole, "present"}};
+    return {{idRole, "rowID"},       {titleRole, "title"},       {subtitleRole, "subtitle"},
+            {spokenRole, "spoken"},  {shortcutRole, "shortcut"}, {spokenShortcutRole, "spokenShortcut"},
+            {symbolRole, "symbol"},  {headerRole, "header"},     {presentRole, "present"},
+            {rankRole, "rank"},      {topRole, "rowTop"}};
 }
 
 }  // namespace corvane

@@ -1,12 +1,15 @@
-// The palette's row slots: a shorter ranking hides the slots past it rather than removing them, a
-// longer one adds slots at the end, no rows at all removes every slot, and only the leading slots
-// change with the ranking itself; the rest follow a turn later.
+// The palette's row slots: an entry that comes back keeps its slot and texts and only moves, the
+// rows in sight settle with the ranking and the rest just after, in the ranking's order, each row
+// placed by its height, and no rows at all removes every slot.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
+#include <algorithm>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Kit/tests/QtTestApp.h"
@@ -24,73 +27,127 @@ std::vector<PaletteRow> paletteRanking(const std::string& prefix, int count) {
     return rows;
 }
 
-// What slot `row` shows: its title when present, "-" when hidden.
-QString slotShows(const PaletteRowsModel& model, int row) {
-    const auto index = model.index(row);
-    return model.data(index, PaletteRowsModel::presentRole).toBool()
-               ? model.data(index, PaletteRowsModel::titleRole).toString()
-               : QStringLiteral("-");
+// The titles the view shows, top to bottom: the present slots by where they stand.
+std::vector<QString> shownTopToBottom(const PaletteRowsModel& model) {
+    std::vector<std::pair<double, QString>> shown;
+    for (int slot = 0; slot < model.rowCount(); ++slot) {
+        const auto index = model.index(slot);
+        if (model.data(index, PaletteRowsModel::presentRole).toBool())
+            shown.emplace_back(model.data(index, PaletteRowsModel::topRole).toDouble(),
+                               model.data(index, PaletteRowsModel::titleRole).toString());
+    }
+    std::ranges::sort(shown);
+    std::vector<QString> titles;
+    for (const auto& [top, title] : shown) titles.push_back(title);
+    return titles;
 }
 
-TEST(PaletteRowsModel, SlotsStandHiddenPastAShorterRankingAndAllGoWithNoRows) {
+std::vector<QString> titles(const std::vector<PaletteRow>& rows) {
+    std::vector<QString> out;
+    for (const auto& row : rows) out.push_back(row.title);
+    return out;
+}
+
+PaletteRowsModel& sized(PaletteRowsModel& model) {
+    // Rows 30 high (44 with a second line), a heading 20 over a row (16 over the first), 100 of
+    // the list in sight.
+    model.setRowHeights(30, 44, 20, 16);
+    model.setSight(0, 100);
+    return model;
+}
+
+TEST(PaletteRowsModel, AnEntryThatComesBackKeepsItsSlotAndOnlyMoves) {
     PaletteRowsModel model;
-    int removals = 0;
-    QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [&] { ++removals; });
+    sized(model);
     model.setRows(paletteRanking("a", 10));
     model.settle();
-    ASSERT_EQ(model.rowCount(), 10);
-
     model.setRows(paletteRanking("b", 3));
     model.settle();
-    EXPECT_EQ(model.rowCount(), 10) << "the row items stay built";
-    EXPECT_EQ(model.count(), 3);
-    EXPECT_EQ(slotShows(model, 2), "b2");
-    EXPECT_EQ(slotShows(model, 3), "-");
-    EXPECT_EQ(model.data(model.index(3), PaletteRowsModel::titleRole).toString(), "a3") << "a hidden slot keeps its texts";
-    EXPECT_EQ(removals, 0);
-    ASSERT_EQ(model.rows().size(), 3u);
-    EXPECT_EQ(model.rowMaps().size(), 3);
+    EXPECT_EQ(shownTopToBottom(model), titles(paletteRanking("b", 3)));
+    EXPECT_GE(model.rowCount(), 10) << "the slots stay built";
 
-    model.setRows(paletteRanking("c", 12));
+    // a3..a9 come back, a little higher up: their slots move, none is bound anew.
+    auto again = paletteRanking("a", 10);
+    again.erase(again.begin(), again.begin() + 3);
+    again.front().header = QStringLiteral("Message");
+    std::set<int> textChanges;
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, [&](const QModelIndex& index, const QModelIndex&, const QList<int>& roles) {
+        for (const int role : roles)
+            if (role != PaletteRowsModel::topRole && role != PaletteRowsModel::rankRole && role != PaletteRowsModel::presentRole &&
+                role != PaletteRowsModel::headerRole)
+                textChanges.insert(index.row());
+    });
+    model.setRows(again);
     model.settle();
-    EXPECT_EQ(model.rowCount(), 12);
-    for (const int row : {0, 9, 11}) EXPECT_EQ(slotShows(model, row), QStringLiteral("c%1").arg(row));
+    EXPECT_TRUE(textChanges.empty()) << textChanges.size() << " slots had their texts rebound";
+    EXPECT_EQ(shownTopToBottom(model), titles(again));
 
     model.setRows({});
     EXPECT_EQ(model.rowCount(), 0) << "the palette closed";
     EXPECT_EQ(model.count(), 0);
-    EXPECT_EQ(removals, 1);
 }
 
-TEST(PaletteRowsModel, TheLeadingSlotsChangeWithTheRankingAndTheRestATurnLater) {
+TEST(PaletteRowsModel, TheRowsInSightSettleWithTheRankingAndTheRestInOrderJustAfter) {
     test::qtApp();
     PaletteRowsModel model;
+    sized(model);
     model.setRows(paletteRanking("a", 40));
     model.settle();
-    int changes = 0;
-    QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] { ++changes; });
-    model.setRows(paletteRanking("b", 40));
-    const int atOnce = int(PaletteRowsModel::slotsAtOnce);
-    EXPECT_EQ(changes, atOnce) << "one change per slot, and only for the leading ones";
-    EXPECT_EQ(slotShows(model, atOnce - 1), QStringLiteral("b%1").arg(atOnce - 1));
-    EXPECT_EQ(slotShows(model, atOnce), QStringLiteral("a%1").arg(atOnce)) << "past them, not yet";
-    EXPECT_EQ(model.rows()[std::size_t(atOnce)].title, QStringLiteral("b%1").arg(atOnce)) << "the ranking itself is whole";
+    const auto b = paletteRanking("b", 40);
+    model.setRows(b);
+    // The three rows in sight (to 106) show the new ranking at once; past them, the old rows stand
+    // a while.
+    const auto shown = shownTopToBottom(model);
+    ASSERT_GE(shown.size(), 3u);
+    const auto wanted = titles(b);
+    EXPECT_EQ(std::vector<QString>(shown.begin(), shown.begin() + 3), std::vector<QString>(wanted.begin(), wanted.begin() + 3));
+    EXPECT_NE(shown, titles(b));
 
-    // The view reaches the rows it finds in sight at once.
-    model.reach(atOnce + 2);
-    EXPECT_EQ(slotShows(model, atOnce + 1), QStringLiteral("b%1").arg(atOnce + 1));
-    EXPECT_EQ(slotShows(model, atOnce + 2), QStringLiteral("a%1").arg(atOnce + 2));
+    // Scrolled, the rows that come in sight are settled then.
+    model.setSight(300, 100);
+    bool eleventh = false;
+    for (int slot = 0; slot < model.rowCount(); ++slot)
+        if (model.data(model.index(slot), PaletteRowsModel::rankRole).toInt() == 11)
+            eleventh = model.data(model.index(slot), PaletteRowsModel::titleRole).toString() == "b11";
+    EXPECT_TRUE(eleventh) << "the row at 300 to 400 is b11's";
 
-    // The rest follow on the event loop's next turns, a few at a time.
+    // The rest follow on the event loop's next turns, and the slots end in the ranking's order, as
+    // a screen reader reads the list's rows.
     QDeadlineTimer limit(5000);
-    while (slotShows(model, 39) != "b39" && !limit.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    for (int row = 0; row < 40; ++row) EXPECT_EQ(slotShows(model, row), QStringLiteral("b%1").arg(row));
+    while (shownTopToBottom(model) != titles(b) && !limit.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_EQ(shownTopToBottom(model), titles(b));
+    while (model.data(model.index(39), PaletteRowsModel::rankRole).toInt() != 39 && !limit.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    for (int slot = 0; slot < 40; ++slot) EXPECT_EQ(model.data(model.index(slot), PaletteRowsModel::rankRole).toInt(), slot);
 
     // A ranking that changes nothing changes no slot.
-    changes = 0;
-    model.setRows(paletteRanking("b", 40));
+    int changes = 0;
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] { ++changes; });
+    model.setRows(b);
     model.settle();
     EXPECT_EQ(changes, 0);
+}
+
+TEST(PaletteRowsModel, EachRowStandsUnderTheOneBeforeItByItsHeight) {
+    PaletteRowsModel model;
+    sized(model);
+    auto rows = paletteRanking("c", 4);
+    rows[1].subtitle = QStringLiteral("ann@work.example");
+    rows[2].header = QStringLiteral("Go to");
+    model.setRows(rows);
+    model.settle();
+    // 16 + 30, then 44 with a second line, then 20 + 30 under a heading, then 30.
+    for (const auto& [rank, top, height] : std::vector<std::tuple<int, double, double>>{{0, 0, 46}, {1, 46, 44}, {2, 90, 50}, {3, 140, 30}}) {
+        EXPECT_EQ(model.topOf(rank), top) << rank;
+        EXPECT_EQ(model.heightOf(rank), height) << rank;
+    }
+    EXPECT_EQ(model.contentHeight(), 170);
+    // Other fonts, other heights: every row moves to its new place.
+    model.setRowHeights(20, 34, 10, 8);
+    model.settle();
+    EXPECT_EQ(model.topOf(3), 28 + 34 + 30);
+    EXPECT_EQ(model.contentHeight(), 28 + 34 + 30 + 20);
 }
 
 }  // namespace
