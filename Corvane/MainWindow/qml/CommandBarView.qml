@@ -113,7 +113,7 @@ PaletteCard {
             required property string spokenShortcut
             required property string symbol
             required property string header
-            readonly property bool isCurrent: rank === commandPalette.index
+            readonly property bool isCurrent: rank >= 0 && rank === commandPalette.index
             visible: present
             y: rowTop
             width: list.width
