@@ -72,12 +72,13 @@ PaletteCard {
         readonly property real capsHeight: Blocks.keycapStrip(["K"], false, Theme.tokenFont("pillText"), rowInk, rowInk, rowInk).height
         readonly property real plainRowHeight: Math.ceil(Math.max(14, titleMetrics.height, capsHeight)) + 12
         readonly property real subtitledRowHeight: Math.ceil(Math.max(14, titleMetrics.height + subtitleMetrics.height, capsHeight)) + 12
-        readonly property real headingHeight: Math.ceil(sectionMetrics.height) + 12 + 2
-        readonly property real firstHeadingHeight: Math.ceil(sectionMetrics.height) + 8 + 2
-        readonly property var rowHeights: [plainRowHeight, subtitledRowHeight, headingHeight, firstHeadingHeight]
-        onRowHeightsChanged: commandPalette.rowModel.setRowHeights(plainRowHeight, subtitledRowHeight, headingHeight, firstHeadingHeight)
+        // A section's heading: its line, 2 below it, 12 above (8 over the first row).
+        readonly property real headingLine: Math.ceil(sectionMetrics.height)
+        readonly property var rowHeights: [plainRowHeight, subtitledRowHeight, headingLine + 12 + 2, headingLine + 8 + 2]
+        function tellRowHeights() { commandPalette.rowModel.setRowHeights(...rowHeights) }
+        onRowHeightsChanged: tellRowHeights()
         Component.onCompleted: {
-            commandPalette.rowModel.setRowHeights(plainRowHeight, subtitledRowHeight, headingHeight, firstHeadingHeight)
+            tellRowHeights()
             commandPalette.rowModel.setSight(contentY, tallest)
         }
         // The rows in sight (as far as the list can ever show) are bound with the ranking itself;
@@ -103,7 +104,9 @@ PaletteCard {
             id: entry
             required property int rank
             required property real rowTop
-            required property bool present
+            // The row's heading and the row below it, as tall as the model placed them.
+            required property real headingHeight
+            required property real lineHeight
             // The row's texts, each a role of its own: a keystroke rebinds only those that changed.
             required property string rowID
             required property string title
@@ -114,7 +117,7 @@ PaletteCard {
             required property string symbol
             required property string header
             readonly property bool isCurrent: rank >= 0 && rank === commandPalette.index
-            visible: present
+            visible: rank >= 0
             y: rowTop
             width: list.width
             height: rowItem.y + rowItem.height
@@ -126,16 +129,16 @@ PaletteCard {
                 font: list.sectionFont
                 color: list.rowInkFaint
                 leftPadding: 16
-                topPadding: entry.rank === 0 ? 8 : 12
+                topPadding: entry.headingHeight - list.headingLine - 2
                 bottomPadding: 2
                 Accessible.role: Accessible.Heading
             }
             Item {
                 id: rowItem
                 objectName: "commandRow_" + entry.rowID
-                y: entry.header.length === 0 ? 0 : entry.rank === 0 ? list.firstHeadingHeight : list.headingHeight
+                y: entry.headingHeight
                 width: parent.width
-                height: entry.subtitle.length > 0 ? list.subtitledRowHeight : list.plainRowHeight
+                height: entry.lineHeight
                 Accessible.role: Accessible.Button
                 Accessible.name: entry.spoken
                 // The keys, spoken: "Shortcut: Ctrl Shift R".

@@ -51,28 +51,37 @@ void PaletteRowsModel::setRows(std::vector<PaletteRow> rows) {
         slotOfEntry_.clear();
     } else {
         // Each entry that has a slot keeps it; the other slots are free, keeping their texts.
-        for (auto& slot : slots_) {
-            slot.target = -1;
-            slot.settled = false;
-        }
+        for (auto& slot : slots_) slot.target = -1;
         for (std::size_t rank = 0; rank < rows_.size(); ++rank) {
             const auto found = slotOfEntry_.constFind(rows_[rank].id);
             if (found == slotOfEntry_.cend() || slots_[*found].target >= 0) continue;
             slots_[*found].target = int(rank);
             slotOfRank_[rank] = int(*found);
         }
-        settleInSight();
-        later_.start();
+        unsettle();
     }
     if (recounted) Q_EMIT countChanged();
     if (height != contentHeight()) Q_EMIT contentHeightChanged();
 }
 
-qreal PaletteRowsModel::heightOf(int rank) const {
-    if (rank < 0 || std::size_t(rank) >= rows_.size()) return 0;
-    const auto& row = rows_[std::size_t(rank)];
-    return (row.header.isEmpty() ? 0 : rank == 0 ? firstHeading_ : heading_) + (row.subtitle.isEmpty() ? plain_ : withSubtitle_);
+void PaletteRowsModel::unsettle() {
+    for (auto& slot : slots_) slot.settled = false;
+    unsettled_ = 0;
+    settleInSight();
+    later_.start();
 }
+
+qreal PaletteRowsModel::headingOf(int rank) const {
+    if (rank < 0 || std::size_t(rank) >= rows_.size() || rows_[std::size_t(rank)].header.isEmpty()) return 0;
+    return rank == 0 ? firstHeading_ : heading_;
+}
+
+qreal PaletteRowsModel::lineOf(int rank) const {
+    if (rank < 0 || std::size_t(rank) >= rows_.size()) return 0;
+    return rows_[std::size_t(rank)].subtitle.isEmpty() ? plain_ : withSubtitle_;
+}
+
+qreal PaletteRowsModel::heightOf(int rank) const { return headingOf(rank) + lineOf(rank); }
 
 qreal PaletteRowsModel::topOf(int rank) const {
     return rank >= 0 && std::size_t(rank) < rows_.size() ? tops_[std::size_t(rank)] : 0;
@@ -95,12 +104,7 @@ void PaletteRowsModel::setRowHeights(qreal plain, qreal withSubtitle, qreal head
     heading_ = heading;
     firstHeading_ = firstHeading;
     placeTops();
-    if (!rows_.empty()) {
-        for (auto& slot : slots_) slot.settled = false;
-        unsettled_ = 0;
-        settleInSight();
-        later_.start();
-    }
+    if (!rows_.empty()) unsettle();
     if (height != contentHeight()) Q_EMIT contentHeightChanged();
 }
 
@@ -114,7 +118,8 @@ void PaletteRowsModel::settleInSight() {
     if (rows_.empty()) return;
     // What the view shows in sight that the ranking moves or drops...
     for (std::size_t slot = 0; slot < slots_.size(); ++slot)
-        if (!slots_[slot].settled && slots_[slot].rank >= 0 && inSight(slots_[slot].top, slots_[slot].height)) show(slot);
+        if (!slots_[slot].settled && slots_[slot].rank >= 0 && inSight(slots_[slot].top, slots_[slot].heading + slots_[slot].line))
+            show(slot);
     // ...and the ranking's rows from the one the sight's top falls in to the one its bottom edge
     // falls in.
     const auto first = std::upper_bound(tops_.begin(), tops_.end() - 1, sightTop_);
@@ -174,7 +179,7 @@ void PaletteRowsModel::bind(std::size_t rank, bool growing) {
     }
     const auto slot = slots_.size();
     beginInsertRows({}, int(slot), int(slot));
-    slots_.push_back({rows_[rank], int(rank), tops_[rank], heightOf(int(rank)), int(rank), true, ranking_});
+    slots_.push_back({rows_[rank], int(rank), tops_[rank], headingOf(int(rank)), lineOf(int(rank)), int(rank), true, ranking_});
     slotOfEntry_.insert(rows_[rank].id, slot);
     slotOfRank_[rank] = int(slot);
     endInsertRows();
@@ -195,15 +200,17 @@ bool PaletteRowsModel::show(std::size_t slot) {
             slotOfEntry_.insert(row.id, slot);
         }
         if (!changed.isEmpty()) shown.row = row;
-        if (shown.top != tops_[std::size_t(rank)]) {
-            shown.top = tops_[std::size_t(rank)];
-            changed.append(topRole);
-        }
-        shown.height = heightOf(rank);
+        const auto place = [&](qreal& part, qreal height, int role) {
+            if (part == height) return;
+            part = height;
+            changed.append(role);
+        };
+        place(shown.top, tops_[std::size_t(rank)], topRole);
+        place(shown.heading, headingOf(rank), headingHeightRole);
+        place(shown.line, lineOf(rank), lineHeightRole);
         shown.shownAt = ranking_;
     }
     if (shown.rank != rank) {
-        if ((shown.rank >= 0) != (rank >= 0)) changed.append(presentRole);
         shown.rank = rank;
         changed.append(rankRole);
     }
@@ -253,9 +260,10 @@ int PaletteRowsModel::rowCount(const QModelIndex& parent) const { return parent.
 QVariant PaletteRowsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || std::size_t(index.row()) >= slots_.size()) return {};
     const auto& slot = slots_[std::size_t(index.row())];
-    if (role == presentRole) return slot.rank >= 0;
     if (role == rankRole) return slot.rank;
     if (role == topRole) return slot.top;
+    if (role == headingHeightRole) return slot.heading;
+    if (role == lineHeightRole) return slot.line;
     for (const auto& [known, field] : kPaletteFields)
         if (known == role) return slot.row.*field;
     return {};
@@ -265,8 +273,8 @@ QHash<int, QByteArray> PaletteRowsModel::roleNames() const {
     // "id" names an object in a view, never a property: the row's own is "rowID" there.
     return {{idRole, "rowID"},       {titleRole, "title"},       {subtitleRole, "subtitle"},
             {spokenRole, "spoken"},  {shortcutRole, "shortcut"}, {spokenShortcutRole, "spokenShortcut"},
-            {symbolRole, "symbol"},  {headerRole, "header"},     {presentRole, "present"},
-            {rankRole, "rank"},      {topRole, "rowTop"}};
+            {symbolRole, "symbol"},  {headerRole, "header"},     {headingHeightRole, "headingHeight"},
+            {rankRole, "rank"},      {topRole, "rowTop"},            {lineHeightRole, "lineHeight"}};
 }
 
 }  // namespace corvane

@@ -49,9 +49,10 @@ public:
         spokenShortcutRole,
         symbolRole,
         headerRole,
-        presentRole,
-        rankRole,  // the row's place in the ranking, -1 while hidden
-        topRole,   // where the row starts, in the list's content
+        rankRole,           // the row's place in the ranking, -1 while hidden
+        topRole,            // where the row starts, in the list's content
+        headingHeightRole,  // the part of it its section's heading takes, 0 for none
+        lineHeightRole,     // the part of it below the heading
     };
     // Slots for rows out of sight settled per turn, a turn just after each frame (or a while after,
     // when no frame comes), so the rows in sight paint first.
@@ -95,12 +96,17 @@ private:
         PaletteRow row;
         int rank = -1;  // what the view shows
         qreal top = 0;
-        qreal height = 0;
+        qreal heading = 0;
+        qreal line = 0;
         int target = -1;       // the rank the ranking gives it, -1: none
         bool settled = false;  // the view shows the target
         std::uint64_t shownAt = 0;  // the ranking that last showed it, to give up the oldest first
     };
+    qreal headingOf(int rank) const;
+    qreal lineOf(int rank) const;
     void placeTops();
+    // Every slot to be settled again: those in sight at once, the rest in the turns after.
+    void unsettle();
     bool inSight(qreal top, qreal height) const;
     // Binds the row at `rank`, which has no slot: a hidden one, or a new one where `growing` and
     // fewer than `slotsKept` stand.

@@ -32,7 +32,7 @@ std::vector<QString> shownTopToBottom(const PaletteRowsModel& model) {
     std::vector<std::pair<double, QString>> shown;
     for (int slot = 0; slot < model.rowCount(); ++slot) {
         const auto index = model.index(slot);
-        if (model.data(index, PaletteRowsModel::presentRole).toBool())
+        if (model.data(index, PaletteRowsModel::rankRole).toInt() >= 0)
             shown.emplace_back(model.data(index, PaletteRowsModel::topRole).toDouble(),
                                model.data(index, PaletteRowsModel::titleRole).toString());
     }
@@ -73,8 +73,8 @@ TEST(PaletteRowsModel, AnEntryThatComesBackKeepsItsSlotAndOnlyMoves) {
     std::set<int> textChanges;
     QObject::connect(&model, &QAbstractItemModel::dataChanged, [&](const QModelIndex& index, const QModelIndex&, const QList<int>& roles) {
         for (const int role : roles)
-            if (role != PaletteRowsModel::topRole && role != PaletteRowsModel::rankRole && role != PaletteRowsModel::presentRole &&
-                role != PaletteRowsModel::headerRole)
+            if (role != PaletteRowsModel::topRole && role != PaletteRowsModel::rankRole && role != PaletteRowsModel::headingHeightRole &&
+                role != PaletteRowsModel::lineHeightRole && role != PaletteRowsModel::headerRole)
                 textChanges.insert(index.row());
     });
     model.setRows(again);
