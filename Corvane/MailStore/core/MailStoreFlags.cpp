@@ -62,8 +62,13 @@ void MailStore::setFlag(const std::string& flag, bool on, const std::set<std::st
         if (group.session) kept.insert(group.ids.begin(), group.ids.end());
     }
     if (kept.empty()) return;
-    for (const auto& mailbox : order)
-        if (groups.at(mailbox).session) sync_.lastLocalFlagChange[mailbox.accountID] = env_.clock->now();
+    const Date now = env_.clock->now();
+    for (const auto& mailbox : order) {
+        const auto& group = groups.at(mailbox);
+        if (!group.session) continue;
+        sync_.lastLocalFlagChange[mailbox.accountID] = now;
+        sync_.localFlagEdits.note(mailbox, group.uids, flag, on, now);
+    }
     applyFlagLocally(flag, on, kept);
     for (const auto& mailbox : order) {
         auto& group = groups.at(mailbox);
@@ -80,6 +85,7 @@ void MailStore::flagServerStep(std::shared_ptr<StoreSession> session, std::strin
         if (stored) co_return;
         auto self = weak.lock();
         if (!self) co_return;
+        self->sync_.localFlagEdits.note(ref, uids, flag, !on, self->env_.clock->now());
         self->applyFlagLocally(flag, !on, ids);
         self->showError(stored.error());
     });

@@ -12,6 +12,7 @@
 #include "SignIn/SyncFailureKind.h"
 #include "Store/MailboxSyncWrite.h"
 #include "Store/MessageLibrary.h"
+#include "Support/Clock.h"
 #include "Sync/NewMailDetector.h"
 #include "Sync/SyncScheduler.h"
 
@@ -86,7 +87,12 @@ void MailStore::startSelectedSync(const MailboxRef& ref, std::shared_ptr<StoreSe
     std::weak_ptr<MailStore> weak = weak_from_this();
     auto library = library_;
     syncTask_ = StoreTask::spawn(env_.main, [weak, library, ref, session](TaskHandle task) -> asio::awaitable<void> {
-        if (!weak.lock()) co_return;
+        // When the read began: the flags changed here since are laid over what it brings.
+        Date asked;
+        if (const auto self = weak.lock())
+            asked = self->env_.clock->now();
+        else
+            co_return;
         auto snapshotRead = library->mailboxSnapshot(ref.accountID, ref.path, pageLimit);
         const std::optional<CachedMailbox> snapshot = co_await std::move(snapshotRead);
         auto sync = session->syncMailbox(ref.path, snapshot);
@@ -102,6 +108,7 @@ void MailStore::startSelectedSync(const MailboxRef& ref, std::shared_ptr<StoreSe
             if (self->selectedMailbox_ == ref) self->setIsSyncing(false);
             co_return;
         }
+        self->sync_.localFlagEdits.layOver(ref, asked, result->messages);
         // What a pass that could not read everything brought is kept and shown like any other;
         // the account says why, and the scheduler retries the rest with its back-off.
         if (result->incomplete) {

@@ -1,8 +1,8 @@
 // Keeping counts and flags right without a full sync: fresh counts of the mailboxes a removal
 // touched, one folder-list refresh per account a minute later however many removals came, and
 // the flags of the messages held for a mailbox after IDLE reported flag changes. Flags from the
-// server land only while the mailbox's UIDVALIDITY is the one the store holds: after a reset the
-// same UIDs name other messages.
+// server land only while the mailbox's UIDVALIDITY is the one the store holds (after a reset the
+// same UIDs name other messages), with the flags changed here while they were read laid over them.
 #include <algorithm>
 
 #include "Accounts/MailCache.h"
@@ -133,6 +133,7 @@ asio::awaitable<void> MailStore::refreshFlags(MailboxRef ref) {
     uids.erase(std::unique(uids.begin(), uids.end()), uids.end());
     if (uids.empty()) co_return;
 
+    const Date asked = env_.clock->now();
     auto fetching = current->fetchFlags(std::move(uids), ref.path);
     auto answer = co_await std::move(fetching);
     auto self = weak.lock();
@@ -142,6 +143,7 @@ asio::awaitable<void> MailStore::refreshFlags(MailboxRef ref) {
         co_return;
     }
     self->clearAccountIssue(ref.accountID);
+    self->sync_.localFlagEdits.layOver(ref, asked, answer->flags);
     // The UIDs were collected under the UIDVALIDITY the store holds; under another one they
     // name other messages, and the next sync reloads the mailbox.
     const auto held = self->uidValidity_.find(ref);

@@ -13,6 +13,7 @@
 #include "SignIn/BackoffPolicy.h"
 #include "Store/MailboxSyncWrite.h"
 #include "Store/MessageLibrary.h"
+#include "Support/Clock.h"
 #include "Sync/ConnectionBudget.h"
 #include "Sync/NewMailDetector.h"
 #include "Sync/SyncScheduler.h"
@@ -198,6 +199,7 @@ asio::awaitable<JobResult> MailStore::checkInbox(Uuid account) {
         inboxRechecks_.insert(account);
         co_return JobResult{};
     }
+    const Date asked = env_.clock->now();
     auto library = library_;
     auto snapshotRead = library->mailboxSnapshot(account, inbox.path, 300);
     std::optional<CachedMailbox> window = co_await std::move(snapshotRead);
@@ -217,6 +219,7 @@ asio::awaitable<JobResult> MailStore::checkInbox(Uuid account) {
     // A failed pass is retried by the scheduler anyway.
     const bool again = self->inboxRechecks_.erase(account) > 0 && result;
     if (!result) co_return std::unexpected(result.error());
+    self->sync_.localFlagEdits.layOver(inbox, asked, result->messages);
     // A pass that read only part of the window still hands on what it read; its failure then
     // backs the job off, and the retry fetches the rest.
     if (result->isComplete()) self->clearAccountIssue(account);

@@ -10,6 +10,7 @@
 #include "Organize/UnifiedFolderResolver.h"
 #include "Store/MailboxSyncWrite.h"
 #include "Store/MessageLibrary.h"
+#include "Support/Clock.h"
 
 namespace corvane {
 
@@ -175,6 +176,7 @@ void MailStore::refreshUnifiedFolder() {
             if (!stillWanted(self)) co_return;
             auto current = self->session(source.accountID);
             if (!current) co_return;
+            const Date asked = self->env_.clock->now();
             self.reset();
             auto snapshotRead = library->mailboxSnapshot(source.accountID, source.path, pageLimit);
             const std::optional<CachedMailbox> snapshot = co_await std::move(snapshotRead);
@@ -187,6 +189,7 @@ void MailStore::refreshUnifiedFolder() {
                 self->reportSyncFailure(result.error(), source.accountID);
                 continue;
             }
+            self->sync_.localFlagEdits.layOver(sourceRef(source), asked, result->messages);
             // Part of a window is still kept; the account then says why the rest is missing.
             if (result->incomplete) {
                 self->reportSyncFailure(*result->incomplete, source.accountID);

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "Accounts/MailboxRef.h"
+#include "MailStore/core/LocalFlagEdits.h"
 #include "MailStore/core/NewMailLedger.h"
 #include "MailStore/core/StoreTask.h"
 #include "SignIn/AccountStatus.h"
@@ -54,10 +55,12 @@ struct SyncState {
     std::optional<TaskHandle> unifiedSyncWaiter;
 
     // Count and flag refreshes: the pending folder-list refresh per account, the pending flag
-    // refresh per mailbox, and when the user last changed a flag per account.
+    // refresh per mailbox, when the user last changed a flag per account, and those changes,
+    // laid over each server read begun before them.
     std::map<Uuid, std::shared_ptr<StoreTask>> mailboxListTasks;
     std::unordered_map<MailboxRef, std::shared_ptr<StoreTask>> flagRefreshTasks;
     std::map<Uuid, Date> lastLocalFlagChange;
+    LocalFlagEdits localFlagEdits;
     bool staggerNextWatcherStarts = false;
     std::optional<Date> wentToSleepAt;
     // Outbox items already announced as waiting or retrying in this run.

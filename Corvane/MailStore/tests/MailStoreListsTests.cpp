@@ -389,6 +389,56 @@ TEST_F(MailStoreLists, FlagNotificationsAreDebouncedAndWaitForALocalChangeToSett
     EXPECT_EQ(count(session->calls, "flags "), 2u);
 }
 
+// A star given while a read of the server's flags is on its way: the answer, read before the star
+// was stored, doesn't take it back on screen while the server keeps it, and what else it brought
+// (the message read elsewhere) lands. A read asked for after the star lands as it is.
+TEST_F(MailStoreLists, AServerReadAnsweredAfterAStarLeavesTheStar) {
+    struct Read {
+        const char* what;
+        std::function<void(const MailboxRef&)> begin;  // and on its way, not yet answered
+    };
+    const std::vector<Read> reads{
+        {"a flag read",
+         [&](const MailboxRef& inbox) {
+             store->scheduleFlagRefresh(inbox);
+             advance(2500ms);
+         }},
+        {"the Inbox's sync",
+         [&](const MailboxRef&) {
+             store->refreshSelected();
+             advance(500ms);
+         }},
+    };
+    for (const auto& read : reads) {
+        SCOPED_TRACE(read.what);
+        store.reset();
+        const auto account = makeAccount("one@example.test");
+        prepareSession = [&](FakeSession& session) {
+            session.syncResults["INBOX"] = MailboxSyncResult{7, {message(1, "INBOX", account.id)}, 1};
+        };
+        startWith({account});
+        const MailboxRef inbox{account.id, "INBOX"};
+        auto session = sessionOf(account.id);
+        session->syncResults["INBOX"] =
+            MailboxSyncResult{7, {message(1, "INBOX", account.id, {"\\Seen"})}, 1};
+        session->flagAnswers["INBOX"] = MailboxFlags{7, {{1, {"\\Seen"}}}};
+        session->clock = clock;
+        session->delay = 3s;
+        const auto asked = session->calls.size();
+        read.begin(inbox);
+        ASSERT_GT(session->calls.size(), asked);
+        store->setFlag("\\Flagged", true, {store->messages()[0].id()});
+        advance(4s);
+        EXPECT_TRUE(store->messages()[0].isFlagged());
+        EXPECT_TRUE(store->messages()[0].isSeen());
+
+        advance(10s);
+        read.begin(inbox);
+        advance(4s);
+        EXPECT_FALSE(store->messages()[0].isFlagged()) << "unstarred elsewhere since";
+    }
+}
+
 TEST_F(MailStoreLists, RemovalsRefreshCountsEachTimeAndTheFolderListOnceAMinute) {
     const auto account = makeAccount("one@example.test");
     startWith({account});

@@ -80,7 +80,7 @@ public:
     std::vector<std::string> appendedDrafts;
     // What a server search of a path answers; nothing found when absent.
     std::map<std::string, std::expected<std::vector<MessageSummary>, Error>> searchAnswers;
-    // With a clock, every sync and body fetch takes `delay` of its time, as a server would.
+    // With a clock, every sync, flag read and body fetch takes `delay` of its time, as a server would.
     std::shared_ptr<Clock> clock;
     Clock::Duration delay{};
 
@@ -222,6 +222,7 @@ public:
         std::string call = "flags " + mailbox;
         for (auto uid : uids) call += " " + std::to_string(uid);
         calls.push_back(call);
+        if (!co_await serverTime()) co_return std::unexpected(refusal("interrupted"));
         const auto found = flagAnswers.find(mailbox);
         if (found == flagAnswers.end()) co_return MailboxFlags{7, {}};
         co_return found->second;
