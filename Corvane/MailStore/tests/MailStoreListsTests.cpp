@@ -63,6 +63,14 @@ protected:
         for (const auto& account : accounts) givePassword(account);
         start();
     }
+    // Starts with the account's Inbox holding one message, UID 1; that Inbox.
+    MailboxRef startWithOneMessage(const MailAccount& account) {
+        prepareSession = [account](FakeSession& session) {
+            session.syncResults["INBOX"] = MailboxSyncResult{7, {message(1, "INBOX", account.id)}, 1};
+        };
+        startWith({account});
+        return MailboxRef{account.id, "INBOX"};
+    }
     // Starts with the account's INBOX of `top` messages on a paging server, the newest `held` of
     // them in the store; with a delay every server answer takes that long; with `own` the session
     // has that executor of its own.
@@ -365,11 +373,7 @@ TEST_F(MailStoreLists, AFlagRefreshThatReachesTheServerClearsTheAccountsIssueWhe
 
 TEST_F(MailStoreLists, FlagNotificationsAreDebouncedAndWaitForALocalChangeToSettle) {
     const auto account = makeAccount("one@example.test");
-    prepareSession = [&](FakeSession& session) {
-        session.syncResults["INBOX"] = MailboxSyncResult{7, {message(1, "INBOX", account.id)}, 1};
-    };
-    startWith({account});
-    const MailboxRef inbox{account.id, "INBOX"};
+    const MailboxRef inbox = startWithOneMessage(account);
     auto session = sessionOf(account.id);
     for (int burst = 0; burst < 3; ++burst) {
         store->scheduleFlagRefresh(inbox);
@@ -413,11 +417,7 @@ TEST_F(MailStoreLists, AServerReadAnsweredAfterAStarLeavesTheStar) {
         SCOPED_TRACE(read.what);
         store.reset();
         const auto account = makeAccount("one@example.test");
-        prepareSession = [&](FakeSession& session) {
-            session.syncResults["INBOX"] = MailboxSyncResult{7, {message(1, "INBOX", account.id)}, 1};
-        };
-        startWith({account});
-        const MailboxRef inbox{account.id, "INBOX"};
+        const MailboxRef inbox = startWithOneMessage(account);
         auto session = sessionOf(account.id);
         session->syncResults["INBOX"] =
             MailboxSyncResult{7, {message(1, "INBOX", account.id, {"\\Seen"})}, 1};
