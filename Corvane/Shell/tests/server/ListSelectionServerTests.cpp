@@ -140,7 +140,10 @@ TEST(ListSelection, TheBulkPanelsButtonsActOnEveryConversationOfASenderGroup) {
     ASSERT_TRUE(session.click(item(session, "bulk_toggleStar")));
     EXPECT_TRUE(session.waitUntil([&] { return count(inbox, "FLAGGED SUBJECT \"" + groups[2] + " check\"") == 3; },
                                   std::chrono::seconds(60)));
-    EXPECT_TRUE(session.waitUntil([&] { return item(session, "bulk_toggleStar", "Unstar").has_value(); }));
+    EXPECT_TRUE(session.waitUntil([&] { return item(session, "bulk_toggleStar", "Unstar").has_value(); }))
+        << "the panel says " << ::testing::PrintToString(texts(session, "bulkTitle")) << ", its star button "
+        << ::testing::PrintToString(texts(session, "bulk_toggleStar")) << ", "
+        << count(inbox, "FLAGGED SUBJECT \"" + groups[2] + " check\"") << " starred on the server";
 
     // Move: the palette for the group's conversations, then the folder chosen there.
     ASSERT_TRUE(session.click(item(session, "tab_updates")));

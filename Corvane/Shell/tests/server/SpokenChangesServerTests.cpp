@@ -321,8 +321,11 @@ TEST(SpokenChanges, TheSearchCountAChipsStateAndEachMenuAsItOpens) {
                            });
 
     // The menus, each said with the entry that has the keys.
+    // The row said as the click gives it the keys: a Menu key pressed before then reaches the menu
+    // while Orca is still taking in the focus change, and it says neither.
+    const auto clicked = spoken.orca->said().size();
     ASSERT_TRUE(session.click(spoken.row(spoken.subjects[1])));
-    spoken.orca->waitFor(0, OrcaSpeech::saying("subject " + spoken.subjects[1]));
+    spoken.orca->waitFor(clicked, OrcaSpeech::saying("subject " + spoken.subjects[1]));
     runSpokenSteps(spoken, {
                                {"the row's menu", "Menu", OrcaSpeech::saying("Mark as"), true},
                                {"the row's menu closed", "Escape", OrcaSpeech::saying("subject ")},
