@@ -234,6 +234,8 @@ TEST(FolderPreviewServer, RowsDroppedOnAFolderMoveThereAndEmptyJunkDeletesWhatJu
     ImapFolder inbox{env, "falk", "INBOX"}, keep{env, "falk", "Keep"}, junk{env, "falk", "Junk"};
     keep.curl("", "CREATE Keep");
     for (const auto* folder : {&inbox, &keep, &junk}) folder->clear();
+    // Made before the mail goes in: it empties the Inbox.
+    testing::SignedInApp app("falk", "folders-drop", signedInDefaults);
     const std::string dropped = "Drop me " + Uuid::random().string().substr(0, 6);
     const std::string spam = "Junk me " + Uuid::random().string().substr(0, 6);
     appendMessage(env, "falk", "INBOX", scratch, plainLetter(env, "falk", dropped));
@@ -241,7 +243,6 @@ TEST(FolderPreviewServer, RowsDroppedOnAFolderMoveThereAndEmptyJunkDeletesWhatJu
     const std::string keyed = "Move me by keys " + Uuid::random().string().substr(0, 6);
     appendMessage(env, "falk", "INBOX", scratch, plainLetter(env, "falk", keyed));
 
-    testing::SignedInApp app("falk", "folders-drop", signedInDefaults);
     auto& session = app.session;
     const auto failed = session.start();
     ASSERT_FALSE(failed) << *failed;

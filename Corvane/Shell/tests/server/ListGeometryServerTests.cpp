@@ -124,6 +124,8 @@ struct GeometryApp {
 
     // rolf's account, and ronja's beside it unless `alone`.
     explicit GeometryApp(const std::string& name, bool alone = false) {
+        // Both Inboxes start empty, as SignedInApp's do: a test tried again finds no earlier mail.
+        for (const char* user : {"rolf", "ronja"}) fixtures::MaildirDrop(env, user).make().emptied();
         testing::AppDesktop::Launch launch;
         launch.password = {first.id.string(), env.user("rolf").password};
         auto o = testing::AppDesktop::options(ViewTestSession::Display::xvfb, "list-geometry-" + name, launch);

@@ -80,9 +80,6 @@ TEST(ScreenReader, EveryBodyIsInTheTreeWithItsText) {
     const std::time_t now = std::time(nullptr);
     const std::string plain = "Plain note " + tag, formatted = "Formatted plan " + tag, thread = "Thread steps " + tag,
                       followUp = "Formatted follow-up " + tag;
-    // Down must reach this test's next message: the suite's other tests of this user, and this
-    // test's own earlier try, leave mail that would date between them.
-    fixtures::MaildirDrop(app.env, user).make().emptied();
     screenReaderDeliver(app.env, user, "Ann Archer <ann@example.test>", plain,
                         "Message-ID: <plain-" + tag + "@example.test>\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n"
                         "The plain body says hello " + tag + ".\r\n",

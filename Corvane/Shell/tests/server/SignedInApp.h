@@ -1,7 +1,9 @@
 #pragma once
 // The real app signed in as one of the harness's users, past the welcome window, with `defaults`
 // as its settings file: the start the app's server tests share. Not started yet: the test calls
-// `session.start()` once it has put what else it needs in place.
+// `session.start()` once it has put what else it needs in place. The user's Inbox starts empty: a
+// suite's tests of one user run one at a time, and a test tried again, or the next of its suite,
+// would otherwise meet the mail left before it, dated among its own.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "Accounts/AccountStore.h"
 #include "ServerAccount.h"
 #include "mailserver/MailServerEnv.h"
+#include "mailserver/MaildirDrop.h"
 #include "viewtest/ViewTestSession.h"
 
 namespace corvane::testing {
@@ -40,6 +43,7 @@ struct SignedInApp {
               return o;
           }()),
           session(options) {
+        fixtures::MaildirDrop(env, userName).make().emptied();
         EXPECT_TRUE(AccountStore(session.dataHome() / "Corvane").save({account}));
         if (activatable) AppDesktop::installServiceFile(session);
         std::filesystem::create_directories(session.configHome() / "Corvane");

@@ -106,8 +106,6 @@ struct SpokenApp {
               [](ViewTestSession::Options& o) { OrcaSpeech::runBeside(o); }),
           session(app.session),
           desktop(app.session) {
-        // A test tried again finds its first try's rows otherwise, dated among its own.
-        fixtures::MaildirDrop(app.env, user).make().emptied();
         const std::time_t now = std::time(nullptr);
         for (int i = 0; i < messages; ++i) {
             subjects.push_back("Spoken " + std::to_string(i) + " " + tag);
