@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../AppDesktop.h"
+#include "../window/WindowQueries.h"
 #include "Accounts/AccountStore.h"
 #include "ImapFolder.h"
 #include "ServerAccount.h"
@@ -87,8 +88,11 @@ struct HeaderApp {
     }
     // Opens a folder from the sidebar and waits for the list's title to name it.
     bool open(const std::string& name) {
-        if (!session->waitUntil([&] { return item(*session, "mailboxTitle", name).has_value(); }, std::chrono::seconds(60))) return false;
+        // Each test of the suite adds a folder, so this one may lie below the sidebar's fold.
+        if (!session->waitUntil([&] { return testing::revealed(*session, "mailboxTitle", name); }, std::chrono::seconds(60)))
+            return false;
         for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!session->waitUntil([&] { return testing::revealed(*session, "mailboxTitle", name); })) return false;
             if (!choose("mailboxTitle", name)) return false;
             if (session->waitUntil([&] {
                     const auto title = item(*session, "listTitleText");

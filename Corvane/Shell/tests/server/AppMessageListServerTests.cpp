@@ -13,12 +13,15 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <thread>
 #include <vector>
 
 #include "../AppDesktop.h"
+#include "../window/WindowQueries.h"
+#include "ImapFolder.h"
 #include "Accounts/AccountStore.h"
 #include "ServerAccount.h"
 #include "Support/Uuid.h"
@@ -37,6 +40,15 @@ using fixtures::MailServerEnv;
 // conversations of three, list mail with unsubscribe headers, mail with an attachment, a third
 // of it read. Returns the folder's name.
 std::string fillListFolder(const MailServerEnv& env, const std::string& user, const std::string& label, int count) {
+    // The folders of the suite's earlier tests (and of a first try) go first: each holds its own
+    // copy of the mail, and the sidebar would grow past its fold with them.
+    const testing::ImapFolder mailbox{env, user, ""};
+    std::istringstream listed(mailbox.curl("", "LIST \"\" \"List" + label + "*\""));
+    for (std::string line; std::getline(listed, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        const auto last = line.rfind(' ');
+        if (line.starts_with("* LIST") && last != std::string::npos) mailbox.curl("", "DELETE " + line.substr(last + 1));
+    }
     const std::string name = "List" + label + Uuid::random().string().substr(0, 6);
     const fixtures::MaildirDrop folder(env, user, name);
     folder.make();
@@ -121,24 +133,6 @@ std::optional<ViewItem> listItem(ViewTestSession& session, const std::string& ob
     return std::nullopt;
 }
 
-// One turn of the wheel over the sidebar towards the named row; true once the row lies inside its
-// window. The sidebar makes rows only near what it shows, so a row far below the fold appears only
-// as the person scrolls towards it.
-bool revealed(ViewTestSession& session, const std::string& objectName, const std::string& text) {
-    const auto anyRow = listItem(session, objectName);
-    if (!anyRow) return false;
-    double height = 0;
-    for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
-        if (w.value("index", -1) == anyRow->window) height = w.value("height", 0.0);
-    const auto row = listItem(session, objectName, text);
-    if (row && row->y >= 0 && row->y + row->height <= height) return true;
-    std::optional<ViewItem> inView;
-    for (const auto& item : session.itemsNamed(objectName))
-        if (item.window == anyRow->window && item.y >= 0 && item.y + item.height <= height) inView = item;
-    if (inView) session.wheel(*inView, row && row->y < 0 ? -3 : 3);
-    return false;
-}
-
 struct ListApp {
     MailServerEnv env = MailServerEnv::load();
     MailAccount first = testing::serverAccount(env, env.user("fritz"));
@@ -185,12 +179,12 @@ struct ListApp {
     }
     // Opens the folder from the sidebar and waits for its rows.
     bool open(const std::string& folder) {
-        if (!session->waitUntil([&] { return revealed(*session, "mailboxTitle", folder); }, std::chrono::seconds(60)))
+        if (!session->waitUntil([&] { return testing::revealed(*session, "mailboxTitle", folder); }, std::chrono::seconds(60)))
             return false;
         // The sidebar may still be filling in when the folder first shows: a click that landed on
         // a row moving away is made again.
         for (int attempt = 0; attempt < 3; ++attempt) {
-            if (!session->waitUntil([&] { return revealed(*session, "mailboxTitle", folder); })) return false;
+            if (!session->waitUntil([&] { return testing::revealed(*session, "mailboxTitle", folder); })) return false;
             const auto title = listItem(*session, "mailboxTitle", folder);
             if (!title || !session->click(*title)) return false;
             // The rows shown before the click are the unified inbox's: wait for the folder's title.

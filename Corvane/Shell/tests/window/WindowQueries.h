@@ -1,7 +1,7 @@
 #pragma once
 // What the window tests ask the rig about the app's windows: a shown window by title, the texts
-// of the items of one name, an item by its text and the colour of an entry's label; and a
-// window's light and dark grabs.
+// of the items of one name, an item by its text, the colour of an entry's label and a sidebar
+// row scrolled into view; and a window's light and dark grabs.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -65,6 +65,29 @@ inline std::vector<std::string> texts(viewtest::ViewTestSession& session, const 
     std::vector<std::string> out;
     for (const auto& item : session.itemsNamed(objectName)) out.push_back(item.text.value_or(""));
     return out;
+}
+
+// One turn of the wheel over the sidebar towards the named row; true once the row lies inside its
+// window. The sidebar makes rows only near what it shows, so a row far below the fold appears only
+// as the person scrolls towards it.
+inline bool revealed(viewtest::ViewTestSession& session, const std::string& objectName, const std::string& text) {
+    const auto named = [&](const std::string& wanted) -> std::optional<viewtest::ViewItem> {
+        for (const auto& item : session.itemsNamed(objectName))
+            if (wanted.empty() || item.text == wanted) return item;
+        return std::nullopt;
+    };
+    const auto anyRow = named({});
+    if (!anyRow) return false;
+    double height = 0;
+    for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
+        if (w.value("index", -1) == anyRow->window) height = w.value("height", 0.0);
+    const auto row = named(text);
+    if (row && row->y >= 0 && row->y + row->height <= height) return true;
+    std::optional<viewtest::ViewItem> inView;
+    for (const auto& item : session.itemsNamed(objectName))
+        if (item.window == anyRow->window && item.y >= 0 && item.y + item.height <= height) inView = item;
+    if (inView) session.wheel(*inView, row && row->y < 0 ? -3 : 3);
+    return false;
 }
 
 // The screenshot tool: the window as <folder>/<name>-light.png and <name>-dark.png.
