@@ -319,11 +319,11 @@ TEST(SpokenChanges, TheSearchCountAChipsStateAndEachMenuAsItOpens) {
                            });
 
     // The menus, each said with the entry that has the keys.
-    // The row said as the click gives it the keys: a Menu key pressed before then reaches the menu
-    // while Orca is still taking in the focus change, and it says neither.
-    const auto clicked = spoken.orca->said().size();
+    // Orca says nothing of a click's focus change, so the list is asked: a Menu key pressed before
+    // the click has given it the keys opens the row's menu while the focus is still moving, and
+    // Orca says neither.
     ASSERT_TRUE(session.click(spoken.row(spoken.subjects[1])));
-    spoken.orca->waitFor(clicked, OrcaSpeech::saying("subject " + spoken.subjects[1]));
+    ASSERT_TRUE(session.waitUntil([&] { return session.focused(mainWindowIndex(session)).in("messageList"); }));
     runSpokenSteps(spoken, {
                                {"the row's menu", "Menu", OrcaSpeech::saying("Mark as"), true},
                                {"the row's menu closed", "Escape", OrcaSpeech::saying("subject ")},
