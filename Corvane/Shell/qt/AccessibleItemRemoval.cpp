@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QSet>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -47,20 +48,38 @@ bool toldToScreenReaders(const QQuickItem& item) {
 
 // An item dies with what owns it, which need not be the item it is shown in: a dialog's standard
 // buttons belong to its button box but sit in the box's list, a window's items belong to it but
-// sit in its content item. When the owner goes first, such an item leaves the item it is shown in
+// sit in its content item, and the rows a list's model made belong to the model (or to nothing)
+// but sit in the list. When the owner goes first, such an item leaves the item it is shown in
 // from its own destructor, half destroyed, and the screen reader is told it is hidden from there:
-// what tells it meets the destroyed part. So each item under `root` that a screen reader is told
-// of and that is shown in an item not among its owners up to `root` is hidden while whole (taken
-// out, its bindings on its parent would fail); once hidden, leaving tells nothing.
+// what tells it meets the destroyed part. So every item that `root` owns, and every item shown
+// within those, that a screen reader is told of and that is shown in an item not among its owners
+// up to `root` is hidden while whole (taken out, its bindings on its parent would fail); once
+// hidden, leaving tells nothing. An item shown there but owned by something that outlives `root`
+// is left as it is.
 void hideItemsShownElsewhere(QObject& root) {
+    QSet<QQuickItem*> owned;
+    for (auto* item : root.findChildren<QQuickItem*>()) owned.insert(item);
+    if (auto* item = qobject_cast<QQuickItem*>(&root)) owned.insert(item);
+    // Each item is visited once: from the items whose own parent item is not owned, down.
+    QList<QQuickItem*> toVisit;
+    for (auto* item : std::as_const(owned))
+        if (!item->parentItem() || !owned.contains(item->parentItem())) toVisit.append(item);
+    QSet<QQuickItem*> visited;
     QList<QPointer<QQuickItem>> shownElsewhere;
-    for (auto* item : root.findChildren<QQuickItem*>()) {
+    while (!toVisit.isEmpty()) {
+        QQuickItem* item = toVisit.takeLast();
+        if (visited.contains(item)) continue;
+        visited.insert(item);
+        for (auto* child : item->childItems()) toVisit.append(child);
         QQuickItem* shownIn = item->parentItem();
         if (!shownIn || !toldToScreenReaders(*item)) continue;
         bool ownerShowsIt = false;
-        for (QObject* owner = item->parent(); owner && !ownerShowsIt; owner = owner == &root ? nullptr : owner->parent())
+        bool diesWithRoot = true;
+        for (QObject* owner = item->parent(); owner && !ownerShowsIt; owner = owner == &root ? nullptr : owner->parent()) {
             ownerShowsIt = owner == shownIn;
-        if (!ownerShowsIt) shownElsewhere.append(item);
+            if (!owner->parent() && owner != &root) diesWithRoot = false;
+        }
+        if (!ownerShowsIt && diesWithRoot) shownElsewhere.append(item);
     }
     for (const auto& item : shownElsewhere)
         if (item) item->setVisible(false);
@@ -105,6 +124,10 @@ bool AccessibleItemRemoval::eventFilter(QObject* watched, QEvent* event) {
     } else if (auto* window = qobject_cast<QQuickWindow*>(watched)) {
         takeOutMenuTitles(*window);
         hideItemsShownElsewhere(*window);
+    } else {
+        // A popup, a sheet or a dialog is no item: its own item, its controls, their popups and the
+        // rows their lists made all belong to it, and the rows sit in a list's content item.
+        hideItemsShownElsewhere(*watched);
     }
     return false;
 }

@@ -13,6 +13,7 @@
 
 #include "../AppDesktop.h"
 #include "../window/WindowQueries.h"
+#include "AtspiTree.h"
 #include "Support/Uuid.h"
 #include "mailserver/MailServerEnv.h"
 #include "viewtest/ViewTestSession.h"
@@ -56,11 +57,13 @@ protected:
     std::unique_ptr<ViewTestSession> started;
     int main = -1;
 
-    void openAtServers(const std::string& name, const std::string& password) {
+    void openAtServers(const std::string& name, const std::string& password, bool screenReader = false) {
         testing::AppDesktop::Launch launch;
         launch.password = {Uuid::random().string(), "unused"};
-        auto o = testing::AppDesktop::options(ViewTestSession::Display::offscreen, name, launch);
+        auto o = testing::AppDesktop::options(
+            screenReader ? ViewTestSession::Display::xvfb : ViewTestSession::Display::offscreen, name, launch);
         o.environment.push_back({"SSL_CERT_FILE", env.caFile()});
+        if (screenReader) testing::AtspiTree::screenReaderBeside(o);
         started = std::make_unique<ViewTestSession>(o);
         ViewTestSession& session = *started;
         const auto failed = session.start();
@@ -176,6 +179,31 @@ TEST_F(AddAccount, ALocalServersUntrustedCertificateIsTrustedThroughTheSheetAndT
                                   std::chrono::seconds(60)))
         << session.logFile() << ::testing::PrintToString(testing::texts(session, "testFailure"));
     EXPECT_TRUE(session.itemsNamed("certificateTrustSheet").empty());
+}
+
+// With a screen reader listening, the sheet goes once the account is added while the security
+// pickers' lists, opened and closed from the keyboard, still stand in it: the app carries on.
+TEST_F(AddAccount, TheSheetClosesAfterItsPickersListsWereOpenedWithAScreenReaderOn) {
+    ASSERT_NO_FATAL_FAILURE(openAtServers("add-account-pickers-read", user.password, true));
+    ViewTestSession& session = *started;
+    const testing::AppDesktop desktop(session);
+    ASSERT_NO_FATAL_FAILURE(typeServers(env.imapsPort()));
+    for (const std::string picker : {"wizardImapSecurity", "wizardSmtpSecurity"}) {
+        clickNamed(session, picker);
+        ASSERT_TRUE(session.key("Escape", main));
+        ASSERT_TRUE(session.key("space", main));
+        ASSERT_TRUE(session.key("Escape", main));
+    }
+    ASSERT_NO_FATAL_FAILURE(runTest());
+    clickNamed(session, "wizardContinue");
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("wizardAdd").size() == 1; })) << session.logFile();
+    clickNamed(session, "wizardAdd");
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("wizardAdd").empty(); })) << session.logFile();
+    // The sheet and its pickers are deleted once it has gone.
+    EXPECT_TRUE(session.waitUntil([&] { return showsText(session, "accountHeading", "Bob Example"); },
+                                  std::chrono::seconds(30)))
+        << session.logFile();
+    EXPECT_FALSE(desktop.exitStatus()) << "(128 + n: ended by signal n) " << session.logFile();
 }
 
 }  // namespace
