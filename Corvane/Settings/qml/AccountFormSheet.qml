@@ -139,7 +139,7 @@ Popup {
         model: choices
         textRole: "text"
         valueRole: "value"
-        currentIndex: indexOfValue(value)
+        chosenValue: value
         onActivated: picked(currentValue)
         Layout.preferredWidth: 180
     }
@@ -175,7 +175,7 @@ Popup {
                         model: sheet.form.providers
                         textRole: "name"
                         valueRole: "id"
-                        currentIndex: indexOfValue(sheet.form.presetID)
+                        chosenValue: sheet.form.presetID
                         onActivated: sheet.form.presetID = currentValue
                     }
                     RowLabel { text: "Name" }

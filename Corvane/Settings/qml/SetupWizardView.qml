@@ -531,7 +531,7 @@ Popup {
                         model: sheet.wizard.imapSecurityChoices
                         textRole: "text"
                         valueRole: "value"
-                        currentIndex: indexOfValue(sheet.wizard.imapSecurity)
+                        chosenValue: sheet.wizard.imapSecurity
                         onActivated: sheet.wizard.imapSecurity = currentValue
                     }
                     Label { text: "SMTP server"; color: Theme.colors.inkSoft }
@@ -559,7 +559,7 @@ Popup {
                         model: sheet.wizard.smtpSecurityChoices
                         textRole: "text"
                         valueRole: "value"
-                        currentIndex: indexOfValue(sheet.wizard.smtpSecurity)
+                        chosenValue: sheet.wizard.smtpSecurity
                         onActivated: sheet.wizard.smtpSecurity = currentValue
                     }
                     CheckBox {

@@ -106,6 +106,7 @@ TEST(AccountFormServer,
     const auto& yuri = env.user("yuri");
     auto account = testing::serverAccount(env, yuri);
     account.name = "Yuri Work";
+    account.smtp = ServerSettings{env.host(), env.submissionPort(), ConnectionSecurity::startTLS};
 
     // The keyring holds a password the server refuses, as after a change made elsewhere.
     testing::AppDesktop::Launch launch;
@@ -145,6 +146,25 @@ TEST(AccountFormServer,
         },
         std::chrono::seconds(60)))
         << session.logFile() << " " << session.grab("not-signed-in", main);
+
+    // The sidebar's Edit Account… opens the form on the working account, its servers' security
+    // pickers showing the account's own.
+    const auto heading = [&]() -> std::optional<viewtest::ViewItem> {
+        for (const auto& item : session.itemsNamed("accountHeading"))
+            if (item.text == "Yuri Work") return item;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(session.waitUntil([&] { return heading().has_value(); })) << session.logFile();
+    ASSERT_TRUE(session.rightClick(heading()));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsShowing("Edit Account\u2026").empty(); }));
+    ASSERT_TRUE(session.click(session.itemsShowing("Edit Account\u2026").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return formShows(session, "formEmail", yuri.address); })) << session.logFile();
+    ASSERT_NO_FATAL_FAILURE(formScrollTo(session, "formSmtpSecurity"));
+    EXPECT_TRUE(session.waitUntil([&] {
+        return session.itemsShowing("SSL/TLS").size() == 1 && session.itemsShowing("STARTTLS").size() == 1;
+    })) << session.grab("form-security", main);
+    ASSERT_NO_FATAL_FAILURE(formClick(session, "formCancel"));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("formEmail").empty(); }));
 
     // The settings window's form: a new name and a badge, tested with the stored password.
     session.key("Ctrl+,", main);
