@@ -112,7 +112,7 @@ struct Layout {
 
 // Each layout read by both outside readers, which must agree with each other and with the data it
 // was made from; ours must then be what they decode: the same bytes for an attachment, those
-// bytes in the part's charset for a text, every line of them.
+// bytes in the part's charset for a text, with as many lines.
 void expectReadAsBothOutsideReadersReadThem(const std::vector<Layout>& layouts) {
     std::vector<std::string> messages;
     for (const Layout& layout : layouts) messages.push_back(messageWith(layout.charset, layout.body, layout.inMultipart));
@@ -122,15 +122,18 @@ void expectReadAsBothOutsideReadersReadThem(const std::vector<Layout>& layouts) 
         const Layout& layout = layouts[k];
         const std::string gmime = gmimeFirstLeaf(messages[k]);
         const std::string shown = layout.charset == nullptr ? gmime : corvane::Charset::decode(gmime, layout.charset);
-        const bool read = gmime == python[k] && (!layout.expected || gmime == *layout.expected) &&
-                          ourReading(layout.charset, messages[k]) == shown;
+        const std::string ours = ourReading(layout.charset, messages[k]);
+        const auto lines = [](std::string_view text) { return std::count(text.begin(), text.end(), '\n'); };
+        const bool read = gmime == python[k] && (!layout.expected || gmime == *layout.expected) && ours == shown &&
+                          lines(ours) == lines(gmime);
         if (read) continue;
         ++failures;  // the first few are enough to go on
         EXPECT_EQ(gmime, python[k]) << layout.name << ": GMime and Python differ";
         if (layout.expected) {
             EXPECT_EQ(gmime, *layout.expected) << layout.name << ": not the data it was made from";
         }
-        EXPECT_EQ(ourReading(layout.charset, messages[k]), shown) << layout.name << "\n" << messages[k];
+        EXPECT_EQ(ours, shown) << layout.name << "\n" << messages[k];
+        EXPECT_EQ(lines(ours), lines(gmime)) << layout.name << ": lines lost to the charset";
     }
 }
 
@@ -173,7 +176,8 @@ constexpr std::string_view kFooterLines[] = {"Thanks", "Anna", "To unsubscribe, 
 // lines cut into groups by white space; CR LF or LF; white space after some lines; lines of junk
 // between them; any number of stray bytes anywhere; a footer after the data.
 Layout generatedLayout(std::mt19937& random, int round) {
-    static const char* const kLabels[] = {"utf-8", "UTF-8", "iso-8859-1", "us-ascii", "windows-1252"};
+    static const char* const kLabels[] = {"utf-8", "UTF-8", "iso-8859-1", "us-ascii", "windows-1252", "shift_jis",
+                                          "koi8-r"};
     Layout layout;
     layout.name = "round " + std::to_string(round);
     const bool text = random() % 3 == 0;
