@@ -162,6 +162,8 @@ constexpr std::string_view kStrays[] = {" ",   "  ",  "\t", "\xC2\xA0", "\xC2\xA
                                         ".",   "..",  ",",  ":",        ";",         "?",  "#",  "%",    "~",
                                         "&",   "\"",  "'",  "(",        ")",         "<",  ">",  "@",    "\0"sv,
                                         "\x01", "\x7F", "\r", "\n",    "\xE9",      "\x85", "\xC3\xA9", "\xE2\x82\xAC"};
+// What stands between groups of characters on a line.
+constexpr std::string_view kGaps[] = {" ", "  ", "\t", "\xC2\xA0", "\xC2\xA0 "};
 // Lines of junk between lines of data.
 constexpr std::string_view kJunkLines[] = {"..", "**", "!!", "* * *", "...", "#", "~~~", "", " ", "\xC2\xA0", ". ."};
 // Footer lines a list or a phone adds; their letters decode as data where the data has no padding.
@@ -207,7 +209,7 @@ Layout generatedLayout(std::mt19937& random, int round) {
     }
     const bool trailingSpace = random() % 4 == 0;
     const std::size_t group = random() % 4 == 0 ? (random() % 2 ? 4 : 1 + random() % 8) : 0;
-    const std::string_view groupGap = kStrays[random() % 5];  // one of the white spaces
+    const std::string_view groupGap = kGaps[random() % std::size(kGaps)];
     std::vector<std::string> lines;
     for (std::size_t k = 1; k < cuts.size(); ++k) {
         const std::string flat =
@@ -280,9 +282,9 @@ std::string reshaped(std::string_view data, std::size_t firstWidth, std::size_t 
 
 std::vector<std::string> asItIs(std::size_t, std::string line) { return {line}; }
 
-// Layouts that lost data to rules no outside reader has: lines in groups, two gaps or two stray
-// characters inside a line, lines of punctuation, footers after the data, and texts whose bytes
-// are not in their label's charset.
+// Layouts of real mail, fixed: lines in groups, two gaps or two stray characters inside a line, a
+// line of punctuation, footers after the data, and texts whose bytes are not in their label's
+// charset, with the non-ASCII on a short last line or early under a first line wider than the rest.
 TEST(Base64GMimeReference, LayoutsOfRealMailDecodeAsGMimeAndPythonDecodeThem) {
     std::mt19937 random(102);
     std::string bytes(3000, '\0');
