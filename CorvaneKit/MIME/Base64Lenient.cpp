@@ -43,19 +43,6 @@ constexpr auto kQuad1 = makeShifted(12);
 constexpr auto kQuad2 = makeShifted(6);
 constexpr auto kQuad3 = makeShifted(0);
 
-// The same for the standard alphabet alone: "-" and "_" decide a line's shape, so the one-pass
-// body decoder takes them one at a time.
-constexpr std::array<std::uint32_t, 256> makeStrict(int shift) {
-    std::array<std::uint32_t, 256> table = makeShifted(shift);
-    table['-'] = kBad;
-    table['_'] = kBad;
-    return table;
-}
-constexpr auto kStrict0 = makeStrict(18);
-constexpr auto kStrict1 = makeStrict(12);
-constexpr auto kStrict2 = makeStrict(6);
-constexpr auto kStrict3 = makeStrict(0);
-
 // Three bytes from a quad's 24 bits, stored as one word whose fourth byte the next write covers
 // (the decoders' buffers hold room for it past their last triple).
 inline void putTriple(unsigned char*& o, std::uint32_t bits) {
@@ -163,7 +150,8 @@ bool hasAVX2() {
 const bool kHasAVX2 = hasAVX2();
 #endif
 
-// Whole quads of the standard alphabet from p on, while they come.
+// Whole quads from p on, while they come (the vector steps take the standard alphabet, the
+// quads after them the URL-safe one too).
 inline void decodeRuns(const unsigned char*& p, const unsigned char* end, unsigned char*& o) {
 #if defined(__x86_64__)
     if (kHasAVX2) {
@@ -173,7 +161,7 @@ inline void decodeRuns(const unsigned char*& p, const unsigned char* end, unsign
     }
 #endif
     while (end - p >= 4) {
-        const std::uint32_t v = kStrict0[p[0]] | kStrict1[p[1]] | kStrict2[p[2]] | kStrict3[p[3]];
+        const std::uint32_t v = kQuad0[p[0]] | kQuad1[p[1]] | kQuad2[p[2]] | kQuad3[p[3]];
         if (v & kBad) break;
         putTriple(o, v);
         p += 4;
@@ -231,197 +219,6 @@ inline void encodeInto(const unsigned char* in, std::size_t length, char* out) {
 
 constexpr std::size_t encodedLength(std::size_t length) { return (length + 2) / 3 * 4; }
 
-// Character classes of body lines.
-enum : std::uint8_t { kData = 1, kUrlSafe = 2, kPad = 4, kBlank = 8, kOther = 16, kLineBreak = 32 };
-constexpr std::array<std::uint8_t, 256> makeClasses() {
-    std::array<std::uint8_t, 256> classes{};
-    for (auto& c : classes) c = kOther;
-    for (int i = 0; i < 64; ++i) classes[static_cast<unsigned char>(kAlphabet[i])] = kData;
-    classes['-'] = kUrlSafe;
-    classes['_'] = kUrlSafe;
-    classes['='] = kPad;
-    classes[' '] = kBlank;
-    classes['\t'] = kBlank;
-    classes['\r'] = kBlank;
-    classes['\n'] = kLineBreak;
-    return classes;
-}
-constexpr auto kClasses = makeClasses();
-
-}  // namespace
-
-namespace {
-
-// The one pass behind decodeBody() and dataEnd(): each line is decoded as it is read, and a line
-// found to lie past the data is taken back out of the output (classifying every byte first and
-// then decoding them again cost the parse half its speed). The decoder finds each line's end
-// itself, as the byte that stops its run of whole quads, rather than searching for it first.
-//
-// A line of the alphabet is data wherever it stands: encoders differ in their lines' widths (a
-// first line of its own width, chunks wrapped one by one, each with its short last line), so
-// neither a short line nor a wider one tells where the data ends. It ends at its padding (an "="
-// that completes a quad; one that doesn't is skipped), at the body's end, or before a line that
-// can't be base64: one that begins with "--" (a delimiter, whole or cut, or a signature's
-// separator), or one with two stray characters or more before any padding. A stray is a
-// character outside the alphabet other than white space (a UTF-8 sequence counts once), and a
-// run of spaces or tabs with data after it on its line, so words with spaces and punctuation end
-// the data while one stray byte inside a line of data (a "!", a space, an 8-bit pair) is
-// skipped. Blank lines, and lines of one stray and no data, are passed over; lines that can't be
-// data before the first line of data are skipped. That first line also sets the alphabet: "-"
-// and "_" are data only in a body whose first line uses them.
-//
-// Writes into `begin`, which holds room for size / 4 * 3 + kSlack bytes, and returns the bytes
-// written.
-std::size_t scanBody(std::string_view body, unsigned char* const begin, std::size_t* dataEndOffset,
-                     std::vector<std::size_t>* tailStarts) {
-    // The bytes that sextets still waiting when a line begins give on their own, which are also
-    // the first bytes of the triple that the next line completes.
-    static constexpr std::size_t kWaitingBytes[4] = {0, 0, 1, 2};
-    auto* o = begin;
-    const auto* const base = reinterpret_cast<const unsigned char*>(body.data());
-    const auto* const bodyEnd = base + body.size();
-    Sextets sextets;
-    bool started = false;  // a line of data has been read
-    bool urlSafe = false;
-    std::size_t widest = 0;  // characters of the widest line of data so far
-    std::size_t dataEndAt = body.size();
-    std::size_t afterData = 0;  // just past the last line of data and its line break
-    int pads = 0;               // "=" since the last character of data, on any line
-    std::size_t lineStart = 0;
-    // A line of data of `characters`, which began with the output at `out` and `waiting` sextets.
-    const auto tookLine = [&](std::size_t characters, std::size_t out, int waiting) {
-        if (characters >= widest) {
-            widest = characters;
-            if (tailStarts) tailStarts->clear();
-        } else if (tailStarts) {
-            tailStarts->push_back(out + kWaitingBytes[waiting]);
-        }
-    };
-    while (lineStart < body.size()) {
-        // The bulk of a body: lines of whole quads of the standard alphabet, each ended by LF or
-        // CR LF. Such a line is data and changes nothing but where the data and the widest line
-        // stand, so it is taken without the checks below; any other line (one that begins "--"
-        // among them) goes through them from its start.
-        if (started && sextets.pending == 0) {
-            while (true) {
-                const auto* const q = base + lineStart;
-                const auto* p = q;
-                unsigned char* lineOut = o;
-                if (p != bodyEnd && kClasses[*p] == kData) decodeRuns(p, bodyEnd, lineOut);
-                if (p == q || p == bodyEnd) break;
-                const auto characters = static_cast<std::size_t>(p - q);
-                if (*p == '\n') {
-                    ++p;
-                } else if (*p == '\r' && bodyEnd - p >= 2 && p[1] == '\n') {
-                    p += 2;
-                } else {
-                    break;
-                }
-                tookLine(characters, static_cast<std::size_t>(o - begin), 0);
-                o = lineOut;
-                pads = 0;
-                lineStart = static_cast<std::size_t>(p - base);
-                afterData = lineStart;
-            }
-            if (lineStart >= body.size()) break;
-        }
-        if (body.size() - lineStart >= 2 && base[lineStart] == '-' && base[lineStart + 1] == '-') {
-            dataEndAt = afterData;
-            break;
-        }
-        // Where the output stood before this line, to take the line back out.
-        unsigned char* const lineOut = o;
-        const Sextets lineSextets = sextets;
-        const int linePads = pads;
-        const bool takesUrlSafe = !started || urlSafe;
-        const auto* p = base + lineStart;
-        bool sawUrlSafe = false;
-        bool sawData = false;
-        bool gap = false;         // spaces or tabs after data on this line
-        bool inSequence = false;  // the byte before was a stray of 0x80 or up
-        int strays = 0;
-        bool padded = false;
-        bool lineBreak = false;
-        while (p != bodyEnd) {
-            if (sextets.pending == 0 && kClasses[*p] == kData) {
-                // Whole quads of the standard alphabet, the bulk of every encoder's line; a line
-                // break is outside the alphabet, so no run goes past one.
-                if (gap) ++strays;
-                gap = false;
-                sawData = true;
-                inSequence = false;
-                pads = 0;
-                decodeRuns(p, bodyEnd, o);
-                if (p == bodyEnd) break;
-            }
-            const unsigned char c = *p++;
-            const std::uint8_t kind = kClasses[c];
-            if (kind == kLineBreak) {
-                lineBreak = true;
-                break;
-            }
-            if (kind == kBlank) {
-                // A lone CR is a line break of older systems, not a gap between words.
-                gap = gap || (sawData && c != '\r');
-                inSequence = false;
-            } else if (kind == kPad) {
-                inSequence = false;
-                if (sextets.pending >= 2 && sextets.pending + ++pads >= 4) {
-                    padded = true;
-                    break;
-                }
-            } else if (kind == kData || (kind == kUrlSafe && takesUrlSafe)) {
-                if (gap) ++strays;
-                gap = false;
-                sawData = true;
-                inSequence = false;
-                pads = 0;
-                sawUrlSafe = sawUrlSafe || kind == kUrlSafe;
-                sextets.add(kValues[c], o);
-            } else {
-                // A continuation byte right after a stray of 0x80 or up is the same character.
-                if (!inSequence || (c & 0xC0) != 0x80) ++strays;
-                inSequence = c >= 0x80;
-            }
-        }
-        std::size_t lineEnd = lineBreak ? static_cast<std::size_t>(p - base) - 1 : body.size();
-        if (padded) {
-            // What follows the padding on its line is no longer read.
-            const void* const lineFeed = std::memchr(p, '\n', static_cast<std::size_t>(bodyEnd - p));
-            lineBreak = lineFeed != nullptr;
-            lineEnd = lineBreak ? static_cast<std::size_t>(static_cast<const unsigned char*>(lineFeed) - base) : body.size();
-        }
-        if (strays >= 2) {
-            o = lineOut;
-            sextets = lineSextets;
-            pads = linePads;
-            if (started) {
-                dataEndAt = afterData;
-                break;
-            }
-            padded = false;  // skipped with the rest of the line: the data has yet to begin
-        } else {
-            // Each triple written stands for four characters; the rest wait in the sextets.
-            const std::size_t characters =
-                static_cast<std::size_t>(o - lineOut) / 3 * 4 + sextets.pending - lineSextets.pending;
-            if (characters != 0) {
-                if (!started) urlSafe = sawUrlSafe;
-                started = true;
-                tookLine(characters, static_cast<std::size_t>(lineOut - begin), lineSextets.pending);
-                afterData = lineBreak ? lineEnd + 1 : body.size();
-            }
-        }
-        if (padded) {
-            dataEndAt = lineEnd;
-            break;
-        }
-        lineStart = lineEnd + 1;
-    }
-    sextets.finish(o);
-    if (dataEndOffset) *dataEndOffset = dataEndAt;
-    return static_cast<std::size_t>(o - begin);
-}
-
 // Room for the bytes of `length` characters of base64, filled by `write` (which returns how many
 // it wrote) without first zeroing it: a decoded attachment is most of a message's bytes.
 template <class Write>
@@ -433,43 +230,42 @@ std::string decodedInto(std::size_t length, Write write) {
     return out;
 }
 
-}  // namespace
-
-std::size_t dataEnd(std::string_view body) {
-    std::size_t end = 0;
-    decodedInto(body.size(), [&](unsigned char* out) { return scanBody(body, out, &end, nullptr); });
-    return end;
-}
-
-std::string decodeBody(std::string_view body, std::vector<std::size_t>* tailStarts) {
-    if (tailStarts) tailStarts->clear();
-    return decodedInto(body.size(), [&](unsigned char* out) { return scanBody(body, out, nullptr, tailStarts); });
-}
-
-std::string decode(std::string_view text) {
+// The one decoder behind decode() and decodeBody(): bytes outside the alphabet are passed over
+// one at a time, the bulk of the data by the run of whole quads. With endAtPadding, an "=" that
+// fills the quad begun ends the data (the count of "=" starts again at each character, as
+// Python counts it); otherwise every "=" is passed over too.
+std::string decodeSkipping(std::string_view text, bool endAtPadding) {
     return decodedInto(text.size(), [&](unsigned char* const begin) {
         auto* o = begin;
         const auto* p = reinterpret_cast<const unsigned char*>(text.data());
         const auto* const end = p + text.size();
         Sextets sextets;
-        while (true) {
-            if (sextets.pending == 0) {
-                while (end - p >= 4) {
-                    const std::uint32_t v = kQuad0[p[0]] | kQuad1[p[1]] | kQuad2[p[2]] | kQuad3[p[3]];
-                    if (v & kBad) break;
-                    putTriple(o, v);
-                    p += 4;
-                }
+        int pads = 0;
+        while (p != end) {
+            // Only at a character of the alphabet: a long run of junk costs one look-up a byte.
+            if (sextets.pending == 0 && kValues[*p] != kSkip) {
+                decodeRuns(p, end, o);
+                if (p == end) break;
             }
-            if (p == end) break;
-            const std::uint8_t v = kValues[*p++];
-            if (v == kSkip) continue;
-            sextets.add(v, o);
+            const unsigned char c = *p++;
+            const std::uint8_t v = kValues[c];
+            if (v != kSkip) {
+                pads = 0;
+                sextets.add(v, o);
+            } else if (c == '=' && endAtPadding && sextets.pending >= 2 && sextets.pending + ++pads >= 4) {
+                break;
+            }
         }
         sextets.finish(o);
         return static_cast<std::size_t>(o - begin);
     });
 }
+
+}  // namespace
+
+std::string decode(std::string_view text) { return decodeSkipping(text, false); }
+
+std::string decodeBody(std::string_view body) { return decodeSkipping(body, true); }
 
 std::string encode(std::string_view bytes) {
     std::string out(encodedLength(bytes.size()), '\0');

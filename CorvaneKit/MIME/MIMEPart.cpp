@@ -1,12 +1,9 @@
 #include "MIME/MIMEPart.h"
 
-#include "MIME/Base64Lenient.h"
 #include "MIME/Charset.h"
 #include "MIME/EncodedWord.h"
 #include "MIME/TransferEncoding.h"
 #include "Support/Text.h"
-
-#include <vector>
 
 namespace corvane {
 
@@ -64,30 +61,7 @@ std::string MIMEPart::text() const {
     const std::string encoding = transferEncoding();
     // Most text travels as 8bit or 7bit: its charset decoding reads the body where it stands.
     if (TransferEncoding::leavesBytesAsTheyAre(encoding)) return Charset::decode(rawBody, labelView);
-    if (encoding != "base64") return Charset::decodeOwned(TransferEncoding::decode(rawBody, encoding), labelView);
-    std::vector<std::size_t> tailStarts;
-    std::string bytes = Base64Lenient::decodeBody(rawBody, &tailStarts);
-    // A footer of the alphabet after the data (a one-word "Unsubscribe", a list's name) decodes
-    // as more data and adds stray bytes at the end; read whole as Windows-1252, the text would be
-    // garbled. When the part declares UTF-8 and only such a tail breaks it, the text is what came
-    // before: the latest short line's start up to which the bytes are still UTF-8.
-    if (label && !tailStarts.empty()) {
-        const std::string name = Charset::normalize(labelView);
-        if (name == "utf-8" || name == "utf8") {
-            const std::size_t valid = text::validUtf8Length(bytes);
-            if (valid < bytes.size()) {
-                for (auto start = tailStarts.rbegin(); start != tailStarts.rend(); ++start) {
-                    // Short of the valid run, a prefix is UTF-8 when it doesn't end inside a sequence.
-                    const bool whole = *start == valid ||
-                                       (*start < valid && (static_cast<unsigned char>(bytes[*start]) & 0xC0) != 0x80);
-                    if (!whole) continue;
-                    bytes.resize(*start);
-                    break;
-                }
-            }
-        }
-    }
-    return Charset::decodeOwned(std::move(bytes), labelView);
+    return Charset::decodeOwned(TransferEncoding::decode(rawBody, encoding), labelView);
 }
 
 }  // namespace corvane

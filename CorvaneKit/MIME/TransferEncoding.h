@@ -8,9 +8,8 @@ namespace corvane::TransferEncoding {
 
 // The body bytes with the named transfer encoding undone. The name is trimmed and compared
 // without regard to case: "quoted-printable" and "base64" are decoded; any other name (7bit, 8bit,
-// binary, unknown, empty or absent) returns the bytes unchanged. Base64 data is every line of the
-// alphabet up to its padding or a line that can't be base64 (Base64Lenient::decodeBody), so a
-// cut delimiter or a footer of words after it adds no bytes, and a stray byte inside it is skipped.
+// binary, unknown, empty or absent) returns the bytes unchanged. Base64 is read up to its padding
+// with every byte outside the alphabet ignored (Base64Lenient::decodeBody).
 std::string decode(std::string_view bytes, std::optional<std::string_view> encoding);
 
 // Whether decode() returns the bytes unchanged for this name.

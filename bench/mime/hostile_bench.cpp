@@ -147,17 +147,15 @@ void BM_TransferEncodingHugeLines(benchmark::State& state) {
     const std::string equals(size, '=');
     const std::string encoded = Base64Lenient::encode(raw);
     const std::string junk(size, '!');
-    // Bodies of many lines: short lines of data after a wide one (each a place a text may be cut
-    // back to), and junk lines passed over.
+    // Bodies of many lines: short lines of data after a wide one, and junk lines passed over.
     const std::string shortLines = "QUJDREVG\r\n" + repeated("QUJD\r\n", size / 6);
     const std::string junkLines = repeated("!\r\n", size / 3);
-    std::vector<std::size_t> tailStarts;
     for (auto _ : state) {
         benchmark::DoNotOptimize(QuotedPrintable::decode(raw));
         benchmark::DoNotOptimize(QuotedPrintable::decode(equals));
         benchmark::DoNotOptimize(Base64Lenient::decode(encoded));
         benchmark::DoNotOptimize(Base64Lenient::decode(junk));
-        benchmark::DoNotOptimize(Base64Lenient::decodeBody(shortLines, &tailStarts));
+        benchmark::DoNotOptimize(Base64Lenient::decodeBody(shortLines));
         benchmark::DoNotOptimize(Base64Lenient::decodeBody(junkLines));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(6 * size));

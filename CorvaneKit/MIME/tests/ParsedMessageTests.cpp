@@ -329,32 +329,13 @@ TEST(ParsedMessage, MultipartWithoutDelimiterLinesIsItsSinglePart) {
     }
 }
 
-TEST(ParsedMessage, JunkAfterABase64TextKeepsItsCharset) {
-    // A cut delimiter line and a list footer after the data would decode to stray bytes, and the
-    // text would no longer be UTF-8.
-    const std::string text = "Gr\xC3\xBC\xC3\x9F" "e aus Z\xC3\xBCrich!\n";
-    for (const std::string tail : {"--b-\n", "_______________________________________________\nList mailing list\n",
-                                   // a footer made only of base64 letters reads as data: a few stray bytes
-                                   "Unsubscribe\n", "\nUnsubscribe\n"}) {
-        const ParsedMessage m(crlf("Content-Type: multipart/mixed; boundary=b\n\n--b\n"
-                                   "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: base64\n\n"
-                                   "R3LDvMOfZSBhdXMgWsO8cmljaCEK\n" + tail));
-        EXPECT_EQ(m.textBody, text) << tail;
-    }
-}
-
-TEST(ParsedMessage, Base64FootersStayOutOfTextAndStrayBytesWithinAreSkipped) {
-    // 96 bytes: a line of 76 characters and one of 52. 114 bytes: two full lines, no padding, so
-    // a footer right after them is the first short line.
+TEST(ParsedMessage, Base64StrayBytesWithinTheDataAreSkipped) {
+    // 96 bytes: a line of 76 characters and one of 52.
     const std::string letter = "Gr\xC3\xBC\xC3\x9F" "e aus Z\xC3\xBCrich! Die Unterlagen f\xC3\xBCr die Sitzung am Montag "
                                "liegen bei. Bis bald, eure Anna.\n";
     const std::string letter1 = "R3LDvMOfZSBhdXMgWsO8cmljaCEgRGllIFVudGVybGFnZW4gZsO8ciBkaWUgU2l0enVuZyBhbSBN";
     const std::string letter2 = "b250YWcgbGllZ2VuIGJlaS4gQmlzIGJhbGQsIGV1cmUgQW5uYS4K";
     const std::string letter64 = letter1 + "\n" + letter2 + "\n";
-    const std::string full = "Liebe Gr\xC3\xBC\xC3\x9F" "e aus Z\xC3\xBCrich! Die Unterlagen f\xC3\xBCr Montag liegen bei, "
-                             "die Tagesordnung folgt morgen. Bis bald, Anna!!\n";
-    const std::string full64 = "TGllYmUgR3LDvMOfZSBhdXMgWsO8cmljaCEgRGllIFVudGVybGFnZW4gZsO8ciBNb250YWcgbGll\n"
-                               "Z2VuIGJlaSwgZGllIFRhZ2Vzb3JkbnVuZyBmb2xndCBtb3JnZW4uIEJpcyBiYWxkLCBBbm5hISEK\n";
     const auto withStray = [&](std::string_view stray) {
         return letter1 + "\n" + letter2.substr(0, 20) + std::string(stray) + letter2.substr(20) + "\n";
     };
@@ -375,21 +356,10 @@ TEST(ParsedMessage, Base64FootersStayOutOfTextAndStrayBytesWithinAreSkipped) {
         {"an attachment with \"!\" inside its last line", attachment, withStray("!"), letter},
         {"an attachment with a UTF-8 pair inside its last line", attachment, withStray("\xC3\xA9"), letter},
         {"junk after the padding", single, "SGVsbG8=!!\n", "Hello"},
-        {"one short footer word", single, letter64 + "Thanks\n", letter},
-        {"one short footer word after full lines", single, full64 + "Thanks\n", full},
-        {"an 8-bit footer word", single, letter64 + "Gr\xFC\xDF" "e\n", letter},
-        {"two footer lines", single, letter64 + "Thanks\nAnna\n", letter},
-        {"two footer lines after full lines", single, full64 + "Thanks\nAnna\n", full},
-        {"a 19-letter footer after full lines", single, full64 + "Unsubscribefromlist\n", full},
-        {"a footer in a multipart", multipart, full64 + "Unsubscribefromlist\nhttps://lists.example.org/u\n", full},
-        // An attachment has no charset to tell a footer of the alphabet from data: it keeps what
-        // decodes, as GMime and Python do.
+        {"lines of junk between the lines", multipart, letter1 + "\n..\n* * *\n" + letter2 + "\n", letter},
+        // After data without padding, letters are more data to every reader.
         {"an attachment in a multipart, then a footer", attachment, letter64 + "UnsubscribeFromLists\n",
          letter + "R{.n\xC7+\x89\xB7\x85\xAE\x89\x8B\x8A\xCBl"},
-        {"an attachment in a multipart, then a footer of words", attachment, letter64 + "To unsubscribe, write to the list\n",
-         letter},
-        {"a signature", single, letter64 + "-- \nAnna Example\n", letter},
-        {"a signature after full lines", multipart, full64 + "-- \nAnna Example\n", full},
     };
     for (const auto& c : cases) {
         const std::string part = c.shape == attachment
@@ -411,8 +381,8 @@ TEST(ParsedMessage, Base64FootersStayOutOfTextAndStrayBytesWithinAreSkipped) {
 
 // Encoders' lines differ in width: an attachment written in chunks wrapped one by one (each a
 // multiple of three bytes, so the joined text is valid base64, each chunk with its short last
-// line), or a first line of its own width. Every line is data, in attachments and texts alike;
-// a footer after such a text still stays out of it.
+// line), or a first line of its own width. Every line is data, in attachments and texts alike,
+// and lines of junk after it add nothing.
 TEST(ParsedMessage, Base64KeepsEveryLineOfDataWhateverItsWidth) {
     const auto wrapped = [](std::string_view bytes, std::size_t firstWidth, std::size_t width) {
         const std::string flat = corvane::Base64Lenient::encode(bytes);
@@ -439,8 +409,8 @@ TEST(ParsedMessage, Base64KeepsEveryLineOfDataWhateverItsWidth) {
     const Layout layouts[] = {
         {"two chunks of 3,072 and 2,928 bytes", 6000, 3072, 76, ""},
         {"a first line of 60 characters, then 76", 256, 0, 60, ""},
-        {"two chunks, then a one-word footer", 6000, 3072, 76, "Thanks\n"},
-        {"two chunks, then a footer of words", 6000, 3072, 76, "Thanks for reading\nThe list\n"},
+        {"two chunks, then a line of junk", 6000, 3072, 76, "..\n"},
+        {"two chunks, then lines of junk", 6000, 3072, 76, "* * *\n\n!!\n"},
     };
     for (const Layout& layout : layouts) {
         for (const Shape shape : {attachment, single, multipart}) {
@@ -452,8 +422,7 @@ TEST(ParsedMessage, Base64KeepsEveryLineOfDataWhateverItsWidth) {
                                          ? "Content-Type: application/octet-stream\nContent-Disposition: attachment; "
                                            "filename=data.bin\nContent-Transfer-Encoding: base64\n\n"
                                          : "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: base64\n\n";
-            // (A footer of the alphabet after an attachment is data to every reader: texts only.)
-            const std::string footer = shape == attachment ? "" : layout.footer;
+            const std::string footer = layout.footer;
             const std::string message = shape == single ? part + body + footer
                                                         : "Content-Type: multipart/mixed; boundary=b\n\n--b\n" + part +
                                                               body + footer + "--b--\n";

@@ -173,7 +173,7 @@ TEST(Base64LenientTest, BodiesDecodeWhateverTheirLineWidth) {
                     body += lineBreak;
                 }
                 ASSERT_EQ(Base64Lenient::decodeBody(body), bytes) << width << " " << length;
-                ASSERT_EQ(Base64Lenient::decodeBody(body + "--b--\r\n"), bytes) << width << " " << length;
+                ASSERT_EQ(Base64Lenient::decodeBody(body + "..\r\n* *\r\n"), bytes) << width << " " << length;
                 const std::string_view unended = std::string_view(body).substr(0, body.size() - lineBreak.size());
                 if (!body.empty()) {
                     ASSERT_EQ(Base64Lenient::decodeBody(unended), bytes) << width << " " << length;
@@ -209,7 +209,7 @@ TEST(TransferEncodingTest, DispatchesOnTrimmedCaseInsensitiveName) {
     EXPECT_EQ(TransferEncoding::decode(crlf, std::nullopt), crlf);
 }
 
-TEST(TransferEncodingTest, Base64BodiesEndAtTheirPaddingOrALineThatCannotBeData) {
+TEST(TransferEncodingTest, Base64BodiesEndAtTheirPaddingAndPassOverEveryOtherByte) {
     // "Gr\u00FC\u00DFe aus Z\u00FCrich!\n" (21 bytes, no padding) and "Gr\u00FC\u00DFe\n" (8 bytes, padded).
     const std::string text = "Gr\xC3\xBC\xC3\x9F" "e aus Z\xC3\xBCrich!\n";
     const std::string data = "R3LDvMOfZSBhdXMgWsO8cmljaCEK";
@@ -219,25 +219,32 @@ TEST(TransferEncodingTest, Base64BodiesEndAtTheirPaddingOrALineThatCannotBeData)
         {data + "\r\n", text},
         {data + "  \r\n\r\n", text},                                   // trailing white space, empty line
         {data.substr(0, 16) + "\r\n" + data.substr(16) + "\r\n", text},  // wrapped
-        {data + "\r\n--b-\r\n", text},                                  // a cut delimiter line
-        {data + "\r\n--b\r\n", text},
-        {data + "\r\n-", text},
-        {data + "\r\n_______________________________________________\r\nList mailing list\r\n", text},
-        {data + "\r\n\r\nList mailing list\r\nlist@example.org\r\n", text},  // words, then punctuation
-        {data + "\r\nUnsubscribe: https://lists.example.org/u\r\n", text},
         {padded + "\r\nThanks\r\n", shortText},                          // after the padding
         {padded, shortText},
-        // Bytes outside the alphabet inside the data are skipped wherever they stand.
+        // Bytes outside the alphabet are skipped wherever they stand, however many there are on a
+        // line: white space between groups, punctuation, 8-bit bytes, lines of junk.
         {"SGVs bG8=", "Hello"},
         {"SGVs bG8g\r\nV29y bGQ=\r\n", "Hello World"},
-        {"SGVsbG8g\r\nV29y bGQ=\r\n", "Hello World"},
+        {"SGVs bG8g V29y bGQh\r\n", "Hello World!"},
         {"SGVsbG8g\r\nV29y!bGQ\r\n", "Hello World"},
+        {"SGVsbG8g\r\nV29y bGQ h\r\n", "Hello World!"},
+        {"SGVsbG8g\r\nV29y!!bGQh\r\n", "Hello World!"},
+        {"SGVs\xC2\xA0 bG8g\r\nV29y\xC2\xA0 bGQh\r\n", "Hello World!"},
         {"SGVs\xC3\xA9" "bG8g\r\nV29ybGQ\r\n", "Hello World"},
+        {std::string("SGVs\0\0bG8g\r\n", 12), "Hello "},
+        {"SGVsbG8g\r\n..\r\n**\r\nV29ybGQh\r\n", "Hello World!"},
         {"SGVsbG8=!!", "Hello"},
-        {"!!\r\nSGVsbG8=", "Hello"},  // a line of junk before the data
-        // "-" and "_" are data in a body whose first line uses them, junk in any other.
+        {"!!\r\nSGVsbG8=", "Hello"},
+        {"SGVsbG8g\r\nV29ybGQh\xC3\xA9\r\n", "Hello World!"},
+        {"SGVs\rbG8g\rV29y\rbGQh\r", "Hello World!"},
+        // Letters after data without padding are more data, words of a footer among them.
+        {data + "\r\nV29ybGQh\r\n", text + "World!"},
+        {"SGVsbG8g\r\nHi! Bye\r\n", "Hello \x1E r"},
+        {data + "\r\n-", text},  // one character left over is dropped
+        // "-" and "_" read as "+" and "/" wherever they stand, a cut delimiter line among them.
         {"-_-_\r\n-_-_\r\n", "\xFB\xFF\xBF\xFB\xFF\xBF"},
-        {"SGVsbG8g\r\nV29y-bGQ\r\n", "Hello World"},
+        {"SGVsbG8g\r\nV29y-bGQ\r\n", "Hello Wor\xF9\xB1\x90"},
+        {data + "\r\n--b-\r\n", text + "\xFB\xE6\xFE"},
         // A line of the alphabet is data wherever it stands: after a short line, wider than the
         // first, after a blank line or a line of one stray byte.
         {"SGVsbG8g\r\nV29y\r\nbGQh\r\n", "Hello World!"},
@@ -250,21 +257,13 @@ TEST(TransferEncodingTest, Base64BodiesEndAtTheirPaddingOrALineThatCannotBeData)
         {"QQ==QUJD\r\n", "A"},
         {"SGVsbG8=\r\nQUJD\r\n", "Hello"},
         {"QUJD=QUJD\r\n", "ABCABC"},
-        // Two stray characters make a line that can't be data: words with spaces, punctuation.
-        {"SGVsbG8g\r\nV29y bGQ h\r\n", "Hello "},
-        {"SGVsbG8g\r\nV29y!!bGQh\r\n", "Hello "},
-        {"SGVsbG8g\r\nHi! Bye\r\n", "Hello "},
-        {"SGVsbG8g\r\nV29ybGQh\xC3\xA9\r\n", "Hello World!"},  // a UTF-8 pair is one stray
-        {"SGVsbG8g\r\nV29ybGQh  \t!\r\n", "Hello World!"},   // white space at a line's end isn't
-        {"SGVs\rbG8g\rV29y\rbGQh\r", "Hello World!"},         // nor are lone CRs
+        {"QQ=\r\n=QUJD\r\n", "A"},
+        {"QQ=Q=QUJD\r\n", "A\x04"},
         {"", ""},
     };
     for (const auto& [body, expected] : cases) {
         EXPECT_EQ(TransferEncoding::decode(body, "base64"), expected) << body;
     }
-    // Where the data ends, for callers that keep the rest.
-    EXPECT_EQ(Base64Lenient::dataEnd(data + "\r\n--b-\r\n"), data.size() + 2);
-    EXPECT_EQ(Base64Lenient::dataEnd(padded + "\r\nThanks"), padded.size() + 1);  // just before its LF
 }
 
 TEST(TransferEncodingTest, HugeSingleLinesDecode) {
@@ -278,16 +277,13 @@ TEST(TransferEncodingTest, HugeSingleLinesDecode) {
 }
 
 TEST(TransferEncodingTest, Base64BodiesOfManyLinesDecode) {
-    // Each short line after a wide one is a place a text may be cut back to; junk lines are passed
-    // over (bench_mime_hostile measures the time).
+    // Short lines after a wide one, junk lines and lines of words with gaps are all read through
+    // (bench_mime_hostile measures the time).
     const std::string shortLines = "QUJDREVG\r\n" + corvane::testing::repeated("QUJD\r\n", 1'000'000);
-    std::vector<std::size_t> tailStarts;
-    EXPECT_EQ(Base64Lenient::decodeBody(shortLines, &tailStarts).size(), 3'000'006u);
-    ASSERT_EQ(tailStarts.size(), 1'000'000u);
-    EXPECT_EQ(tailStarts.front(), 6u);
-    EXPECT_EQ(tailStarts.back(), 3'000'003u);
+    EXPECT_EQ(Base64Lenient::decodeBody(shortLines).size(), 3'000'006u);
     EXPECT_EQ(Base64Lenient::decodeBody(corvane::testing::repeated("!\r\n", 1'000'000) + "QUJD"), "ABC");
-    EXPECT_EQ(Base64Lenient::decodeBody("QUJD\r\n" + corvane::testing::repeated("a b c\r\n", 1'000'000)), "ABC");
+    EXPECT_EQ(Base64Lenient::decodeBody("QUJD\r\n" + corvane::testing::repeated("a b c\r\n", 1'000'000)).size(),
+              3u + 2'250'000u);
 }
 
 }  // namespace
