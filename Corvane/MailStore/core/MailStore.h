@@ -734,6 +734,9 @@ public:
     std::string unifiedInboxTitle() const;
     // The sidebar's word on an account, derived from the published state each time it is drawn.
     SidebarAccountStatus sidebarStatus(const MailAccount& account) const;
+    // The first moment after `now` at which an account's status texts read otherwise by
+    // themselves (a retry's countdown), for the views that show them to be drawn again then.
+    std::optional<Date> accountTextsChangeAt(Date now) const;
     // The trimmed name, or the address when the name is blank or another account shares it.
     std::string accountTitle(const MailAccount& account) const;
     // The accounts whose status needs the user, in the saved account order.

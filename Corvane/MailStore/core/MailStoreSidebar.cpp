@@ -56,6 +56,13 @@ SidebarAccountStatus MailStore::sidebarStatus(const MailAccount& account) const 
     return SidebarAccountStatus::Ok{};
 }
 
+std::optional<Date> MailStore::accountTextsChangeAt(Date now) const {
+    std::optional<Date> first;
+    for (const auto& account : accounts_)
+        if (const auto at = sidebarStatus(account).textsChangeAt(now); at && (!first || *at < *first)) first = at;
+    return first;
+}
+
 std::string MailStore::accountTitle(const MailAccount& account) const {
     const std::string_view name = trimBlanks(account.name);
     if (name.empty()) return account.email;

@@ -77,4 +77,19 @@ std::string SidebarAccountStatus::retryText(std::optional<Date> at, Date now) {
     return "Retrying in " + std::to_string(minutes) + " min";
 }
 
+std::optional<Date> SidebarAccountStatus::textsChangeAt(Date now) const {
+    const auto* retrying = std::get_if<Retrying>(&value);
+    if (!retrying || !retrying->at) return std::nullopt;
+    const auto left = std::chrono::duration_cast<std::chrono::seconds>(*retrying->at - now).count();
+    if (left < 60) return std::nullopt;
+    // The phrase reads whole seconds left as whole minutes rounded up, and from an hour on whole
+    // hours of those: it next moves at the first minute count that reads otherwise, and from one
+    // minute left it says "shortly".
+    const auto minutes = (left + 59) / 60;
+    const auto next = minutes > 59 ? minutes / 60 * 60 - 1 : minutes - 1;
+    const auto secondsLeft = next > 0 ? next * 60 : 59;
+    // The first instant whose whole seconds left are that many.
+    return *retrying->at - std::chrono::seconds(secondsLeft + 1) + Date::duration(1);
+}
+
 }  // namespace corvane

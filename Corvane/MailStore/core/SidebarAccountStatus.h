@@ -65,6 +65,9 @@ public:
     std::string detailText(Date now) const;
     // "Retrying shortly" under a minute (or with no time), then whole minutes rounded up, then hours.
     static std::string retryText(std::optional<Date> at, Date now);
+    // When the texts shown at `now` next read otherwise on their own: a retry's countdown moves
+    // on each minute. None when they only change with the status.
+    std::optional<Date> textsChangeAt(Date now) const;
 
     friend bool operator==(const SidebarAccountStatus&, const SidebarAccountStatus&) = default;
 };

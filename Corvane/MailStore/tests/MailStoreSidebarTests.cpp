@@ -53,6 +53,24 @@ TEST(SidebarAccountStatusTexts, RetryPhraseRoundsMinutesUpAndHoursDown) {
     EXPECT_EQ(Status::retryText(std::nullopt, now), "Retrying shortly");
 }
 
+TEST(SidebarAccountStatusTexts, ARetrysTextsChangeNextWhenItsPhraseMovesOn) {
+    const Date now = VirtualClock::defaultStart();
+    const auto text = [](const Status& status, Date at) { return status.shortLabel(at).value_or(""); };
+    // Every time left, in odd steps, across seconds, minutes and hours: just before the moment
+    // given, the phrase still reads as now; at it, it reads otherwise.
+    for (int seconds = 60; seconds < 3 * 3600; seconds += 7) {
+        const Status status = Status::Retrying{now + std::chrono::milliseconds(seconds * 1000 + 300), "Lost."};
+        const auto changes = status.textsChangeAt(now);
+        ASSERT_TRUE(changes) << seconds;
+        ASSERT_GT(*changes, now) << seconds;
+        EXPECT_EQ(text(status, *changes - Date::duration(1)), text(status, now)) << seconds;
+        EXPECT_NE(text(status, *changes), text(status, now)) << seconds;
+    }
+    EXPECT_EQ(Status(Status::Retrying{now + std::chrono::seconds(59), ""}).textsChangeAt(now), std::nullopt);
+    EXPECT_EQ(Status(Status::Retrying{std::nullopt, ""}).textsChangeAt(now), std::nullopt);
+    EXPECT_EQ(Status(Status::Offline{}).textsChangeAt(now), std::nullopt);
+}
+
 class MailStoreSidebar : public StoreHarness {
 protected:
     void SetUp() override {

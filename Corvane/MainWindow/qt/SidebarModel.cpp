@@ -94,7 +94,10 @@ constexpr StoreGroup sidebarGroups[] = {StoreGroup::accounts, StoreGroup::mailbo
 }  // namespace
 
 SidebarModel::SidebarModel(QObject* parent)
-    : QAbstractListModel(parent), content_(std::make_unique<SidebarContent>()), tiles_(new ProfileTilesModel(this)) {}
+    : QAbstractListModel(parent), content_(std::make_unique<SidebarContent>()), tiles_(new ProfileTilesModel(this)) {
+    countdown_.setSingleShot(true);
+    connect(&countdown_, &QTimer::timeout, this, &SidebarModel::rebuild);
+}
 
 SidebarModel::~SidebarModel() { disconnectStore(); }
 
@@ -149,9 +152,14 @@ void SidebarModel::rebuild() {
         const bool showsProfiles = store.environment().defaults->boolean("sidebarShowsProfiles").value_or(true);
         const auto calendar = sidebarCalendar();
         if (!calendar) return;
-        next = SidebarContent::build(store, showsProfiles, store.environment().clock->now(), *calendar,
-                                     folderFilter_.toStdString());
+        const Date now = store.environment().clock->now();
+        next = SidebarContent::build(store, showsProfiles, now, *calendar, folderFilter_.toStdString());
         builtForMailbox_ = store.selectedMailbox();
+        if (const auto changes = store.accountTextsChangeAt(now))
+            countdown_.start(static_cast<int>(std::max<std::int64_t>(
+                0, std::chrono::ceil<std::chrono::milliseconds>(*changes - now).count())));
+        else
+            countdown_.stop();
     }
     applyRows(std::move(next));
     tiles_->setTiles(tileMaps());

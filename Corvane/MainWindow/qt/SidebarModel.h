@@ -11,6 +11,7 @@
 #include <QAbstractListModel>
 #include <QColor>
 #include <QPointer>
+#include <QTimer>
 #include <QVariantList>
 
 #include "Accounts/Mailbox.h"
@@ -193,6 +194,8 @@ private:
     std::optional<std::vector<Uuid>> accountIDs_;  // as last seen, to tell the store of changes
     // The selected mailbox the rows were built for: a newly selected message changes no row.
     std::optional<MailboxRef> builtForMailbox_;
+    // Draws the rows again when an account's status text next moves on by itself.
+    QTimer countdown_;
 };
 
 }  // namespace corvane

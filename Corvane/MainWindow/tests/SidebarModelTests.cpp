@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include "Kit/qt/StoreObject.h"
 #include "Kit/tests/QtTestApp.h"
 #include "MailStore/core/MailOrganizer.h"
@@ -74,6 +77,28 @@ TEST_F(SidebarModelTest, AccountMenuFollowsPasswordProfilesAndPlace) {
 
 namespace corvane {
 namespace {
+
+TEST_F(SidebarModelTest, ARetrysCountdownMovesOnWhileNothingElseChanges) {
+    const auto account = makeAccount("one@example.test");
+    startSignedIn({account});
+    StoreObject object(store);
+    SidebarModel model;
+    model.setStore(&object);
+    const auto label = [&] {
+        return model.data(model.index(accountRow(model, account)), SidebarModel::statusLabelRole).toString();
+    };
+    // Due a minute and a moment from now: the label reads a minute, and "shortly" once the moment
+    // has passed, with nothing in the store telling the sidebar.
+    store->syncState().accountStatuses[account.id] =
+        AccountStatus::retrying(clock->now() + std::chrono::milliseconds(60'150), "Timed out.");
+    store->changed(StoreGroup::activity).emit();
+    EXPECT_EQ(label(), "Retrying in 1 min");
+    clock->advance(std::chrono::seconds(1));
+    QElapsedTimer waited;
+    waited.start();
+    while (label() != "Retrying shortly" && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(label(), "Retrying shortly");
+}
 
 TEST_F(SidebarModelTest, FoldersArePinnedToTheFavouritesAndUnpinned) {
     auto account = makeAccount("one@example.test");

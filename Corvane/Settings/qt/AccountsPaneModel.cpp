@@ -24,7 +24,19 @@ std::optional<Uuid> accountID(const QString& id) { return Uuid::parse(id.toStdSt
 
 }  // namespace
 
-AccountsPaneModel::AccountsPaneModel(QObject* parent) : QObject(parent) {}
+AccountsPaneModel::AccountsPaneModel(QObject* parent) : QObject(parent) {
+    // Each time the rows are told anew, the next moment a status of theirs reads otherwise by
+    // itself tells them again.
+    countdown_.setSingleShot(true);
+    connect(&countdown_, &QTimer::timeout, this, &AccountsPaneModel::changed);
+    connect(this, &AccountsPaneModel::changed, this, [this] {
+        const Date now = corvane::currentDate();
+        const auto changes = store_ ? store_->store().accountTextsChangeAt(now) : std::nullopt;
+        if (!changes) return countdown_.stop();
+        countdown_.start(static_cast<int>(
+            std::max<std::int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(*changes - now).count())));
+    });
+}
 
 AccountsPaneModel::~AccountsPaneModel() { disconnectStore(); }
 

@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QVariantList>
 
 #include "Settings/core/AccountsPaneFilter.h"
@@ -110,6 +111,8 @@ private:
     QString selection_;
     QString removing_;
     bool noneNeedAttention_ = true;
+    // Shows the rows again when an account's status text next moves on by itself.
+    QTimer countdown_;
 };
 
 }  // namespace corvane
