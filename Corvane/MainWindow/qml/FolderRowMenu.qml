@@ -63,6 +63,9 @@ Item {
     Dialog {
         id: prompt
         objectName: "folderNamePrompt"
+        // The drawn header below replaces the title's own; the title names the dialog to a screen
+        // reader.
+        title: root.actions.promptTitle
         parent: Overlay.overlay
         anchors.centerIn: parent
         width: Math.min(380, parent ? parent.width - 40 : 380)

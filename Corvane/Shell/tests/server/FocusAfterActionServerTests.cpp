@@ -187,8 +187,13 @@ TEST(FocusAfterAction, WhatClosesHandsTheKeysBackAndAFormattedPageTakesNoFocusAs
          [&] {
              ASSERT_TRUE(session.rightClick(itemWithText(session, folder)));
              ASSERT_TRUE(session.waitUntil([&] { return itemWithText(session, "Rename\u2026").has_value(); }));
+             const auto from = orca.said().size();
              ASSERT_TRUE(session.click(itemWithText(session, "Rename\u2026")));
              ASSERT_TRUE(session.waitUntil([&] { return session.focused(main).in("folderNameField"); })) << focusNow();
+             // The dialog is heard by its title as it takes the keys.
+             const auto named = OrcaSpeech::saying("Rename \u201C" + folder + "\u201D dialog");
+             const auto heard = orca.waitFor(from, named, std::chrono::seconds(10));
+             EXPECT_TRUE(named(heard)) << OrcaSpeech::shown(heard);
              keys.press("Escape");
              ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("folderNameField").empty(); }));
              keys.press("ctrl+f");
