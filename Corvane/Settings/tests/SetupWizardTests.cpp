@@ -267,6 +267,51 @@ TEST(SetupWizard, EditingATestedServerSettingDropsTheLastTestsVerdict) {
     }
 }
 
+// An answer that comes after the person changed what the test tried speaks for settings the page
+// no longer holds: it is dropped with its certificate, the test ends, and Finish warns that
+// nothing verified the settings. Put back as they were, the answer is theirs again.
+TEST(SetupWizard, AnAnswerThatComesAfterAnEditOfWhatItTriedIsDropped) {
+    struct Case {
+        const char* name;
+        std::function<void(SetupWizard&)> edit;
+        bool kept;
+    };
+    const std::vector<Case> cases{
+        {"IMAP host", [](SetupWizard& w) { w.setImapHost("imap.example.org"); }, false},
+        {"SMTP port", [](SetupWizard& w) { w.setSmtpPort(587); }, false},
+        {"IMAP security", [](SetupWizard& w) { w.setImapSecurity(ConnectionSecurity::startTLS); }, false},
+        {"user name", [](SetupWizard& w) { w.setUsername("ann"); }, false},
+        {"password", [](SetupWizard& w) { w.setPassword("other"); }, false},
+        {"the port put back", [](SetupWizard& w) { w.setImapPort(143); w.setImapPort(993); }, true}};
+    TLSCertificateReport report;
+    report.host = "mail.example.org";
+    report.port = 993;
+    for (const bool passed : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (passed ? ", passed" : ", failed"));
+            WizardPorts io;
+            SetupWizard wizard(io.ports(), std::nullopt, 2, "ann@example.org", "", 0);
+            wizard.setEmail("ann@example.org");
+            wizard.setPassword("pw");
+            wizard.setImapHost("mail.example.org");
+            wizard.setSmtpHost("mail.example.org");
+            wizard.runTest();
+            ASSERT_TRUE(wizard.testing);
+            c.edit(wizard);
+            if (passed) io.testReply({}, std::nullopt);
+            else io.testReply({refused(MailError::timeout())}, report);
+            EXPECT_FALSE(wizard.testing);
+            EXPECT_EQ(wizard.testResult.has_value(), c.kept);
+            EXPECT_EQ(wizard.testSuccessLine().has_value(), passed && c.kept);
+            EXPECT_EQ(wizard.certificateReport.has_value(), !passed && c.kept);
+            EXPECT_EQ(wizard.notVerifiedLine().has_value(), !(passed && c.kept));
+            if (!c.kept) {
+                EXPECT_NE(wizard.notVerifiedLine()->find("the connection test didn't run."), std::string::npos);
+            }
+        }
+    }
+}
+
 TEST(SetupWizard, TestForAnUnknownProviderOffersTheGuessedHost) {
     WizardPorts io;
     SetupWizard wizard(io.ports(), std::nullopt, 2, "ann@example.org", "", 0);
