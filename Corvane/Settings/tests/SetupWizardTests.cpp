@@ -226,15 +226,26 @@ TEST(SetupWizard, TestOutcomeAndEditsDriveTheFinishWarning) {
     EXPECT_EQ(io.tested.size(), 2U);
 }
 
+// An edit of the page, and whether a test's verdict still stands after it.
+struct WizardEdit {
+    const char* name;
+    std::function<void(SetupWizard&)> edit;
+    bool kept;
+};
+
+// Ann's address, password and servers at mail.example.org, and the test started.
+void startTestAtMailExampleOrg(SetupWizard& wizard) {
+    wizard.setEmail("ann@example.org");
+    wizard.setPassword("pw");
+    wizard.setImapHost("mail.example.org");
+    wizard.setSmtpHost("mail.example.org");
+    wizard.runTest();
+}
+
 // A test's verdict ("…couldn't be found", "Signed in") is about the servers it tried: another
 // host, port or security on either side takes it away; the same value again keeps it.
 TEST(SetupWizard, EditingATestedServerSettingDropsTheLastTestsVerdict) {
-    struct Case {
-        const char* name;
-        std::function<void(SetupWizard&)> edit;
-        bool kept;
-    };
-    const std::vector<Case> cases{
+    const std::vector<WizardEdit> cases{
         {"IMAP host", [](SetupWizard& w) { w.setImapHost("imap.example.org"); }, false},
         {"SMTP host", [](SetupWizard& w) { w.setSmtpHost("smtp.example.org"); }, false},
         {"IMAP port", [](SetupWizard& w) { w.setImapPort(143); }, false},
@@ -249,11 +260,7 @@ TEST(SetupWizard, EditingATestedServerSettingDropsTheLastTestsVerdict) {
             SCOPED_TRACE(std::string(c.name) + (passed ? " after a passed test" : " after a failed test"));
             WizardPorts io;
             SetupWizard wizard(io.ports(), std::nullopt, 2, "ann@example.org", "", 0);
-            wizard.setEmail("ann@example.org");
-            wizard.setPassword("pw");
-            wizard.setImapHost("mail.example.org");
-            wizard.setSmtpHost("mail.example.org");
-            wizard.runTest();
+            startTestAtMailExampleOrg(wizard);
             if (passed) io.testReply({}, std::nullopt);
             else io.testReply({refused(MailError::timeout())}, std::nullopt);
             ASSERT_EQ(wizard.testSuccessLine().has_value(), passed);
@@ -271,12 +278,7 @@ TEST(SetupWizard, EditingATestedServerSettingDropsTheLastTestsVerdict) {
 // no longer holds: it is dropped with its certificate, the test ends, and Finish warns that
 // nothing verified the settings. Put back as they were, the answer is theirs again.
 TEST(SetupWizard, AnAnswerThatComesAfterAnEditOfWhatItTriedIsDropped) {
-    struct Case {
-        const char* name;
-        std::function<void(SetupWizard&)> edit;
-        bool kept;
-    };
-    const std::vector<Case> cases{
+    const std::vector<WizardEdit> cases{
         {"IMAP host", [](SetupWizard& w) { w.setImapHost("imap.example.org"); }, false},
         {"SMTP port", [](SetupWizard& w) { w.setSmtpPort(587); }, false},
         {"IMAP security", [](SetupWizard& w) { w.setImapSecurity(ConnectionSecurity::startTLS); }, false},
@@ -291,11 +293,7 @@ TEST(SetupWizard, AnAnswerThatComesAfterAnEditOfWhatItTriedIsDropped) {
             SCOPED_TRACE(std::string(c.name) + (passed ? ", passed" : ", failed"));
             WizardPorts io;
             SetupWizard wizard(io.ports(), std::nullopt, 2, "ann@example.org", "", 0);
-            wizard.setEmail("ann@example.org");
-            wizard.setPassword("pw");
-            wizard.setImapHost("mail.example.org");
-            wizard.setSmtpHost("mail.example.org");
-            wizard.runTest();
+            startTestAtMailExampleOrg(wizard);
             ASSERT_TRUE(wizard.testing);
             c.edit(wizard);
             if (passed) io.testReply({}, std::nullopt);
