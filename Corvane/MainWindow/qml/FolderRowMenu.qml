@@ -140,7 +140,7 @@ Item {
         shown: root.actions.deleteOpen
         title: root.actions.deleteTitle
         message: "The folder and every message in it are deleted from the server. This can't be undone."
-        buttons: ["Delete Folder"]
+        choices: root.actions.deleteChoices
         onChosen: root.actions.confirmDelete()
         onCancelled: root.actions.cancelConfirm()
     }
@@ -150,7 +150,7 @@ Item {
         shown: root.actions.emptyJunkOpen
         title: "Empty Junk?"
         message: root.actions.emptyJunkMessage
-        buttons: ["Empty Junk"]
+        choices: root.actions.emptyJunkChoices
         onChosen: root.actions.confirmEmptyJunk()
         onCancelled: root.actions.cancelConfirm()
     }
@@ -160,8 +160,7 @@ Item {
         shown: root.actions.errorText.length > 0
         title: "Couldn't Change the Folder"
         message: root.actions.errorText
-        buttons: []
-        cancelText: "OK"
+        choices: root.actions.errorChoices
         onCancelled: root.actions.dismissError()
     }
 }
