@@ -539,7 +539,8 @@ void MessageListController::selectAll() {
 }
 
 QVariantMap MessageListController::activate(int row) {
-    if (!store_) return {};
+    // A multiple selection has no primary action: Return opens none of its rows.
+    if (!store_ || store_->selectionIDs().size() > 1) return {};
     const auto* line = model_->item(row);
     if (!line) return {};
     if (line->kind == ListItem::Kind::group) {

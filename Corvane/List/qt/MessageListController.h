@@ -121,7 +121,8 @@ public:
     Q_INVOKABLE void click(int row, int modifiers);
     // The message window's route for a conversation row's newest message (the one route every
     // opener builds); an empty map when the row opens nothing. A draft (in a Drafts folder, or
-    // flagged \\Draft) becomes the selection and reopens in a compose window instead.
+    // flagged \\Draft) becomes the selection and reopens in a compose window instead. Nothing
+    // while several rows are selected.
     Q_INVOKABLE QVariantMap activate(int row);
     Q_INVOKABLE void step(int delta, bool extend);
     // Page Up and Down, Home: the current row moves by `delta` rows (a page of them, or the whole

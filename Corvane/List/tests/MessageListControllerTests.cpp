@@ -473,6 +473,7 @@ TEST_F(MessageListControllerTest, TheTrashItemIsNamedAfterTheRightClickedConvers
 
 // A double-click opens the row's newest message by the one window route every opener builds, so
 // a window already open for it (from Ctrl+O or the reader) comes forward instead of a second.
+// With several rows selected (Return on the focus row) nothing opens and the selection stays.
 TEST_F(MessageListControllerTest, ADoubleClickedRowNamesItsNewestMessageByItsOneWindowRoute) {
     auto& store = startWith({work});
     store.setMessages({mail(1, "INBOX", work, "Plans"), mail(2, "Junk", work, "Spam")});
@@ -489,6 +490,13 @@ TEST_F(MessageListControllerTest, ADoubleClickedRowNamesItsNewestMessageByItsOne
     // Mail in Junk has the same route; the window itself keeps it inert.
     EXPECT_EQ(list.activate(1).value("mailbox"), QStringLiteral("Junk"));
     EXPECT_EQ(list.activate(1).size(), 4);
+
+    list.click(0, 0);
+    list.step(1, true);
+    flush();
+    ASSERT_EQ(store.selectionIDs().size(), 2u);
+    EXPECT_TRUE(list.activate(list.currentRow()).isEmpty());
+    EXPECT_EQ(store.selectionIDs().size(), 2u);
 }
 
 TEST_F(MessageListControllerTest, JunkAndNotJunkFollowEachMessagesOwnMailbox) {

@@ -1055,17 +1055,19 @@ private:
     // Removals: the engine's common path once the plan is made.
     // `rows`: the rows as shown before the removal (tabs, pins and sender groups applied), held
     // by the caller from shownRows() so the neighbour is the next row the person sees.
-    // `leastUndoSeconds`: an undoable removal's window is at least this long, whatever the
+    // `unasked`: a removal the person didn't ask for (a code's tidy) only takes its messages out:
+    // the selection, of one row or several, stays as it is (unless it was one of them), Undo
+    // selects nothing, and Undo is offered at least as long as the toast stays, whatever the
     // person's undo window.
     bool startRemovals(std::vector<PendingRemoval> plan, const std::string& title, std::string symbol, bool undoable,
                        std::function<void()> undo, const std::optional<std::string>& primaryID,
-                       const ListRows& rows, std::int64_t leastUndoSeconds = 0);
+                       const ListRows& rows, bool unasked = false);
     std::optional<std::string> selectionAfterRemoving(const std::set<std::string>& removed,
                                                       const std::optional<std::string>& primaryID,
                                                       const ListRows& rows) const;
     bool removeMessagesIn(const ListRows& rows, const std::vector<MessageSummary>& messages,
                           const RemovalTitle& title, std::string symbol, bool undoable, std::function<void()> undo,
-                          const RemovalTarget& target, std::int64_t leastUndoSeconds = 0);
+                          const RemovalTarget& target, bool unasked = false);
     void removeSelectedIn(const ListRows& rows, std::optional<std::string> title, std::string symbol,
                           PendingRemoval::Operation operation);
     void performRemovalIn(const ListRows& rows, const std::vector<MessageSummary>& targets,

@@ -18,8 +18,6 @@ namespace corvane {
 namespace {
 
 constexpr auto tidyDelay = std::chrono::seconds(900);
-// The shortest Undo window of a tidy: as long as the toast stays.
-constexpr std::int64_t tidyUndoSeconds = 4;
 // A clearing that wakes a moment early still counts as due.
 constexpr auto clearTolerance = std::chrono::milliseconds(500);
 
@@ -147,15 +145,13 @@ void MailStore::tidyCode(const MessageSummary& message) {
     if (!target || target->path == mailbox->path) return;
     if (!session(mailbox->accountID)) return;
     // Through the removal engine: hidden at once, Undo on the toast, the move when the window ends.
-    // Nobody asked for this archive, so its Undo stays at least as long as the toast, also with
-    // Undo Send off.
+    // Nobody asked for this archive: it leaves the selection as it is.
     const std::string path = target->path;
     const std::string title = "Tidied code from " + message.senderName();
     const auto rows = shownRows();
     removeMessagesIn(
         *rows, {message}, [&title](const std::vector<MessageSummary>&) { return title; }, "archivebox", true, nullptr,
-        [path](const MailboxRef&) -> std::optional<PendingRemoval::Operation> { return movingTo(path); },
-        tidyUndoSeconds);
+        [path](const MailboxRef&) -> std::optional<PendingRemoval::Operation> { return movingTo(path); }, true);
 }
 
 std::vector<std::string> MailStore::accountAddresses() const {

@@ -58,6 +58,9 @@ private:
     std::unordered_set<std::uint32_t> large_;
 };
 
+// The shortest Undo window of a removal nobody asked for: as long as the toast stays.
+constexpr std::int64_t unaskedUndoSeconds = 4;
+
 void sortNewestFirst(std::vector<MessageSummary>& messages) {
     std::stable_sort(messages.begin(), messages.end(), MessageSummary::newestFirst);
 }
@@ -166,8 +169,7 @@ bool MailStore::removeMessages(const std::vector<MessageSummary>& messages, cons
 
 bool MailStore::removeMessagesIn(const ListRows& rows, const std::vector<MessageSummary>& messages,
                                  const RemovalTitle& title, std::string symbol, bool undoable,
-                                 std::function<void()> undo, const RemovalTarget& target,
-                                 std::int64_t leastUndoSeconds) {
+                                 std::function<void()> undo, const RemovalTarget& target, bool unasked) {
     std::vector<PendingRemoval> plan;
     // Every planned message in one list for the title, moved back into its entry afterwards.
     std::vector<MessageSummary> planned;
@@ -199,7 +201,7 @@ bool MailStore::removeMessagesIn(const ListRows& rows, const std::vector<Message
         next = end;
     }
     return startRemovals(std::move(plan), text, std::move(symbol), undoable, std::move(undo), std::nullopt,
-                         rows, leastUndoSeconds);
+                         rows, unasked);
 }
 
 void MailStore::removeSelected(std::optional<std::string> title, std::string symbol,
@@ -281,7 +283,7 @@ std::optional<std::string> MailStore::selectionAfterRemoving(const std::set<std:
 
 bool MailStore::startRemovals(std::vector<PendingRemoval> plan, const std::string& title, std::string symbol,
                               bool undoable, std::function<void()> undo, const std::optional<std::string>& primaryID,
-                              const ListRows& rows, std::int64_t leastUndoSeconds) {
+                              const ListRows& rows, bool unasked) {
     std::set<std::string> removed;
     RemovalUIDs removedUIDs;
     for (const auto& entry : plan)
@@ -294,12 +296,15 @@ bool MailStore::startRemovals(std::vector<PendingRemoval> plan, const std::strin
         return removedUIDs.contains(message.uid) && removed.contains(message.id());
     };
 
-    // The selection moves on before the rows go, from the rows as they are shown now.
-    const bool selectionGoes = !selectedMessageID_ || removed.contains(*selectedMessageID_);
+    // The selection moves on before the rows go, from the rows as they are shown now. A removal
+    // nobody asked for moves it only off a message it takes, and gives none to an empty one.
+    const bool selectedGoes = selectedMessageID_ && removed.contains(*selectedMessageID_);
+    const bool selectionGoes = unasked ? selectedGoes : !selectedMessageID_ || selectedGoes;
     std::optional<std::string> next;
     if (selectionGoes) next = selectionAfterRemoving(removed, primaryID, rows);
-    std::set<std::string> snapshot = requests_.bulkSelection;
-    if (snapshot.empty() && selectedMessageID_) snapshot.insert(*selectedMessageID_);
+    std::set<std::string> snapshot;
+    if (!unasked) snapshot = requests_.bulkSelection;
+    if (!unasked && snapshot.empty() && selectedMessageID_) snapshot.insert(*selectedMessageID_);
     const auto shown = selectedMailbox_;
 
     // The inbox lists lose only removed messages, so a cached list may keep its base (see below).
@@ -334,7 +339,14 @@ bool MailStore::startRemovals(std::vector<PendingRemoval> plan, const std::strin
         listPipeline_->removed(revision, inboxFrom, std::move(key), removed.size(), isRemoved, messages_,
                                inboxLists_.get());
     notify(StoreGroup::messages);
-    if (!requests_.bulkSelection.empty()) changeRequests([](StoreRequests& requests) { requests.bulkSelection.clear(); });
+    if (unasked) {
+        if (std::ranges::any_of(requests_.bulkSelection, [&](const std::string& id) { return removed.contains(id); }))
+            changeRequests([&removed](StoreRequests& requests) {
+                std::erase_if(requests.bulkSelection, [&](const std::string& id) { return removed.contains(id); });
+            });
+    } else if (!requests_.bulkSelection.empty()) {
+        changeRequests([](StoreRequests& requests) { requests.bulkSelection.clear(); });
+    }
     if (selectionGoes && next != selectedMessageID_) setSelectedMessageID(next && !removed.contains(*next) ? next : std::nullopt);
     storeVisibleMessages();
 
@@ -345,12 +357,15 @@ bool MailStore::startRemovals(std::vector<PendingRemoval> plan, const std::strin
             for (const auto& message : entry.targets) virtualSourceIDs_.erase(message.id());
         entry.viewRef = shown;
         entry.sequence = ++removalSequence_;
+        entry.unasked = unasked;
         ids.push_back(entry.id);
         pendingRemovals_.emplace(entry.id, std::move(entry));
     }
 
     std::weak_ptr<MailStore> weak = weak_from_this();
-    const std::int64_t undoWindow = std::max<std::int64_t>(undoSeconds_, leastUndoSeconds);
+    // Nobody asked for an unasked removal, so its Undo stays as long as its toast, also with Undo
+    // Send off.
+    const std::int64_t undoWindow = std::max<std::int64_t>(undoSeconds_, unasked ? unaskedUndoSeconds : 0);
     if (!undoable || undoWindow <= 0) {
         StoreTask::spawn(env_.main, [weak, ids](TaskHandle) -> asio::awaitable<void> {
             auto committing = commitInOrder(weak, ids);
@@ -474,7 +489,7 @@ void MailStore::restoreRemoval(const PendingRemoval& removal) {
     if (removal.viewRef && isVirtualSource(*removal.viewRef) && selectedMailbox_ == removal.viewRef)
         for (const auto& target : removal.targets) virtualSourceIDs_.insert(target.id());
     // The last target is selected again when the list knows it.
-    if (removal.targets.empty()) return;
+    if (removal.targets.empty() || removal.unasked) return;
     const auto& last = removal.targets.back();
     const auto known = [&](const std::vector<MessageSummary>& list) {
         return std::ranges::any_of(list, [&](const MessageSummary& m) { return m.id() == last.id(); });

@@ -53,6 +53,7 @@ struct PendingRemoval {
     Operation operation;
     std::optional<TaskHandle> task;          // the waiting task that commits it
     std::uint64_t sequence = 0;              // the order the removals were started in
+    bool unasked = false;                    // nobody asked for it: coming back selects nothing
 
     // The targets' UIDs in order.
     std::vector<std::uint32_t> uids() const;

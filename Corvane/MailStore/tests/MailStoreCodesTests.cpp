@@ -120,6 +120,45 @@ TEST_F(MailStoreCodes, ATidyOffersUndoForAtLeastFourSecondsBeforeItArchives) {
     EXPECT_TRUE(callsStarting(*session, "move ").empty());
 }
 
+// A tidy only takes the code's message out of the list: nobody asked for it, so the selection of
+// none, one or several rows stays as it was, and its Undo brings the message back unselected.
+TEST_F(MailStoreCodes, ATidyLeavesTheSelectionAsItWasAndItsUndoSelectsNothing) {
+    store->setMailboxes(first.id, {folder("INBOX", SpecialUse::inbox), folder("Archive", SpecialUse::archive)});
+    store->setSelectedMailbox(MailboxRef{first.id, "INBOX"});
+    settle();
+    const auto code = message(3, "INBOX", first.id, {}, "Your sign-in code");
+    const auto newer = message(4, "INBOX", first.id, {}, "Lunch");
+    const auto older = message(2, "INBOX", first.id, {}, "Minutes");
+    const auto oldest = message(1, "INBOX", first.id, {}, "Agenda");
+    const auto listed = [&](const MessageSummary& wanted) {
+        return std::ranges::any_of(store->messages(), [&](const MessageSummary& m) { return m.id() == wanted.id(); });
+    };
+    struct Case {
+        const char* name;
+        std::set<std::string> selection;
+    };
+    const std::vector<Case> cases{{"nothing selected", {}},
+                                  {"another message selected", {oldest.id()}},
+                                  {"several selected", {newer.id(), oldest.id()}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->setMessages({newer, code, older, oldest});
+        store->updateSelection(c.selection);
+        settle();
+        const auto selected = store->selectedMessageID();
+        store->tidyCode(code);
+        settle();
+        ASSERT_FALSE(listed(code));
+        EXPECT_EQ(store->selectionIDs(), c.selection);
+        EXPECT_EQ(store->selectedMessageID(), selected);
+        store->performToastUndo();
+        settle();
+        EXPECT_TRUE(listed(code));
+        EXPECT_EQ(store->selectionIDs(), c.selection);
+        EXPECT_EQ(store->selectedMessageID(), selected);
+    }
+}
+
 TEST_F(MailStoreCodes, AnInvitationReplyGoesThroughTheAccountThatOwnsTheAnsweringAddress) {
     CalendarInvite invite;
     invite.uid = "event-1";

@@ -3,17 +3,21 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Kit
 
-// A question or alert over the main window, shown while its request stands: title, message,
-// the given buttons (the first one answers Return) and Cancel, which Escape also answers.
+// A question or alert over the main window, shown while its request stands: title, message, the
+// buttons its model gives (`choices`, an AlertChoices) and the closing button, which Escape also
+// answers. Return presses the model's default button, when it names one; the keys start on the
+// button the model names (Cancel for one that can't be undone), and Space presses the one they
+// are on.
 Dialog {
     id: alert
     property bool shown: false
     property string message
-    property var buttons: []           // button titles, in order
-    property bool destructive: true    // the buttons delete or move away
-    // How many of the buttons, from the first, delete or move away when `destructive`.
-    property int destructiveCount: buttons.length
-    property string cancelText: "Cancel"
+    property var choices: ({})
+    readonly property var buttons: alert.choices.buttons || []
+    readonly property int destructiveCount: alert.choices.destructiveCount || 0
+    readonly property int defaultIndex: alert.choices.defaultIndex === undefined ? -1 : alert.choices.defaultIndex
+    readonly property int focusIndex: alert.choices.focusIndex === undefined ? -1 : alert.choices.focusIndex
+    readonly property string cancelText: alert.choices.cancelText === undefined ? "Cancel" : alert.choices.cancelText
     signal chosen(int index)
     signal cancelled()
 
@@ -29,9 +33,11 @@ Dialog {
     function follow() { shown ? open() : close() }
     Component.onCompleted: if (shown) open()
     onRejected: cancelled()
-    // The keys go to the button Return answers: a screen reader says the question with it.
-    property Item defaultButton: null
-    onOpened: if (defaultButton) defaultButton.forceActiveFocus()
+    // A screen reader says the question with the button the keys start on.
+    onOpened: {
+        const first = alert.focusIndex >= 0 ? choiceButtons.itemAt(alert.focusIndex) : closeButton
+        if (first) first.forceActiveFocus()
+    }
 
     background: Rectangle {
         radius: 10
@@ -60,36 +66,39 @@ Dialog {
         color: Theme.colors.inkSoft
         wrapMode: Text.Wrap
     }
-    footer: RowLayout {
-        spacing: 8
-        Item { Layout.fillWidth: true; Layout.leftMargin: 20 }
-        TandrelButton {
-            objectName: alert.objectName + "Cancel"
-            visible: alert.cancelText.length > 0
-            kind: "quiet"
-            text: alert.cancelText
-            Layout.bottomMargin: 16
-            onClicked: alert.reject()
-        }
-        Repeater {
-            model: alert.buttons
-            delegate: TandrelButton {
-                id: choice
-                required property string modelData
-                required property int index
-                objectName: alert.objectName + "Button"
-                text: modelData
-                accent: alert.destructive && index < alert.destructiveCount ? Theme.colors.alert : Theme.flat.accent
-                Layout.bottomMargin: 16
-                Layout.rightMargin: index === alert.buttons.length - 1 ? 20 : 0
-                onClicked: alert.chosen(index)
-                Component.onCompleted: if (index === 0) alert.defaultButton = choice
+    // The dialog's margins on every side of the row, the closing button's too when it stands alone.
+    footer: Control {
+        leftPadding: 20
+        rightPadding: 20
+        bottomPadding: 16
+        contentItem: RowLayout {
+            spacing: 8
+            Item { Layout.fillWidth: true }
+            TandrelButton {
+                id: closeButton
+                objectName: alert.objectName + "Cancel"
+                visible: alert.cancelText.length > 0
+                kind: "quiet"
+                text: alert.cancelText
+                onClicked: alert.reject()
+            }
+            Repeater {
+                id: choiceButtons
+                model: alert.buttons
+                delegate: TandrelButton {
+                    required property string modelData
+                    required property int index
+                    objectName: alert.objectName + "Button"
+                    text: modelData
+                    accent: index < alert.destructiveCount ? Theme.colors.alert : Theme.flat.accent
+                    onClicked: alert.chosen(index)
+                }
             }
         }
     }
     Shortcut {
         sequences: ["Return", "Enter"]
-        enabled: alert.visible && alert.buttons.length > 0
-        onActivated: alert.chosen(0)
+        enabled: alert.visible && alert.defaultIndex >= 0
+        onActivated: alert.chosen(alert.defaultIndex)
     }
 }

@@ -143,7 +143,7 @@ Item {
         shown: root.actions.deleteOpen
         title: root.actions.deleteTitle
         message: "The folder and every message in it are deleted from the server. This can't be undone."
-        buttons: ["Delete Folder"]
+        choices: root.actions.deleteChoices
         onChosen: root.actions.confirmDelete()
         onCancelled: root.actions.cancelConfirm()
     }
@@ -153,7 +153,7 @@ Item {
         shown: root.actions.emptyJunkOpen
         title: "Empty Junk?"
         message: root.actions.emptyJunkMessage
-        buttons: ["Empty Junk"]
+        choices: root.actions.emptyJunkChoices
         onChosen: root.actions.confirmEmptyJunk()
         onCancelled: root.actions.cancelConfirm()
     }
@@ -163,8 +163,7 @@ Item {
         shown: root.actions.errorText.length > 0
         title: "Couldn't Change the Folder"
         message: root.actions.errorText
-        buttons: []
-        cancelText: "OK"
+        choices: root.actions.errorChoices
         onCancelled: root.actions.dismissError()
     }
 }

@@ -12,8 +12,7 @@ Item {
             title: "Corvane"
             message: windowAlerts.errorText
             shown: windowAlerts.errorShown
-            buttons: []
-            cancelText: "OK"
+            choices: windowAlerts.errorChoices
             onCancelled: windowAlerts.dismissError()
         }
     }
@@ -25,7 +24,7 @@ Item {
             title: "Move to Trash?"
             message: windowAlerts.trashMessage
             shown: windowAlerts.trashShown
-            buttons: ["Move to Trash"]
+            choices: windowAlerts.trashChoices
             onChosen: windowAlerts.confirmTrash()
             onCancelled: windowAlerts.cancelTrash()
         }
@@ -38,7 +37,7 @@ Item {
             title: windowAlerts.permanentTitle
             message: windowAlerts.permanentMessage
             shown: windowAlerts.permanentShown
-            buttons: windowAlerts.permanentButtons
+            choices: windowAlerts.permanentChoices
             onChosen: (index) => windowAlerts.deletePermanently(index)
             onCancelled: windowAlerts.cancelPermanent()
         }
@@ -51,7 +50,7 @@ Item {
             title: windowAlerts.bulkTitle
             message: "Their account has no Trash, or they're already in Trash, so they're removed from the server for good. This can't be undone."
             shown: windowAlerts.bulkShown
-            buttons: ["Delete Permanently"]
+            choices: windowAlerts.bulkChoices
             onChosen: windowAlerts.confirmBulk()
             onCancelled: windowAlerts.cancelBulk()
         }

@@ -273,8 +273,7 @@ Rectangle {
         title: outbox.discardTitle
         message: "It won't be sent. A copy saved in Drafts stays there."
         shown: outbox.discardShown
-        buttons: ["Discard Message", "Edit Instead"]
-        destructiveCount: 1
+        choices: outbox.discardChoices
         onChosen: (index) => index === 0 ? outbox.discardMessage() : outbox.editInstead()
         onCancelled: outbox.closeDiscard()
     }

@@ -6,6 +6,7 @@
 #include <QQmlEngine>
 #include <QVariantMap>
 
+#include "Kit/qt/AlertChoices.h"
 #include "Kit/qt/StoreObject.h"
 #include "MailStore/core/MailStore.h"
 #include "MessageList/FolderName.h"
@@ -214,6 +215,16 @@ void FolderRowActions::cancelConfirm() {
     confirmDelete_ = confirmEmptyJunk_ = false;
     Q_EMIT confirmChanged();
 }
+
+QVariantMap FolderRowActions::deleteChoices() {
+    return AlertChoices::destructive({QStringLiteral("Delete Folder")}, 1).toVariant();
+}
+
+QVariantMap FolderRowActions::emptyJunkChoices() {
+    return AlertChoices::destructive({QStringLiteral("Empty Junk")}, 1).toVariant();
+}
+
+QVariantMap FolderRowActions::errorChoices() { return AlertChoices::notice(QStringLiteral("OK")).toVariant(); }
 
 void FolderRowActions::dismissError() {
     if (errorText_.isEmpty()) return;

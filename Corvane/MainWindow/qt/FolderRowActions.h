@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include "Accounts/Mailbox.h"
 #include "Support/Uuid.h"
@@ -34,6 +35,11 @@ class FolderRowActions : public QObject {
     Q_PROPERTY(bool emptyJunkOpen READ emptyJunkOpen NOTIFY confirmChanged)
     Q_PROPERTY(QString emptyJunkMessage READ emptyJunkMessage NOTIFY targetChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorChanged)
+    // The two confirmations' and the error alert's buttons (AlertChoices): neither confirmation
+    // answers Return, as neither can be undone.
+    Q_PROPERTY(QVariantMap deleteChoices READ deleteChoices CONSTANT)
+    Q_PROPERTY(QVariantMap emptyJunkChoices READ emptyJunkChoices CONSTANT)
+    Q_PROPERTY(QVariantMap errorChoices READ errorChoices CONSTANT)
 
 public:
     explicit FolderRowActions(QObject* parent = nullptr);
@@ -72,6 +78,9 @@ public:
     QString emptyJunkMessage() const;
     Q_INVOKABLE void confirmEmptyJunk();
     Q_INVOKABLE void cancelConfirm();
+    static QVariantMap deleteChoices();
+    static QVariantMap emptyJunkChoices();
+    static QVariantMap errorChoices();
 
     // The open error alert's text ("Couldn't Change the Folder"); empty when none is open.
     QString errorText() const { return errorText_; }

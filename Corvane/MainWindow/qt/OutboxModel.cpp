@@ -6,6 +6,7 @@
 #include <QVariantList>
 
 #include "Accounts/HelperIdentity.h"
+#include "Kit/qt/AlertChoices.h"
 #include "MailStore/core/MailStore.h"
 #include "Platform/DefaultsDomain.h"
 #include "MainWindow/core/OutboxPage.h"
@@ -82,6 +83,10 @@ QString OutboxModel::headerNote() const {
 
 QString OutboxModel::discardTitle() const {
     return confirmDiscard_ ? outboxText(OutboxPage::discardTitle(*confirmDiscard_)) : QString();
+}
+
+QVariantMap OutboxModel::discardChoices() {
+    return AlertChoices::destructive({QStringLiteral("Discard Message"), QStringLiteral("Edit Instead")}, 1).toVariant();
 }
 
 std::optional<OutboxItem> OutboxModel::item(const QString& id) const {

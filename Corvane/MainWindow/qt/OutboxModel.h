@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include "Accounts/OutboxItem.h"
 #include "MainWindow/qt/VariantRowModel.h"
@@ -27,6 +28,8 @@ class OutboxModel : public VariantRowModel {
     Q_PROPERTY(QString windowTitle READ windowTitle NOTIFY changed)
     Q_PROPERTY(bool discardShown READ discardShown NOTIFY discardChanged)
     Q_PROPERTY(QString discardTitle READ discardTitle NOTIFY discardChanged)
+    // "Discard Message" and "Edit Instead" (AlertChoices): neither answers Return.
+    Q_PROPERTY(QVariantMap discardChoices READ discardChoices CONSTANT)
 public:
     explicit OutboxModel(QObject* parent = nullptr);
     static void registerType();
@@ -37,6 +40,7 @@ public:
     QString headerNote() const;
     bool discardShown() const { return confirmDiscard_.has_value(); }
     QString discardTitle() const;
+    static QVariantMap discardChoices();
 
     Q_INVOKABLE void sendNow(const QString& id);
     Q_INVOKABLE void edit(const QString& id);

@@ -1,6 +1,7 @@
 #include "MainWindow/qt/WindowAlerts.h"
 
 #include "Accounts/Mailbox.h"
+#include "Kit/qt/AlertChoices.h"
 #include "Kit/qt/StoreObject.h"
 #include "MailStore/core/MailStore.h"
 #include "MainWindow/qt/StoreWatch.h"
@@ -84,6 +85,21 @@ QStringList WindowAlerts::permanentButtons() const {
     const auto count = request->conversation.size();
     if (count < 2) return {QStringLiteral("Delete")};
     return {QStringLiteral("Delete This Message"), QStringLiteral("Delete Whole Conversation (%1)").arg(count)};
+}
+
+QVariantMap WindowAlerts::errorChoices() { return AlertChoices::notice(QStringLiteral("OK")).toVariant(); }
+
+QVariantMap WindowAlerts::trashChoices() {
+    return AlertChoices::withDefault({QStringLiteral("Move to Trash")}, 1).toVariant();
+}
+
+QVariantMap WindowAlerts::permanentChoices() const {
+    const auto buttons = permanentButtons();
+    return AlertChoices::destructive(buttons, static_cast<int>(buttons.size())).toVariant();
+}
+
+QVariantMap WindowAlerts::bulkChoices() {
+    return AlertChoices::destructive({QStringLiteral("Delete Permanently")}, 1).toVariant();
 }
 
 bool WindowAlerts::bulkShown() const { return store_.listUI().bulkDeleteRequest.has_value(); }

@@ -1,12 +1,13 @@
 #pragma once
 // The main window's questions and alerts, from the store's requests: the error alert, the
 // "Move to Trash?" confirmation, and the two permanent delete questions; their texts and what
-// their buttons do.
+// their buttons do. Only "Move to Trash" answers Return: the others can't be undone.
 #include <memory>
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 namespace corvane {
 
@@ -20,6 +21,11 @@ class WindowAlerts : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool errorShown READ errorShown NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    // Each alert's buttons (AlertChoices).
+    Q_PROPERTY(QVariantMap errorChoices READ errorChoices CONSTANT)
+    Q_PROPERTY(QVariantMap trashChoices READ trashChoices CONSTANT)
+    Q_PROPERTY(QVariantMap permanentChoices READ permanentChoices NOTIFY changed)
+    Q_PROPERTY(QVariantMap bulkChoices READ bulkChoices CONSTANT)
     Q_PROPERTY(bool trashShown READ trashShown NOTIFY changed)
     Q_PROPERTY(QString trashMessage READ trashMessage NOTIFY changed)
     Q_PROPERTY(bool permanentShown READ permanentShown NOTIFY changed)
@@ -41,6 +47,10 @@ public:
     QString permanentTitle() const;
     QString permanentMessage() const;
     QStringList permanentButtons() const;
+    static QVariantMap errorChoices();
+    static QVariantMap trashChoices();
+    QVariantMap permanentChoices() const;
+    static QVariantMap bulkChoices();
     bool bulkShown() const;
     QString bulkTitle() const;
 

@@ -94,6 +94,7 @@ TEST_F(MainToolbarTest, InTrashTheDeleteCommandDeletesForGoodAfterAsking) {
     ASSERT_TRUE(alerts.permanentShown());
     EXPECT_EQ(alerts.permanentTitle(), "Delete 1 Message Permanently?");
     EXPECT_EQ(alerts.permanentButtons(), QStringList{"Delete"});
+    EXPECT_EQ(alerts.permanentChoices().value("focusIndex").toInt(), -1) << "the keys start on Cancel";
     EXPECT_EQ(alerts.permanentMessage(),
               "The message is already in Trash. Deleting it removes it from the server for good; this can't be "
               "undone.\n\n“\u2068(no subject)\u2069”");

@@ -17,7 +17,9 @@
 #include "MainWindow/qt/MainColumns.h"
 #include "MainWindow/qt/MainToolbar.h"
 #include "MainWindow/qt/MovePalette.h"
+#include "MainWindow/qt/OutboxModel.h"
 #include "MainWindow/qt/ToolbarLayout.h"
+#include "MainWindow/qt/WindowAlerts.h"
 #include "MainWindow/tests/MainWindowHarness.h"
 
 namespace corvane::testing {
@@ -337,6 +339,36 @@ TEST_F(MainWindowPartsTest, LabelPaletteSortsNamesByTheLocalesCollation) {
 }
 
 // A folder row's menu offers what the folder allows, and its prompts say what they act on.
+// Of the main window's questions only "Move to Trash" can be undone: it alone answers Return and
+// takes the keys first. The others start on Cancel, and an alert with only OK starts there.
+TEST(AlertChoices, OnlyAQuestionThatCanBeUndoneAnswersReturn) {
+    struct Case {
+        const char* name;
+        QVariantMap choices;
+        QStringList buttons;
+        int defaultIndex;
+        QString cancelText;
+    };
+    const std::vector<Case> cases{
+        {"trash", WindowAlerts::trashChoices(), {"Move to Trash"}, 0, "Cancel"},
+        {"bulk delete", WindowAlerts::bulkChoices(), {"Delete Permanently"}, -1, "Cancel"},
+        {"error", WindowAlerts::errorChoices(), {}, -1, "OK"},
+        {"delete folder", FolderRowActions::deleteChoices(), {"Delete Folder"}, -1, "Cancel"},
+        {"empty junk", FolderRowActions::emptyJunkChoices(), {"Empty Junk"}, -1, "Cancel"},
+        {"folder error", FolderRowActions::errorChoices(), {}, -1, "OK"},
+        {"outbox discard", OutboxModel::discardChoices(), {"Discard Message", "Edit Instead"}, -1, "Cancel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.choices.value("buttons").toStringList(), c.buttons);
+        EXPECT_EQ(c.choices.value("defaultIndex").toInt(), c.defaultIndex);
+        // The keys start on the default, else on the closing button (-1).
+        EXPECT_EQ(c.choices.value("focusIndex").toInt(), c.defaultIndex);
+        EXPECT_EQ(c.choices.value("cancelText").toString(), c.cancelText);
+    }
+    EXPECT_EQ(OutboxModel::discardChoices().value("destructiveCount").toInt(), 1) << "Edit Instead deletes nothing";
+}
+
 TEST_F(MainWindowPartsTest, FolderRowMenusOfferWhatEachFolderAllows) {
     auto junk = folder("Junk", SpecialUse::junk);
     junk.totalCount = 1;

@@ -317,16 +317,16 @@ std::string AccountForm::secretForTest() const {
     return SignInAdvice::cleanedPassword(stored.value_or(std::string()), presetID);
 }
 
+std::optional<MailCredential> AccountForm::credentialForTest() const {
+    if (!useOAuth) return MailCredential::password(secretForTest());
+    if (oauthTokens) return MailCredential::oauth2(oauthTokens->accessToken);
+    return std::nullopt;
+}
+
 void AccountForm::testConnection() {
     MailAccount account = makeAccount();
-    std::optional<MailCredential> credential;
-    if (!useOAuth) {
-        credential = MailCredential::password(secretForTest());
-    } else if (oauthTokens) {
-        credential = MailCredential::oauth2(oauthTokens->accessToken);
-    } else if (!editing) {
-        return;  // a new Microsoft account has nothing to test with before signing in
-    }
+    std::optional<MailCredential> credential = credentialForTest();
+    if (!credential && !editing) return;  // a new Microsoft account has nothing to test with before signing in
     auto reply = begin();
     saveError.reset();
     changed();

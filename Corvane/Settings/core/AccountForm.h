@@ -179,10 +179,13 @@ public:
 private:
     void rerunTest() override { testConnection(); }
     void testChanged() override { changed(); }
+    Tried settingsToTry() const override { return Tried::of(makeAccount(), credentialForTest()); }
     void changed();
     void useServers(const ServerSettings& imap, const ServerSettings& smtp);
     std::optional<PasswordState> storedState() const;
     std::string secretForTest() const;
+    // The typed or stored password, or the sign-in's token; none for a Microsoft sign-in not made here.
+    std::optional<MailCredential> credentialForTest() const;
 
     Ports ports_;
     std::function<void()> onChange_;

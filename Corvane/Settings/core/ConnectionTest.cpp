@@ -1,5 +1,6 @@
 #include "Settings/core/ConnectionTest.h"
 
+#include "Accounts/MailAccount.h"
 #include "MailStore/core/SignInAdvice.h"
 
 namespace corvane {
@@ -8,13 +9,27 @@ ConnectionTest::ConnectionTest() : alive_(std::make_shared<ConnectionTest*>(this
 
 ConnectionTest::~ConnectionTest() { *alive_ = nullptr; }
 
+ConnectionTest::Tried ConnectionTest::Tried::of(const MailAccount& account, std::optional<MailCredential> credential) {
+    return Tried{account.imap, account.smtp, account.username, std::move(credential)};
+}
+
 ConnectionTest::Reply ConnectionTest::begin() {
     testing = true;
     testResult.reset();
+    const std::uint64_t run = ++runs_;
     std::weak_ptr<ConnectionTest*> weak = alive_;
-    const auto live = [weak]() -> ConnectionTest* {
+    // The view while this test is its latest and the view still holds the settings it tried.
+    // Edited meanwhile, the answers are about settings the page no longer shows: the test ends
+    // without a result, and without a certificate to ask about.
+    const auto live = [weak, run, tried = settingsToTry()]() -> ConnectionTest* {
         const auto alive = weak.lock();
-        return alive ? *alive : nullptr;
+        ConnectionTest* test = alive ? *alive : nullptr;
+        if (test == nullptr || test->runs_ != run) return nullptr;
+        if (test->settingsToTry() == tried) return test;
+        ++test->runs_;
+        test->testing = false;
+        test->testChanged();
+        return nullptr;
     };
     return Reply{
         .tested =

@@ -200,6 +200,7 @@ public:
 private:
     void rerunTest() override { runTest(); }
     void testChanged() override { changed(); }
+    Tried settingsToTry() const override { return Tried::of(makeAccount(), credential()); }
     void checkDomain();
     void finishDomainCheck();
     void resetForNextAccount();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Settings/core/AccountForm.h"
 #include "SignIn/GmailAppPassword.h"
 
@@ -421,6 +423,36 @@ TEST(AccountForm, AFailedSaveStaysOpenWithItsErrorUntilATest) {
     ports.testReply({TransportError(MailError::authenticationFailed("no"))}, std::nullopt);
     EXPECT_TRUE(form.failureAdvice());
     EXPECT_EQ(form.failureSymbol(), "exclamationmark.triangle");
+}
+
+// A test's answer that comes after one of the settings it tried was changed is dropped; the stored
+// password an edited account is tested with counts as tried until a password is typed.
+TEST(AccountForm, AnAnswerThatComesAfterAnEditOfWhatItTriedIsDropped) {
+    struct Case {
+        const char* name;
+        std::function<void(AccountForm&)> edit;
+        bool kept;
+    };
+    const std::vector<Case> cases{
+        {"IMAP host", [](AccountForm& f) { f.imapHost = "mail.example.org"; }, false},
+        {"SMTP port", [](AccountForm& f) { f.smtpPort = 465; }, false},
+        {"SMTP security", [](AccountForm& f) { f.smtpSecurity = ConnectionSecurity::tls; }, false},
+        {"user name", [](AccountForm& f) { f.setUsername("mona@example.org"); }, false},
+        {"password", [](AccountForm& f) { f.setPassword("typed"); }, false},
+        {"colour", [](AccountForm& f) { f.setColor(2); }, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormPorts ports;
+        const MailAccount account = storedAccount();
+        ports.secrets[account.id] = "stored";
+        AccountForm form(ports.ports(), account, std::nullopt);
+        form.testConnection();
+        ASSERT_TRUE(form.testing);
+        c.edit(form);
+        ports.testReply({}, std::nullopt);
+        EXPECT_FALSE(form.testing);
+        EXPECT_EQ(form.testSuccessLine().has_value(), c.kept);
+    }
 }
 
 TEST(AccountForm, ANewAccountTakesTheNextColour) {

@@ -226,15 +226,26 @@ TEST(SetupWizard, TestOutcomeAndEditsDriveTheFinishWarning) {
     EXPECT_EQ(io.tested.size(), 2U);
 }
 
+// An edit of the page, and whether a test's verdict still stands after it.
+struct WizardEdit {
+    const char* name;
+    std::function<void(SetupWizard&)> edit;
+    bool kept;
+};
+
+// Ann's address, password and servers at mail.example.org, and the test started.
+void startTestAtMailExampleOrg(SetupWizard& wizard) {
+    wizard.setEmail("ann@example.org");
+    wizard.setPassword("pw");
+    wizard.setImapHost("mail.example.org");
+    wizard.setSmtpHost("mail.example.org");
+    wizard.runTest();
+}
+
 // A test's verdict ("…couldn't be found", "Signed in") is about the servers it tried: another
 // host, port or security on either side takes it away; the same value again keeps it.
 TEST(SetupWizard, EditingATestedServerSettingDropsTheLastTestsVerdict) {
-    struct Case {
-        const char* name;
-        std::function<void(SetupWizard&)> edit;
-        bool kept;
-    };
-    const std::vector<Case> cases{
+    const std::vector<WizardEdit> cases{
         {"IMAP host", [](SetupWizard& w) { w.setImapHost("imap.example.org"); }, false},
         {"SMTP host", [](SetupWizard& w) { w.setSmtpHost("smtp.example.org"); }, false},
         {"IMAP port", [](SetupWizard& w) { w.setImapPort(143); }, false},
@@ -249,11 +260,7 @@ TEST(SetupWizard, EditingATestedServerSettingDropsTheLastTestsVerdict) {
             SCOPED_TRACE(std::string(c.name) + (passed ? " after a passed test" : " after a failed test"));
             WizardPorts io;
             SetupWizard wizard(io.ports(), std::nullopt, 2, "ann@example.org", "", 0);
-            wizard.setEmail("ann@example.org");
-            wizard.setPassword("pw");
-            wizard.setImapHost("mail.example.org");
-            wizard.setSmtpHost("mail.example.org");
-            wizard.runTest();
+            startTestAtMailExampleOrg(wizard);
             if (passed) io.testReply({}, std::nullopt);
             else io.testReply({refused(MailError::timeout())}, std::nullopt);
             ASSERT_EQ(wizard.testSuccessLine().has_value(), passed);
@@ -263,6 +270,42 @@ TEST(SetupWizard, EditingATestedServerSettingDropsTheLastTestsVerdict) {
             EXPECT_EQ(wizard.failureAdvice().has_value(), !passed && c.kept);
             // Finish warns about settings no test has tried.
             EXPECT_EQ(wizard.notVerifiedLine().has_value(), !(passed && c.kept));
+        }
+    }
+}
+
+// An answer that comes after the person changed what the test tried speaks for settings the page
+// no longer holds: it is dropped with its certificate, the test ends, and Finish warns that
+// nothing verified the settings. Put back as they were, the answer is theirs again.
+TEST(SetupWizard, AnAnswerThatComesAfterAnEditOfWhatItTriedIsDropped) {
+    const std::vector<WizardEdit> cases{
+        {"IMAP host", [](SetupWizard& w) { w.setImapHost("imap.example.org"); }, false},
+        {"SMTP port", [](SetupWizard& w) { w.setSmtpPort(587); }, false},
+        {"IMAP security", [](SetupWizard& w) { w.setImapSecurity(ConnectionSecurity::startTLS); }, false},
+        {"user name", [](SetupWizard& w) { w.setUsername("ann"); }, false},
+        {"password", [](SetupWizard& w) { w.setPassword("other"); }, false},
+        {"the port put back", [](SetupWizard& w) { w.setImapPort(143); w.setImapPort(993); }, true}};
+    TLSCertificateReport report;
+    report.host = "mail.example.org";
+    report.port = 993;
+    for (const bool passed : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (passed ? ", passed" : ", failed"));
+            WizardPorts io;
+            SetupWizard wizard(io.ports(), std::nullopt, 2, "ann@example.org", "", 0);
+            startTestAtMailExampleOrg(wizard);
+            ASSERT_TRUE(wizard.testing);
+            c.edit(wizard);
+            if (passed) io.testReply({}, std::nullopt);
+            else io.testReply({refused(MailError::timeout())}, report);
+            EXPECT_FALSE(wizard.testing);
+            EXPECT_EQ(wizard.testResult.has_value(), c.kept);
+            EXPECT_EQ(wizard.testSuccessLine().has_value(), passed && c.kept);
+            EXPECT_EQ(wizard.certificateReport.has_value(), !passed && c.kept);
+            EXPECT_EQ(wizard.notVerifiedLine().has_value(), !(passed && c.kept));
+            if (!c.kept) {
+                EXPECT_NE(wizard.notVerifiedLine()->find("the connection test didn't run."), std::string::npos);
+            }
         }
     }
 }

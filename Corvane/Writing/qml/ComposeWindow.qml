@@ -352,8 +352,7 @@ ThemedWindow {
         shown: window.compose.askingToSave
         title: "Do you want to save this message as a draft?"
         message: "If you don't save, your changes since the last save are lost."
-        buttons: ["Save", "Don't Save"]
-        destructive: false
+        choices: window.compose.closeChoices
         onChosen: (index) => window.compose.answerClose(index)
         onCancelled: window.compose.answerClose(2)
         // Don't Save's key: inside the dialog, as a modal dialog holds the window's shortcuts.
@@ -364,7 +363,7 @@ ThemedWindow {
         shown: window.compose.confirmDiscard
         title: "Discard this message?"
         message: window.compose.discardMessage
-        buttons: ["Discard"]
+        choices: window.compose.discardChoices
         onChosen: window.compose.discard()
         onCancelled: window.compose.keepEditing()
     }

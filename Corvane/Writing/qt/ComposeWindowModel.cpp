@@ -14,6 +14,7 @@
 #include "Compose/TemplateEngine.h"
 #include "Kit/core/AppDefaults.h"
 #include "Kit/core/PreferenceAccessors.h"
+#include "Kit/qt/AlertChoices.h"
 #include "Kit/qt/ReplyDraft.h"
 #include "Kit/qt/SettingsRouter.h"
 #include "MIME/HTMLText.h"
@@ -397,6 +398,12 @@ QString ComposeWindowModel::loadingText() const { return qs(view_->loadingText()
 bool ComposeWindowModel::showsSizeWarning() const { return view_->showsSizeWarning(); }
 QString ComposeWindowModel::discardMessage() const {
     return view_->draft.savedAsDraft ? QStringLiteral("The saved draft will be deleted.") : QString();
+}
+QVariantMap ComposeWindowModel::closeChoices() {
+    return AlertChoices::withDefault({QStringLiteral("Save"), QStringLiteral("Don't Save")}, 0).toVariant();
+}
+QVariantMap ComposeWindowModel::discardChoices() {
+    return AlertChoices::destructive({QStringLiteral("Discard")}, 1).toVariant();
 }
 bool ComposeWindowModel::dropTargeted() const { return view_->dropTargeted; }
 void ComposeWindowModel::setDropTargeted(bool targeted) {

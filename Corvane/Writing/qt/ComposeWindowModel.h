@@ -85,6 +85,10 @@ class ComposeWindowModel : public QObject {
     // The close guard's question is on screen.
     Q_PROPERTY(bool askingToSave READ askingToSave NOTIFY changed)
     Q_PROPERTY(bool confirmDiscard READ confirmDiscard NOTIFY changed)
+    // The two questions' buttons (AlertChoices): Save answers Return; Discard, which can't be
+    // undone, doesn't.
+    Q_PROPERTY(QVariantMap closeChoices READ closeChoices CONSTANT)
+    Q_PROPERTY(QVariantMap discardChoices READ discardChoices CONSTANT)
     // The Discard confirmation's message: the saved draft goes too, or nothing.
     Q_PROPERTY(QString discardMessage READ discardMessage NOTIFY changed)
     // The body's editor and its link popover.
@@ -183,6 +187,8 @@ public:
     QString loadingText() const;
     bool showsSizeWarning() const;
     QString discardMessage() const;
+    static QVariantMap closeChoices();
+    static QVariantMap discardChoices();
     bool dropTargeted() const;
     void setDropTargeted(bool targeted);
     bool canSend() const;

@@ -199,12 +199,23 @@ TEST(FolderPreviewServer, FoldersAreMadeNestedRenamedAndDeletedFromTheSidebarAnd
     EXPECT_TRUE(serverLists(app.env, "fiona", "Clients/2026")) << ::testing::PrintToString(foldersOnServer(app.env, "fiona"));
     EXPECT_FALSE(serverLists(app.env, "fiona", "Projects"));
 
-    // The child goes first, then the folder; each asks.
-    for (const char* folder : {"2026", "Clients"}) {
-        chooseFromFolderMenu(session, folder, "Delete\u2026");
-        ASSERT_TRUE(session.waitUntil([&] {
+    // The child goes first, then the folder; each asks. The question can't be undone, so the keys
+    // start on Cancel: a stray Return or Space keeps the folder.
+    for (const auto& [folder, stray] : {std::pair{"2026", "Return"}, std::pair{"Clients", "Space"}}) {
+        const auto asked = [&] {
             return folderItem(session, "deleteFolderConfirmTitle", std::string("Delete \u201C") + folder + "\u201D?").has_value();
-        }));
+        };
+        chooseFromFolderMenu(session, folder, "Delete\u2026");
+        ASSERT_TRUE(session.waitUntil(asked));
+        EXPECT_TRUE(session.waitUntil([&] { return session.focused(window).in("deleteFolderConfirmCancel"); }))
+            << stray << " would meet " << ::testing::PrintToString(session.focused(window).names);
+        ASSERT_TRUE(session.key(stray, window));
+        ASSERT_TRUE(session.waitUntil([&] { return !asked(); })) << stray << " left the question open";
+        EXPECT_TRUE(testing::shows(session, "mailboxTitle", folder)) << stray << " deleted " << folder;
+        EXPECT_TRUE(serverLists(app.env, "fiona", std::string(folder) == "2026" ? "Clients/2026" : "Clients"));
+
+        chooseFromFolderMenu(session, folder, "Delete\u2026");
+        ASSERT_TRUE(session.waitUntil(asked));
         EXPECT_TRUE(testing::itemWithText(session, "The folder and every message in it are deleted from the server. This can't be undone."));
         if (std::string(folder) == "Clients") {
             testing::snapshotLightAndDark(session, window, "folder-delete-confirm", app.options.outputDirectory);
@@ -223,7 +234,12 @@ TEST(FolderPreviewServer, FoldersAreMadeNestedRenamedAndDeletedFromTheSidebarAnd
         << session.logFile();
     EXPECT_TRUE(testing::itemWithText(session, "A folder with that name already exists."));
     testing::snapshotLightAndDark(session, window, "folder-error", app.options.outputDirectory);
-    ASSERT_TRUE(session.click(folderItem(session, "folderErrorCancel", "OK")));
+    // The lone OK keeps the dialog's margin, the message's right edge.
+    const auto ok = folderItem(session, "folderErrorCancel", "OK");
+    const auto message = folderItem(session, "folderErrorMessage");
+    ASSERT_TRUE(ok && message);
+    EXPECT_NEAR(ok->x + ok->width, message->x + message->width, 1.0);
+    ASSERT_TRUE(session.click(ok));
     ASSERT_TRUE(session.waitUntil([&] { return !folderItem(session, "folderErrorTitle").has_value(); }));
 }
 

@@ -489,6 +489,12 @@ TEST(NoticesBadgesAndQuestions, AnArabicSubjectLeavesTheDeleteQuestionLeftToRigh
     ASSERT_TRUE(session.key("Escape"));
     EXPECT_TRUE(session.waitUntil([&] { return !shownItem(session, "trashAlertMessage"); }));
     EXPECT_TRUE(shownItem(session, "rowSubject", subject)) << "nothing was deleted";
+    // A move to Trash can be undone, so Return answers it.
+    ASSERT_TRUE(session.type("#"));
+    ASSERT_TRUE(session.waitUntil([&] { return shownItem(session, "trashAlertMessage").has_value(); }));
+    ASSERT_TRUE(session.key("Return"));
+    EXPECT_TRUE(session.waitUntil([&] { return !shownItem(session, "rowSubject", subject); })) << session.logFile();
+    EXPECT_FALSE(shownItem(session, "trashAlertMessage"));
 }
 
 }  // namespace
