@@ -69,8 +69,9 @@ Result rewrite(std::string_view html);
 // (the src also as written).
 std::optional<TrackerHit> trackerHit(std::span<const Attribute> attributes);
 
-// The integer value of a width or height attribute ("1", " 1px "); nothing when missing or not
-// a whole number ("1.0", "100%").
+// A width or height attribute in whole pixels as a browser reads it: its leading number, the
+// fraction dropped ("1", " 1px ", "1.5", "1e0", "1 px" are 1); nothing when missing, without a
+// leading digit ("+1", "-1", "px") or a percentage ("100%").
 std::optional<std::int64_t> dimension(std::string_view name, std::span<const Attribute> attributes);
 
 // The link unwrapped from up to three redirectors and without tracking parameters, with what
