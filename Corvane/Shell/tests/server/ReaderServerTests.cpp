@@ -1,7 +1,7 @@
 // The reader in the real app against the harness's Dovecot, with the real web engine: hostile HTML
 // shows with nothing run and nothing fetched (the test's own HTTP server on loopback counts every
-// request), "Load Images" fetches exactly the message's images, and a deceptive link reaches the
-// browser only after its warning.
+// request), "Load Images" fetches exactly the message's images and none of its pixels, and a
+// deceptive link reaches the browser only after its warning.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -279,10 +279,23 @@ TEST(ReaderWeb, HostileHTMLRunsNothingAndLoadsNothingUntilImagesAreAllowed) {
     for (const auto& c : cases)
         ASSERT_EQ(app.mailbox.append(std::string("Hostile ") + c.name + " " + tag, "text/html; charset=utf-8", c.html), "");
     const auto imagesSubject = "Pictures " + tag;
+    // Between the two images, every form of an image a browser draws at a pixel or not at all,
+    // and what a page fetches besides images: none of them reaches the server.
+    const std::string pixels =
+        "<img src=\"" + h + "/hidden.gif\" hidden><img src=\"" + h + "/fraction.gif\" width=\"1.0\" height=\"1.0\">"
+        "<img src=\"" + h + "/half.gif\" width=\"1.5\" height=\"1.5\"><img src=\"" + h + "/spaced.gif\" width=\"1 px\" "
+        "height=\"1 px\"><img src=\"" + h + "/exponent.gif\" width=\"1e0\" height=\"1e0\"><div style=\"display:none\"><img "
+        "src=\"" + h + "/hidden-parent.gif\"></div><style><!-- .pc { display: none } --></style><div class=\"pc\"><img src=\"" +
+        h + "/commented-rule.gif\"></div><style>.bg{background:url(" + h + "/other-rule.gif)} .bg{width:1px;height:1px}"
+        ".bs{background:url(" + h + "/own-style.gif)} .cu::before{content:url(" + h + "/content.gif)}"
+        "@font-face{font-family:Px;src:url(" + h + "/font.woff)}</style><div class=\"bg\"></div><div class=\"bs\" "
+        "style=\"width:1px;height:1px\"></div><p class=\"cu\" hidden>x</p><ul style=\"display:none\"><li "
+        "style=\"list-style-image:url(" + h + "/list.gif)\">x</li></ul><p style=\"font-family:Px\">Font</p>";
     ASSERT_EQ(app.mailbox.append(imagesSubject, "text/html; charset=utf-8",
-                                 "<p>Our new shop</p><img src=\"" + h + "/allowed-1.png\" width=\"120\" height=\"60\">"
-                                 "<img src=\"" + h + "/allowed-2.png\" width=\"120\" height=\"60\"><script src=\"" + h +
-                                 "/never-script.js\"></script><iframe src=\"" + h + "/never-frame\"></iframe>"),
+                                 "<html manifest=\"" + h + "/manifest\"><body><p>Our new shop</p><img src=\"" + h +
+                                 "/allowed-1.png\" width=\"120\" height=\"60\">" + pixels + "<img src=\"" + h +
+                                 "/allowed-2.png\" width=\"120\" height=\"60\"><script src=\"" + h +
+                                 "/never-script.js\"></script><iframe src=\"" + h + "/never-frame\"></iframe></body></html>"),
               "");
 
     const auto failed = app.start();
