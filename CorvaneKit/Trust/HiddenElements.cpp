@@ -42,6 +42,10 @@ constexpr std::array<std::string_view, 40> kClosesParagraph = {
     "search", "section", "summary", "ul", "h1", "h2", "h3", "h4", "h5", "h6", "pre", "listing", "form",
     "li", "dd", "dt", "plaintext", "table", "hr"};
 
+// The formatting elements a browser carries across blocks.
+constexpr std::array<std::string_view, 14> kFormatting = {"a",      "b",     "big",    "code", "em", "font", "i",
+                                                         "nobr",   "s",     "small",  "strike", "strong", "tt", "u"};
+
 constexpr std::array<std::string_view, 6> kHeadings = {"h1", "h2", "h3", "h4", "h5", "h6"};
 constexpr std::array<std::string_view, 5> kTableContext = {"table", "tbody", "thead", "tfoot", "tr"};
 // What stays in a table rather than standing before it.
@@ -65,9 +69,9 @@ std::optional<std::size_t> HiddenElements::inScope(std::initializer_list<std::st
 }
 
 void HiddenElements::popThrough(std::size_t index) {
-    while (frames_.size() > index) {
+    while (frames_.size() > index || (!frames_.empty() && frames_.back().closed)) {
         ScanWork::add(1);
-        open_[frames_.back().name].pop_back();
+        if (!frames_.back().closed) open_[frames_.back().name].pop_back();
         frames_.pop_back();
     }
 }
@@ -152,8 +156,17 @@ void HiddenElements::end(std::string_view name) {
     } else if (isOneOf(name, kSpecial)) {
         open = inScope({name}, &Frame::scope);
     } else {
-        // Any other element closes unless an element of the special kinds stands open inside it.
+        // Any other element closes unless an element of the special kinds stands open inside it;
+        // a formatting element then leaves the open elements, and the block keeps a copy of it
+        // around what it holds.
         open = inScope({name}, &Frame::special);
+        if (!open && isOneOf(name, kFormatting)) {
+            auto& named = open_[std::string(name)];
+            if (!named.empty() && named.back() + 1 >= frames_.back().scope) {
+                frames_[named.back()].closed = true;
+                named.pop_back();
+            }
+        }
     }
     if (open) popThrough(*open);
 }

@@ -4,7 +4,8 @@
 // all it holds, and a hidden visibility holds until an element inside makes itself visible. The
 // elements open and close as a browser's tree builder opens and closes them, as far as that
 // decides what holds what: void elements hold nothing, end tags close what they end (and what a
-// browser closes with them, never across a table cell), a paragraph, list item or table cell ends
+// browser closes with them, never across a table cell; a formatting element closed across a
+// block stays around what that block holds), a paragraph, list item or table cell ends
 // where the next one starts, and content written straight into a table stands before the table.
 // Every step costs constant time besides the elements it closes.
 #include <cstddef>
@@ -39,6 +40,9 @@ private:
         bool hidden = false;
         // The visibility it has and passes on.
         bool visibilityHidden = false;
+        // A formatting element an end tag closed across a block: gone from the open elements
+        // (what it holds above it keeps its look), it leaves as soon as it is the innermost.
+        bool closed = false;
         // The nearest frames at or below it that bound the searches of end tags and implied ends
         // (indexes into frames_ + 1; 0: none).
         std::size_t special = 0;

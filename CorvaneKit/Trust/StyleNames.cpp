@@ -42,6 +42,41 @@ std::string cleanPrelude(std::string_view text) {
     return std::string(trimmed);
 }
 
+// The class or id names an attribute test picks by whole words: [class="a b"], [class~=a],
+// [id="x"] (the test's text inside its brackets).
+void attributeNames(std::string_view test, std::vector<std::string>& names) {
+    const std::string_view trimmed = text::trimWhitespaceAndNewlines(test);
+    std::size_t at = 0;
+    while (at < trimmed.size() && isIdentByte(trimmed[at])) ++at;
+    const std::string attribute = text::asciiLowercased(trimmed.substr(0, at));
+    if (attribute != "class" && attribute != "id") return;
+    std::string_view rest = text::trimWhitespaceAndNewlines(trimmed.substr(at));
+    if (rest.starts_with("~=")) {
+        rest.remove_prefix(2);
+    } else if (rest.starts_with('=')) {
+        rest.remove_prefix(1);
+    } else {
+        return;
+    }
+    rest = text::trimWhitespaceAndNewlines(rest);
+    if (!rest.empty() && (rest.front() == '"' || rest.front() == '\'')) {
+        const std::size_t close = rest.find(rest.front(), 1);
+        rest = rest.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
+    } else {
+        std::size_t end = 0;
+        while (end < rest.size() && isIdentByte(rest[end])) ++end;
+        rest = rest.substr(0, end);
+    }
+    const char mark = attribute == "class" ? '.' : '#';
+    for (std::size_t k = 0; k < rest.size();) {
+        while (k < rest.size() && isSelectorSpace(rest[k])) ++k;
+        std::size_t end = k;
+        while (end < rest.size() && !isSelectorSpace(rest[end])) ++end;
+        if (end > k) names.push_back(mark + std::string(rest.substr(k, end - k)));
+        k = end;
+    }
+}
+
 struct Selector {
     std::vector<std::string> names;
     // One compound of one class or id and nothing else.
@@ -73,12 +108,27 @@ std::optional<ParsedPrelude> parsePrelude(std::string_view prelude) {
     for (std::size_t k = 0; k < n;) {
         const char c = prelude[k];
         if (c == '(' || c == '[') {
-            // Arguments and attribute tests: nothing in them is the subject's own name.
+            // Arguments and attribute tests: nothing in them is the subject's own name, but for a
+            // class or id test by a whole word ([class="name"], [id~=name]).
+            if (pendingCombinator) {
+                current.names.clear();
+                tokens = 0;
+                combined = true;
+                pendingCombinator = false;
+                parsed.pseudoElement = false;
+            }
             ++tokens;
+            const std::size_t open = k;
             int depth = 0;
             for (; k < n; ++k) {
                 if (prelude[k] == '(' || prelude[k] == '[') ++depth;
                 if ((prelude[k] == ')' || prelude[k] == ']') && --depth == 0) break;
+            }
+            if (c == '[') {
+                // Picking whole attribute values, it is never one name alone.
+                const std::size_t before = current.names.size();
+                attributeNames(prelude.substr(open + 1, std::min(k, n) - open - 1), current.names);
+                if (current.names.size() > before) ++tokens;
             }
             ++k;
             continue;

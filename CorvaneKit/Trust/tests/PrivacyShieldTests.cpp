@@ -177,6 +177,7 @@ TEST(PrivacyShieldImages, ImagesABrowserDrawsAtAPixelOrNotAtAllGo) {
         "<ul style=\"display:none\"><li style=\"list-style-image:url(" + p + ")\">x</li></ul>",
         "<div style=\"display:none\"><td background=\"" + p + "\">x</td></div>",
         "<div style=\"display:none\"><video poster=\"" + p + "\"" + pixelSized + "></video></div>",
+        "<b style=\"display:none\"><div></b><img src=\"" + p + "\"></div>",
     };
     for (const auto& html : pixels) {
         ParsedMessage message;
@@ -201,6 +202,10 @@ TEST(PrivacyShieldImages, ImagesABrowserDrawsAtAPixelOrNotAtAllGo) {
         "<b style=\"display:none\">x</b><div><img src=\"" + shown + "\"></div>",
         "<style>.m{display:none}@media (max-width:600px){.m{display:block!important}}</style>"
         "<div class=\"m\"><img src=\"" + shown + "\"></div>",
+        "<b style=\"display:none\"><div>x</b>y</div><img src=\"" + shown + "\">",
+        "<style>.m{display:none}@media (max-width:600px){td[class=\"m\"]{display:block!important}}</style>"
+        "<table><tr><td class=\"m\"><img src=\"" + shown + "\"></td></tr></table>",
+        "<style>[class=m]{display:none}</style><div class=\"m n\"><img src=\"" + shown + "\"></div>",
         "<style>.h .x{display:none}</style><div class=\"x\"><img src=\"" + shown + "\"></div>",
         "<style>.t{background:url(" + shown + ")}</style><div class=\"t\"" + pixelSized +
             " style=\"width:1px;height:1px\"></div><div class=\"t\">x</div>",
