@@ -9,7 +9,10 @@
 // where the next one starts, and content written straight into a table stands before the table.
 // Every step costs constant time besides the elements it closes.
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,6 +30,8 @@ public:
         std::optional<bool> visibilityHidden;
     };
 
+    HiddenElements();
+
     // A start tag of this (lower-case) name; true when the element is not drawn, by itself or by
     // an element around it.
     bool start(std::string_view name, Own own);
@@ -35,6 +40,8 @@ public:
 
 private:
     struct Frame {
+        // The element's name: the number of one the walk knows, else 0 and the name itself.
+        std::uint16_t id = 0;
         std::string name;
         // It or an element around it hides.
         bool hidden = false;
@@ -53,15 +60,23 @@ private:
         std::size_t tableScope = 0;
     };
 
-    // Whether the topmost open element of one of these names stands above every frame the
-    // bound picks; its index when it does.
-    std::optional<std::size_t> inScope(std::initializer_list<std::string_view> names, std::size_t Frame::*bound) const;
+    // The topmost open element of one of these known names, when it stands above every frame the
+    // bound picks.
+    std::optional<std::size_t> inScope(std::span<const std::uint16_t> names, std::size_t Frame::*bound) const;
+    std::optional<std::size_t> inScope(std::uint16_t id, std::string_view name, std::size_t Frame::*bound);
+    std::vector<std::size_t>& openOf(std::uint16_t id, std::string_view name);
     void popThrough(std::size_t index);
     void push(Frame frame);
 
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
     std::vector<Frame> frames_;
-    // The indexes of the open elements of each name, bottom first.
-    std::unordered_map<std::string, std::vector<std::size_t>> open_;
+    // The indexes of the open elements of each name, bottom first: by number for the known names,
+    // by name for the others.
+    std::vector<std::vector<std::size_t>> known_;
+    std::unordered_map<std::string, std::vector<std::size_t>, NameHash, std::equal_to<>> unknown_;
     // What html and body start tags say, which holds for the whole document.
     bool rootHidden_ = false;
     bool rootVisibilityHidden_ = false;

@@ -807,11 +807,12 @@ struct ShieldedSheet {
 // A style element's text with its tracking addresses made "none": those of known trackers, and
 // every one whose rule draws its element at a pixel or hides it. The addresses whose rules pick
 // elements by name wait for the document's elements.
-ShieldedSheet shieldedStyleSheet(std::string_view css, const CSSReferences& found, std::vector<TrackerHit>& trackers) {
+ShieldedSheet shieldedStyleSheet(std::string_view css, const CSSReferences& found,
+                                 std::span<const std::optional<StyleNames::Subject>> subjects,
+                                 std::vector<TrackerHit>& trackers) {
     ShieldedSheet sheet;
     if (found.references.empty()) return sheet;
     std::vector<std::optional<bool>> hiddenRules(found.blocks.size());
-    const auto subjects = StyleNames::subjects(css, found);
     const auto properties = referenceProperties(css, found);
     std::string shielded;
     std::size_t at = 0;
@@ -937,32 +938,43 @@ namespace {
 
 // The whole (lower-cased) name of the tag whose name starts at position; empty when none starts
 // there. Names past any a browser knows are cut short: they stand for an unknown element either way.
-std::string fullTagName(std::string_view html, std::size_t position) {
-    std::string name;
-    if (position >= html.size() || !isAsciiLetter(html[position])) return name;
-    constexpr std::size_t kLongest = 40;
-    for (std::size_t at = position; at < html.size() && !endsTagName(html[at]) && name.size() < kLongest; ++at)
-        name += text::asciiLower(html[at]);
-    return name;
-}
+class FullTagName {
+public:
+    FullTagName(std::string_view html, std::size_t position) {
+        if (position >= html.size() || !isAsciiLetter(html[position])) return;
+        for (std::size_t at = position; at < html.size() && !endsTagName(html[at]) && length_ < buffer_.size(); ++at)
+            buffer_[length_++] = text::asciiLower(html[at]);
+    }
+    std::string_view view() const { return {buffer_.data(), length_}; }
 
-// True when the bytes hold the (lower-case) word in any letter case.
-bool containsIgnoringCase(std::string_view bytes, std::string_view word) {
-    for (std::size_t at = 0; at + word.size() <= bytes.size(); ++at)
-        if (text::asciiLower(bytes[at]) == word.front() && text::equalsIgnoringAsciiCase(bytes.substr(at, word.size()), word))
-            return true;
-    return false;
+private:
+    std::array<char, 40> buffer_{};
+    std::size_t length_ = 0;
+};
+
+// A style sheet's addresses and the subjects of its rules.
+struct ReadSheet {
+    CSSReferences found;
+    std::vector<std::optional<StyleNames::Subject>> subjects;
+};
+
+ReadSheet readSheet(std::string_view css) {
+    ReadSheet sheet{cssReferences(css), {}};
+    if (!sheet.found.references.empty()) sheet.subjects = StyleNames::subjects(css, sheet.found);
+    return sheet;
 }
 
 // The style sheets of a document, read before its elements: what their rules say of the names
-// the elements carry, and each sheet's references by where its text starts.
+// the elements carry, each sheet by where its text starts, and the names of the rules that load
+// something (whose elements are counted as the walk meets them).
 struct DocumentSheets {
     StyleNames names;
-    std::unordered_map<std::size_t, CSSReferences> found;
+    std::unordered_map<std::size_t, ReadSheet> sheets;
+    std::unordered_set<std::string> loadingNames;
 };
 
 DocumentSheets readStyleSheets(std::string_view html, TagEndIndex& tagEnds) {
-    DocumentSheets sheets;
+    DocumentSheets document;
     for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
         if (!tagNameMatches(html, at + 1, "style")) continue;
         const auto end = tagEnds.tagEnd(at + 1);
@@ -970,13 +982,77 @@ DocumentSheets readStyleSheets(std::string_view html, TagEndIndex& tagEnds) {
         const std::size_t cssStart = *end + 1;
         const std::size_t cssEnd = styleTextEnd(html, cssStart);
         const std::string_view css = html.substr(cssStart, cssEnd - cssStart);
-        CSSReferences found = cssReferences(css);
-        sheets.names.add(css, found);
-        sheets.found.emplace(cssStart, std::move(found));
+        ReadSheet sheet = readSheet(css);
+        document.names.add(css, sheet.found);
+        for (const CSSReferences::Reference& reference : sheet.found.references) {
+            if (!reference.block || !sheet.subjects[*reference.block]) continue;
+            for (const auto& selector : sheet.subjects[*reference.block]->selectors)
+                document.loadingNames.insert(selector.begin(), selector.end());
+        }
+        document.sheets.emplace(cssStart, std::move(sheet));
         if (cssEnd >= html.size()) break;
         at = cssEnd;
     }
-    return sheets;
+    return document;
+}
+
+// True when a tag may carry a class or an id: the names after white space.
+bool containsClassOrId(std::string_view tag) {
+    for (std::size_t k = 1; k + 2 < tag.size(); ++k) {
+        const char before = tag[k - 1];
+        if (before != ' ' && before != '\t' && before != '\n' && before != '\r' && before != '\f') continue;
+        const char c = text::asciiLower(tag[k]);
+        if ((c == 'c' && text::equalsIgnoringAsciiCase(tag.substr(k, 5), "class")) ||
+            (c == 'i' && text::asciiLower(tag[k + 1]) == 'd'))
+            return true;
+    }
+    return false;
+}
+
+// True when a style may hide its element: a declaration of display none, of an opacity or of a
+// visibility (which may also show it inside a hidden one), names read in any case.
+bool styleMayHide(std::string_view style) {
+    for (std::size_t colon = style.find(':'); colon != std::string_view::npos; colon = style.find(':', colon + 1)) {
+        std::size_t end = colon;
+        while (end > 0 && (style[end - 1] == ' ' || style[end - 1] == '\t' || style[end - 1] == '\n' ||
+                           style[end - 1] == '\r' || style[end - 1] == '\f'))
+            --end;
+        // The three names end in "y": most declarations are told apart by that byte alone.
+        if (end == 0 || text::asciiLower(style[end - 1]) != 'y') continue;
+        const auto named = [&](std::string_view word) {
+            return end >= word.size() && text::equalsIgnoringAsciiCase(style.substr(end - word.size(), word.size()), word);
+        };
+        if (named("opacity") || named("visibility")) return true;
+        if (named("display")) {
+            std::size_t value = colon + 1;
+            while (value < style.size() && (style[value] == ' ' || style[value] == '\t' || style[value] == '\n' ||
+                                            style[value] == '\r' || style[value] == '\f'))
+                ++value;
+            if (value + 4 <= style.size() && text::equalsIgnoringAsciiCase(style.substr(value, 4), "none")) return true;
+        }
+    }
+    return false;
+}
+
+// True when a tag may say that its element hides: a hidden attribute, or a style that may. Most
+// tags say neither and are passed over without reading their attributes. The sanitiser writes
+// attribute names in lower case; other input is looked at in any case.
+bool mayHide(std::string_view tag, bool lowerCaseNames) {
+    if (tag.find("hidden") != std::string_view::npos) return true;
+    if (!lowerCaseNames && (tag.find("HIDDEN") != std::string_view::npos || tag.find("Hidden") != std::string_view::npos))
+        return true;
+    // Every value after a name "style" (any value, when names may be in any case and the tag is
+    // read without its quotes: a style is looked at wherever one may stand).
+    if (lowerCaseNames) {
+        for (std::size_t at = tag.find(" style=\""); at != std::string_view::npos; at = tag.find(" style=\"", at + 1)) {
+            const std::size_t value = at + 8;
+            const std::size_t close = tag.find('"', value);
+            if (styleMayHide(tag.substr(value, close == std::string_view::npos ? std::string_view::npos : close - value)))
+                return true;
+        }
+        return false;
+    }
+    return styleMayHide(tag);
 }
 
 // What an element's own attributes and the sheets' rules for its names say of what it holds.
@@ -1003,9 +1079,9 @@ HiddenElements::Own ownHiding(std::span<const Attribute> attributes, std::span<c
     return own;
 }
 
-// The one-pass rewrite. HTML known to be UTF-8 (the sanitiser's output) gives UTF-8 by
-// construction, so only other input has its result checked.
-Result rewriteHTML(std::string_view html, bool knownValid) {
+// The one-pass rewrite. The sanitiser's output is UTF-8 and writes names in lower case: it gives
+// UTF-8 by construction, so only other input has its result checked.
+Result rewriteHTML(std::string_view html, bool sanitized) {
     Result result;
     std::string& out = result.html;
     out.reserve(html.size());
@@ -1015,7 +1091,7 @@ Result rewriteHTML(std::string_view html, bool knownValid) {
     LinkTextReader linkTexts(html);
     std::vector<Edit> edits;
     OpenBoxes boxes;
-    DocumentSheets sheets = readStyleSheets(html, tagEnds);
+    DocumentSheets document = readStyleSheets(html, tagEnds);
     HiddenElements elements;
     // Kept only while a sheet has addresses whose rules pick elements by name.
     std::unordered_map<std::string, NameCounts> nameCounts;
@@ -1055,8 +1131,8 @@ Result rewriteHTML(std::string_view html, bool knownValid) {
         }
         if (html[i + 1] == '/') {
             if (i >= examinedEnd) {
-                const std::string closedName = fullTagName(html, i + 2);
-                if (!closedName.empty()) elements.end(closedName);
+                const FullTagName closedName(html, i + 2);
+                if (!closedName.view().empty()) elements.end(closedName.view());
                 const TagKind closed = tagName(html, i + 2).kind;
                 if (closed == TagKind::picture || closed == TagKind::video || closed == TagKind::audio) boxes.close(closed);
             }
@@ -1085,9 +1161,9 @@ Result rewriteHTML(std::string_view html, bool knownValid) {
             const std::size_t cssEnd = styleTextEnd(html, cssStart);
             examinedEnd = cssEnd;
             const std::string_view css = html.substr(cssStart, cssEnd - cssStart);
-            const auto known = sheets.found.find(cssStart);
-            const CSSReferences found = known != sheets.found.end() ? std::move(known->second) : cssReferences(css);
-            ShieldedSheet shielded = shieldedStyleSheet(css, found, report.trackers);
+            const auto known = document.sheets.find(cssStart);
+            const ReadSheet sheet = known != document.sheets.end() ? std::move(known->second) : readSheet(css);
+            ShieldedSheet shielded = shieldedStyleSheet(css, sheet.found, sheet.subjects, report.trackers);
             // Where the sheet's text starts in the output: nothing between the last run and it changes.
             const std::size_t sheetAt = out.size() + (cssStart - copied);
             for (PendingReference& reference : shielded.pending) {
@@ -1116,22 +1192,23 @@ Result rewriteHTML(std::string_view html, bool knownValid) {
         if (i >= examinedEnd) {
             HiddenElements::Own own;
             std::vector<std::string> names;
-            if (tag.find('=') != std::string_view::npos || containsIgnoringCase(tag, "hidden")) {
-                if (!sheets.found.empty()) names = elementNames(attributesOfTag());
-                own = ownHiding(attributesOfTag(), names, sheets.names);
-            }
-            hiddenHere = elements.start(fullTagName(html, i + 1), own);
-            pixelByName = std::any_of(names.begin(), names.end(), [&](const std::string& n) { return sheets.names.pixel(n); });
-            if (!sheets.found.empty()) {
-                for (const std::string& n : names) {
-                    NameCounts& counts = nameCounts[n];
-                    if (hiddenHere)
-                        ++counts.hidden;
-                    else if (pixelByName || isPixel(attributesOfTag()))
-                        ++counts.pixel;
-                    else
-                        ++counts.shown;
-                }
+            const bool named = !document.names.empty() || !document.loadingNames.empty();
+            if (named && containsClassOrId(tag)) names = elementNames(attributesOfTag());
+            if (!names.empty() || mayHide(tag, sanitized)) own = ownHiding(attributesOfTag(), names, document.names);
+            hiddenHere = elements.start(FullTagName(html, i + 1).view(), own);
+            pixelByName =
+                std::any_of(names.begin(), names.end(), [&](const std::string& n) { return document.names.pixel(n); });
+            std::optional<bool> pixelSized;
+            for (const std::string& n : names) {
+                if (!document.loadingNames.contains(n)) continue;
+                NameCounts& counts = nameCounts[n];
+                if (!hiddenHere && !pixelSized) pixelSized = pixelByName || isPixel(attributesOfTag());
+                if (hiddenHere)
+                    ++counts.hidden;
+                else if (*pixelSized)
+                    ++counts.pixel;
+                else
+                    ++counts.shown;
             }
         }
         // Whether the tag's own box shows nothing, as far as the element's place tells it (its
@@ -1254,7 +1331,7 @@ Result rewriteHTML(std::string_view html, bool knownValid) {
         out = std::move(patched);
     }
     ScanWork::add(n);
-    if (!knownValid && !text::isASCII(out) && !text::isValidUtf8(out)) out = text::repairUtf8(out);
+    if (!sanitized && !text::isASCII(out) && !text::isValidUtf8(out)) out = text::repairUtf8(out);
     return result;
 }
 
