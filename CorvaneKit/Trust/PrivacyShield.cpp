@@ -783,18 +783,24 @@ std::vector<std::string> referenceProperties(std::string_view css, const CSSRefe
     std::vector<std::string> properties;
     properties.reserve(found.references.size());
     std::size_t walked = 0;
-    std::size_t statement = 0;  // where the declaration around the walk's position starts
+    std::size_t statement = 0;                    // where the declaration around the walk's position starts
+    std::size_t colon = std::string_view::npos;  // its first ":", once walked past
     for (const CSSReferences::Reference& reference : found.references) {
-        for (; walked < reference.begin && walked < css.size(); ++walked)
-            if (css[walked] == ';' || css[walked] == '{' || css[walked] == '}') statement = walked + 1;
-        const std::string_view declaration = css.substr(statement, reference.begin - std::min(statement, reference.begin));
-        const std::size_t colon = declaration.find(':');
+        for (; walked < reference.begin && walked < css.size(); ++walked) {
+            if (css[walked] == ';' || css[walked] == '{' || css[walked] == '}') {
+                statement = walked + 1;
+                colon = std::string_view::npos;
+            } else if (css[walked] == ':' && colon == std::string_view::npos) {
+                colon = walked;
+            }
+        }
         properties.push_back(colon == std::string_view::npos
                                  ? std::string()
-                                 : text::asciiLowercased(text::trimWhitespaceAndNewlines(declaration.substr(0, colon))));
+                                 : text::asciiLowercased(text::trimWhitespaceAndNewlines(css.substr(statement, colon - statement))));
         // What the reference itself holds ends no declaration.
         walked = std::max(walked, reference.end);
     }
+    ScanWork::add(std::min(walked, css.size()));
     return properties;
 }
 

@@ -568,6 +568,7 @@ TEST(PrivacyShieldLinear, CraftedDocumentsCostWorkInProportionToTheirSize) {
         "<i><div><b></i>",                                      // end tags that close nothing
         "<table><div><tr><td><p>",
         "<style>.t{background:url(https://cdn.example.com/a.png)}</style><div class=t>",
+        "<style>.t{url(https://cdn.example.com/a.png) ",        // addresses in one declaration without a name
     };
     for (const auto& unit : units) {
         const std::size_t small = workFor(unit, 20000);
