@@ -104,19 +104,22 @@ std::optional<ParsedPrelude> parsePrelude(std::string_view prelude) {
         combined = false;
         pendingCombinator = false;
     };
+    // After a combinator, the next compound is the one that counts.
+    const auto newCompound = [&] {
+        if (!pendingCombinator) return;
+        current.names.clear();
+        tokens = 0;
+        combined = true;
+        pendingCombinator = false;
+        parsed.pseudoElement = false;
+    };
     const std::size_t n = prelude.size();
     for (std::size_t k = 0; k < n;) {
         const char c = prelude[k];
         if (c == '(' || c == '[') {
             // Arguments and attribute tests: nothing in them is the subject's own name, but for a
             // class or id test by a whole word ([class="name"], [id~=name]).
-            if (pendingCombinator) {
-                current.names.clear();
-                tokens = 0;
-                combined = true;
-                pendingCombinator = false;
-                parsed.pseudoElement = false;
-            }
+            newCompound();
             ++tokens;
             const std::size_t open = k;
             int depth = 0;
@@ -143,13 +146,7 @@ std::optional<ParsedPrelude> parsePrelude(std::string_view prelude) {
             ++k;
             continue;
         }
-        if (pendingCombinator) {
-            current.names.clear();
-            tokens = 0;
-            combined = true;
-            pendingCombinator = false;
-            parsed.pseudoElement = false;
-        }
+        newCompound();
         if ((c == '.' || c == '#') && k + 1 < n && isIdentByte(prelude[k + 1])) {
             std::size_t end = k + 1;
             while (end < n && isIdentByte(prelude[end])) ++end;

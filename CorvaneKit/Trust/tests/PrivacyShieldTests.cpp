@@ -179,10 +179,13 @@ TEST(PrivacyShieldImages, ImagesABrowserDrawsAtAPixelOrNotAtAllGo) {
         "<div style=\"display:none\"><video poster=\"" + p + "\"" + pixelSized + "></video></div>",
         "<b style=\"display:none\"><div></b><img src=\"" + p + "\"></div>",
     };
-    for (const auto& html : pixels) {
+    const auto protectedBody = [](const std::string& html) {
         ParsedMessage message;
         message.htmlBody = html;
-        const auto shielded = PrivacyShield::protect(message, {});
+        return PrivacyShield::protect(message, {});
+    };
+    for (const auto& html : pixels) {
+        const auto shielded = protectedBody(html);
         ASSERT_TRUE(shielded);
         EXPECT_FALSE(contains(shielded->html, "px.example")) << html << "\n-> " << shielded->html;
         EXPECT_EQ(shielded->report.trackers, (std::vector<TrackerHit>{{Kind::pixel, "px.example"}})) << html;
@@ -213,9 +216,7 @@ TEST(PrivacyShieldImages, ImagesABrowserDrawsAtAPixelOrNotAtAllGo) {
         "<style>.u{background:url(" + shown + ")}</style><p>x</p>",
     };
     for (const auto& html : drawn) {
-        ParsedMessage message;
-        message.htmlBody = html;
-        const auto shielded = PrivacyShield::protect(message, {});
+        const auto shielded = protectedBody(html);
         ASSERT_TRUE(shielded);
         EXPECT_TRUE(contains(shielded->html, shown)) << html << "\n-> " << shielded->html;
         EXPECT_TRUE(shielded->report.trackers.empty()) << html;
