@@ -411,6 +411,19 @@ const NameTable& urlAttributeTable() {
     return table;
 }
 
+// The attributes the URL places drop on any element that carries them.
+const NameTable& removedAttributeTable() {
+    static const std::unordered_set<std::string_view> names = [] {
+        std::unordered_set<std::string_view> removed;
+        for (const URLPlace& place : URLPlace::all())
+            if (place.markup == URLPlace::Markup::html && place.handling == URLPlace::Handling::sanitizerRemovesAttribute)
+                removed.insert(place.name);
+        return removed;
+    }();
+    static const NameTable table(names, false);
+    return table;
+}
+
 // The URL attributes whose values are image candidate lists.
 const NameTable& srcsetAttributeTable() {
     static const std::unordered_set<std::string_view> names = [] {
@@ -559,8 +572,7 @@ void writeAttributeValue(std::string& out, std::string_view value) {
 }
 
 void writeAttribute(std::string& out, std::string_view name, std::optional<std::string_view> value) {
-    if (name.starts_with("on") || name == "ping" || name == "attributionsrc" || !isSafeAttributeName(name))
-        return;
+    if (name.starts_with("on") || removedAttributeTable().contains(name) || !isSafeAttributeName(name)) return;
     if (name == "style" && value && isDangerousCSS(*value)) return;
     out.push_back(' ');
     out += name;

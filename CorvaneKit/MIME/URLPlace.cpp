@@ -74,11 +74,14 @@ constexpr std::array kPlaces{
     html("meta", "content", Form::refresh, kRemoved),
     html("base", "href", Form::url, kRemoved),
 
-    // Reports sent when a link is followed: the sanitiser drops the attribute.
+    // Reports sent when a link is followed, and what a page fetches for itself: the sanitiser
+    // drops the attribute.
     html("a", "ping", Form::url, Handling::sanitizerRemovesAttribute),
     html("area", "ping", Form::url, Handling::sanitizerRemovesAttribute),
     html("a", "attributionsrc", Form::url, Handling::sanitizerRemovesAttribute),
     html("img", "attributionsrc", Form::url, Handling::sanitizerRemovesAttribute),
+    // A cache manifest the browser fetches as the page opens.
+    html("html", "manifest", Form::url, Handling::sanitizerRemovesAttribute),
 
     // Addresses followed only when the person acts (links, forms, citations, image maps).
     html("a", "href", Form::url, kFollowed),

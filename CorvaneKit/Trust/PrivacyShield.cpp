@@ -19,7 +19,9 @@
 #include "Trust/BrowserURL.h"
 #include "Trust/LinkTextReader.h"
 #include "Trust/Lookalike.h"
+#include "Trust/HiddenElements.h"
 #include "Trust/ScanWork.h"
+#include "Trust/StyleNames.h"
 #include "Trust/TagEndIndex.h"
 
 namespace corvane::PrivacyShield {
@@ -321,20 +323,40 @@ Cleaning cleaning(std::string_view link) {
 
 std::optional<std::pair<std::string, CleanedLink>> clean(std::string_view link) { return cleaning(link).cleaned; }
 
+namespace {
+
+// A width or height as a browser reads it (the rules for parsing dimension values): white space
+// skipped, then the leading digits and their fraction, whatever follows ignored ("1e0" and "1 px"
+// are 1); nothing without a leading digit or for a percentage.
+std::optional<double> browserLength(std::string_view value) {
+    std::size_t at = 0;
+    while (at < value.size() && (value[at] == ' ' || value[at] == '\t' || value[at] == '\n' || value[at] == '\f' ||
+                                 value[at] == '\r'))
+        ++at;
+    const auto isDigit = [&](std::size_t k) { return k < value.size() && value[k] >= '0' && value[k] <= '9'; };
+    if (!isDigit(at)) return std::nullopt;
+    double length = 0;
+    for (; isDigit(at); ++at) length = length * 10 + (value[at] - '0');
+    if (at < value.size() && value[at] == '.') {
+        ++at;
+        for (double scale = 0.1; isDigit(at); ++at, scale /= 10) length += (value[at] - '0') * scale;
+    }
+    if (at < value.size() && value[at] == '%') return std::nullopt;
+    return length;
+}
+
+}  // namespace
+
 std::optional<std::int64_t> dimension(std::string_view name, std::span<const Attribute> attributes) {
     const Attribute* attribute = firstAttribute(attributes, name);
     if (attribute == nullptr) return std::nullopt;
-    const std::string_view trimmed = text::trimWhitespace(attribute->value);
-    std::string digits;
-    digits.reserve(trimmed.size());
-    for (std::size_t k = 0; k < trimmed.size(); ++k) {
-        if (trimmed.substr(k, 2) == "px") {
-            ++k;
-            continue;
-        }
-        digits += trimmed[k];
-    }
-    return text::parseInteger(digits);
+    const auto length = attribute->value.find('&') == std::string::npos
+                            ? browserLength(attribute->value)
+                            : browserLength(HTMLSanitizer::decodeReferencesFully(attribute->value));
+    if (!length) return std::nullopt;
+    // Whole pixels, the part below one dropped; lengths beyond any screen stay large.
+    constexpr double kLargest = 1e15;
+    return static_cast<std::int64_t>(std::min(*length, kLargest));
 }
 
 namespace {
@@ -616,15 +638,9 @@ bool isKnownTracker(std::string_view host, std::string_view url) {
     return trackerHostTable().matches(host) || containsTrackerPath(url);
 }
 
-// A style (lower-cased, without spaces) that draws its element at a pixel or hides it.
-bool isHiddenStyle(std::string_view style) {
-    const auto has = [&](std::string_view fragment) { return style.find(fragment) != std::string_view::npos; };
-    return (has("width:1px") && has("height:1px")) || has("display:none") || has("visibility:hidden") ||
-           has("max-height:0") || has("opacity:0;") || style.ends_with("opacity:0");
-}
-
-// A tag too small or hidden to be seen: its width, height and style.
+// A tag too small or hidden to be seen: its width, height, hidden attribute and style.
 bool isPixel(std::span<const Attribute> attributes) {
+    if (firstAttribute(attributes, "hidden") != nullptr) return true;
     std::string style;
     if (const Attribute* styleAttribute = firstAttribute(attributes, "style")) {
         style = text::lowercased(styleAttribute->value);
@@ -636,11 +652,7 @@ bool isPixel(std::span<const Attribute> attributes) {
 }
 
 // The declarations of a CSS rule, as isHiddenStyle reads them.
-bool isHiddenRule(std::string_view declarations) {
-    std::string style = text::lowercased(declarations);
-    std::erase_if(style, [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; });
-    return isHiddenStyle(style);
-}
+bool isHiddenRule(std::string_view declarations) { return isHiddenStyle(compactStyle(declarations)); }
 
 // Whether the boxes a tag's loads show in can be seen.
 struct Boxes {
@@ -751,16 +763,68 @@ std::size_t styleTextEnd(std::string_view html, std::size_t from) {
     return html.size();
 }
 
+// A style sheet's address that loads only for the elements its rule picks by class or id: a
+// pixel when every element of one of the names each selector picks is hidden, or drawn at a pixel
+// where the address draws in the element's own box. Judged once the whole document is read.
+struct PendingReference {
+    // Where the reference stands in the sheet's text as written out.
+    std::size_t at = 0;
+    std::size_t size = 0;
+    std::string host;
+    std::vector<std::vector<std::string>> selectors;
+    // The address draws in the element's own box (a background), not in a marker or in
+    // generated content, which a pixel-sized box does not hide.
+    bool inOwnBox = false;
+};
+
+// The properties the references of a sheet stand in (lower-cased), found in one forward walk:
+// the name before the ":" of the declaration around each.
+std::vector<std::string> referenceProperties(std::string_view css, const CSSReferences& found) {
+    std::vector<std::string> properties;
+    properties.reserve(found.references.size());
+    std::size_t walked = 0;
+    std::size_t statement = 0;                    // where the declaration around the walk's position starts
+    std::size_t colon = std::string_view::npos;  // its first ":", once walked past
+    for (const CSSReferences::Reference& reference : found.references) {
+        for (; walked < reference.begin && walked < css.size(); ++walked) {
+            if (css[walked] == ';' || css[walked] == '{' || css[walked] == '}') {
+                statement = walked + 1;
+                colon = std::string_view::npos;
+            } else if (css[walked] == ':' && colon == std::string_view::npos) {
+                colon = walked;
+            }
+        }
+        properties.push_back(colon == std::string_view::npos
+                                 ? std::string()
+                                 : text::asciiLowercased(text::trimWhitespaceAndNewlines(css.substr(statement, colon - statement))));
+        // What the reference itself holds ends no declaration.
+        walked = std::max(walked, reference.end);
+    }
+    ScanWork::add(std::min(walked, css.size()));
+    return properties;
+}
+
+struct ShieldedSheet {
+    // The sheet's text with its tracking addresses made "none"; nothing when none tracks.
+    std::optional<std::string> text;
+    std::vector<PendingReference> pending;
+};
+
 // A style element's text with its tracking addresses made "none": those of known trackers, and
-// every one whose rule draws its element at a pixel or hides it. Nothing when none tracks.
-std::optional<std::string> shieldedStyleSheet(std::string_view css, std::vector<TrackerHit>& trackers) {
-    if (css.find('(') == std::string_view::npos && css.find('@') == std::string_view::npos) return std::nullopt;
-    const CSSReferences found = cssReferences(css);
+// every one whose rule draws its element at a pixel or hides it. The addresses whose rules pick
+// elements by name wait for the document's elements.
+ShieldedSheet shieldedStyleSheet(std::string_view css, const CSSReferences& found,
+                                 std::span<const std::optional<StyleNames::Subject>> subjects,
+                                 std::vector<TrackerHit>& trackers) {
+    ShieldedSheet sheet;
+    if (found.references.empty()) return sheet;
     std::vector<std::optional<bool>> hiddenRules(found.blocks.size());
+    const auto properties = referenceProperties(css, found);
     std::string shielded;
     std::size_t at = 0;
     bool changed = false;
-    for (const CSSReferences::Reference& reference : found.references) {
+    for (std::size_t k = 0; k < found.references.size(); ++k) {
+        const CSSReferences::Reference& reference = found.references[k];
         const auto url = BrowserURL::read(reference.address);
         if (!url) continue;
         bool hidden = false;
@@ -775,6 +839,12 @@ std::optional<std::string> shieldedStyleSheet(std::string_view css, std::vector<
         } else if (isKnownTracker(url->host, url->text)) {
             trackers.push_back({TrackerHit::Kind::knownTracker, registrableDomain(url->host)});
         } else {
+            if (reference.block && subjects[*reference.block]) {
+                const StyleNames::Subject& subject = *subjects[*reference.block];
+                sheet.pending.push_back({shielded.size() + (reference.begin - at), reference.end - reference.begin,
+                                         url->host, subject.selectors,
+                                         !subject.pseudoElement && properties[k].starts_with("background")});
+            }
             continue;
         }
         changed = true;
@@ -782,9 +852,48 @@ std::optional<std::string> shieldedStyleSheet(std::string_view css, std::vector<
         shielded += "none";
         at = reference.end;
     }
-    if (!changed) return std::nullopt;
+    if (!changed) return sheet;
     shielded.append(css.substr(at));
-    return shielded;
+    sheet.text = std::move(shielded);
+    return sheet;
+}
+
+// How many elements of each class or id name a browser draws, hides, or draws at a pixel.
+struct NameCounts {
+    std::size_t shown = 0;
+    std::size_t hidden = 0;
+    std::size_t pixel = 0;
+};
+
+// The class names (".name") and id ("#name") of an element.
+std::vector<std::string> elementNames(std::span<const Attribute> attributes) {
+    std::vector<std::string> names;
+    if (const Attribute* id = firstAttribute(attributes, "id"); id != nullptr && !id->value.empty())
+        names.push_back("#" + id->value);
+    if (const Attribute* classes = firstAttribute(attributes, "class")) {
+        const std::string_view value = classes->value;
+        for (std::size_t at = 0; at < value.size();) {
+            const std::size_t start = value.find_first_not_of(" \t\n\f\r", at);
+            if (start == std::string_view::npos) break;
+            std::size_t end = value.find_first_of(" \t\n\f\r", start);
+            if (end == std::string_view::npos) end = value.size();
+            names.push_back("." + std::string(value.substr(start, end - start)));
+            at = end;
+        }
+    }
+    return names;
+}
+
+// True when every selector picks a name whose every element shows nothing of the address.
+bool pendingIsPixel(const PendingReference& pending, const std::unordered_map<std::string, NameCounts>& counts) {
+    return std::all_of(pending.selectors.begin(), pending.selectors.end(), [&](const std::vector<std::string>& names) {
+        return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+            const auto found = counts.find(name);
+            if (found == counts.end()) return false;
+            const NameCounts& c = found->second;
+            return pending.inOwnBox ? c.shown == 0 && c.hidden + c.pixel > 0 : c.shown + c.pixel == 0 && c.hidden > 0;
+        });
+    });
 }
 
 // The elements open around the scan's position whose boxes show what a source or an img inside
@@ -833,9 +942,152 @@ std::optional<TrackerHit> trackerHit(std::span<const Attribute> attributes) {
 
 namespace {
 
-// The one-pass rewrite. HTML known to be UTF-8 (the sanitiser's output) gives UTF-8 by
-// construction, so only other input has its result checked.
-Result rewriteHTML(std::string_view html, bool knownValid) {
+// The whole (lower-cased) name of the tag whose name starts at position; empty when none starts
+// there. Names past any a browser knows are cut short: they stand for an unknown element either way.
+class FullTagName {
+public:
+    FullTagName(std::string_view html, std::size_t position) {
+        if (position >= html.size() || !isAsciiLetter(html[position])) return;
+        for (std::size_t at = position; at < html.size() && !endsTagName(html[at]) && length_ < buffer_.size(); ++at)
+            buffer_[length_++] = text::asciiLower(html[at]);
+    }
+    std::string_view view() const { return {buffer_.data(), length_}; }
+
+private:
+    std::array<char, 40> buffer_{};
+    std::size_t length_ = 0;
+};
+
+// A style sheet's addresses and the subjects of its rules.
+struct ReadSheet {
+    CSSReferences found;
+    std::vector<std::optional<StyleNames::Subject>> subjects;
+};
+
+ReadSheet readSheet(std::string_view css) {
+    ReadSheet sheet{cssReferences(css), {}};
+    if (!sheet.found.references.empty()) sheet.subjects = StyleNames::subjects(css, sheet.found);
+    return sheet;
+}
+
+// The style sheets of a document, read before its elements: what their rules say of the names
+// the elements carry, each sheet by where its text starts, and the names of the rules that load
+// something (whose elements are counted as the walk meets them).
+struct DocumentSheets {
+    StyleNames names;
+    std::unordered_map<std::size_t, ReadSheet> sheets;
+    std::unordered_set<std::string> loadingNames;
+};
+
+DocumentSheets readStyleSheets(std::string_view html, TagEndIndex& tagEnds) {
+    DocumentSheets document;
+    for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
+        if (!tagNameMatches(html, at + 1, "style")) continue;
+        const auto end = tagEnds.tagEnd(at + 1);
+        if (!end) break;
+        const std::size_t cssStart = *end + 1;
+        const std::size_t cssEnd = styleTextEnd(html, cssStart);
+        const std::string_view css = html.substr(cssStart, cssEnd - cssStart);
+        ReadSheet sheet = readSheet(css);
+        document.names.add(css, sheet.found);
+        for (const CSSReferences::Reference& reference : sheet.found.references) {
+            if (!reference.block || !sheet.subjects[*reference.block]) continue;
+            for (const auto& selector : sheet.subjects[*reference.block]->selectors)
+                document.loadingNames.insert(selector.begin(), selector.end());
+        }
+        document.sheets.emplace(cssStart, std::move(sheet));
+        if (cssEnd >= html.size()) break;
+        at = cssEnd;
+    }
+    return document;
+}
+
+// True when a tag may carry a class or an id: the names after white space.
+bool containsClassOrId(std::string_view tag) {
+    for (std::size_t k = 1; k + 2 < tag.size(); ++k) {
+        const char before = tag[k - 1];
+        if (before != ' ' && before != '\t' && before != '\n' && before != '\r' && before != '\f') continue;
+        const char c = text::asciiLower(tag[k]);
+        if ((c == 'c' && text::equalsIgnoringAsciiCase(tag.substr(k, 5), "class")) ||
+            (c == 'i' && text::asciiLower(tag[k + 1]) == 'd'))
+            return true;
+    }
+    return false;
+}
+
+// True when a style may hide its element: a declaration of display none, of an opacity or of a
+// visibility (which may also show it inside a hidden one), names read in any case.
+bool styleMayHide(std::string_view style) {
+    for (std::size_t colon = style.find(':'); colon != std::string_view::npos; colon = style.find(':', colon + 1)) {
+        std::size_t end = colon;
+        while (end > 0 && (style[end - 1] == ' ' || style[end - 1] == '\t' || style[end - 1] == '\n' ||
+                           style[end - 1] == '\r' || style[end - 1] == '\f'))
+            --end;
+        // The three names end in "y": most declarations are told apart by that byte alone.
+        if (end == 0 || text::asciiLower(style[end - 1]) != 'y') continue;
+        const auto named = [&](std::string_view word) {
+            return end >= word.size() && text::equalsIgnoringAsciiCase(style.substr(end - word.size(), word.size()), word);
+        };
+        if (named("opacity") || named("visibility")) return true;
+        if (named("display")) {
+            std::size_t value = colon + 1;
+            while (value < style.size() && (style[value] == ' ' || style[value] == '\t' || style[value] == '\n' ||
+                                            style[value] == '\r' || style[value] == '\f'))
+                ++value;
+            if (value + 4 <= style.size() && text::equalsIgnoringAsciiCase(style.substr(value, 4), "none")) return true;
+        }
+    }
+    return false;
+}
+
+// True when a tag may say that its element hides: a hidden attribute, or a style that may. Most
+// tags say neither and are passed over without reading their attributes. The sanitiser writes
+// attribute names in lower case; other input is looked at in any case.
+bool mayHide(std::string_view tag, bool lowerCaseNames) {
+    if (tag.find("hidden") != std::string_view::npos) return true;
+    if (!lowerCaseNames && (tag.find("HIDDEN") != std::string_view::npos || tag.find("Hidden") != std::string_view::npos))
+        return true;
+    // Every value after a name "style" (any value, when names may be in any case and the tag is
+    // read without its quotes: a style is looked at wherever one may stand).
+    if (lowerCaseNames) {
+        for (std::size_t at = tag.find(" style=\""); at != std::string_view::npos; at = tag.find(" style=\"", at + 1)) {
+            const std::size_t value = at + 8;
+            const std::size_t close = tag.find('"', value);
+            if (styleMayHide(tag.substr(value, close == std::string_view::npos ? std::string_view::npos : close - value)))
+                return true;
+        }
+        return false;
+    }
+    return styleMayHide(tag);
+}
+
+// What an element's own attributes and the sheets' rules for its names say of what it holds.
+HiddenElements::Own ownHiding(std::span<const Attribute> attributes, std::span<const std::string> names,
+                              const StyleNames& styleNames) {
+    HiddenElements::Own own;
+    own.hides = firstAttribute(attributes, "hidden") != nullptr;
+    if (const Attribute* style = firstAttribute(attributes, "style")) {
+        const ContentHiding hiding = contentHiding(compactStyle(style->value));
+        own.hides = own.hides || hiding.hides;
+        own.visibilityHidden = hiding.visibilityHidden;
+    }
+    bool shownAgain = false;
+    for (const std::string& name : names) {
+        own.hides = own.hides || styleNames.hides(name);
+        if (!own.visibilityHidden && styleNames.hidesVisibility(name)) own.visibilityHidden = true;
+        shownAgain = shownAgain || styleNames.shown(name);
+    }
+    if (shownAgain) {
+        // A rule may show it (under some condition, or over its own style): drawn, then.
+        own.hides = false;
+        if (own.visibilityHidden.value_or(false)) own.visibilityHidden.reset();
+    }
+    return own;
+}
+
+// The one-pass rewrite. The sanitiser's output is UTF-8 and writes names in lower case: it gives
+// UTF-8 by construction, so only other input has its result checked.
+Result rewriteHTML(std::string_view html, bool sanitized) {
     Result result;
     std::string& out = result.html;
     out.reserve(html.size());
@@ -845,6 +1097,11 @@ Result rewriteHTML(std::string_view html, bool knownValid) {
     LinkTextReader linkTexts(html);
     std::vector<Edit> edits;
     OpenBoxes boxes;
+    DocumentSheets document = readStyleSheets(html, tagEnds);
+    HiddenElements elements;
+    // Kept only while a sheet has addresses whose rules pick elements by name.
+    std::unordered_map<std::string, NameCounts> nameCounts;
+    std::vector<PendingReference> pending;
 
     // Bytes go out in runs: html before `copied` is in out, and a run ends only where a tag is
     // dropped or rewritten.
@@ -878,9 +1135,13 @@ Result rewriteHTML(std::string_view html, bool knownValid) {
             i = next == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(next) - html.data());
             continue;
         }
-        if (html[i + 1] == '/' && !boxes.empty() && i >= examinedEnd) {
-            const TagKind closed = tagName(html, i + 2).kind;
-            if (closed == TagKind::picture || closed == TagKind::video || closed == TagKind::audio) boxes.close(closed);
+        if (html[i + 1] == '/') {
+            if (i >= examinedEnd) {
+                const FullTagName closedName(html, i + 2);
+                if (!closedName.view().empty()) elements.end(closedName.view());
+                const TagKind closed = tagName(html, i + 2).kind;
+                if (closed == TagKind::picture || closed == TagKind::video || closed == TagKind::audio) boxes.close(closed);
+            }
             ++i;
             continue;
         }
@@ -905,16 +1166,60 @@ Result rewriteHTML(std::string_view html, bool knownValid) {
             const std::size_t cssStart = e + 1;
             const std::size_t cssEnd = styleTextEnd(html, cssStart);
             examinedEnd = cssEnd;
-            const auto shielded = shieldedStyleSheet(html.substr(cssStart, cssEnd - cssStart), report.trackers);
-            if (!shielded) {
+            const std::string_view css = html.substr(cssStart, cssEnd - cssStart);
+            const auto known = document.sheets.find(cssStart);
+            const ReadSheet sheet = known != document.sheets.end() ? std::move(known->second) : readSheet(css);
+            ShieldedSheet shielded = shieldedStyleSheet(css, sheet.found, sheet.subjects, report.trackers);
+            // Where the sheet's text starts in the output: nothing between the last run and it changes.
+            const std::size_t sheetAt = out.size() + (cssStart - copied);
+            for (PendingReference& reference : shielded.pending) {
+                reference.at += sheetAt;
+                pending.push_back(std::move(reference));
+            }
+            if (!shielded.text) {
                 ++i;
                 continue;
             }
             drop(cssStart, cssEnd);
-            out += *shielded;
+            out += *shielded.text;
             i = cssEnd;
             continue;
         }
+
+        // The element this start tag opens, when it is one: whether it or an element around it
+        // hides, and (while a sheet waits for them) how its names are drawn.
+        std::optional<std::vector<Attribute>> parsed;
+        const auto attributesOfTag = [&]() -> const std::vector<Attribute>& {
+            if (!parsed) parsed = Attribute::parse(tag);
+            return *parsed;
+        };
+        bool hiddenHere = false;
+        bool pixelByName = false;
+        if (i >= examinedEnd) {
+            HiddenElements::Own own;
+            std::vector<std::string> names;
+            const bool named = !document.names.empty() || !document.loadingNames.empty();
+            if (named && containsClassOrId(tag)) names = elementNames(attributesOfTag());
+            if (!names.empty() || mayHide(tag, sanitized)) own = ownHiding(attributesOfTag(), names, document.names);
+            hiddenHere = elements.start(FullTagName(html, i + 1).view(), own);
+            pixelByName =
+                std::any_of(names.begin(), names.end(), [&](const std::string& n) { return document.names.pixel(n); });
+            std::optional<bool> pixelSized;
+            for (const std::string& n : names) {
+                if (!document.loadingNames.contains(n)) continue;
+                NameCounts& counts = nameCounts[n];
+                if (!hiddenHere && !pixelSized) pixelSized = pixelByName || isPixel(attributesOfTag());
+                if (hiddenHere)
+                    ++counts.hidden;
+                else if (*pixelSized)
+                    ++counts.pixel;
+                else
+                    ++counts.shown;
+            }
+        }
+        // Whether the tag's own box shows nothing, as far as the element's place tells it (its
+        // size and style are read when a load needs them).
+        const std::optional<bool> ownBoxHidden = hiddenHere || pixelByName ? std::optional<bool>(true) : std::nullopt;
         if (kind == TagKind::picture) {
             examinedEnd = e + 1;
             boxes.open({TagKind::picture, false, std::nullopt});
@@ -927,14 +1232,15 @@ Result rewriteHTML(std::string_view html, bool knownValid) {
                 ++i;
                 continue;
             }
-            const std::vector<Attribute> attributes = Attribute::parse(tag);
+            const std::vector<Attribute>& attributes = attributesOfTag();
             const TagImages images = imagesOf(name, attributes);
             Boxes around;
+            around.ownHidden = ownBoxHidden;
             OpenBoxes::Frame* frame = boxes.innermost();
             const bool media = kind == TagKind::video || kind == TagKind::audio;
             if (media) {
                 // An audio element without controls isn't shown at all.
-                around.ownHidden = isPixel(attributes) ||
+                around.ownHidden = ownBoxHidden.value_or(false) || isPixel(attributes) ||
                                    (kind == TagKind::audio && firstAttribute(attributes, "controls") == nullptr);
             } else if (frame != nullptr && frame->kind != TagKind::picture) {
                 around.mediaHidden = frame->hidden;
@@ -966,7 +1272,7 @@ Result rewriteHTML(std::string_view html, bool knownValid) {
             continue;
         }
 
-        const std::vector<Attribute> attributes = Attribute::parse(tag);
+        const std::vector<Attribute>& attributes = attributesOfTag();
         i = e + 1;
         TagImages images = imagesOf(name, attributes);
         if (isImage) {
@@ -977,7 +1283,7 @@ Result rewriteHTML(std::string_view html, bool knownValid) {
                 images.loads.push_back(std::move(shown));
             }
         }
-        const std::optional<Verdict> verdict = judge(images, attributes, {});
+        const std::optional<Verdict> verdict = judge(images, attributes, {ownBoxHidden});
         if (verdict) report.trackers.push_back(verdict->hit);
         if (isImage) {
             if (verdict) drop(start, i);
@@ -1014,8 +1320,24 @@ Result rewriteHTML(std::string_view html, bool knownValid) {
         if (!edits.empty()) writeEdited(start, tag);
     }
     out.append(html.substr(copied));
+    // The sheets' addresses whose elements turned out to show nothing of them.
+    if (std::any_of(pending.begin(), pending.end(), [&](const PendingReference& p) { return pendingIsPixel(p, nameCounts); })) {
+        std::string patched;
+        patched.reserve(out.size());
+        std::size_t at = 0;
+        for (const PendingReference& reference : pending) {
+            if (!pendingIsPixel(reference, nameCounts)) continue;
+            std::string domain = registrableDomain(reference.host);
+            report.trackers.push_back({TrackerHit::Kind::pixel, domain.empty() ? "unknown" : std::move(domain)});
+            patched.append(out, at, reference.at - at);
+            patched += "none";
+            at = reference.at + reference.size;
+        }
+        patched.append(out, at);
+        out = std::move(patched);
+    }
     ScanWork::add(n);
-    if (!knownValid && !text::isASCII(out) && !text::isValidUtf8(out)) out = text::repairUtf8(out);
+    if (!sanitized && !text::isASCII(out) && !text::isValidUtf8(out)) out = text::repairUtf8(out);
     return result;
 }
 

@@ -4,7 +4,12 @@
 // in every place URLPlace gives the shield to judge: images, picture sources, media, backgrounds,
 // styles and style sheets), unwraps links that pass through known redirectors, strips tracking
 // query parameters, notes links through click trackers and links whose text names another site;
-// then adds the sender lookalike check. Holds no state and never touches the network.
+// then adds the sender lookalike check. Holds no state and never touches the network. A pixel is
+// whatever a browser would draw at a pixel or not at all, since loading it is all it does: a box
+// sized at a few pixels (sizes read as a browser reads them), one hidden by its attribute or its
+// style, one inside a hidden element (the walk carries what is open around each tag: see
+// HiddenElements), one a style sheet's rule for its class or id hides or shrinks, and a sheet's
+// address whose rule picks only such elements (StyleNames).
 // PrivacyShield's other functions come with this header: the tag and host scanners in
 // Trust/HTMLTagScanner.h, registrableDomain and sameSite in Trust/RegistrableDomain.h.
 #include <cstdint>
@@ -69,8 +74,9 @@ Result rewrite(std::string_view html);
 // (the src also as written).
 std::optional<TrackerHit> trackerHit(std::span<const Attribute> attributes);
 
-// The integer value of a width or height attribute ("1", " 1px "); nothing when missing or not
-// a whole number ("1.0", "100%").
+// A width or height attribute in whole pixels as a browser reads it: its leading number, the
+// fraction dropped ("1", " 1px ", "1.5", "1e0", "1 px" are 1); nothing when missing, without a
+// leading digit ("+1", "-1", "px") or a percentage ("100%").
 std::optional<std::int64_t> dimension(std::string_view name, std::span<const Attribute> attributes);
 
 // The link unwrapped from up to three redirectors and without tracking parameters, with what

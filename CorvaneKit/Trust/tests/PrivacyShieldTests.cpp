@@ -105,7 +105,7 @@ TEST(PrivacyShieldImages, PixelsAndKnownTrackers) {
         {R"(<img src="https://a.example.com/x.png" width="0">)", TrackerHit{Kind::pixel, "example.com"}},
         {R"(<img src="https://a.example.com/x.png" height=" 0 ">)", TrackerHit{Kind::pixel, "example.com"}},
         {R"(<img src="https://a.example.com/x.png" width="1px" height="2px">)", TrackerHit{Kind::pixel, "example.com"}},
-        {R"(<img src="https://a.example.com/x.png" width="1.0" height="1.0">)", std::nullopt},
+        {R"(<img src="https://a.example.com/x.png" width="4.0" height="4.0">)", std::nullopt},
         {R"(<img src="https://a.example.com/x.png" width="10" style="DISPLAY: None">)", TrackerHit{Kind::pixel, "example.com"}},
         {R"(<img src="https://a.example.com/x.png" style="width:1px; height:1px">)", TrackerHit{Kind::pixel, "example.com"}},
         {R"(<img src="https://a.example.com/x.png" style="opacity:0.5">)", std::nullopt},
@@ -125,9 +125,102 @@ TEST(PrivacyShieldImages, PixelsAndKnownTrackers) {
     };
     for (const auto& c : cases) EXPECT_EQ(PrivacyShield::trackerHit(imageAttributes(c.tag)), c.expected) << c.tag;
 
-    EXPECT_EQ(PrivacyShield::dimension("width", imageAttributes(R"(<img width=" +3px ">)")), 3);
-    EXPECT_EQ(PrivacyShield::dimension("width", imageAttributes(R"(<img width="100%">)")), std::nullopt);
     EXPECT_EQ(PrivacyShield::dimension("height", imageAttributes(R"(<img width="1">)")), std::nullopt);
+}
+
+// Sizes as a browser reads them: white space skipped, the leading digits and their fraction, the
+// rest ignored; no leading digit, or a percentage, and the browser draws the image at its own size.
+TEST(PrivacyShieldImages, SizesAreReadAsABrowserReadsThem) {
+    struct Case {
+        std::string value;
+        std::optional<std::int64_t> width;
+    };
+    const std::vector<Case> cases = {
+        {"1", 1},     {" 1px ", 1},     {"1.0", 1},   {"1.5", 1},      {"1 px", 1},   {"1e0", 1},
+        {"\n\t2", 2}, {"3.99", 3},      {"0.5", 0},   {"1,5", 1},      {"&#49;", 1},  {"12abc", 12},
+        {"+3px", std::nullopt},         {"-1", std::nullopt},          {"px", std::nullopt},
+        {".5", std::nullopt},           {"100%", std::nullopt},        {"1.5%", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PrivacyShield::dimension("width", imageAttributes("<img width=\"" + c.value + "\">")), c.width)
+            << c.value;
+}
+
+// Every image a browser draws at a pixel or not at all goes, through the sanitiser and the shield
+// as a message takes them: sizes in any form a browser reads, the hidden attribute, a hidden
+// element around it (by its style, its attribute or a style sheet's rule), and a sheet's address
+// whose elements show nothing of it. What a browser does draw stays.
+TEST(PrivacyShieldImages, ImagesABrowserDrawsAtAPixelOrNotAtAllGo) {
+    const std::string p = "https://px.example/p.gif";
+    const std::string pixelSized = R"( width="1" height="1")";
+    const std::vector<std::string> pixels = {
+        "<img src=\"" + p + "\" hidden>",
+        "<img src=\"" + p + "\" width=\"1.0\" height=\"1.0\">",
+        "<img src=\"" + p + "\" width=\"1.5\" height=\"1.5\">",
+        "<img src=\"" + p + "\" width=\"1 px\" height=\"1 px\">",
+        "<img src=\"" + p + "\" width=\"1e0\" height=\"1e0\">",
+        "<div style=\"display:none\"><img src=\"" + p + "\"></div>",
+        "<div style=\"display: none\"><table><tr><td><p><img src=\"" + p + "\"></td></tr></table></div>",
+        "<div hidden><span><b><img src=\"" + p + "\"></b></span></div>",
+        "<div style=\"visibility:hidden\"><span><img src=\"" + p + "\"></span></div>",
+        "<div style=\"opacity:0\"><img src=\"" + p + "\"></div>",
+        "<table style=\"display:none\"><tr><td><img src=\"" + p + "\"></td></tr></table>",
+        "<style>.h{display:none}</style><div class=\"a h\"><img src=\"" + p + "\"></div>",
+        "<style><!--\n.h { display: none }\n--></style><div class=\"h\"><img src=\"" + p + "\"></div>",
+        "<style>#h{visibility:hidden}</style><div id=\"h\"><img src=\"" + p + "\"></div>",
+        "<style>.s{width:1px;height:1px}</style><img class=\"s\" src=\"" + p + "\">",
+        "<style>.t{background:url(" + p + ")} .t{width:1px;height:1px}</style><div class=\"t\"></div>",
+        "<style>.t{background:url(" + p + ")}</style><div class=\"t\" style=\"width:1px;height:1px\"></div>",
+        "<style>.t{background:url(" + p + ")}</style><div hidden><div class=\"t\">x</div></div>",
+        "<style>.c::before{content:url(" + p + ")}</style><p class=\"c\" hidden>x</p>",
+        "<ul style=\"display:none\"><li style=\"list-style-image:url(" + p + ")\">x</li></ul>",
+        "<div style=\"display:none\"><td background=\"" + p + "\">x</td></div>",
+        "<div style=\"display:none\"><video poster=\"" + p + "\"" + pixelSized + "></video></div>",
+        "<b style=\"display:none\"><div></b><img src=\"" + p + "\"></div>",
+    };
+    const auto protectedBody = [](const std::string& html) {
+        ParsedMessage message;
+        message.htmlBody = html;
+        return PrivacyShield::protect(message, {});
+    };
+    for (const auto& html : pixels) {
+        const auto shielded = protectedBody(html);
+        ASSERT_TRUE(shielded);
+        EXPECT_FALSE(contains(shielded->html, "px.example")) << html << "\n-> " << shielded->html;
+        EXPECT_EQ(shielded->report.trackers, (std::vector<TrackerHit>{{Kind::pixel, "px.example"}})) << html;
+    }
+
+    const std::string shown = "https://cdn.example/a.png";
+    const std::vector<std::string> drawn = {
+        "<img src=\"" + shown + "\" width=\"1\">",
+        "<img src=\"" + shown + "\" width=\"4.5\" height=\"4.5\">",
+        "<img src=\"" + shown + "\" width=\"+1\" height=\"+1\">",
+        "<span style=\"display:none\"></span><img src=\"" + shown + "\">",
+        "<div style=\"display:none\"><span></div><img src=\"" + shown + "\">",
+        "<p style=\"display:none\">preview<p><img src=\"" + shown + "\">",
+        "<ul><li hidden>a<li><img src=\"" + shown + "\"></ul>",
+        "<table style=\"display:none\"><img src=\"" + shown + "\"><tr><td>x</td></tr></table>",
+        "<div style=\"visibility:hidden\"><img style=\"visibility:visible\" src=\"" + shown + "\"></div>",
+        "<b style=\"display:none\">x</b><div><img src=\"" + shown + "\"></div>",
+        "<style>.m{display:none}@media (max-width:600px){.m{display:block!important}}</style>"
+        "<div class=\"m\"><img src=\"" + shown + "\"></div>",
+        "<b style=\"display:none\"><div>x</b>y</div><img src=\"" + shown + "\">",
+        "<style>.m{display:none}@media (max-width:600px){td[class=\"m\"]{display:block!important}}</style>"
+        "<table><tr><td class=\"m\"><img src=\"" + shown + "\"></td></tr></table>",
+        "<style>[class=m]{display:none}</style><div class=\"m n\"><img src=\"" + shown + "\"></div>",
+        "<style>.h .x{display:none}</style><div class=\"x\"><img src=\"" + shown + "\"></div>",
+        "<style>.t{background:url(" + shown + ")}</style><div class=\"t\"" + pixelSized +
+            " style=\"width:1px;height:1px\"></div><div class=\"t\">x</div>",
+        "<style>.c::before{content:url(" + shown + ")}</style><p class=\"c\" style=\"width:1px;height:1px\">x</p>",
+        "<style>.u{background:url(" + shown + ")}</style><p>x</p>",
+    };
+    for (const auto& html : drawn) {
+        const auto shielded = protectedBody(html);
+        ASSERT_TRUE(shielded);
+        EXPECT_TRUE(contains(shielded->html, shown)) << html << "\n-> " << shielded->html;
+        EXPECT_TRUE(shielded->report.trackers.empty()) << html;
+    }
 }
 
 // Image addresses in the forms a browser still loads: read as the browser reads them, from every
@@ -472,6 +565,11 @@ TEST(PrivacyShieldLinear, CraftedDocumentsCostWorkInProportionToTheirSize) {
         "<video width=1 height=1><source src=\"https://cdn.example.com/v.mp4\"><track src=x>",
         "<style>.a{width:1px;height:1px;background:url(https://cdn.example.com/a.png)}{",  // rules in rules
         "<p style=\"background:image-set('https://cdn.example.com/a.png' 1x\">",
+        "<div style=\"display:none\"><span><li><td>",          // elements that never close
+        "<i><div><b></i>",                                      // end tags that close nothing
+        "<table><div><tr><td><p>",
+        "<style>.t{background:url(https://cdn.example.com/a.png)}</style><div class=t>",
+        "<style>.t{url(https://cdn.example.com/a.png) ",        // addresses in one declaration without a name
     };
     for (const auto& unit : units) {
         const std::size_t small = workFor(unit, 20000);

@@ -1,7 +1,7 @@
 // The reader in the real app against the harness's Dovecot, with the real web engine: hostile HTML
 // shows with nothing run and nothing fetched (the test's own HTTP server on loopback counts every
-// request), "Load Images" fetches exactly the message's images, and a deceptive link reaches the
-// browser only after its warning.
+// request), "Load Images" fetches exactly the message's images and none of its pixels, and a
+// deceptive link reaches the browser only after its warning.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -11,10 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -22,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include <QBuffer>
+#include <QColor>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QImage>
@@ -32,6 +36,7 @@
 #include "Accounts/AccountStore.h"
 #include "ServerAccount.h"
 #include "Support/Uuid.h"
+#include "Trust/PrivacyShield.h"
 #include "mailserver/MailServerEnv.h"
 #include "viewtest/ViewTestSession.h"
 #include "AppMappings.h"
@@ -279,10 +284,23 @@ TEST(ReaderWeb, HostileHTMLRunsNothingAndLoadsNothingUntilImagesAreAllowed) {
     for (const auto& c : cases)
         ASSERT_EQ(app.mailbox.append(std::string("Hostile ") + c.name + " " + tag, "text/html; charset=utf-8", c.html), "");
     const auto imagesSubject = "Pictures " + tag;
+    // Between the two images, every form of an image a browser draws at a pixel or not at all,
+    // and what a page fetches besides images: none of them reaches the server.
+    const std::string pixels =
+        "<img src=\"" + h + "/hidden.gif\" hidden><img src=\"" + h + "/fraction.gif\" width=\"1.0\" height=\"1.0\">"
+        "<img src=\"" + h + "/half.gif\" width=\"1.5\" height=\"1.5\"><img src=\"" + h + "/spaced.gif\" width=\"1 px\" "
+        "height=\"1 px\"><img src=\"" + h + "/exponent.gif\" width=\"1e0\" height=\"1e0\"><div style=\"display:none\"><img "
+        "src=\"" + h + "/hidden-parent.gif\"></div><style><!-- .pc { display: none } --></style><div class=\"pc\"><img src=\"" +
+        h + "/commented-rule.gif\"></div><style>.bg{background:url(" + h + "/other-rule.gif)} .bg{width:1px;height:1px}"
+        ".bs{background:url(" + h + "/own-style.gif)} .cu::before{content:url(" + h + "/content.gif)}"
+        "@font-face{font-family:Px;src:url(" + h + "/font.woff)}</style><div class=\"bg\"></div><div class=\"bs\" "
+        "style=\"width:1px;height:1px\"></div><p class=\"cu\" hidden>x</p><ul style=\"display:none\"><li "
+        "style=\"list-style-image:url(" + h + "/list.gif)\">x</li></ul><p style=\"font-family:Px\">Font</p>";
     ASSERT_EQ(app.mailbox.append(imagesSubject, "text/html; charset=utf-8",
-                                 "<p>Our new shop</p><img src=\"" + h + "/allowed-1.png\" width=\"120\" height=\"60\">"
-                                 "<img src=\"" + h + "/allowed-2.png\" width=\"120\" height=\"60\"><script src=\"" + h +
-                                 "/never-script.js\"></script><iframe src=\"" + h + "/never-frame\"></iframe>"),
+                                 "<html manifest=\"" + h + "/manifest\"><body><p>Our new shop</p><img src=\"" + h +
+                                 "/allowed-1.png\" width=\"120\" height=\"60\">" + pixels + "<img src=\"" + h +
+                                 "/allowed-2.png\" width=\"120\" height=\"60\"><script src=\"" + h +
+                                 "/never-script.js\"></script><iframe src=\"" + h + "/never-frame\"></iframe></body></html>"),
               "");
 
     const auto failed = app.start();
@@ -316,6 +334,77 @@ TEST(ReaderWeb, HostileHTMLRunsNothingAndLoadsNothingUntilImagesAreAllowed) {
               (std::multiset<std::string>{"/allowed-1.png", "/allowed-2.png"}));
     // Nothing was opened along the way (no navigation, no pop-up).
     EXPECT_EQ(app.session.openedUrls(), std::vector<std::string>());
+}
+
+// The sizes of images as the reader's web engine draws them, against the shield's reading of the
+// same width and height attributes: each form sizes a picture of its own colour, and the window's
+// grab tells the area drawn in it. A size the shield reads as nothing leaves the picture at its
+// own size (or, for a percentage, at a share of its box); one it reads as n pixels draws it at n
+// (a fraction below one pixel either way).
+TEST(ReaderWeb, TheWebEngineDrawsImagesAtTheSizesTheShieldReads) {
+    const auto env = MailServerEnv::load();
+    ReaderApp app(env, "reader-sizes");
+    ASSERT_EQ(app.mailbox.create(), "");
+    // Leading white space, digits, a fraction and what may follow them, in the forms mail uses
+    // and the forms a browser must read past.
+    std::vector<std::string> forms = {"", " ", "\t", "\n", "px", "+3", "-2", ".5", "&#53;", "3,5", "007", "5.",
+                                      "0.4", "1e1", "12abc", "9%", "2.5%", "1 px", "1e0", "1.0", "1.5"};
+    for (const std::string lead : {"", " ", "\n "})
+        for (const std::string number : {"1", "3", "4", "12"})
+            for (const std::string rest : {"", ".75", "px", " px", "e2", ".5px", "x9"}) forms.push_back(lead + number + rest);
+    constexpr int kNatural = 20;
+    constexpr int kReference = 16;
+    const auto colourOf = [](std::size_t k) { return QColor(17 + int(k) * 2, 240 - int(k), 61 + int(k * 37 % 150)); };
+    const auto picture = [](const QColor& colour) {
+        QImage image(kNatural, kNatural, QImage::Format_RGB32);
+        image.fill(colour);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return "data:image/png;base64," + png.toBase64().toStdString();
+    };
+    const auto cell = [](const std::string& source, const std::string& size) {
+        return "<span style=\"display:inline-block;width:24px;height:24px;margin:1px;vertical-align:top\"><img src=\"" +
+               source + "\" width=\"" + size + "\" height=\"" + size + "\" style=\"vertical-align:top\"></span>";
+    };
+    const QColor referenceColour(3, 252, 129);
+    std::string html = "<div style=\"background:#ffffff\">" + cell(picture(referenceColour), std::to_string(kReference));
+    for (std::size_t k = 0; k < forms.size(); ++k) html += cell(picture(colourOf(k)), forms[k]);
+    html += "</div>";
+    const auto subject = "Sizes " + Uuid::random().string().substr(0, 6);
+    ASSERT_EQ(app.mailbox.append(subject, "text/html; charset=utf-8", html), "");
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    ASSERT_TRUE(app.open(subject)) << app.session.logFile();
+
+    // The area of each colour once the page has drawn its pictures.
+    std::map<QRgb, int> areas;
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        const QImage grab(QString::fromStdString(app.session.grab("sizes").string()));
+        areas.clear();
+        for (int y = 0; y < grab.height(); ++y)
+            for (int x = 0; x < grab.width(); ++x) ++areas[grab.pixel(x, y) | 0xff000000u];
+        return areas[referenceColour.rgb()] > 0;
+    })) << app.session.logFile();
+    // The page's zoom, from the picture drawn at a known size.
+    const double scale = std::sqrt(double(areas[referenceColour.rgb()])) / kReference;
+    ASSERT_GT(scale, 0.5);
+    for (std::size_t k = 0; k < forms.size(); ++k) {
+        SCOPED_TRACE("width and height \"" + forms[k] + "\"");
+        const double drawn = std::sqrt(double(areas[colourOf(k).rgb()])) / scale;
+        const auto read = PrivacyShield::dimension("width", PrivacyShield::Attribute::parse("<img width=\"" + forms[k] + "\">"));
+        if (forms[k].ends_with('%')) {
+            // A share of the box it stands in, which the shield leaves to the box.
+            EXPECT_EQ(read, std::nullopt);
+            EXPECT_LT(drawn, kNatural - 1.5);
+        } else if (!read) {
+            EXPECT_NEAR(drawn, kNatural, 1.5);
+        } else {
+            EXPECT_GT(drawn, double(*read) - 1.01);
+            EXPECT_LT(drawn, double(*read) + 1.01);
+        }
+    }
 }
 
 TEST(ReaderWeb, ADeceptiveLinkOpensOnlyAfterItsWarning) {
