@@ -51,7 +51,7 @@ std::optional<MailAddress> SubscriptionsPage::sender(const Subscription& entry) 
 }
 
 std::string SubscriptionsPage::blockTitle(const MailAddress& sender) {
-    return "Block " + (sender.name && !sender.name->empty() ? *sender.name : sender.email);
+    return "Block " + sender.shownName();
 }
 
 std::string SubscriptionsPage::detail(const Subscription& entry) {
