@@ -18,8 +18,6 @@ namespace corvane {
 namespace {
 
 constexpr auto tidyDelay = std::chrono::seconds(900);
-// The shortest Undo window of a tidy: as long as the toast stays.
-constexpr std::int64_t tidyUndoSeconds = 4;
 // A clearing that wakes a moment early still counts as due.
 constexpr auto clearTolerance = std::chrono::milliseconds(500);
 
@@ -155,7 +153,7 @@ void MailStore::tidyCode(const MessageSummary& message) {
     removeMessagesIn(
         *rows, {message}, [&title](const std::vector<MessageSummary>&) { return title; }, "archivebox", true, nullptr,
         [path](const MailboxRef&) -> std::optional<PendingRemoval::Operation> { return movingTo(path); },
-        tidyUndoSeconds);
+        TriageToast::shortestSeconds);
 }
 
 std::vector<std::string> MailStore::accountAddresses() const {
