@@ -13,10 +13,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "Kit/tests/QtTestApp.h"
 #include "Kit/tests/ThisProgram.h"
@@ -36,8 +36,9 @@ TEST(PrivateTestBusChild, QtsBusThenAPrivateOne) {
     EXPECT_FALSE(bus.address().empty());
 }
 
-std::vector<pid_t> childrenOfThisProcess() {
-    std::vector<pid_t> children;
+// This process's children, zombies included.
+std::set<pid_t> childrenOfThisProcess() {
+    std::set<pid_t> children;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         std::ifstream stat(entry.path() / "stat");
         std::string line;
@@ -48,29 +49,36 @@ std::vector<pid_t> childrenOfThisProcess() {
         std::istringstream rest(line.substr(close + 1));
         std::string state;
         pid_t parent = 0;
-        if (rest >> state >> parent && parent == ::getpid()) children.push_back(std::stoi(entry.path().filename()));
+        if (rest >> state >> parent && parent == ::getpid()) children.insert(std::stoi(entry.path().filename()));
     }
     return children;
 }
 
 TEST(PrivateTestBus, NothingOfTheProgramOutlivesItAfterItsTestsUsedQtsBusAndAPrivateOne) {
-    // What the program leaves behind comes to this process once the program has ended.
+    // What the program leaves behind comes to this process once the program has ended, beside what
+    // earlier tests here started themselves.
     ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const std::set<pid_t> earlier = childrenOfThisProcess();
+    const auto left = [&] {
+        std::set<pid_t> out;
+        for (const pid_t child : childrenOfThisProcess())
+            if (!earlier.contains(child) && ::waitpid(child, nullptr, WNOHANG) == 0) out.insert(child);
+        return out;
+    };
     const auto status =
         test::runThisProgram("PrivateTestBusChild.QtsBusThenAPrivateOne", kQtBusFirstSwitch, std::chrono::seconds(60));
     ASSERT_TRUE(status) << "the program did not end";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
     // The watcher ends the private bus and then itself; a guard against waiting for ever.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    pid_t left = 0;
-    while ((left = ::waitpid(-1, nullptr, WNOHANG)) >= 0 && std::chrono::steady_clock::now() < deadline)
-        if (left == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (left == -1) return;
-    const auto children = childrenOfThisProcess();
-    ADD_FAILURE() << "the program left " << children.size() << " process(es) running";
+    while (!left().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto running = left();
+    EXPECT_TRUE(running.empty()) << "the program left " << running.size() << " process(es) running";
     // Ended here, to leave nothing running after this test either.
-    for (const pid_t child : children) ::kill(child, SIGKILL);
-    while (::waitpid(-1, nullptr, 0) > 0) {
+    for (const pid_t child : running) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
     }
 }
 
