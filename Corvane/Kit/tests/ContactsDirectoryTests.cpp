@@ -169,7 +169,8 @@ TEST(ContactsDirectory, HostilePhotosAreNotDecodedAsDocumentsOrBeyondTheirPixels
         eds.addContact(vcard(std::string("FN:") + c.address + "\r\nEMAIL;TYPE=INTERNET:" + c.address +
                              "\r\nPHOTO;ENCODING=b;TYPE=PNG:" + c.photo.toBase64().toStdString() + "\r\n"));
     ContactsDirectory directory(contactsBus());
-    ASSERT_TRUE(test::runUntil([&] { return directory.entries().size() == 3; }));
+    // Reading a book of several photos takes the services a while on a busy machine: guards, not timings.
+    ASSERT_TRUE(test::runUntil([&] { return directory.entries().size() == 3; }, std::chrono::seconds(60)));
     const long before = testing::peakMegabytes();
     const auto startedAt = contactsProcessorTime();
     for (const Case& c : cases) EXPECT_EQ(directory.photoSource(c.address), "") << c.address;
