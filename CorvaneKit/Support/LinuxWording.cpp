@@ -82,13 +82,27 @@ struct KeyWords {
     std::string_view spoken;
 };
 constexpr std::array<KeyWords, 22> kKeys{{
-    {"\u2303", "Ctrl", "Control"},        {"\u2318", "Ctrl", "Control"},       {"\u2325", "Alt", "Alt"},
-    {"\u21E7", "Shift", "Shift"},         {"", "Super", "Super"},              {"\u232B", "Backspace", "Backspace"},
-    {"\u21A9", "Return", "Return"},       {"\u23CE", "Return", "Return"},      {"", "Enter", "Enter"},
-    {"\u2191", "Up", "Up Arrow"},         {"\u2193", "Down", "Down Arrow"},    {"\u2190", "Left", "Left Arrow"},
-    {"\u2192", "Right", "Right Arrow"},   {"\u2423", "Space", "Space"},        {" ", "Space", "Space"},
-    {"\u21E5", "Tab", "Tab"},             {"\u238B", "Escape", "Escape"},      {"", "Delete", "Delete"},
-    {"", "Home", "Home"},                 {"", "End", "End"},                  {"", "PgUp", "Page Up"},
+    {"\u2303", "Ctrl", "Control"},
+    {"\u2318", "Ctrl", "Control"},
+    {"\u2325", "Alt", "Alt"},
+    {"\u21E7", "Shift", "Shift"},
+    {"", "Super", "Super"},
+    {"\u232B", "Backspace", "Backspace"},
+    {"\u21A9", "Return", "Return"},
+    {"\u23CE", "Return", "Return"},
+    {"", "Enter", "Enter"},
+    {"\u2191", "Up", "Up Arrow"},
+    {"\u2193", "Down", "Down Arrow"},
+    {"\u2190", "Left", "Left Arrow"},
+    {"\u2192", "Right", "Right Arrow"},
+    {"\u2423", "Space", "Space"},
+    {" ", "Space", "Space"},
+    {"\u21E5", "Tab", "Tab"},
+    {"\u238B", "Escape", "Escape"},
+    {"", "Delete", "Delete"},
+    {"", "Home", "Home"},
+    {"", "End", "End"},
+    {"", "PgUp", "Page Up"},
     {"", "PgDown", "Page Down"},
 }};
 
@@ -111,7 +125,8 @@ std::string oneMenuKey(std::string_view glyphs) {
     if (alt) out += "Alt+";
     if (shift) out += "Shift+";
     for (const KeyWords& k : kKeys)
-        if (!k.glyph.empty() && !isModifierName(k.name) && glyphs == k.glyph) return out + std::string(k.name);
+        if (!k.glyph.empty() && !isModifierName(k.name) && glyphs == k.glyph)
+            return out + std::string(k.name);
     return out + std::string(glyphs);
 }
 

@@ -11,7 +11,7 @@ namespace corvane::AppModule {
 const void* load(const char* file, const char* entry);
 
 // Called with the module's file at every ask of load(), whether it is loaded already or not; none
-// at first. What asks for a module when shows this way also in a process that loaded it before.
+// at first. Tests see this way when a module is asked for, also in a process that loaded it before.
 using AskWatch = void (*)(const char* file);
 void watchAsks(AskWatch watch);
 

@@ -50,7 +50,8 @@ const std::string& contactsBusAddress() {
 }
 
 QDBusConnection contactsBus() {
-    return QDBusConnection::connectToBus(QString::fromStdString(contactsBusAddress()), QStringLiteral("contacts"));
+    return QDBusConnection::connectToBus(QString::fromStdString(contactsBusAddress()),
+                                         QStringLiteral("contacts"));
 }
 
 std::vector<ContactEntry> sorted(std::vector<ContactEntry> entries) {
@@ -143,8 +144,8 @@ TEST(ContactsDirectory, LoadsTheAddressBooksOnlyOnceAShownWindowHasPaintedItsFir
 std::chrono::milliseconds contactsProcessorTime() {
     timespec used{};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
-    return std::chrono::seconds(used.tv_sec) + std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                      std::chrono::nanoseconds(used.tv_nsec));
+    return std::chrono::seconds(used.tv_sec) +
+           std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::nanoseconds(used.tv_nsec));
 }
 
 // A "photo" is decoded as a picture by its own bytes, within a pixel bound: a PDF whose page draws
@@ -187,7 +188,8 @@ TEST(ContactsDirectory, WithoutTheServiceItSaysContactsArentAvailableAndStaysEmp
     test::qtApp();
     const test::PrivateTestBus bare;
     {
-        ContactsDirectory directory(QDBusConnection::connectToBus(QString::fromStdString(bare.address()), "bare"));
+        ContactsDirectory directory(
+            QDBusConnection::connectToBus(QString::fromStdString(bare.address()), "bare"));
         ASSERT_TRUE(test::runUntil([&] { return directory.status() != ContactsDirectory::Status::unknown; }));
         EXPECT_EQ(directory.unavailableText(), "Contacts aren't available on this computer.");
         EXPECT_EQ(directory.authorizationText(), "Not available");

@@ -29,9 +29,11 @@ constexpr const char* kQtBusFirstSwitch = "CORVANE_PRIVATE_TEST_BUS_CHILD";
 // Run only inside the program the test below starts: Qt's bus machinery first (a connection that
 // fails is enough to start it), then a private bus, whose watcher is forked from a process with it.
 TEST(PrivateTestBusChild, QtsBusThenAPrivateOne) {
-    if (std::getenv(kQtBusFirstSwitch) == nullptr) GTEST_SKIP() << "run by PrivateTestBus.NothingOfTheProgram";
+    if (std::getenv(kQtBusFirstSwitch) == nullptr)
+        GTEST_SKIP() << "run by PrivateTestBus.NothingOfTheProgram";
     test::qtApp();
-    EXPECT_FALSE(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), "none").isConnected());
+    EXPECT_FALSE(
+        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), "none").isConnected());
     const test::PrivateTestBus bus;
     EXPECT_FALSE(bus.address().empty());
 }
@@ -49,7 +51,8 @@ std::set<pid_t> childrenOfThisProcess() {
         std::istringstream rest(line.substr(close + 1));
         std::string state;
         pid_t parent = 0;
-        if (rest >> state >> parent && parent == ::getpid()) children.insert(std::stoi(entry.path().filename()));
+        if (rest >> state >> parent && parent == ::getpid())
+            children.insert(std::stoi(entry.path().filename()));
     }
     return children;
 }
@@ -65,8 +68,8 @@ TEST(PrivateTestBus, NothingOfTheProgramOutlivesItAfterItsTestsUsedQtsBusAndAPri
             if (!earlier.contains(child) && ::waitpid(child, nullptr, WNOHANG) == 0) out.insert(child);
         return out;
     };
-    const auto status =
-        test::runThisProgram("PrivateTestBusChild.QtsBusThenAPrivateOne", kQtBusFirstSwitch, std::chrono::seconds(60));
+    const auto status = test::runThisProgram("PrivateTestBusChild.QtsBusThenAPrivateOne", kQtBusFirstSwitch,
+                                             std::chrono::seconds(60));
     ASSERT_TRUE(status) << "the program did not end";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
     // The watcher ends the private bus and then itself; a guard against waiting for ever.

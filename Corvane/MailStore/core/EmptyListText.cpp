@@ -14,7 +14,8 @@ EmptyListText EmptyListText::derivedList(MailStore& store) {
                        "Nothing in your Inboxes matches this filter right now.", std::nullopt};
     if (const auto id = selection ? MailStore::smartMailboxID(*selection) : std::nullopt) {
         const auto& filters = store.organizer().layout.smartMailboxes;
-        if (std::any_of(filters.begin(), filters.end(), [&](const SmartMailbox& filter) { return filter.id == *id; }))
+        if (std::any_of(filters.begin(), filters.end(),
+                        [&](const SmartMailbox& filter) { return filter.id == *id; }))
             text.editFilter = id;
     }
     return text;

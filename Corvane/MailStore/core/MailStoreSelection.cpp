@@ -29,7 +29,7 @@ std::optional<UnifiedFolder> MailStore::unifiedFolder(const MailboxRef& ref) {
 }
 
 bool MailStore::isVirtualSource(const MailboxRef& ref) {
-    // The To Reply list and smart mailboxes; the unified inbox has its own loader.
+    // The Screener, Blocked, To Reply and smart mailbox lists; the unified inbox has its own loader.
     return ref == MailboxRef::screener() || ref == MailboxRef::blocked() || isVirtual(ref);
 }
 

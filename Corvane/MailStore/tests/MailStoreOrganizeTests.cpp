@@ -101,14 +101,15 @@ TEST_F(MailStoreOrganize, OnlyAWholeSmartMailboxReferenceIsAVirtualSource) {
         {MailStore::smartMailboxRef(id), true},
         {MailStore::toReply(), true},
         {MailboxRef::screener(), true},
-        {MailboxRef{MailboxRef::virtualAccountID(), "\x1F" "Filter:"}, false},
-        {MailboxRef{MailboxRef::virtualAccountID(), "\x1F" "Filter:not-a-filter"}, false},
+        {MailboxRef{MailboxRef::virtualAccountID(), "\037Filter:"}, false},
+        {MailboxRef{MailboxRef::virtualAccountID(), "\037Filter:not-a-filter"}, false},
         {MailboxRef{first.id, filterPath}, false},
         {MailboxRef::allInboxes(), false},
     };
     for (const auto& [ref, virtualSource] : cases) {
         EXPECT_EQ(MailStore::isVirtualSource(ref), virtualSource) << ref.path;
-        EXPECT_EQ(MailStore::smartMailboxID(ref).has_value(), ref == MailStore::smartMailboxRef(id)) << ref.path;
+        EXPECT_EQ(MailStore::smartMailboxID(ref).has_value(), ref == MailStore::smartMailboxRef(id))
+            << ref.path;
     }
 }
 

@@ -73,8 +73,10 @@ TEST(MessageHeader, TheParsedListsWinOverTheSummaryOnceTheBodyIsIn) {
 // A cached record may hold a name that is empty or only white space: the header and the collapsed
 // row both show the address then, as for no name at all.
 TEST(MessageHeader, TheHeaderAndTheRowNameABlankNamedSenderByTheAddress) {
-    const std::pair<std::optional<std::string>, std::string> cases[] = {
-        {std::nullopt, "ann@example.test"}, {"", "ann@example.test"}, {" \t\n", "ann@example.test"}, {"Ann Lee", "Ann Lee"}};
+    const std::pair<std::optional<std::string>, std::string> cases[] = {{std::nullopt, "ann@example.test"},
+                                                                        {"", "ann@example.test"},
+                                                                        {" \t\n", "ann@example.test"},
+                                                                        {"Ann Lee", "Ann Lee"}};
     for (const auto& [name, shown] : cases) {
         MessageSummary summary;
         summary.mailbox = "INBOX";

@@ -249,7 +249,9 @@ std::optional<std::string> AccountForm::otherAccountWarning() const {
     return MicrosoftSignIn::otherAccountWarning(oauthTokens, signedInAs, email);
 }
 
-std::string AccountForm::signInUnavailableExplanation() const { return MicrosoftSignIn::signInUnavailableExplanation(presetID); }
+std::string AccountForm::signInUnavailableExplanation() const {
+    return MicrosoftSignIn::signInUnavailableExplanation(presetID);
+}
 
 bool AccountForm::offersPasswordInstead() const { return !microsoftSignInAvailable() && presetID == "microsoft365"; }
 

@@ -177,8 +177,8 @@ std::optional<std::string> MicrosoftSignIn::accountInTokenAnswer(std::string_vie
 }
 
 std::optional<std::string> MicrosoftSignIn::otherAccountWarning(const std::optional<OAuthTokenSet>& tokens,
-                                                               const std::optional<std::string>& signedInAs,
-                                                               std::string_view typedAddress) {
+                                                                const std::optional<std::string>& signedInAs,
+                                                                std::string_view typedAddress) {
     if (!tokens || !signedInAs) return std::nullopt;
     const std::string_view typed = text::trimSpacesAndTabs(typedAddress);
     const std::string_view used = text::trimSpacesAndTabs(*signedInAs);
@@ -193,10 +193,10 @@ std::optional<std::string> MicrosoftSignIn::otherAccountWarning(const std::optio
 
 std::string MicrosoftSignIn::signInUnavailableExplanation(std::string_view presetID) {
     if (presetID == "microsoft365")
-        return "Some organisations still allow a password for mail apps; ask your administrator, or try an app "
-               "password.";
-    return "Outlook.com, Hotmail and Live accounts no longer accept passwords for mail apps (Microsoft switched them "
-           "off in September 2024), so they can't be added with this build.";
+        return "Some organisations still allow a password for mail apps; ask your administrator, or try an "
+               "app password.";
+    return "Outlook.com, Hotmail and Live accounts no longer accept passwords for mail apps (Microsoft "
+           "switched them off in September 2024), so they can't be added with this build.";
 }
 
 asio::awaitable<MicrosoftSignIn::Result> MicrosoftSignIn::run(std::optional<std::string> loginHint) {

@@ -485,7 +485,9 @@ std::optional<std::string> SetupWizard::otherAccountWarning() const {
     return MicrosoftSignIn::otherAccountWarning(oauthTokens, signedInAs, email);
 }
 
-std::string SetupWizard::signInUnavailableExplanation() const { return MicrosoftSignIn::signInUnavailableExplanation(presetID); }
+std::string SetupWizard::signInUnavailableExplanation() const {
+    return MicrosoftSignIn::signInUnavailableExplanation(presetID);
+}
 
 bool SetupWizard::showsSummary() const { return !showServers && preset().has_value(); }
 

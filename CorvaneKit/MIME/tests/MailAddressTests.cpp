@@ -43,10 +43,14 @@ TEST(MailAddress, ShownNameIsTheNameUnlessItIsAbsentOrBlank) {
         return address;
     };
     const std::pair<std::optional<std::string>, std::string> cases[] = {
-        {std::nullopt, "ann@example.test"}, {"", "ann@example.test"},        {" \t\r\n", "ann@example.test"},
-        {"Ann Lee", "Ann Lee"},             {" Ann ", " Ann "},
+        {std::nullopt, "ann@example.test"},
+        {"", "ann@example.test"},
+        {" \t\r\n", "ann@example.test"},
+        {"Ann Lee", "Ann Lee"},
+        {" Ann ", " Ann "},
     };
-    for (const auto& [name, shown] : cases) EXPECT_EQ(stored(name).shownName(), shown) << name.value_or("none");
+    for (const auto& [name, shown] : cases)
+        EXPECT_EQ(stored(name).shownName(), shown) << name.value_or("none");
 }
 
 TEST(MailAddress, HeaderFormParsesBackToTheSameValue) {

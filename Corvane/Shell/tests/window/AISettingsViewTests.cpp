@@ -108,7 +108,8 @@ TEST_P(AISettingsView, ALocalModelServerIsChosenAndCheckedAndAIAppsGetTheirSetup
     // The tool switches sit in a group that the keyboard opens: Tab reaches its button, Space opens
     // it and closes it again. The group may lie below the fold, so what is shown is asked directly.
     const auto shown = [&](const std::string& name, const std::string& property) {
-        return session.request({{"cmd", "property"}, {"window", window}, {"objectName", name}, {"name", property}});
+        return session.request(
+            {{"cmd", "property"}, {"window", window}, {"objectName", name}, {"name", property}});
     };
     const std::string tool = "aiAppsTool_search_messages";
     EXPECT_FALSE(shown(tool, "checked").value("ok", false));
