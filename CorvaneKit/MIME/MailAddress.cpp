@@ -175,6 +175,10 @@ std::string MailAddress::displayString() const {
     return *name + " <" + email + ">";
 }
 
+std::string MailAddress::shownName() const {
+    return name && !text::trimWhitespaceAndNewlines(*name).empty() ? *name : email;
+}
+
 std::string MailAddress::recipientText() const {
     if (!name || name->empty()) return email;
     if (name->find_first_of(",;\"<>@()") == std::string::npos) return *name + " <" + email + ">";

@@ -32,6 +32,9 @@ struct MailAddress {
     std::string domain() const;
     // "Name <address>" or the bare address, for display only (no quoting or encoding).
     std::string displayString() const;
+    // What one name for this mailbox says: the display name, or the address when the name is
+    // absent or holds only white space (a decoded record may carry such a name).
+    std::string shownName() const;
     // The form a recipient field takes and reads back as this one address: the bare address, or
     // "Name <address>", with the name in double quotes (its own double quotes as apostrophes)
     // when it holds any of , ; " < > @ ( ).

@@ -65,10 +65,7 @@ ReplyBuilder::Draft ReplyBuilder::reply(const ParsedMessage& message, bool all,
     draft.subject = prefixedSubject(message.subject, "Re:");
 
     std::string name = "someone";
-    if (!message.from.empty()) {
-        const MailAddress& sender = message.from.front();
-        name = sender.name && !sender.name->empty() ? *sender.name : sender.email;
-    }
+    if (!message.from.empty()) name = message.from.front().shownName();
     draft.body =
         "\n\nOn " + attributionDate(message.date) + ", " + name + " wrote:\n" + quote(message.plainText());
 

@@ -875,8 +875,7 @@ private:
     static std::string nameOf(const MessageThread& thread) {
         const MessageSummary& latest = thread.messages.back();
         if (latest.from.empty()) return "(no sender)";
-        const MailAddress& first = latest.from.front();
-        return first.name && !first.name->empty() ? *first.name : first.email;
+        return latest.from.front().shownName();
     }
 
     const ListDigest& digest_;

@@ -74,30 +74,47 @@ constexpr std::array<std::string_view, 17> reservedKeys{
 
 constexpr std::string_view kEllipsis = "\u2026";
 
-// The keys as this desktop names them (the names menu keys are written in) and the word read
-// for each.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 19> kKeyNames{{
-    {"Ctrl", "Control"}, {"Alt", "Alt"},       {"Shift", "Shift"}, {"Super", "Super"},   {"Backspace", "Backspace"},
-    {"Return", "Return"}, {"Enter", "Enter"},  {"Up", "Up"},       {"Down", "Down"},     {"Left", "Left"},
-    {"Right", "Right"},  {"Space", "Space"},   {"Tab", "Tab"},     {"Escape", "Escape"}, {"Delete", "Delete"},
-    {"Home", "Home"},    {"End", "End"},       {"PgUp", "Page Up"}, {"PgDown", "Page Down"},
+// Every key as the product draws it (none for a key it never draws), as this desktop names it
+// (the names menu keys are written in), and the word read for it.
+struct KeyWords {
+    std::string_view glyph;
+    std::string_view name;
+    std::string_view spoken;
+};
+constexpr std::array<KeyWords, 22> kKeys{{
+    {"\u2303", "Ctrl", "Control"},
+    {"\u2318", "Ctrl", "Control"},
+    {"\u2325", "Alt", "Alt"},
+    {"\u21E7", "Shift", "Shift"},
+    {"", "Super", "Super"},
+    {"\u232B", "Backspace", "Backspace"},
+    {"\u21A9", "Return", "Return"},
+    {"\u23CE", "Return", "Return"},
+    {"", "Enter", "Enter"},
+    {"\u2191", "Up", "Up Arrow"},
+    {"\u2193", "Down", "Down Arrow"},
+    {"\u2190", "Left", "Left Arrow"},
+    {"\u2192", "Right", "Right Arrow"},
+    {"\u2423", "Space", "Space"},
+    {" ", "Space", "Space"},
+    {"\u21E5", "Tab", "Tab"},
+    {"\u238B", "Escape", "Escape"},
+    {"", "Delete", "Delete"},
+    {"", "Home", "Home"},
+    {"", "End", "End"},
+    {"", "PgUp", "Page Up"},
+    {"", "PgDown", "Page Down"},
 }};
+
+bool isModifierName(std::string_view name) { return name == "Ctrl" || name == "Alt" || name == "Shift"; }
 
 // One shortcut of glyphs, such as "⇧⌘R", as "Ctrl+Shift+R".
 std::string oneMenuKey(std::string_view glyphs) {
-    struct Glyph {
-        std::string_view glyph;
-        std::string_view name;
-    };
-    static constexpr std::array<Glyph, 4> modifiers{
-        {{"\u2303", "Ctrl"}, {"\u2325", "Alt"}, {"\u21E7", "Shift"}, {"\u2318", "Ctrl"}}};
-    static constexpr std::array<Glyph, 4> keys{
-        {{"\u232B", "Backspace"}, {"\u21A9", "Return"}, {"\u2193", "Down"}, {"\u2191", "Up"}}};
     bool ctrl = false, alt = false, shift = false;
     for (bool more = true; more;) {
         more = false;
-        for (const Glyph& m : modifiers) {
-            if (!glyphs.starts_with(m.glyph)) continue;
+        for (const KeyWords& m : kKeys) {
+            if (m.glyph.empty() || !isModifierName(m.name) || !glyphs.starts_with(m.glyph)) continue;
             glyphs.remove_prefix(m.glyph.size());
             (m.name == "Ctrl" ? ctrl : m.name == "Alt" ? alt : shift) = true;
             more = true;
@@ -107,8 +124,9 @@ std::string oneMenuKey(std::string_view glyphs) {
     if (ctrl) out += "Ctrl+";
     if (alt) out += "Alt+";
     if (shift) out += "Shift+";
-    for (const Glyph& k : keys)
-        if (glyphs == k.glyph) return out + std::string(k.name);
+    for (const KeyWords& k : kKeys)
+        if (!k.glyph.empty() && !isModifierName(k.name) && glyphs == k.glyph)
+            return out + std::string(k.name);
     return out + std::string(glyphs);
 }
 
@@ -135,8 +153,8 @@ std::string menuKeys(std::string_view glyphs) {
 }
 
 std::optional<std::string_view> spokenKeyName(std::string_view key) {
-    for (const auto& [name, spoken] : kKeyNames)
-        if (name == key) return spoken;
+    for (const KeyWords& k : kKeys)
+        if (k.name == key || (!k.glyph.empty() && k.glyph == key)) return k.spoken;
     return std::nullopt;
 }
 

@@ -47,9 +47,10 @@ std::string menuKeys(std::string_view glyphs);
 // to Control 9".
 std::string spokenKeys(std::string_view glyphs);
 
-// The word read for a key as this desktop names it: "Ctrl" reads "Control", "Backspace",
-// "Super" and the other key names as they are written; none for a text that names no key (a
-// letter, a digit, a sign). Every spoken key goes by it, keycaps' too.
+// The word read for a key, as this desktop names it or as the product draws it: "Ctrl" and "⌘"
+// read "Control", "Down" and "↓" "Down Arrow", "Backspace" and "⌫" "Backspace", "Super" and the
+// other key names as they are written; none for a text that names no key (a letter, a digit, a
+// sign). Every spoken key goes by it, keycaps' too.
 std::optional<std::string_view> spokenKeyName(std::string_view key);
 
 }  // namespace corvane::LinuxWording

@@ -82,14 +82,15 @@ PrefSection {
             model: aiApps.clients
             AIAppRow { client: modelData; Layout.fillWidth: true }
         }
-        AIAppsDisclosure {
+        DisclosureButton {
             id: permissions
             objectName: "aiAppsPermissions"
-            title: "Permissions"
-            Layout.fillWidth: true
+            Accessible.name: "Permissions"
+            onClicked: expanded = !expanded
+            Text { text: "Permissions"; font: Theme.font("body"); color: Theme.colors.ink }
         }
         ColumnLayout {
-            visible: permissions.open
+            visible: permissions.expanded
             spacing: 6
             Layout.fillWidth: true
             Layout.leftMargin: 14
@@ -121,14 +122,16 @@ PrefSection {
                 wrapMode: Text.Wrap; Layout.fillWidth: true
             }
         }
-        AIAppsDisclosure {
+        DisclosureButton {
             id: accountsGroup
+            objectName: "aiAppsAccounts"
             visible: aiApps.accounts.length > 0
-            title: "Accounts"
-            Layout.fillWidth: true
+            Accessible.name: "Accounts"
+            onClicked: expanded = !expanded
+            Text { text: "Accounts"; font: Theme.font("body"); color: Theme.colors.ink }
         }
         ColumnLayout {
-            visible: accountsGroup.visible && accountsGroup.open
+            visible: accountsGroup.visible && accountsGroup.expanded
             spacing: 6
             Layout.leftMargin: 14
             Repeater {

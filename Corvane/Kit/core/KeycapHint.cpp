@@ -1,8 +1,5 @@
 #include "Kit/core/KeycapHint.h"
 
-#include <array>
-#include <utility>
-
 #include "Support/CharacterWalk.h"
 #include "Support/LinuxWording.h"
 #include "Support/Text.h"
@@ -10,26 +7,6 @@
 namespace corvane {
 
 namespace {
-
-// The glyphs' words: Command is Ctrl here and Option is Alt. Keys written in this desktop's
-// names ("Ctrl", "Backspace") read as LinuxWording says.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 15> spokenGlyphs = {{
-    {"\u2318", "Control"},
-    {"\u21E7", "Shift"},
-    {"\u2325", "Alt"},
-    {"\u2303", "Control"},
-    {"\u21A9", "Return"},
-    {"\u23CE", "Return"},
-    {"\u232B", "Delete"},
-    {"\u238B", "Escape"},
-    {"\u21E5", "Tab"},
-    {"\u2191", "Up Arrow"},
-    {"\u2193", "Down Arrow"},
-    {"\u2190", "Left Arrow"},
-    {"\u2192", "Right Arrow"},
-    {" ", "Space"},
-    {"\u2423", "Space"},
-}};
 
 bool startsWithModifier(std::string_view text) {
     for (std::string_view glyph : {"\u2303", "\u2325", "\u21E7", "\u2318"})
@@ -47,9 +24,6 @@ bool startsWithModifierName(std::string_view text) {
 }  // namespace
 
 std::string KeycapHint::spokenName(std::string_view key) {
-    for (const auto& [text, spoken] : spokenGlyphs) {
-        if (text == key) return std::string(spoken);
-    }
     if (const auto named = LinuxWording::spokenKeyName(key)) return std::string(*named);
     return text::uppercased(key);
 }

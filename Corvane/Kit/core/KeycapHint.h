@@ -11,8 +11,8 @@ struct KeycapHint {
     static constexpr double minimumCapSize = 18;
     static constexpr double cornerRadius = 4;
 
-    // The word read for one key: "Control", "Shift", "Alt" ... for a glyph, a key name of this
-    // desktop as LinuxWording reads it ("Backspace", not "BACKSPACE"), else the key upper-cased.
+    // The word read for one key, a glyph or a key name of this desktop, as LinuxWording reads it
+    // ("Control" for "⌘", "Backspace", not "BACKSPACE"); else the key upper-cased.
     static std::string spokenName(std::string_view key);
     // The spoken names joined by a space for a chord, by " then " for a sequence.
     static std::string accessibilityLabel(std::span<const std::string> keys, bool isSequence);

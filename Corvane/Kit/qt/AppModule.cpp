@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -14,7 +15,16 @@
 
 namespace corvane::AppModule {
 
+namespace {
+
+std::atomic<AskWatch> askWatch{nullptr};
+
+}  // namespace
+
+void watchAsks(AskWatch watch) { askWatch = watch; }
+
 const void* load(const char* file, const char* entry) {
+    if (const AskWatch watch = askWatch.load()) watch(file);
     // One load per module, kept for the process's life: its tables and objects stay in use.
     static std::mutex lock;
     static std::map<std::string, const void*> loaded;

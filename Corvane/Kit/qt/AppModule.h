@@ -10,6 +10,11 @@ namespace corvane::AppModule {
 // loaded once and kept. Null, with a warning, when it can't be loaded.
 const void* load(const char* file, const char* entry);
 
+// Called with the module's file at every ask of load(), whether it is loaded already or not; none
+// at first. Tests see this way when a module is asked for, also in a process that loaded it before.
+using AskWatch = void (*)(const char* file);
+void watchAsks(AskWatch watch);
+
 template <typename Table>
 const Table* load(const char* file, const char* entry) {
     return static_cast<const Table*>(load(file, entry));

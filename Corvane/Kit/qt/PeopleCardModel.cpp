@@ -97,9 +97,10 @@ void PeopleCardModel::refresh() {
         if (const auto key = normalizedAddress(address))
             blocked = store.books().screenerBook.decision(*key) == ScreenerDecision(ScreenerDecision::blocked);
     }
+    const MailAddress person(summary.name, address);
     email_ = cardText(address);
-    title_ = summary.name && !summary.name->empty() ? cardText(*summary.name) : email_;
-    recipient_ = cardText(MailAddress(summary.name, address).recipientText());
+    title_ = cardText(person.shownName());
+    recipient_ = cardText(person.recipientText());
     statistics_.clear();
     if (summary.received + summary.sent >= 1) {
         statistics_.append(statisticsCell(QString::number(summary.received), QStringLiteral("from them")));

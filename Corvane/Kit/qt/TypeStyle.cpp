@@ -45,6 +45,14 @@ void TypeStyle::setScale(double scale) {
 
 double TypeStyle::lineHeight(const QFont& font, double spacing) { return QFontMetricsF(font).lineSpacing() + spacing; }
 
+void TypeStyle::spaceLines(QTextDocument& document, double spacing) {
+    QTextBlockFormat spaced;
+    spaced.setLineHeight(spacing, QTextBlockFormat::LineDistanceHeight);
+    QTextCursor all(&document);
+    all.select(QTextCursor::Document);
+    all.mergeBlockFormat(spaced);
+}
+
 void TypeStyle::apply() {
     const TypeToken* token = TypeToken::named(token_.toStdString());
     if (!token) return;
@@ -76,11 +84,7 @@ void TypeStyle::spaceParagraphs() {
     const bool readOnly = item_->property("readOnly").toBool();
     const bool undo = document->isUndoRedoEnabled();
     if (readOnly) document->setUndoRedoEnabled(false);
-    QTextBlockFormat spaced;
-    spaced.setLineHeight(spacing_, QTextBlockFormat::LineDistanceHeight);
-    QTextCursor all(document);
-    all.select(QTextCursor::Document);
-    all.mergeBlockFormat(spaced);
+    spaceLines(*document, spacing_);
     if (readOnly) document->setUndoRedoEnabled(undo);
     spacingParagraphs_ = false;
 }

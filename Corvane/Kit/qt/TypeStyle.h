@@ -11,6 +11,7 @@
 #include <QtQml/qqml.h>
 
 class QFont;
+class QTextDocument;
 
 namespace corvane {
 
@@ -33,6 +34,9 @@ public:
 
     // The height a Text gives each line in `font` with `spacing` between lines.
     static double lineHeight(const QFont& font, double spacing);
+    // `spacing` between the lines of every paragraph of `document`; a paragraph split later takes
+    // it along. An editable document keeps the change as a step to undo.
+    static void spaceLines(QTextDocument& document, double spacing);
 
 Q_SIGNALS:
     void changed();

@@ -102,7 +102,7 @@ TEST(KeycapHint, SpokenNamesChordsAndSequences) {
     };
     const Case cases[] = {{"\u2318", "Control"},  {"\u21E7", "Shift"},      {"\u2325", "Alt"}, {"Ctrl", "Control"},
                           {"\u2303", "Control"},  {"\u21A9", "Return"},     {"\u23CE", "Return"},
-                          {"\u232B", "Delete"},   {"\u238B", "Escape"},     {"\u21E5", "Tab"},
+                          {"\u232B", "Backspace"},   {"\u238B", "Escape"},     {"\u21E5", "Tab"},
                           {"\u2191", "Up Arrow"}, {"\u2193", "Down Arrow"}, {"\u2190", "Left Arrow"},
                           {"\u2192", "Right Arrow"}, {" ", "Space"},        {"\u2423", "Space"},
                           {"k", "K"},             {"Esc", "ESC"}};
@@ -124,9 +124,14 @@ TEST(KeycapHint, OneCapPerCharacterAndPaddingForWords) {
     EXPECT_EQ(KeycapHint::keysFromText("Ctrl++"), (std::vector<std::string>{"Ctrl", "+"}));
     EXPECT_EQ(KeycapHint::accessibilityLabel(KeycapHint::keysFromText("Ctrl+Shift+N"), false), "Control Shift N");
     // Keys the desktop's words rename read as those words, never in capitals, as a menu says them.
-    for (const std::string glyphs : {"\u2318\u232B", "\u21E7\u2318\u21A9", "\u21E7\u2193", "Super+Space", "Ctrl+PgDown"})
+    for (const std::string glyphs : {"\u2318\u232B", "\u21E7\u2318\u21A9", "\u21E7\u2193", "\u2318\u2190",
+                                     "\u2325\u2192", "\u2318\u238B", "Super+Space", "Ctrl+PgDown"})
         EXPECT_EQ(KeycapHint::accessibilityLabel(KeycapHint::keysFromText(glyphs), false), LinuxWording::spokenKeys(glyphs))
             << glyphs;
+    // An arrow reads as one, bare or in a chord, in a menu or on a cap.
+    for (const auto& [glyphs, spoken] : {std::pair{"\u2318\u2193", "Control Down Arrow"},
+                                         std::pair{"\u2318\u2190", "Control Left Arrow"}})
+        EXPECT_EQ(KeycapHint::accessibilityLabel(KeycapHint::keysFromText(glyphs), false), spoken) << glyphs;
     EXPECT_EQ(KeycapHint::keysFromText("gi"), (std::vector<std::string>{"g", "i"}));
     EXPECT_EQ(KeycapHint::keysFromText("\u21E5"), std::vector<std::string>{"\u21E5"});
     EXPECT_TRUE(KeycapHint::keysFromText("").empty());

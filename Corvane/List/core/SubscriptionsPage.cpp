@@ -50,9 +50,7 @@ std::optional<MailAddress> SubscriptionsPage::sender(const Subscription& entry) 
     return entry.latest.from.front();
 }
 
-std::string SubscriptionsPage::blockTitle(const MailAddress& sender) {
-    return "Block " + (sender.name && !sender.name->empty() ? *sender.name : sender.email);
-}
+std::string SubscriptionsPage::blockTitle(const MailAddress& sender) { return "Block " + sender.shownName(); }
 
 std::string SubscriptionsPage::detail(const Subscription& entry) {
     return entry.listID.value_or(entry.address);

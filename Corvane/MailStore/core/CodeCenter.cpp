@@ -36,8 +36,7 @@ constexpr auto sweepLag = std::chrono::milliseconds(250);
 
 std::string cardSender(const MessageSummary& message) {
     if (message.from.empty()) return {};
-    const MailAddress first = message.from.front();
-    return first.name && !first.name->empty() ? *first.name : first.email;
+    return message.from.front().shownName();
 }
 
 // 32 lower-case hexadecimal digits from the secure generator behind random UUIDs.

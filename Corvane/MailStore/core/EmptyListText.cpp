@@ -12,11 +12,10 @@ EmptyListText EmptyListText::derivedList(MailStore& store) {
                 "Questions and requests from people show up here until you reply.", std::nullopt};
     EmptyListText text{"line.3.horizontal.decrease.circle", "No Matching Mail",
                        "Nothing in your Inboxes matches this filter right now.", std::nullopt};
-    const std::string prefix = "\x1F" "Filter:";
-    if (selection && selection->accountID == MailboxRef::virtualAccountID() && selection->path.starts_with(prefix)) {
-        const auto id = Uuid::parse(std::string_view(selection->path).substr(prefix.size()));
+    if (const auto id = selection ? MailStore::smartMailboxID(*selection) : std::nullopt) {
         const auto& filters = store.organizer().layout.smartMailboxes;
-        if (id && std::any_of(filters.begin(), filters.end(), [&](const SmartMailbox& filter) { return filter.id == *id; }))
+        if (std::any_of(filters.begin(), filters.end(),
+                        [&](const SmartMailbox& filter) { return filter.id == *id; }))
             text.editFilter = id;
     }
     return text;

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "MailStore/core/MailStore.h"
+#include "MailStore/core/TriageToast.h"
 #include "MessageList/BulkPlan.h"
 #include "MessageRows/SenderGroup.h"
 #include "Store/MessageLibrary.h"
@@ -57,9 +58,6 @@ private:
     std::vector<bool> bits_;
     std::unordered_set<std::uint32_t> large_;
 };
-
-// The shortest Undo window of a removal nobody asked for: as long as the toast stays.
-constexpr std::int64_t unaskedUndoSeconds = 4;
 
 void sortNewestFirst(std::vector<MessageSummary>& messages) {
     std::stable_sort(messages.begin(), messages.end(), MessageSummary::newestFirst);
@@ -365,7 +363,7 @@ bool MailStore::startRemovals(std::vector<PendingRemoval> plan, const std::strin
     std::weak_ptr<MailStore> weak = weak_from_this();
     // Nobody asked for an unasked removal, so its Undo stays as long as its toast, also with Undo
     // Send off.
-    const std::int64_t undoWindow = std::max<std::int64_t>(undoSeconds_, unasked ? unaskedUndoSeconds : 0);
+    const std::int64_t undoWindow = std::max<std::int64_t>(undoSeconds_, unasked ? TriageToast::shortestSeconds : 0);
     if (!undoable || undoWindow <= 0) {
         StoreTask::spawn(env_.main, [weak, ids](TaskHandle) -> asio::awaitable<void> {
             auto committing = commitInOrder(weak, ids);

@@ -201,7 +201,7 @@ void MailStore::decideScreener(std::optional<ScreenerDecision> decision, const M
     changeScreener([&](ScreenerBook& book) { book.setDecision(decision, sender.email, now); });
     if (selectedMailbox_ && isVirtualSource(*selectedMailbox_)) rebuildMessages();
 
-    const std::string label = sender.name && !sender.name->empty() ? *sender.name : sender.email;
+    const std::string label = sender.shownName();
     std::weak_ptr<MailStore> weak = weak_from_this();
     // The undo takes back this sender's decision only (unless it was decided again since), so
     // what the helper or another action wrote meanwhile stays.

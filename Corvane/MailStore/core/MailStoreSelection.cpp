@@ -29,10 +29,8 @@ std::optional<UnifiedFolder> MailStore::unifiedFolder(const MailboxRef& ref) {
 }
 
 bool MailStore::isVirtualSource(const MailboxRef& ref) {
-    if (ref == MailboxRef::screener() || ref == MailboxRef::blocked()) return true;
-    // The To Reply list and smart mailboxes; the unified inbox has its own loader.
-    return ref.accountID == MailboxRef::virtualAccountID() &&
-           (ref == toReply() || ref.path.starts_with("\x1F" "Filter:"));
+    // The Screener, Blocked, To Reply and smart mailbox lists; the unified inbox has its own loader.
+    return ref == MailboxRef::screener() || ref == MailboxRef::blocked() || isVirtual(ref);
 }
 
 bool MailStore::isUnifiedInboxSelected() const { return selectedMailbox_ == MailboxRef::allInboxes(); }

@@ -21,7 +21,7 @@ ThreadDigestMessage digestEntry(const OpenMessage& message) {
     const std::vector<MailAddress> from =
         parsed.from.empty() ? message.summary.from.addresses() : parsed.from;
     std::string sender = "Someone";
-    if (!from.empty()) sender = from.front().name && !from.front().name->empty() ? *from.front().name : from.front().email;
+    if (!from.empty()) sender = from.front().shownName();
     return ThreadDigestMessage{std::move(sender), parsed.date.value_or(message.summary.date), parsed.plainText()};
 }
 

@@ -43,7 +43,7 @@ void MailStore::setTab(std::optional<InboxTab> tab, const MailAddress& sender, b
         for (auto& c : domain) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         label = "everyone at " + domain;
     } else {
-        label = sender.name && !sender.name->empty() ? *sender.name : sender.email;
+        label = sender.shownName();
     }
     std::weak_ptr<MailStore> weak = weak_from_this();
     const auto undo = [weak, senderKey, domainKey, touched, wholeDomain] {

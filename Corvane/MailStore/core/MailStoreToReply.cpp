@@ -153,7 +153,7 @@ void MailStore::skipToReply(const MailAddress& sender, bool wholeDomain) {
     if (wholeDomain)
         whom = "anyone at " + sender.domain();
     else
-        whom = sender.name && !sender.name->empty() ? *sender.name : sender.email;
+        whom = sender.shownName();
     showUndoToast("To Reply will skip mail from " + whom, "bubble.left.and.exclamationmark.bubble.right",
                   [weak = weak_from_this(), previous] {
                       if (auto self = weak.lock()) self->restoreReplyDismissals(previous);

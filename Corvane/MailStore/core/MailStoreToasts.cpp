@@ -1,5 +1,5 @@
 // The toast at the foot of the main window: one at a time, with an optional undo, gone after the
-// undo window (at least 4 s) unless a newer one replaced it.
+// undo window (at least TriageToast::shortestSeconds) unless a newer one replaced it.
 #include <algorithm>
 #include <chrono>
 
@@ -14,7 +14,7 @@ void MailStore::showUndoToast(std::string title, std::string symbol, std::functi
     notify(StoreGroup::requests);
     if (toastTask_) (*toastTask_)->cancel();
     std::weak_ptr<MailStore> weak = weak_from_this();
-    const auto seconds = std::max<std::int64_t>(undoSeconds_, 4);
+    const auto seconds = std::max(undoSeconds_, TriageToast::shortestSeconds);
     auto clock = env_.clock;
     toastTask_ = StoreTask::spawn(env_.main, [weak, id, seconds, clock](TaskHandle task) -> asio::awaitable<void> {
         auto sleep = task->sleep(*clock, std::chrono::seconds(seconds));

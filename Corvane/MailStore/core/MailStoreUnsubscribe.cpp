@@ -89,7 +89,7 @@ void MailStore::sendUnsubscribeMail(UnsubscribeRequest request, bool alsoBlock) 
     changeRequests([](StoreRequests& requests) { requests.unsubscribeRequest.reset(); });
 
     const MailAddress& sender = request.sender;
-    const std::string name = sender.name && !sender.name->empty() ? *sender.name : sender.email;
+    const std::string name = sender.shownName();
     if (alsoBlock) {
         const Date now = env_.clock->now();
         changeScreener([&](ScreenerBook& book) {

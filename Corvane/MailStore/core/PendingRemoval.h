@@ -17,7 +17,7 @@
 //   performToastUndo(): runs the toast's undo at most once; the toast loses its Undo the moment
 //       the server operation of its removals starts.
 //   prepareForQuit(done): commits every waiting removal at once, one after the other.
-// Timing: the toast stays max(undoSeconds, 4) s; the server operation starts after
+// Timing: the toast stays max(undoSeconds, TriageToast::shortestSeconds) s; the server operation starts after
 // max(1, undoSeconds) s, or at once when undoSeconds is 0 or the action can't be undone (the
 // toast then has no Undo). Keys are counted: two removals holding one message both have to end
 // before it shows again.

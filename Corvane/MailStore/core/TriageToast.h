@@ -1,6 +1,7 @@
 #pragma once
 // The toast the main window shows at its foot: a short text, a symbol and, when it can be undone,
 // an Undo button.
+#include <cstdint>
 #include <string>
 
 #include "Support/Uuid.h"
@@ -8,6 +9,10 @@
 namespace corvane {
 
 struct TriageToast {
+    // A toast stays at least this long, whatever the person's undo window, and so does the Undo
+    // of what nobody asked for (a tidy).
+    static constexpr std::int64_t shortestSeconds = 4;
+
     Uuid id;
     std::string text;
     std::string symbol;

@@ -511,7 +511,12 @@ TEST_F(MailStoreListState, ATabsBadgeCountsTheUnreadRowsTheTabShows) {
     const auto primary = counts.find(TabTarget::builtIn(InboxTab::primary));
     ASSERT_NE(primary, counts.end());
     EXPECT_EQ(primary->second, (ListRows::Count{2, 1}));
-    EXPECT_EQ(primary->second, store->computedRows().targetCounts.at(TabTarget::builtIn(InboxTab::primary)));
+    // The badge is what the tab shows once it is chosen: its rows, and those of them unread.
+    store->selectInboxTab(InboxTab::primary);
+    settle();
+    const ListRows& rows = store->listRows();
+    EXPECT_EQ(primary->second, (ListRows::Count{static_cast<std::int64_t>(rows.visibleCount()),
+                                                static_cast<std::int64_t>(rows.unreadCount())}));
 }
 
 }  // namespace

@@ -92,6 +92,27 @@ TEST_F(MailStoreOrganize, HidingOrDeletingTheShownFavouriteSelectsTheUnifiedInbo
     EXPECT_TRUE(layoutOnDisk()->smartMailboxes.empty());
 }
 
+// A smart mailbox's reference names a UUID: a path that only starts like one is no source of the
+// store's own, and neither is that path under a real account.
+TEST_F(MailStoreOrganize, OnlyAWholeSmartMailboxReferenceIsAVirtualSource) {
+    const Uuid id = Uuid::random();
+    const std::string filterPath = MailStore::smartMailboxRef(id).path;
+    const std::pair<MailboxRef, bool> cases[] = {
+        {MailStore::smartMailboxRef(id), true},
+        {MailStore::toReply(), true},
+        {MailboxRef::screener(), true},
+        {MailboxRef{MailboxRef::virtualAccountID(), "\037Filter:"}, false},
+        {MailboxRef{MailboxRef::virtualAccountID(), "\037Filter:not-a-filter"}, false},
+        {MailboxRef{first.id, filterPath}, false},
+        {MailboxRef::allInboxes(), false},
+    };
+    for (const auto& [ref, virtualSource] : cases) {
+        EXPECT_EQ(MailStore::isVirtualSource(ref), virtualSource) << ref.path;
+        EXPECT_EQ(MailStore::smartMailboxID(ref).has_value(), ref == MailStore::smartMailboxRef(id))
+            << ref.path;
+    }
+}
+
 TEST_F(MailStoreOrganize, APinFollowsItsRenamedFolderOnALaterTurn) {
     const FolderPin pin(Uuid::random(), first.id, "Projects/Old", "Old");
     store->organizer().layout.pins = {pin};

@@ -67,8 +67,7 @@ QString WindowAlerts::permanentMessage(const PermanentDeleteRequest& request) {
     text += QStringLiteral(" Deleting it removes it from the server for good; this can't be undone.\n\n“");
     text += isolated(subjectOrNone(request.message.subject)) + u'”';
     if (!request.message.from.empty()) {
-        const auto& sender = request.message.from.front();
-        const auto name = sender.name && !sender.name->empty() ? *sender.name : sender.email;
+        const auto name = request.message.from.front().shownName();
         if (!name.empty()) text += QStringLiteral(" from ") + isolated(QString::fromStdString(name));
     }
     const auto count = request.conversation.size();

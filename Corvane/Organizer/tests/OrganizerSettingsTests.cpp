@@ -24,6 +24,7 @@
 #include "Organizer/qt/OrganizerListsSettingsModel.h"
 #include "Organizer/qt/RuleEditorModel.h"
 #include "Organizer/qt/RulesSettingsModel.h"
+#include "Support/tests/ScratchFolder.h"
 
 namespace corvane {
 namespace {
@@ -188,14 +189,15 @@ TEST_F(OrganizerSettingsTest, TheActivityLogWritesItsDatesInThePersonsLocale) {
     StoreObject object(std::shared_ptr<MailStore>(std::shared_ptr<MailStore>{}, &store));
     store.organizer().rules.appendActivity(RuleActivity{Uuid::random(), Date{std::chrono::seconds(1798579800)},
                                                         {"Shop"}, "ann@example.test", "Hello", "Archived"});
-    // A person in Germany, in UTC; on a thread of its own, so that the time's formatter is made
-    // for that locale.
-    const char* before = std::getenv("LC_ALL");
-    const std::string kept = before ? before : "";
-    ::setenv("LC_ALL", "de_DE.UTF-8", 1);
+    // A person in the United States who has Germany's dates and times, in UTC: only the time
+    // category says German, and neither ICU's default nor the language does. On a thread of its
+    // own, so that the time's formatter is made for that locale.
+    const testing::ScopedEnv all("LC_ALL", std::nullopt);
+    const testing::ScopedEnv language("LANG", "en_US.UTF-8");
+    const testing::ScopedEnv times("LC_TIME", "de_DE.UTF-8");
     const icu::Locale defaultLocale = icu::Locale::getDefault();
     UErrorCode status = U_ZERO_ERROR;
-    icu::Locale::setDefault(icu::Locale("de_DE"), status);
+    icu::Locale::setDefault(icu::Locale("en_US"), status);
     std::unique_ptr<icu::TimeZone> defaultZone(icu::TimeZone::createDefault());
     icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone("UTC"));
     QString shown;
@@ -207,10 +209,6 @@ TEST_F(OrganizerSettingsTest, TheActivityLogWritesItsDatesInThePersonsLocale) {
     }).join();
     icu::TimeZone::adoptDefault(defaultZone.release());
     icu::Locale::setDefault(defaultLocale, status);
-    if (before)
-        ::setenv("LC_ALL", kept.c_str(), 1);
-    else
-        ::unsetenv("LC_ALL");
     EXPECT_EQ(shown.toStdString(), "29.12.2026, 21:30");
 }
 

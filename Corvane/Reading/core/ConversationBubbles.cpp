@@ -40,7 +40,7 @@ std::vector<ConversationBubbles::Bubble> ConversationBubbles::make(const std::ve
             bubble.sender = "(no sender)";
         } else {
             const auto& first = from.front();
-            bubble.sender = first.name && !first.name->empty() ? *first.name : first.email;
+            bubble.sender = first.shownName();
             bubble.isMine = own.contains(text::lowercased(first.email));
         }
         bubble.date = message.parsed && message.parsed->date ? *message.parsed->date : message.summary.date;

@@ -33,7 +33,7 @@ MessageHeader MessageHeader::make(const MessageSummary& summary, const ParsedMes
 std::string MessageHeader::senderName() const {
     const auto* first = firstSender();
     if (!first) return "(no sender)";
-    return first->name && !first->name->empty() ? *first->name : first->email;
+    return first->shownName();
 }
 
 std::string MessageHeader::avatarName() const { return firstSender() ? senderName() : "?"; }

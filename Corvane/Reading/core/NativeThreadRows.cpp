@@ -44,7 +44,7 @@ NativeThreadRows::Row NativeThreadRows::row(const OpenMessage& message) {
         out.sender = "(no sender)";
     } else {
         const auto& first = from.front();
-        out.sender = first.name && !first.name->empty() ? *first.name : first.email;
+        out.sender = first.shownName();
         out.senderEmail = first.email;
     }
     out.date = message.parsed && message.parsed->date ? *message.parsed->date : message.summary.date;

@@ -17,7 +17,7 @@ std::string UnsubscribeSheetText::host(const std::string& url) {
 
 UnsubscribeSheetText UnsubscribeSheetText::make(const UnsubscribeMethod& method, const MailAddress& sender) {
     UnsubscribeSheetText text;
-    text.title = "Unsubscribe from " + (sender.name && !sender.name->empty() ? *sender.name : sender.email) + "?";
+    text.title = "Unsubscribe from " + sender.shownName() + "?";
     text.explanation = method.explanation();
     std::visit(
         [&text](const auto& way) {

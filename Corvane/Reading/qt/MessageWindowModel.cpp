@@ -61,8 +61,7 @@ QString MessageWindowModel::subtitle() const {
     // The parsed message's senders once it is in, even when it names none.
     const auto& senders = open_->parsed ? open_->parsed->from : open_->summary.from;
     if (senders.empty()) return {};
-    const auto& first = senders.front();
-    return first.name && !first.name->empty() ? windowText(*first.name) : windowText(first.email);
+    return windowText(senders.front().shownName());
 }
 
 bool MessageWindowModel::flagged() const { return open_ && open_->summary.hasFlag(windowFlagged); }

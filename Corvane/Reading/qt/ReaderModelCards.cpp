@@ -270,7 +270,7 @@ std::optional<MailAddress> ReaderModel::screenerSubject() const {
 QString ReaderModel::screenerSender() const {
     const auto sender = screenerSubject();
     if (!sender) return {};
-    return cardText(sender->name && !sender->name->empty() ? *sender->name : sender->email);
+    return cardText(sender->shownName());
 }
 
 QString ReaderModel::screenerAddress() const {

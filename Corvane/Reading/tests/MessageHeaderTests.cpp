@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "MIME/ParsedMessage.h"
+#include "Reading/core/NativeThreadRows.h"
 #include "Reading/core/ReaderMessageActions.h"
 #include "Support/Uuid.h"
 
@@ -67,6 +68,23 @@ TEST(MessageHeader, TheParsedListsWinOverTheSummaryOnceTheBodyIsIn) {
     // A sender without a name shows the address in the name's place.
     parsed.from = {headerAddress(std::nullopt, "news@example.test")};
     EXPECT_EQ(MessageHeader::make(summary, &parsed).senderName(), "news@example.test");
+}
+
+// A cached record may hold a name that is empty or only white space: the header and the collapsed
+// row both show the address then, as for no name at all.
+TEST(MessageHeader, TheHeaderAndTheRowNameABlankNamedSenderByTheAddress) {
+    const std::pair<std::optional<std::string>, std::string> cases[] = {{std::nullopt, "ann@example.test"},
+                                                                        {"", "ann@example.test"},
+                                                                        {" \t\n", "ann@example.test"},
+                                                                        {"Ann Lee", "Ann Lee"}};
+    for (const auto& [name, shown] : cases) {
+        MessageSummary summary;
+        summary.mailbox = "INBOX";
+        summary.from = {headerAddress(name, "ann@example.test")};
+        EXPECT_EQ(MessageHeader::make(summary, nullptr).senderName(), shown) << name.value_or("none");
+        const OpenMessage message{summary, nullptr, false, std::nullopt, nullptr, nullptr};
+        EXPECT_EQ(NativeThreadRows::row(message).sender, shown) << name.value_or("none");
+    }
 }
 
 TEST(MessageHeader, DetailsShowCcAndReplyToOnlyWhenThereAreAnyAndTheMailboxWithItsAccount) {

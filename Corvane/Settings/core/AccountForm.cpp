@@ -246,16 +246,11 @@ bool AccountForm::signInStatusIsError() const {
 }
 
 std::optional<std::string> AccountForm::otherAccountWarning() const {
-    if (!oauthTokens) return std::nullopt;
-    return MicrosoftSignIn::otherAccountWarning(signedInAs, email);
+    return MicrosoftSignIn::otherAccountWarning(oauthTokens, signedInAs, email);
 }
 
 std::string AccountForm::signInUnavailableExplanation() const {
-    if (presetID == "microsoft365")
-        return "Some organisations still allow a password for mail apps; ask your administrator, or try an app "
-               "password.";
-    return "Outlook.com, Hotmail and Live accounts no longer accept passwords for mail apps (Microsoft switched them "
-           "off in September 2024), so they can't be added with this build.";
+    return MicrosoftSignIn::signInUnavailableExplanation(presetID);
 }
 
 bool AccountForm::offersPasswordInstead() const { return !microsoftSignInAvailable() && presetID == "microsoft365"; }

@@ -176,9 +176,10 @@ std::optional<std::string> MicrosoftSignIn::accountInTokenAnswer(std::string_vie
     return std::nullopt;
 }
 
-std::optional<std::string> MicrosoftSignIn::otherAccountWarning(const std::optional<std::string>& signedInAs,
-                                                               std::string_view typedAddress) {
-    if (!signedInAs) return std::nullopt;
+std::optional<std::string> MicrosoftSignIn::otherAccountWarning(const std::optional<OAuthTokenSet>& tokens,
+                                                                const std::optional<std::string>& signedInAs,
+                                                                std::string_view typedAddress) {
+    if (!tokens || !signedInAs) return std::nullopt;
     const std::string_view typed = text::trimSpacesAndTabs(typedAddress);
     const std::string_view used = text::trimSpacesAndTabs(*signedInAs);
     const bool same = typed.size() == used.size() &&
@@ -188,6 +189,14 @@ std::optional<std::string> MicrosoftSignIn::otherAccountWarning(const std::optio
     if (same || used.empty()) return std::nullopt;
     return "Microsoft signed you in as " + std::string(used) + ", not " + std::string(typed) +
            ". Sign in again with " + std::string(typed) + ", or change the address to the account you signed in with.";
+}
+
+std::string MicrosoftSignIn::signInUnavailableExplanation(std::string_view presetID) {
+    if (presetID == "microsoft365")
+        return "Some organisations still allow a password for mail apps; ask your administrator, or try an "
+               "app password.";
+    return "Outlook.com, Hotmail and Live accounts no longer accept passwords for mail apps (Microsoft "
+           "switched them off in September 2024), so they can't be added with this build.";
 }
 
 asio::awaitable<MicrosoftSignIn::Result> MicrosoftSignIn::run(std::optional<std::string> loginHint) {

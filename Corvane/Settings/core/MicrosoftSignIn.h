@@ -62,10 +62,13 @@ public:
     // comes straight from the token endpoint over TLS in answer to this app's own code, so it is
     // read without checking its signature; it only ever feeds a warning.
     static std::optional<std::string> accountInTokenAnswer(std::string_view body);
-    // The warning for a sign-in made with another account than the typed address; none when they
-    // match (letter case aside) or the account is unknown.
-    static std::optional<std::string> otherAccountWarning(const std::optional<std::string>& signedInAs,
+    // The warning for a sign-in made with another account than the typed address; none before a
+    // sign-in gave `tokens`, and none when they match (letter case aside) or the account is unknown.
+    static std::optional<std::string> otherAccountWarning(const std::optional<OAuthTokenSet>& tokens,
+                                                          const std::optional<std::string>& signedInAs,
                                                           std::string_view typedAddress);
+    // Why a build without Microsoft sign-in can't add the preset's account with a password.
+    static std::string signInUnavailableExplanation(std::string_view presetID);
 
 private:
     struct Listener;

@@ -482,16 +482,11 @@ std::optional<std::string> SetupWizard::signedInLine() const {
 }
 
 std::optional<std::string> SetupWizard::otherAccountWarning() const {
-    if (!oauthTokens) return std::nullopt;
-    return MicrosoftSignIn::otherAccountWarning(signedInAs, email);
+    return MicrosoftSignIn::otherAccountWarning(oauthTokens, signedInAs, email);
 }
 
 std::string SetupWizard::signInUnavailableExplanation() const {
-    if (presetID == "microsoft365")
-        return "Some organisations still allow a password for mail apps; ask your administrator, or try an app "
-               "password.";
-    return "Outlook.com, Hotmail and Live accounts no longer accept passwords for mail apps (Microsoft switched them "
-           "off in September 2024), so they can't be added with this build.";
+    return MicrosoftSignIn::signInUnavailableExplanation(presetID);
 }
 
 bool SetupWizard::showsSummary() const { return !showServers && preset().has_value(); }

@@ -53,7 +53,7 @@ ColumnLayout {
                     id: column
                     width: parent.width
                     spacing: 8
-                    SettingsDisclosure {
+                    DisclosureButton {
                         objectName: "accountNotificationLabel"
                         expanded: accountRow.expanded
                         Accessible.name: accountRow.modelData.email + ", " + accountRow.modelData.caption

@@ -21,7 +21,7 @@ PrefAnchor {
         spacing: 8
 
         // The disclosure's label.
-        SettingsDisclosure {
+        DisclosureButton {
             objectName: "profileNotificationLabel"
             expanded: notificationRow.expanded
             Accessible.name: notificationRow.row.displayName + ", " + notificationRow.row.caption

@@ -24,6 +24,7 @@
 #include "Compose/RichPlainText.h"
 #include "Compose/TemplateTrigger.h"
 #include "Kit/core/TypeToken.h"
+#include "Kit/qt/TypeStyle.h"
 #include "MIME/InlineImages.h"
 #include "Support/Text.h"
 #include "Writing/core/ComposeBodyBound.h"
@@ -124,16 +125,6 @@ void ComposeEditorController::load(ComposeFormat format, std::shared_ptr<const s
     if (changed) Q_EMIT formatChanged();
 }
 
-// The reading type's line spacing on every paragraph; a new paragraph takes it from the one it
-// splits. Done while loading, so it is no edit.
-void ComposeEditorController::spaceLines() {
-    QTextBlockFormat spaced;
-    spaced.setLineHeight(TypeToken::reading.lineSpacing(1), QTextBlockFormat::LineDistanceHeight);
-    QTextCursor all(document_);
-    all.select(QTextCursor::Document);
-    all.mergeBlockFormat(spaced);
-}
-
 void ComposeEditorController::loadBody(const Staged& content) {
     loading_ = true;
     pendingTyping_.reset();
@@ -174,7 +165,8 @@ void ComposeEditorController::loadBody(const Staged& content) {
         unshownTailDocument_.reset();
         document_->setPlainText(fromStd(split.shown));
     }
-    spaceLines();
+    // The reading type's line spacing; done while loading, so it is no edit.
+    TypeStyle::spaceLines(*document_, TypeToken::reading.lineSpacing(1));
     document_->clearUndoRedoStacks();
     observeViewport();
     loading_ = false;

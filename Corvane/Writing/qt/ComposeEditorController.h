@@ -235,7 +235,6 @@ private:
     };
 
     void loadBody(const Staged& content);
-    void spaceLines();
     void observeViewport();
     void contentsChanged(int position, int removed, int added);
     void afterInsertion(int position);

@@ -582,10 +582,8 @@ QString DockedReplyModel::targetChip() const {
     if (!target || target->id() != targetID_ || target->id() == mail->openMessage()->id()) return {};
     const auto& senders =
         target->parsed && !target->parsed->from.empty() ? target->parsed->from : target->summary.from;
-    const QString name = senders.empty() ? QStringLiteral("this")
-                         : senders.front().name && !senders.front().name->empty()
-                             ? QString::fromStdString(*senders.front().name)
-                             : QString::fromStdString(senders.front().email);
+    const QString name =
+        senders.empty() ? QStringLiteral("this") : QString::fromStdString(senders.front().shownName());
     const Date date = target->parsed && target->parsed->date ? *target->parsed->date : target->summary.date;
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(date.time_since_epoch()).count();
     const QString weekday =

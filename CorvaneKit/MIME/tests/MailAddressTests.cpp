@@ -34,6 +34,25 @@ TEST(MailAddress, HeaderForm) {
     EXPECT_EQ(bare("j@x").displayString(), "j@x");
 }
 
+TEST(MailAddress, ShownNameIsTheNameUnlessItIsAbsentOrBlank) {
+    // Decoded records keep their names as stored, so the blank ones are built by hand here.
+    const auto stored = [](std::optional<std::string> name) {
+        MailAddress address;
+        address.name = std::move(name);
+        address.email = "ann@example.test";
+        return address;
+    };
+    const std::pair<std::optional<std::string>, std::string> cases[] = {
+        {std::nullopt, "ann@example.test"},
+        {"", "ann@example.test"},
+        {" \t\r\n", "ann@example.test"},
+        {"Ann Lee", "Ann Lee"},
+        {" Ann ", " Ann "},
+    };
+    for (const auto& [name, shown] : cases)
+        EXPECT_EQ(stored(name).shownName(), shown) << name.value_or("none");
+}
+
 TEST(MailAddress, HeaderFormParsesBackToTheSameValue) {
     for (const auto& address : {named("a\\b\"c", "x@example.com"), named("Doe, John (Sales)", "j@x.org"),
                                 named("Zo\u00EB \u00C5berg \U0001F469\u200D\U0001F4BB", "z@x.org"),

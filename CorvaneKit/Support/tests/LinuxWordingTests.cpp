@@ -56,7 +56,9 @@ TEST(LinuxWording, MenuKeysSayCtrlAndAlt) {
         {"\u2325\u2318F", "Ctrl+Alt+F", "Control Alt F"},
         {"\u2318\u232B", "Ctrl+Backspace", "Control Backspace"},
         {"\u21E7\u2318\u21A9", "Ctrl+Shift+Return", "Control Shift Return"},
-        {"\u21E7\u2193", "Shift+Down", "Shift Down"},
+        {"\u21E7\u2193", "Shift+Down", "Shift Down Arrow"},
+        {"\u2318\u2190", "Ctrl+Left", "Control Left Arrow"},
+        {"\u2318\u238B", "Ctrl+Escape", "Control Escape"},
         {"\u2318/", "Ctrl+/", "Control /"},
         {"\u23181\u2026\u23189", "Ctrl+1\u2026Ctrl+9", "Control 1 to Control 9"},
         // Settled by the override table: the plain mapping would give Ctrl+A (select all), Ctrl+Shift+U

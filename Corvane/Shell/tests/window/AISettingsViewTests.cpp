@@ -1,6 +1,7 @@
 // The AI settings as a person uses them in the real app: the model section starts on the device,
 // a local model server is chosen, its address typed and checked against a server on loopback; the
-// AI apps section shows the copy-setup menu once access is on.
+// AI apps section shows the copy-setup menu once access is on, and its tool switches open from the
+// keyboard.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,6 +21,7 @@ namespace {
 using testing::AppDesktop;
 using testing::FakeModelServer;
 using testing::itemWithText;
+using testing::tabTo;
 using testing::texts;
 using testing::windowIndex;
 using viewtest::ViewTestSession;
@@ -102,6 +104,22 @@ TEST_P(AISettingsView, ALocalModelServerIsChosenAndCheckedAndAIAppsGetTheirSetup
         return texts(session, "aiAppsPasteHint") == std::vector<std::string>{"Paste into ~/.cursor/mcp.json, then restart the app."};
     }));
     EXPECT_FALSE(session.grab("ai-apps", window).empty());
+
+    // The tool switches sit in a group that the keyboard opens: Tab reaches its button, Space opens
+    // it and closes it again. The group may lie below the fold, so what is shown is asked directly.
+    const auto shown = [&](const std::string& name, const std::string& property) {
+        return session.request(
+            {{"cmd", "property"}, {"window", window}, {"objectName", name}, {"name", property}});
+    };
+    const std::string tool = "aiAppsTool_search_messages";
+    EXPECT_FALSE(shown(tool, "checked").value("ok", false));
+    ASSERT_TRUE(tabTo(session, window, "aiAppsPermissions")) << session.focused(window).type;
+    ASSERT_TRUE(session.key("Space", window));
+    ASSERT_TRUE(session.waitUntil([&] { return shown(tool, "checked").value("ok", false); }));
+    EXPECT_EQ(shown("aiAppsPermissions", "expanded").value("value", false), true);
+    EXPECT_TRUE(session.focused(window).in("aiAppsPermissions"));
+    ASSERT_TRUE(session.key("Space", window));
+    EXPECT_TRUE(session.waitUntil([&] { return !shown(tool, "checked").value("ok", false); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, AISettingsView, ::testing::Values("light", "dark"));

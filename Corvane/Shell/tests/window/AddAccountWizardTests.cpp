@@ -18,6 +18,7 @@ namespace corvane {
 namespace {
 
 using testing::AppDesktop;
+using testing::tabTo;
 using testing::texts;
 using testing::windowIndex;
 using viewtest::ViewTestSession;
@@ -121,16 +122,6 @@ TEST_P(AddAccountWizardView, GmailsAppPasswordPageOpensGooglesPagesForTheAddress
     ASSERT_TRUE(session.waitUntil([&] {
         return texts(session, "passwordHelp") == Texts{"That's 4 letters. Google app passwords have 16."};
     }));
-}
-
-// Tab until the focus is on the item of this name; false when a round of the window never gets
-// there.
-bool tabTo(ViewTestSession& session, int window, const std::string& name) {
-    for (int step = 0; step < 40; ++step) {
-        if (session.focused(window).in(name)) return true;
-        if (!session.key("Tab", window)) return false;
-    }
-    return false;
 }
 
 // Return presses the button that has the focus, as Space does, and runs the sheet's main action

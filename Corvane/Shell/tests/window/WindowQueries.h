@@ -1,7 +1,7 @@
 #pragma once
 // What the window tests ask the rig about the app's windows: a shown window by title, the texts
-// of the items of one name, an item by its text, the colour of an entry's label and a sidebar
-// row scrolled into view; and a window's light and dark grabs.
+// of the items of one name, an item by its text, the colour of an entry's label, the focus moved
+// by Tab and a sidebar row scrolled into view; and a window's light and dark grabs.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -65,6 +65,16 @@ inline std::vector<std::string> texts(viewtest::ViewTestSession& session, const 
     std::vector<std::string> out;
     for (const auto& item : session.itemsNamed(objectName)) out.push_back(item.text.value_or(""));
     return out;
+}
+
+// Tab until the focus is on the item of this name; false when a round of the window never gets
+// there.
+inline bool tabTo(viewtest::ViewTestSession& session, int window, const std::string& name) {
+    for (int step = 0; step < 40; ++step) {
+        if (session.focused(window).in(name)) return true;
+        if (!session.key("Tab", window)) return false;
+    }
+    return false;
 }
 
 // One turn of the wheel over the sidebar towards the named row; true once the row lies inside its

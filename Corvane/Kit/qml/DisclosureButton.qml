@@ -1,5 +1,5 @@
-// The label of a settings row that opens to show more (a disclosure group): one control for the
-// keyboard and a screen reader, named by what it shows (`Accessible.name`) and told as expanded or
+// The label of a group that opens to show more (a disclosure group): one control for the keyboard
+// and a screen reader, named by what it shows (`Accessible.name`) and told as expanded or
 // collapsed, with its chevron pointing down while `expanded`. A click, Space or Return opens or
 // closes it (`clicked`); its content follows the chevron in one row.
 import QtQuick
