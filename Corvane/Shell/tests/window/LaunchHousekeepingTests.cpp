@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 #include <nlohmann/json.hpp>
@@ -51,21 +53,38 @@ TEST(LaunchHousekeeping, TheMailCacheIsNarrowedToOwnerOnlyAndTaggedAsACache) {
     }));
 }
 
-// A link planted in place of one of the app's folders, in its data folder or its runtime folder,
-// leads none of the start's writes to where it points: not the widget snapshot, the outbox's
-// locks, the cache's tag, nor the notices the app keeps for the login session.
-TEST(LaunchHousekeeping, AStartWritesNothingThroughALinkInPlaceOfItsFolders) {
+// Each file and folder below the folder, with a file's contents.
+std::map<std::string, std::string> entriesBelow(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        entries[std::filesystem::relative(entry.path(), folder).string()] =
+            entry.is_regular_file() ? std::string(std::istreambuf_iterator<char>(in), {}) : "";
+    }
+    return entries;
+}
+
+// A link planted in place of one of the app's folders, in its data, config or runtime folder,
+// leads none of a run's writes to where it points: not the widget snapshot, the outbox's locks,
+// the cache's tag and store, the settings, nor the notices kept for the login session. What the
+// folder held is read through the link as before.
+TEST(LaunchHousekeeping, ARunWritesNothingThroughALinkInPlaceOfItsFolders) {
     ViewTestSession session(AppDesktop::options(ViewTestSession::Display::offscreen, "launch-planted-links"));
     (void)writeOneAccount(session);
     const auto data = session.dataHome() / "Corvane";
     const std::vector<std::filesystem::path> planted{data / "Shared", data / "Outbox", data / "Cache",
+                                                     session.configHome() / "Corvane",
                                                      session.runtimeDirectory() / "corvane",
                                                      session.runtimeDirectory() / "app.tandrel.corvane"};
     std::vector<std::filesystem::path> decoys;
+    std::vector<std::map<std::string, std::string>> before;
     for (const auto& folder : planted) {
-        decoys.push_back(session.home() / "decoys" / folder.filename());
-        std::filesystem::create_directories(decoys.back());
+        decoys.push_back(session.home() / "decoys" / std::to_string(decoys.size()));
+        std::filesystem::create_directories(folder);
+        std::filesystem::create_directories(decoys.back().parent_path());
+        std::filesystem::rename(folder, decoys.back());
         std::filesystem::create_directory_symlink(decoys.back(), folder);
+        before.push_back(entriesBelow(decoys.back()));
     }
 
     // The whole run: the start, the account in the sidebar (the store has loaded, the widgets'
@@ -77,12 +96,7 @@ TEST(LaunchHousekeeping, AStartWritesNothingThroughALinkInPlaceOfItsFolders) {
     (void)session.request({{"cmd", "quit"}});
     ASSERT_TRUE(session.waitUntil([&] { return desktop.exitStatus().has_value(); })) << session.logFile();
     EXPECT_EQ(desktop.exitStatus(), 0);
-    for (const auto& decoy : decoys) {
-        std::vector<std::string> found;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(decoy))
-            found.push_back(std::filesystem::relative(entry.path(), decoy).string());
-        EXPECT_EQ(found, std::vector<std::string>{}) << decoy;
-    }
+    for (std::size_t i = 0; i < planted.size(); ++i) EXPECT_EQ(entriesBelow(decoys[i]), before[i]) << planted[i];
 }
 
 // The views are compiled into the program: a first start, its cache folder empty, compiles none of
