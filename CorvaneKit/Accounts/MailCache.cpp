@@ -22,6 +22,7 @@
 
 #include "Accounts/AtRestProtection.h"
 #include "Platform/SecureFileSystem.h"
+#include "Support/AppFolders.h"
 #include "Support/AtomicFile.h"
 #include "Support/Strand.h"
 #include "Support/Text.h"
@@ -119,12 +120,18 @@ DirectoryHandle openBelow(const DirectoryHandle& from, std::initializer_list<std
     return current;
 }
 
-// The folder below the root that a write goes to, reached by openBelow. The root is the caller's
-// choice of place (a link there is followed, as listing does); it is made, or narrowed to 0700
-// where it is a folder.
+// The cache's root, reached as AppFolders::open reaches a folder: in the app's folders, not
+// through a link. Empty when it can't be opened.
+DirectoryHandle openCacheRoot(const fs::path& root) {
+    auto opened = AppFolders::open(root);
+    return opened ? DirectoryHandle(std::move(*opened)) : DirectoryHandle();
+}
+
+// The folder below the root that a write goes to, reached by openBelow. The root is made, or
+// narrowed to 0700 where it is a folder.
 DirectoryHandle writableCacheFolder(const fs::path& root, std::initializer_list<std::string_view> steps) {
     (void)SecureFileSystem::createPrivateDirectory(root);
-    const DirectoryHandle top(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const DirectoryHandle top = openCacheRoot(root);
     return openBelow(top, steps, MissingFolder::isMade);
 }
 
@@ -393,7 +400,7 @@ std::vector<CachedBody> MailCache::cachedBodies(const Uuid& account) const {
     std::vector<DirectoryHandle> folders;
     std::vector<std::string> mailboxes;
     std::vector<Listed> listed;
-    const DirectoryHandle root(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const DirectoryHandle root = openCacheRoot(root_);
     const DirectoryHandle top = openBelow(root, {account.string(), "bodies"});
     if (!top) return {};
     for (const std::string& folderName : top.entryNames()) {
@@ -447,7 +454,7 @@ std::vector<MessageSummary> MailCache::cachedSummaries(const Uuid& account, cons
 
 void MailCache::removeBodies(const std::vector<CachedBody>& bodies) const {
     // Each mailbox folder is opened once and its files removed by name within it.
-    const DirectoryHandle root(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const DirectoryHandle root = openCacheRoot(root_);
     std::map<std::pair<Uuid, std::string>, DirectoryHandle> folders;
     std::vector<int> folderOf(bodies.size(), -1);
     for (std::size_t i = 0; i < bodies.size(); ++i) {

@@ -14,6 +14,7 @@
 #include "Accounts/AccountStore.h"
 #include "Platform/Logger.h"
 #include "Platform/SecureFileSystem.h"
+#include "Support/AppFolders.h"
 
 namespace corvane {
 
@@ -32,10 +33,13 @@ int OwnerLock::attempt() {
     // A folder that cannot be made lets the open below fail on its own.
     (void)SecureFileSystem::createPrivateDirectory(url_.parent_path());
     // Read-only is enough for flock, so a lock file left read-only, or owned by another user (after
-    // a run under sudo) but readable, still works.
-    const int fd = ::open(url_.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+    // a run under sudo) but readable, still works. Neither the file nor a folder on the way to it
+    // is a followed link.
+    const auto folder = AppFolders::open(url_.parent_path());
+    const int fd = folder ? ::openat(folder->fd(), url_.filename().c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)
+                          : -1;
     if (fd < 0) {
-        const int error = errno;
+        const int error = folder ? errno : folder.error().value();
         // Polling would otherwise fail the same way for ever without a word.
         if (!reportedOpenFailure_) {
             reportedOpenFailure_ = true;

@@ -15,6 +15,7 @@
 
 #include "Platform/Logger.h"
 #include "Platform/SecureFileSystem.h"
+#include "Support/AppFolders.h"
 #include "Support/AtomicFile.h"
 #include "Support/FileContents.h"
 #include "Support/FreeFileName.h"
@@ -50,18 +51,22 @@ std::string backupName(const std::optional<fs::path>& backup) {
     return backup ? backup->filename().string() : std::string("-");
 }
 
-// Writes `bytes` to a new file at `target` (never replacing or following anything there).
+// Writes `bytes` to a new file at `target` (never replacing or following anything there, nor a
+// link on the way to it in the app's folders).
 int writeNew(const fs::path& target, std::string_view bytes) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const auto folder = AppFolders::open(target.has_parent_path() ? target.parent_path() : fs::path("."));
+    if (!folder) return folder.error().value();
+    const std::string name = target.filename().string();
+    const int fd = ::openat(folder->fd(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return errno;
     if (const int error = writeAll(fd, bytes); error != 0) {
         ::close(fd);
-        ::unlink(target.c_str());
+        ::unlinkat(folder->fd(), name.c_str(), 0);
         return error;
     }
     if (::close(fd) != 0) {
         const int error = errno;
-        ::unlink(target.c_str());
+        ::unlinkat(folder->fd(), name.c_str(), 0);
         return error;
     }
     return 0;
@@ -143,7 +148,6 @@ std::expected<void, FileError> write(std::string_view bytes, const fs::path& fil
                                                      made.error().message())});
     if (auto written = AtomicFile::write(file, bytes, 0600); !written)
         return std::unexpected(FileError{std::error_code(EIO, std::generic_category()), file, written.error()});
-    ::chmod(file.c_str(), 0600);  // already created so; a failure here is of no consequence
     return {};
 }
 

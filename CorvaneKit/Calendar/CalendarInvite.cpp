@@ -184,8 +184,9 @@ std::optional<CalendarInvite> inviteFrom(std::string_view source, const icu::Cal
     if (!invite.end) {
         if (const ICalProperty* length = event.property("DURATION")) {
             if (const auto seconds = duration(length->value)) {
-                // An end beyond what Date holds stays unknown.
-                if (checkedDateFromSecondsSince1970(secondsSince1970(invite.start) + *seconds))
+                // An end a reply could not write stays unknown.
+                const auto end = checkedDateFromSecondsSince1970(secondsSince1970(invite.start) + *seconds);
+                if (end && writable(*end))
                     invite.end = invite.start +
                                  std::chrono::duration_cast<Date::duration>(std::chrono::duration<double>(*seconds));
             }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 #include <fmt/format.h>
@@ -41,10 +42,14 @@ std::unique_ptr<icu::TimeZone> zoneNamed(std::string_view id) {
 
 // The instant of wall-clock fields in the zone, fields out of range carried over. A skipped
 // wall time (the spring gap) takes the offset from before the gap and a repeated one its first
-// occurrence, as RFC 5545 (3.3.5) reads them.
+// occurrence, as RFC 5545 (3.3.5) reads them. The calendar is Gregorian back to the year 0, as
+// iCalendar's dates are and as the reply writes them, not Julian before 1582. nullopt for an
+// instant whose UTC date-time has no four-digit year: a reply could not write it.
 std::optional<Date> instant(const Parts& parts, const icu::TimeZone& zone) {
     UErrorCode status = U_ZERO_ERROR;
     icu::GregorianCalendar calendar(zone.clone(), icu::Locale::getRoot(), status);
+    if (U_FAILURE(status)) return std::nullopt;
+    calendar.setGregorianChange(std::numeric_limits<UDate>::lowest(), status);
     if (U_FAILURE(status)) return std::nullopt;
     calendar.setLenient(true);
     calendar.setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
@@ -58,7 +63,9 @@ std::optional<Date> instant(const Parts& parts, const icu::TimeZone& zone) {
     calendar.set(UCAL_SECOND, parts.s);
     const UDate millis = calendar.getTime(status);
     if (U_FAILURE(status)) return std::nullopt;
-    return IcuInstant::dateFromWholeMillis(millis);
+    const auto date = IcuInstant::dateFromWholeMillis(millis);
+    if (!date || !writable(*date)) return std::nullopt;
+    return date;
 }
 
 std::unique_ptr<icu::TimeZone> zoneOf(const icu::Calendar& calendar) {
@@ -72,6 +79,13 @@ bool isAllDigits(std::string_view text) {
 }
 
 }  // namespace
+
+bool writable(Date date) {
+    using namespace std::chrono;
+    static constexpr Date first{sys_days(year(0) / January / 1)};
+    static constexpr Date pastLast{sys_days(year(10000) / January / 1)};
+    return date >= first && date < pastLast;
+}
 
 std::optional<Parts> Parts::read(std::string_view written) {
     std::string digits;  // the text upper-cased, every "Z" removed
@@ -140,11 +154,11 @@ std::optional<Resolved> resolve(const ICalProperty& property, const ZoneDefiniti
             const int offset = defined->offset(*parts);
             const auto asUTC = instant(*parts, *icu::TimeZone::getGMT());
             if (!asUTC) return std::nullopt;
-            // An offset reads at most about four days (two-digit hours and minutes): keep that
-            // far from the ends of what Date holds.
-            constexpr auto margin = std::chrono::weeks(1);
-            if (*asUTC < Date::min() + margin || *asUTC > Date::max() - margin) return std::nullopt;
-            return Resolved{*asUTC - std::chrono::seconds(offset), false, fixedOffsetZone(offset)};
+            // An offset reads at most about four days (two-digit hours and minutes), far inside
+            // what Date holds, but it can move the instant past the first or last writable year.
+            const Date date = *asUTC - std::chrono::seconds(offset);
+            if (!writable(date)) return std::nullopt;
+            return Resolved{date, false, fixedOffsetZone(offset)};
         }
     }
 

@@ -49,10 +49,15 @@ struct Resolved {
 // The invitation's own zone definitions, under the raw TZID text of each VTIMEZONE.
 using ZoneDefinitions = std::map<std::string, VTimeZone, std::less<>>;
 
+// Whether the instant's date-time in UTC has a four-digit year, 0000 to 9999: all that a
+// date-time value can be written with.
+bool writable(Date date);
+
 // DTSTART, DTEND or RECURRENCE-ID as an instant. Floating times and all-day dates are read in
 // the zone of `calendar`; a TZID names a system zone (directly, by path form or by Windows
-// name) or one of `zones`; a TZID that names neither is read as floating. nullopt when the value
-// does not read or its instant lies outside what Date can hold.
+// name) or one of `zones`; a TZID that names neither is read as floating. Dates
+// before 1582 are Gregorian too. nullopt when the value does not read or its instant is not
+// writable().
 std::optional<Resolved> resolve(const ICalProperty& property, const ZoneDefinitions& zones,
                                 const icu::Calendar& calendar);
 

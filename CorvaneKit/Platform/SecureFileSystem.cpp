@@ -1,7 +1,7 @@
 #include "Platform/SecureFileSystem.h"
+#include "Support/AppFolders.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +10,6 @@
 #include <fstream>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace corvane::SecureFileSystem {
 namespace {
@@ -48,45 +47,13 @@ std::expected<void, std::error_code> secure(int fd) {
     return {};
 }
 
-// Opens the folder at path, creating every missing component with 0700. Components that
+// Opens the folder at path, creating every missing component with 0700, as AppFolders::open
+// reaches it: in the app's folders nothing on the way is a link; elsewhere components that
 // already existed are followed as the system resolves them (they are the caller's choice of
-// location), except the last one when secureLast is set: that one is never a followed link,
-// must belong to this user and is narrowed to 0700.
+// location). With secureLast the folder itself is never a followed link, must belong to this
+// user and is narrowed to 0700.
 std::expected<DirectoryHandle, std::error_code> openCreating(const std::filesystem::path& path,
-                                                             bool secureLast) {
-    if (path.empty()) return failure(ENOENT);
-    std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-    if (ec) return std::unexpected(ec);
-
-    std::vector<std::string> components;
-    for (const auto& part : absolute.relative_path()) {
-        const std::string name = part.string();
-        if (name.empty() || name == ".") continue;
-        components.push_back(name);
-    }
-
-    DirectoryHandle current(::open("/", kDirectoryFlags));
-    if (current.fd() < 0) return std::unexpected(lastError());
-    for (std::size_t k = 0; k < components.size(); ++k) {
-        const char* name = components[k].c_str();
-        const bool last = k + 1 == components.size();
-        bool created = false;
-        if (::mkdirat(current.fd(), name, directoryPermissions) == 0)
-            created = true;
-        else if (errno != EEXIST)
-            return std::unexpected(lastError());
-        const bool noFollow = created || (last && secureLast);
-        DirectoryHandle next(noFollow ? openDirectoryNoFollow(current.fd(), name)
-                                      : ::openat(current.fd(), name, kDirectoryFlags));
-        if (next.fd() < 0) return std::unexpected(lastError());
-        current = std::move(next);
-    }
-    if (secureLast) {
-        if (auto ok = secure(current.fd()); !ok) return std::unexpected(ok.error());
-    }
-    return current;
-}
+                                                             bool secureLast);
 
 std::optional<std::filesystem::path> absoluteEnvironmentPath(const char* variable) {
     const char* value = std::getenv(variable);
@@ -94,31 +61,27 @@ std::optional<std::filesystem::path> absoluteEnvironmentPath(const char* variabl
     return std::filesystem::path(value);
 }
 
-std::optional<std::filesystem::path> homeDirectory() {
-    if (auto home = absoluteEnvironmentPath("HOME")) return home;
-    std::vector<char> buffer(16384);
-    struct passwd entry {};
-    struct passwd* result = nullptr;
-    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result != nullptr &&
-        result->pw_dir != nullptr && result->pw_dir[0] == '/')
-        return std::filesystem::path(result->pw_dir);
-    return std::nullopt;
+}  // namespace
+
+namespace {
+
+std::expected<DirectoryHandle, std::error_code> openCreating(const std::filesystem::path& path, bool secureLast) {
+    if (path.empty()) return failure(ENOENT);
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec).lexically_normal();
+    if (ec) return std::unexpected(ec);
+    const std::filesystem::path named = absolute.has_filename() ? absolute : absolute.parent_path();
+    if (!secureLast || !named.has_relative_path()) {
+        auto opened = AppFolders::open(named, directoryPermissions);
+        if (!opened) return std::unexpected(opened.error());
+        return DirectoryHandle(std::move(*opened));
+    }
+    auto parent = AppFolders::open(named.parent_path(), directoryPermissions);
+    if (!parent) return std::unexpected(parent.error());
+    return openPrivateDirectory(DirectoryHandle(std::move(*parent)), named.filename().string());
 }
 
 }  // namespace
-
-DirectoryHandle& DirectoryHandle::operator=(DirectoryHandle&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = other.fd_;
-        other.fd_ = -1;
-    }
-    return *this;
-}
-
-DirectoryHandle::~DirectoryHandle() {
-    if (fd_ >= 0) ::close(fd_);
-}
 
 std::expected<void, std::error_code> createPrivateDirectory(const std::filesystem::path& directory) {
     auto handle = openCreating(directory, true);
@@ -212,7 +175,7 @@ std::expected<std::filesystem::path, std::error_code> temporaryDirectory() {
     std::filesystem::path cache;
     if (auto xdgCache = absoluteEnvironmentPath("XDG_CACHE_HOME"))
         cache = *xdgCache;
-    else if (auto home = homeDirectory())
+    else if (auto home = AppFolders::home())
         cache = *home / ".cache";
     else
         return failure(ENOENT);

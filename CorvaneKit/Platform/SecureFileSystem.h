@@ -9,6 +9,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "Support/AppFolders.h"
+
 namespace corvane::SecureFileSystem {
 
 // Owner may read, write and enter; group and others nothing. Applied to folders only.
@@ -16,25 +18,13 @@ inline constexpr unsigned directoryPermissions = 0700;
 
 // An open folder (a descriptor), closed when the handle goes away. Work below it through
 // the *at() calls so that nothing above it can be swapped in between.
-class DirectoryHandle {
-public:
-    explicit DirectoryHandle(int fd) : fd_(fd) {}
-    DirectoryHandle(DirectoryHandle&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-    DirectoryHandle& operator=(DirectoryHandle&& other) noexcept;
-    DirectoryHandle(const DirectoryHandle&) = delete;
-    DirectoryHandle& operator=(const DirectoryHandle&) = delete;
-    ~DirectoryHandle();
-
-    int fd() const { return fd_; }
-
-private:
-    int fd_ = -1;
-};
+using DirectoryHandle = AppFolders::Folder;
 
 // Creates the folder with every missing parent (each new one 0700), then narrows the folder
 // itself to 0700 even when it already existed. Parents that already existed are left as they
-// are. Fails with the system's error: ELOOP when a symbolic link stands at the folder's path,
-// ENOTDIR when something other than a folder does, EPERM when the folder belongs to another user.
+// are; in the app's folders none on the way may be a link (AppFolders::open). Fails with the
+// system's error: ELOOP when a symbolic link stands at the folder's path, ENOTDIR when something
+// other than a folder does, EPERM when the folder belongs to another user.
 std::expected<void, std::error_code> createPrivateDirectory(const std::filesystem::path& directory);
 
 // The same, handing back the open folder.

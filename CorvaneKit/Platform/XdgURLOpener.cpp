@@ -11,8 +11,7 @@
 #include <thread>
 
 #include "Platform/Logger.h"
-
-extern char** environ;
+#include "Platform/StartEnvironment.h"
 
 namespace corvane {
 
@@ -38,7 +37,7 @@ bool XdgURLOpener::open(std::string_view url) {
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attributes, 0);
     pid_t child = 0;
-    const int failed = ::posix_spawnp(&child, command.c_str(), &actions, &attributes, argv, environ);
+    const int failed = ::posix_spawnp(&child, command.c_str(), &actions, &attributes, argv, StartEnvironment::block());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) {

@@ -1,6 +1,7 @@
 #pragma once
 // URLOpener through xdg-open: the URL goes to it as one argument, never through a shell, and it
-// is not waited for. $CORVANE_URL_OPENER names another program to run the same way (tests).
+// is not waited for; it gets the environment this process was started with (StartEnvironment).
+// $CORVANE_URL_OPENER names another program to run the same way (tests).
 #include <string>
 
 #include "Platform/URLOpener.h"

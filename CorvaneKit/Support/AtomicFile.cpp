@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "Support/AppFolders.h"
 #include "Support/Uuid.h"
 
 namespace corvane {
@@ -112,9 +113,9 @@ AtomicFile::Result AtomicFile::write(const fs::path& path, std::string_view cont
     if (name.empty() || name == "." || name == "..") return failure("cannot write", path, EISDIR);
 
     // Everything below happens relative to this one folder, even if its path changes meanwhile.
-    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0) return failure("cannot open the folder", folder, errno);
-    return writeAt(dir.get(), name, contents, mode, path);
+    const auto dir = AppFolders::open(folder);
+    if (!dir) return failure("cannot open the folder", folder, dir.error().value());
+    return writeAt(dir->fd(), name, contents, mode, path);
 }
 
 AtomicFile::Result AtomicFile::writeAt(int folder, std::string_view fileName, std::string_view contents, mode_t mode,
@@ -154,24 +155,7 @@ AtomicFile::Result AtomicFile::writeAt(int folder, std::string_view fileName, st
 }
 
 AtomicFile::Result AtomicFile::createFolders(const fs::path& path, mode_t mode) {
-    if (path.empty()) return failure("cannot create the folder", path, ENOENT);
-    fs::path current;
-    for (const fs::path& part : path) {
-        current /= part;
-        if (part.empty() || part == current.root_path()) continue;
-        if (::mkdir(current.c_str(), mode) == 0) {
-            // mkdir narrows the mode by the umask; the caller's mode is meant exactly.
-            if (::chmod(current.c_str(), mode) != 0) return failure("cannot set the mode of", current, errno);
-            continue;
-        }
-        const int error = errno;
-        struct stat info {};
-        if (error == EEXIST && ::stat(current.c_str(), &info) == 0) {
-            if (S_ISDIR(info.st_mode)) continue;
-            return failure("cannot create the folder", current, ENOTDIR);
-        }
-        return failure("cannot create the folder", current, error);
-    }
+    if (auto made = AppFolders::open(path, mode); !made) return failure("cannot create the folder", path, made.error().value());
     return {};
 }
 

@@ -23,7 +23,8 @@ public:
     // a temporary ".<name>.tmp-<random>" is created in the same folder (O_CREAT | O_EXCL |
     // O_NOFOLLOW, so nothing that already stands at that name, a symbolic link included, is
     // followed or reused), written in full, synced, renamed over `path`, and the folder is synced.
-    // A symbolic link at `path` is replaced by the file, not written through.
+    // A symbolic link at `path` is replaced by the file, not written through; in the app's
+    // folders none on the way to it is followed either (AppFolders::open).
     // On any failure before the rename the temporary file is removed and the old file stays as it
     // was. The error text names the file and the system's reason ("No space left on device").
     static Result write(const std::filesystem::path& path, std::string_view contents, mode_t mode = 0600);
@@ -34,6 +35,7 @@ public:
 
     // Creates `path` and every missing folder above it, each with exactly `mode`; folders that
     // already exist keep their mode. Fails when a part of the path exists and is not a folder.
+    // In the app's folders none of them is reached through a link (AppFolders::open).
     static Result createFolders(const std::filesystem::path& path, mode_t mode = 0700);
 
     // Whether `name` has the form of write()'s temporary files: ".", the target's name, ".tmp-"

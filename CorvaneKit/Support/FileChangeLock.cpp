@@ -1,4 +1,5 @@
 #include "Support/FileChangeLock.h"
+#include "Support/AppFolders.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,8 +12,13 @@
 namespace corvane {
 
 FileChangeLock::FileChangeLock(const std::filesystem::path& file, std::optional<std::chrono::milliseconds> wait) {
-    const std::filesystem::path lockFile = file.parent_path() / (file.filename().string() + ".lock");
-    fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const std::string lockName = file.filename().string() + ".lock";
+    const auto folder = AppFolders::open(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
+    if (!folder) {
+        error_ = folder.error().message();
+        return;
+    }
+    fd_ = ::openat(folder->fd(), lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd_ < 0) {
         error_ = std::error_code(errno, std::generic_category()).message();
         return;

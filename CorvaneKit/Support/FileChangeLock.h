@@ -2,7 +2,8 @@
 // An exclusive flock on the lock file beside a file ("<name>.lock", created 0600), held for one
 // read-modify-write of that file, so two processes changing it never lose each other's changes.
 // Waits for the lock (or at most `wait`, then reports it as held elsewhere); the kernel ends it when
-// the object closes its descriptor or the process dies. The lock file is never written or removed.
+// the object closes its descriptor or the process dies. The lock file is never written or removed,
+// nor reached through a link in the app's folders (AppFolders::open).
 #include <chrono>
 #include <filesystem>
 #include <optional>

@@ -1,7 +1,5 @@
 #include "Surfaces/WidgetSnapshotFile.h"
 
-#include <system_error>
-
 #include "Accounts/AccountStore.h"
 #include "Support/AtomicFile.h"
 #include "Support/FileContents.h"
@@ -13,9 +11,7 @@ std::filesystem::path defaultDirectory() { return AccountStore::defaultDirectory
 std::filesystem::path url(const std::filesystem::path& directory) { return directory / fileName; }
 
 std::expected<void, std::string> write(const WidgetSnapshot& snapshot, const std::filesystem::path& directory) {
-    std::error_code error;
-    std::filesystem::create_directories(directory, error);
-    if (error) return std::unexpected(directory.string() + ": " + error.message());
+    if (auto made = AtomicFile::createFolders(directory, 0700); !made) return std::unexpected(made.error());
     const auto text = encodeJson(snapshot);
     if (!text) return std::unexpected(text.error().description());
     // AtomicFile sets the mode 0600 itself, whatever the umask.

@@ -19,8 +19,8 @@ std::filesystem::path defaultDirectory();
 // The file inside `directory`.
 std::filesystem::path url(const std::filesystem::path& directory);
 
-// Creates the directory when missing, then replaces the file atomically (owner read and write
-// only). The error names what failed; the old file stays as it was.
+// Creates the directory when missing (owner-only, never through a link in the app's folders),
+// then replaces the file atomically (owner read and write only). The error names what failed; the old file stays as it was.
 std::expected<void, std::string> write(const WidgetSnapshot& snapshot, const std::filesystem::path& directory);
 
 // The snapshot in the directory's file; nothing when the file is missing, unreadable, not a

@@ -14,6 +14,7 @@
 
 #include "Accounts/LocalJSONStore.h"
 #include "Accounts/PersistedFile.h"
+#include "Support/AppFolders.h"
 #include "Support/Json.h"
 #include "Triage/OutboxWork.h"
 
@@ -188,10 +189,13 @@ std::expected<std::uint64_t, std::string> OutboxChangeLog::append(const std::fil
                                                                   std::uint64_t length, std::uint64_t wholeSize,
                                                                   std::uint64_t wholeFingerprint,
                                                                   std::string_view line) {
+    const auto folder = AppFolders::open(log.parent_path());
+    if (!folder) return std::unexpected("cannot open " + log.parent_path().string() + ": " + folder.error().message());
+    const std::string name = log.filename().string();
     struct stat existing {};
-    const bool created = ::lstat(log.c_str(), &existing) != 0;
+    const bool created = ::fstatat(folder->fd(), name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0;
     if (!created && !S_ISREG(existing.st_mode)) return std::unexpected(log.string() + " is not a file");
-    const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd = ::openat(folder->fd(), name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return std::unexpected(errnoText("cannot open " + log.string(), errno));
     std::string bytes;
     if (length == 0)
@@ -212,14 +216,8 @@ std::expected<std::uint64_t, std::string> OutboxChangeLog::append(const std::fil
     }
     if (::fdatasync(fd) != 0) return fail("cannot sync " + log.string());
     ::close(fd);
-    if (created) {
-        // A new log's name must survive a crash too.
-        const int folder = ::open(log.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder >= 0) {
-            (void)::fsync(folder);
-            ::close(folder);
-        }
-    }
+    // A new log's name must survive a crash too.
+    if (created) (void)::fsync(folder->fd());
     return length + bytes.size();
 }
 

@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
+#include <string>
 
 #include "Accounts/OwnerLock.h"
 #include "HelperTestSupport.h"
@@ -113,6 +115,43 @@ TEST(HelperPass, TheFirstPassWithTheLockSweepsTheTemporariesOfKilledSaves) {
     EXPECT_EQ(h.tick(), 60);
     for (const auto& file : stale) EXPECT_FALSE(std::filesystem::exists(file)) << file;
     EXPECT_TRUE(std::filesystem::exists(fresh));  // a save may still be writing it
+}
+
+namespace {
+
+// Each file below the folder, with its contents.
+std::map<std::string, std::string> filesKeptBelow(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        files[std::filesystem::relative(entry.path(), folder).string()] =
+            entry.is_regular_file() ? corvane::testing::readText(entry.path()).value_or("") : "";
+    return files;
+}
+
+}  // namespace
+
+// A link planted in place of one of the helper's folders, in the data folder where the helper
+// keeps them, leads none of a pass's writes to where it points: not the owner lock, nor a due
+// snooze's book marked as announced.
+TEST(HelperPass, WritesNothingThroughALinkInPlaceOfItsFolders) {
+    for (const char* planted : {"Outbox", "Snoozes"}) {
+        SCOPED_TRACE(planted);
+        HelperHarness h;
+        const corvane::testing::ScopedEnv data("XDG_DATA_HOME", h.root().string());
+        const auto account = localAccount(9);
+        h.writeAccounts({account});
+        writeSnoozes(h, account, {snoozeEntry("<a@x>", h.clock->now() - 1s)});
+        // The decoy holds what the folder held, read through the link as before.
+        const auto folder = h.support() / planted;
+        const auto decoy = h.root() / "decoy";
+        std::filesystem::create_directories(folder);
+        std::filesystem::rename(folder, decoy);
+        std::filesystem::create_directory_symlink(decoy, folder);
+        const auto before = filesKeptBelow(decoy);
+
+        h.tick();
+        EXPECT_EQ(filesKeptBelow(decoy), before);
+    }
 }
 
 TEST(HelperPass, WakeUpFollowsTheEarliestPendingMoment) {

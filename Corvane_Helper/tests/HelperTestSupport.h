@@ -140,7 +140,7 @@ public:
     HelperHarness(const HelperHarness&) = delete;
     HelperHarness& operator=(const HelperHarness&) = delete;
 
-    std::filesystem::path support() const { return root_ / "support"; }
+    std::filesystem::path support() const { return root_ / "Corvane"; }
     const std::filesystem::path& root() const { return root_; }
 
     HelperServices services() {

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "Platform/StartEnvironment.h"
+
 namespace corvane {
 
 bool AIIntegrations::wantsBridge(std::span<const std::string_view> arguments) {
@@ -26,7 +28,7 @@ void AIIntegrations::start(std::span<const std::string_view> arguments, const st
     if (!wantsBridge(arguments)) return;
     const auto bridge = bridgeExecutable(appExecutable).string();
     char* const argv[] = {const_cast<char*>(bridge.c_str()), nullptr};
-    ::execv(bridge.c_str(), argv);
+    ::execve(bridge.c_str(), argv, StartEnvironment::block());
     std::fputs("Corvane: couldn't start corvane-mcp.\n", stderr);
     std::exit(1);
 }

@@ -35,6 +35,7 @@
 #include "MCP/MCPServerDelegate.h"
 #include "MCP/MCPServerSession.h"
 #include "MCP/MCPSocketLocation.h"
+#include "Platform/SecureFileSystem.h"
 
 namespace corvane {
 
@@ -316,15 +317,14 @@ std::expected<void, MCPSocketListener::ListenerError> MCPSocketListener::startHe
     const std::string path = options_.path.string();
     if (!MCPSocketLocation::fitsSocketAddress(path))
         return std::unexpected(ListenerError{ListenerError::Kind::pathTooLong, {}, 0});
-    std::error_code folderError;
-    std::filesystem::create_directories(options_.path.parent_path(), folderError);
-    if (folderError) return posixFailure("mkdir", folderError.value());
-    ::chmod(options_.path.parent_path().c_str(), 0700);
+    // Owner-only, and never reached through a link in the app's folders.
+    auto folder = SecureFileSystem::openPrivateDirectory(options_.path.parent_path());
+    if (!folder) return posixFailure("mkdir", folder.error().value());
 
     // Whoever holds the lock owns the socket: probing and replacing happen only under it.
     if (lockFD_ < 0) {
-        const std::string lockPath = path + ".lock";
-        const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        const std::string lockName = options_.path.filename().string() + ".lock";
+        const int lock = ::openat(folder->fd(), lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (lock < 0) return posixFailure("open", errno);
         if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
             const int number = errno;

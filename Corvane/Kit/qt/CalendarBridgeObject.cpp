@@ -1,11 +1,12 @@
 #include "Kit/qt/CalendarBridgeObject.h"
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QUrl>
+
+#include "Kit/qt/StartedPrograms.h"
 
 namespace corvane {
 
@@ -54,7 +55,7 @@ std::optional<std::string> CalendarBridgeObject::handOff(const std::string& cale
         return "Couldn't write the event for your calendar: " + error;
     }
     file.close();
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file.fileName()))) {
+    if (!StartedPrograms::openUrl(QUrl::fromLocalFile(file.fileName()))) {
         file.remove();
         return std::string("No calendar program is set up to open the event.");
     }

@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "Kit/qt/StartedPrograms.h"
+
 namespace corvane {
 
 DefaultMailApp::DefaultMailApp(QObject* parent) : QObject(parent) {
@@ -72,7 +74,7 @@ void DefaultMailApp::run(const QString& program, const QStringList& arguments,
         process->disconnect();
         finish(-1);
     });
-    process->start();
+    StartedPrograms::start(*process);
 }
 
 void DefaultMailApp::answer(unsigned generation, bool isDefault) {

@@ -1,9 +1,9 @@
 #include "Kit/qt/TandrelHelpMenuItems.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 #include <QVariantMap>
 
+#include "Kit/qt/StartedPrograms.h"
 #include "Kit/core/TandrelHelpMenu.h"
 
 namespace corvane {
@@ -20,7 +20,7 @@ TandrelHelpMenuItems::TandrelHelpMenuItems(const QString& slug, const QString& a
 
 void TandrelHelpMenuItems::open(const QString& url) {
     const QUrl parsed(url, QUrl::StrictMode);
-    if (parsed.isValid() && parsed.scheme() == QStringLiteral("https")) QDesktopServices::openUrl(parsed);
+    if (parsed.isValid() && parsed.scheme() == QStringLiteral("https")) StartedPrograms::openUrl(parsed);
 }
 
 }  // namespace corvane

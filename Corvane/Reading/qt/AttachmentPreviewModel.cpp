@@ -4,12 +4,12 @@
 #include <system_error>
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QQmlEngine>
 #include <QStandardPaths>
 
+#include "Kit/qt/StartedPrograms.h"
 #include "MIME/AttachmentSafety.h"
 #include "Kit/qt/PictureDecoder.h"
 #include "Reading/core/AttachmentBar.h"
@@ -198,7 +198,7 @@ bool AttachmentPreviewModel::open(bool confirmed) {
             return [status](AttachmentPreviewModel& model) { model.report(status); };
         }
         const auto url = QUrl::fromLocalFile(previewText(copy->string()));
-        return [url](AttachmentPreviewModel&) { QDesktopServices::openUrl(url); };
+        return [url](AttachmentPreviewModel&) { StartedPrograms::openUrl(url); };
     });
     return true;
 }

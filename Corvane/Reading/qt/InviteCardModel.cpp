@@ -1,12 +1,12 @@
 #include "Reading/qt/InviteCardModel.h"
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QLocale>
 #include <QTimeZone>
 #include <QUrl>
 #include <QtQml>
 
+#include "Kit/qt/StartedPrograms.h"
 #include "Kit/qt/CalendarBridgeObject.h"
 #include "Kit/qt/StoreObject.h"
 #include "MIME/ParsedMessage.h"
@@ -307,7 +307,7 @@ void InviteCardModel::removeFromCalendar() {
 
 void InviteCardModel::openVideo() {
     const auto link = invite_ ? invite_->locationURL() : std::nullopt;
-    if (link) QDesktopServices::openUrl(QUrl(inviteText(*link)));
+    if (link) StartedPrograms::openUrl(QUrl(inviteText(*link)));
 }
 
 }  // namespace corvane

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "Kit/qt/StartedPrograms.h"
+
 namespace corvane {
 
 namespace {
@@ -61,7 +63,9 @@ void PdfPageRenderer::start(const QString& pdf) {
         if (error == QProcess::FailedToStart) finish();
     });
     deadline_->start(pageDeadline());
-    process_->start(program(), {pdf, folder_->path()});
+    process_->setProgram(program());
+    process_->setArguments({pdf, folder_->path()});
+    StartedPrograms::start(*process_);
     Q_EMIT changed();
 }
 

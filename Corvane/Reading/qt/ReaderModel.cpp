@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +12,7 @@
 #include <QThreadPool>
 #include <QtQml>
 
+#include "Kit/qt/StartedPrograms.h"
 #include "Accounts/HelperIdentity.h"
 #include "Kit/core/CodeGrouping.h"
 #include "Kit/core/PreferenceAccessors.h"
@@ -647,7 +647,7 @@ void ReaderModel::open(const std::string& url) {
     // A mail address in a message is written to here, in a compose window of this app.
     if (const auto mailto = MailtoRequest::fromString(url))
         return Q_EMIT composeRequested(ReplyDraft::linkFields(*mailto));
-    QDesktopServices::openUrl(QUrl(qstr(url)));
+    StartedPrograms::openUrl(QUrl(qstr(url)));
 }
 
 void ReaderModel::openAnyway() {

@@ -5,13 +5,13 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QThreadPool>
 
+#include "Kit/qt/StartedPrograms.h"
 #include "Kit/qt/StoreObject.h"
 #include "MIME/AttachmentSafety.h"
 #include "MIME/ParsedMessage.h"
@@ -60,12 +60,12 @@ void revealFiles(const std::vector<std::filesystem::path>& files) {
     call << uris << QString();
     auto bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        QDesktopServices::openUrl(folder);
+        StartedPrograms::openUrl(folder);
         return;
     }
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [folder](QDBusPendingCallWatcher* done) {
-        if (done->isError()) QDesktopServices::openUrl(folder);
+        if (done->isError()) StartedPrograms::openUrl(folder);
         done->deleteLater();
     });
 }
@@ -355,7 +355,7 @@ bool ReaderModel::openAttachment(int index, bool confirmed) {
             return [status](ReaderModel& reader) { reader.reportAttachment(status); };
         }
         const auto url = QUrl::fromLocalFile(cardText(copy->string()));
-        return [url](ReaderModel&) { QDesktopServices::openUrl(url); };
+        return [url](ReaderModel&) { StartedPrograms::openUrl(url); };
     });
     return true;
 }

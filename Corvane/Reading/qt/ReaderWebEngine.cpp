@@ -1,19 +1,16 @@
 #include "Reading/qt/ReaderWebEngine.h"
 
-#include <algorithm>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QOpenGLContext>
 #include <QQuickWindow>
 #include <QUrl>
 
@@ -121,9 +118,6 @@ const ReaderWebModule* loadedWebModule() {
 
 ReaderWebEngine* instance = nullptr;
 
-// The graphics variables prepareBeforeApplication put into the environment for the app alone.
-std::vector<const char*> setForTheAppAlone;
-
 }  // namespace
 
 bool ReaderWebEngine::softwareGraphicsOnly(const QString& devices) {
@@ -155,12 +149,7 @@ void ReaderWebEngine::prepareBeforeApplication() {
     // uncovers another on a desktop without a compositor, the closed one's pixels stay; and a window
     // destroyed while its render thread is awake can leave that thread asleep for good with the
     // window's destructor waiting on it, which hangs the quit.
-    if (software) {
-        if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
-            qputenv("QT_XCB_GL_INTEGRATION", "none");
-            setForTheAppAlone.push_back("QT_XCB_GL_INTEGRATION");
-        }
-    }
+    if (software && !qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
     // The renderer process serves message after message, so the pages it has left are collected
     // soon rather than when its heap has grown by a few of them (about 20 MB each for a
     // newsletter). The engine's second zygote, the unsandboxed one, only speeds up starting helper
@@ -170,18 +159,6 @@ void ReaderWebEngine::prepareBeforeApplication() {
     QByteArray switches("--js-flags=--optimize-for-size --no-unsandboxed-zygote");
     if (const auto given = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"); !given.isEmpty()) switches += ' ' + given;
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", switches);
-}
-
-void ReaderWebEngine::keepGraphicsToTheApp() {
-    if (setForTheAppAlone.empty()) return;
-    // Qt reads the platform's OpenGL integration when first asked an OpenGL question (the engine's,
-    // as it starts), not as the application is made: it is asked now, so that the choice holds for
-    // the whole run without the variable.
-    if (std::find(setForTheAppAlone.begin(), setForTheAppAlone.end(), std::string_view("QT_XCB_GL_INTEGRATION")) !=
-        setForTheAppAlone.end())
-        (void)QOpenGLContext::supportsThreadedOpenGL();
-    for (const char* name : setForTheAppAlone) qunsetenv(name);
-    setForTheAppAlone.clear();
 }
 
 bool ReaderWebEngine::started() { return instance != nullptr; }

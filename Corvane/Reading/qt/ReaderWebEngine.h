@@ -18,13 +18,9 @@ namespace corvane {
 class ReaderWebEngine : public QObject {
     Q_OBJECT
 public:
-    // Before the application object: the graphics the engine draws with, and its switches.
+    // Before the application object: the graphics the engine draws with, and its switches, set in
+    // the environment for the app alone (the programs it starts get the one it was started with).
     static void prepareBeforeApplication();
-    // Right after the application object: the graphics choices that prepareBeforeApplication put
-    // into the environment (without a GPU: no OpenGL integration, a render thread) are read by Qt
-    // and taken out again, so that they hold for the app alone and the programs it starts (the
-    // browser for a link, a PDF viewer, xdg-open) draw as they would anyway.
-    static void keepGraphicsToTheApp();
     // Whether the only OpenGL the process could get is a software rasteriser: no graphics device
     // under `devices`, or Mesa told to rasterise in software.
     static bool softwareGraphicsOnly(const QString& devices = QStringLiteral("/dev"));

@@ -3,9 +3,9 @@
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 
-#include <QDesktopServices>
 #include <QUrl>
 
+#include "Kit/qt/StartedPrograms.h"
 #include "Platform/CurlHTTPClient.h"
 #include "Settings/core/MicrosoftSignIn.h"
 
@@ -24,7 +24,7 @@ void MicrosoftSignInService::start(std::string loginHint, Reply reply) {
     MicrosoftSignIn::Ports ports;
     ports.configuration = [](std::uint16_t port) { return OAuthConfiguration::bundledMicrosoft(port); };
     ports.openBrowser = [](const std::string& url) {
-        return QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode));
+        return StartedPrograms::openUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode));
     };
     ports.send = OAuthTokenManager::sendOver(std::make_shared<CurlHTTPClient>());
     ports.clock = clock_();

@@ -3,11 +3,11 @@
 #include <utility>
 
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
 
+#include "Kit/qt/StartedPrograms.h"
 #include "Kit/core/PreferenceAccessors.h"
 #include "Kit/qt/StoreObject.h"
 #include "MailStore/core/MailStore.h"
@@ -45,7 +45,7 @@ AccountSetupWiring::AccountSetupWiring(AppStore& store, const std::shared_ptr<De
           .screenerEnabled = [&store] { return store.object().store().books().screenerBook.isEnabled(); },
           .transport = defaultTransportFactory,
           .lookup = {},
-          .openURL = [](const QString& url) { QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode)); },
+          .openURL = [](const QString& url) { StartedPrograms::openUrl(QUrl(url, QUrl::StrictMode)); },
           .pins = nullptr,
           .copyText = [](const QString& text) { QGuiApplication::clipboard()->setText(text); },
           .signInWithMicrosoft = [this](std::string hint, MicrosoftSignInService::Reply reply) {
@@ -98,7 +98,7 @@ AccountFormModel::Services AccountSetupWiring::formServices(AppStore& store) {
         .microsoftSignInAvailable = [] { return MicrosoftSignInService::available(); },
         .cancelSignIn = [this] { microsoftSignIn.cancel(); },
         .transport = defaultTransportFactory,
-        .openURL = [](const QString& url) { QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode)); },
+        .openURL = [](const QString& url) { StartedPrograms::openUrl(QUrl(url, QUrl::StrictMode)); },
         .copyText = [](const QString& text) { QGuiApplication::clipboard()->setText(text); },
         .storedBadge = [&store](const Uuid& id) { return store.object().store().profileCenter().book().badge(id); },
         .storeBadge = [&store](const Uuid& id, const AccountBadge& badge) {

@@ -55,6 +55,7 @@
 #include "Organizer/qt/RuleEditorModel.h"
 #include "Organizer/qt/RulesSettingsModel.h"
 #include "Platform/DefaultsDomain.h"
+#include "Platform/StartEnvironment.h"
 #include "Reading/qt/ReaderModel.h"
 #include "Reading/qt/ReaderShareContext.h"
 #include "Reading/qt/ReaderWebEngine.h"
@@ -285,6 +286,8 @@ void desktopAction(StoreWiring& core, AppStore& store, const QString& action, co
 }  // namespace
 
 int AppShell::run(int argc, char** argv, const std::function<void()>& afterApplication) {
+    // Before the app sets any variable for itself: the programs it starts get this one.
+    StartEnvironment::capture();
     limitProcessMemory();
     const std::vector<std::string_view> arguments(argv, argv + argc);
     const auto executable = executablePath(argv[0]);
@@ -300,7 +303,6 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     // before the application, and the context is made beside the start once the application exists.
     ReaderWebEngine::prepareBeforeApplication();
     QApplication application(argc, argv);
-    ReaderWebEngine::keepGraphicsToTheApp();
     nameApplication();
     new AccessibleItemRemoval(&application);
     new AccessibleGeometry(&application);

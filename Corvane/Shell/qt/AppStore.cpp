@@ -5,10 +5,10 @@
 #include <asio/post.hpp>
 #include <asio/thread_pool.hpp>
 
-#include <QDesktopServices>
 #include <QString>
 #include <QUrl>
 
+#include "Kit/qt/StartedPrograms.h"
 #include "Kit/qt/QtClipboard.h"
 #include "Kit/qt/QtMainContext.h"
 #include "Kit/qt/StoreObject.h"
@@ -101,7 +101,7 @@ StoreObject& AppStore::object() {
     });
     system->onBadge = options_.onBadge;
     system->onOpenURL = [](const std::string& url) {
-        QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode));
+        StartedPrograms::openUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode));
     };
     system->onPreviewAttachments = [](const std::vector<MailAttachment>& attachments, std::size_t position,
                                       const std::string& key) {

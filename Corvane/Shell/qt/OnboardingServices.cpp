@@ -3,10 +3,10 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDesktopServices>
 #include <QQuickWindow>
 #include <QUrl>
 
+#include "Kit/qt/StartedPrograms.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/ProfileCenter.h"
 
@@ -64,7 +64,7 @@ OnboardingFlow::Services onboardingServices(const OnboardingHookup& hookup) {
             main->requestActivate();
         }
     };
-    services.openURL = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
+    services.openURL = [](const QString& url) { StartedPrograms::openUrl(QUrl(url)); };
     return services;
 }
 

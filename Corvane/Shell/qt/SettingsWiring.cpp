@@ -5,6 +5,7 @@
 #include <QQmlEngine>
 
 #include "Kit/qt/SettingsRouter.h"
+#include "Kit/qt/StartedPrograms.h"
 #include "Kit/qt/StoreObject.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/StorageController.h"
@@ -26,7 +27,9 @@ SettingsWiring::SettingsWiring(const std::shared_ptr<DefaultsDomain>& defaults, 
       backgroundHelper(defaults, helperLoginItem,
                        {.reconcile = [defaults, helper = helperExecutable] { HelperLoginItem::reconcile(*defaults, helper); },
                         .startHelper = [helper = helperExecutable] {
-                            return QProcess::startDetached(QString::fromStdString(helper.string()), {});
+                            QProcess process;
+                            process.setProgram(QString::fromStdString(helper.string()));
+                            return StartedPrograms::startDetached(process);
                         }}) {}
 
 void SettingsWiring::bind(QQmlEngine& engine, AppWindows& windows) {

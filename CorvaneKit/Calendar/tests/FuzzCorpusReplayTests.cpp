@@ -18,7 +18,7 @@ void replay(std::string_view bytes) { corvane::testing::replayFuzzInput(LLVMFuzz
 }  // namespace
 
 TEST(CalendarFuzzCorpus, EveryCorpusFileReplays) {
-    EXPECT_GE(corvane::testing::replayFuzzCorpus("Calendar", "corpus", LLVMFuzzerTestOneInput), 9u);
+    EXPECT_GE(corvane::testing::replayFuzzCorpus("Calendar", "corpus", LLVMFuzzerTestOneInput), 15u);
 }
 
 TEST(CalendarFuzzCorpus, LargeAndDegenerateInputsReplay) {

@@ -74,6 +74,13 @@ TEST(ICalendarResolve, ValueForms) {
         {"DTSTART;TZID=Europe/Berlin:20251026T023000", ICalendar::Resolved{at("2025-10-26T00:30:00Z"), false, "Europe/Berlin"}},
         // The last four-digit year is still a date.
         {"DTSTART:99991231T000000Z", ICalendar::Resolved{at("9999-12-31T00:00:00Z"), false, std::nullopt}},
+        // Gregorian before 1582 as well, back to the year 0; an instant whose UTC date leaves the
+        // four-digit years cannot be written back and does not read.
+        {"DTSTART:15821004T120000Z", ICalendar::Resolved{at("1582-10-04T12:00:00Z"), false, std::nullopt}},
+        {"DTSTART:00000101T000000Z", ICalendar::Resolved{at("0000-01-01T00:00:00Z"), false, std::nullopt}},
+        {"DTSTART;TZID=Custom Zone:00000101T050000", std::nullopt},
+        {"DTSTART;TZID=Europe/Berlin:00000101T000000", std::nullopt},
+        {"DTSTART;TZID=America/New_York:99991231T235959", std::nullopt},
     };
     for (const auto& c : cases) {
         const auto property = ICalProperty::fromLine(c.line);

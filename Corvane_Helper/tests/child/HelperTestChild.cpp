@@ -16,7 +16,7 @@ using namespace corvane;
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "hold-lock") == 0) {
-        OwnerLock lock(std::filesystem::path(argv[2]) / "support" / "Outbox" / "owner.lock");
+        OwnerLock lock(std::filesystem::path(argv[2]) / "Corvane" / "Outbox" / "owner.lock");
         if (!lock.tryLock()) return 2;
         std::puts("locked");
         std::fflush(stdout);

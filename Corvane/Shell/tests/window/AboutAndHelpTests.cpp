@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -116,20 +117,34 @@ TEST_P(AboutAndHelp, WithoutAFeedTheUpdatesSettingsAreOffAndSayWhy) {
 
 INSTANTIATE_TEST_SUITE_P(Appearances, AboutAndHelp, ::testing::Values("light", "dark"));
 
-// Without a GPU the app chooses its graphics through the environment (no OpenGL integration), for
-// itself alone: it keeps the choice, and the browser it starts for a link gets none of it.
-TEST(AppEnvironment, AProgramTheAppStartsInheritsNoneOfItsGraphicsChoices) {
+// The variables NUL-separated in a /proc environ file, sorted.
+Texts environmentIn(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    Texts variables;
+    for (std::string variable; std::getline(in, variable, '\0');) variables.push_back(variable);
+    std::sort(variables.begin(), variables.end());
+    return variables;
+}
+
+// Without a GPU the app chooses its graphics through the environment (no OpenGL integration), and
+// sets switches there for Qt Quick and the web engine, for itself alone: it keeps the choice, and
+// the browser it starts for a link gets the environment the app was started with, nothing more.
+TEST(AppEnvironment, AProgramTheAppStartsGetsTheEnvironmentTheAppWasStartedWith) {
     // Whatever the calling shell chose would be the person's choice, passed on as it stands.
     ::unsetenv("QT_XCB_GL_INTEGRATION");
     ::unsetenv("QSG_RENDER_LOOP");
+    ::unsetenv("QSG_ATLAS_WIDTH");
+    ::unsetenv("QSG_ATLAS_HEIGHT");
+    ::unsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     auto options = AppDesktop::options(ViewTestSession::Display::xvfb, "child-environment");
     options.recordedSchemes = {"corvane"};
-    // The desktop's opener, as the app finds it on its path: it notes what it was started with.
+    // The desktop's opener, as the app finds it on its path: it keeps the environment it was
+    // started with, as the system shows it.
     const std::filesystem::path bin = options.outputDirectory / "bin";
     std::filesystem::create_directories(bin);
     {
         std::ofstream opener(bin / "xdg-open");
-        opener << "#!/bin/sh\nenv > \"$HOME/opener-environment.part\"\n"
+        opener << "#!/bin/sh\ncat /proc/$$/environ > \"$HOME/opener-environment.part\"\n"
                   "mv \"$HOME/opener-environment.part\" \"$HOME/opener-environment\"\n";
     }
     std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
@@ -152,19 +167,20 @@ TEST(AppEnvironment, AProgramTheAppStartsInheritsNoneOfItsGraphicsChoices) {
     const auto noted = session.home() / "opener-environment";
     ASSERT_TRUE(session.waitUntil([&] { return std::filesystem::exists(noted); })) << session.logFile();
 
-    std::ifstream lines(noted);
-    std::vector<std::string> graphics;
-    bool fromTheApp = false;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with("QT_XCB_GL_INTEGRATION=") || line.starts_with("QSG_RENDER_LOOP=")) graphics.push_back(line);
-        fromTheApp = fromTheApp || line.starts_with("CORVANE_VIEWTEST_SOCKET=");
-    }
-    EXPECT_TRUE(fromTheApp);
-    EXPECT_EQ(graphics, Texts{});
-
-    // The app draws as it chose: its scene on the main thread, no OpenGL rasteriser.
+    // The system keeps a process's environment as it was given at its start, whatever the
+    // process sets afterwards.
     const pid_t app = AppDesktop(session).pid();
     ASSERT_GT(app, 0);
+    const Texts started = environmentIn("/proc/" + std::to_string(app) + "/environ");
+    ASSERT_FALSE(started.empty());
+    const Texts given = environmentIn(noted);
+    Texts added, missing;
+    std::set_difference(given.begin(), given.end(), started.begin(), started.end(), std::back_inserter(added));
+    std::set_difference(started.begin(), started.end(), given.begin(), given.end(), std::back_inserter(missing));
+    EXPECT_EQ(added, Texts{});
+    EXPECT_EQ(missing, Texts{});
+
+    // The app draws as it chose: its scene on the main thread, no OpenGL rasteriser.
     Texts threads;
     for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(app) + "/task")) {
         std::ifstream comm(task.path() / "comm");
