@@ -11,17 +11,10 @@
 #include <QAnimationDriver>
 #include <QColor>
 #include <QCoreApplication>
-#include <QDBusConnection>
 #include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 
-#include "Kit/core/TandrelThemeStore.h"
-#include "Kit/qt/DesktopAppearance.h"
-#include "Kit/qt/KitTheme.h"
-#include "Platform/DefaultsDomain.h"
-#include "QtTestApp.h"
-#include "TempDefaults.h"
+#include "KitLook.h"
 
 namespace corvane {
 namespace {
@@ -41,19 +34,12 @@ private:
     qint64 now_ = 0;
 };
 
-struct TileFixture {
-    test::TempDefaults temp;
-    DefaultsDomain defaults{temp.file};
-    TandrelThemeStore store{defaults};
-    DesktopAppearance desktop{QDBusConnection(QStringLiteral("no-bus"))};
-    KitTheme theme{(test::qtApp(), store), desktop};
+struct TileFixture : test::KitLook {
     SteppedAnimationClock clock;
-    QQmlEngine engine;
     std::unique_ptr<QObject> tile;
 
     TileFixture() {
         clock.install();
-        KitTheme::install(engine, theme);
         QQmlComponent component(&engine);
         component.setData(R"(
 import QtQuick
