@@ -221,11 +221,6 @@ std::string MCPHost::askedTooOften(std::int64_t retryAfterSeconds) {
            " seconds.";
 }
 
-std::string MCPHost::rateKey(const MCPClientIdentity& identity, const Uuid& connectionID) {
-    if (identity.trust != MCPClientIdentity::Trust::unidentified) return identity.key;
-    return identity.key + "#" + connectionID.string();
-}
-
 std::optional<std::set<MCPScope>> MCPHost::sessionGrant(const Uuid& connectionID) const {
     if (const auto found = sessionGrants_.find(connectionID); found != sessionGrants_.end()) return found->second;
     return std::nullopt;
@@ -292,7 +287,7 @@ asio::awaitable<MCPAdmission> MCPHost::admit(MCPClientInfo client, Uuid connecti
         changed();
         co_return true;
     }
-    const auto prompt = rateLimiter_.checkPrompt(rateKey(identity, connectionID), ports_.clock->now());
+    const auto prompt = rateLimiter_.checkPrompt(identity.key, ports_.clock->now());
     if (const auto* limited = std::get_if<MCPRateLimiter::Limited>(&prompt)) {
         logEvent(identity, "connect", "Connection refused: too many approval requests", Outcome::denied, std::nullopt);
         co_return MCPAdmission::refused(
@@ -351,7 +346,7 @@ asio::awaitable<MCPToolResult> MCPHost::callTool(std::string name, MCPJSON::Obje
         logEvent(identity, name, "Refused: " + title, Outcome::denied, scope);
         co_return MCPToolResult::error(decision.message());
     }
-    const auto limit = rateLimiter_.check(rateKey(identity, connectionID), *scope, ports_.clock->now());
+    const auto limit = rateLimiter_.check(identity.key, *scope, ports_.clock->now());
     if (const auto* limited = std::get_if<MCPRateLimiter::Limited>(&limit)) {
         logEvent(identity, name, "Rate limited: " + title, Outcome::denied, scope);
         const auto seconds = static_cast<std::int64_t>(std::max(1.0, std::ceil(limited->retryAfter)));

@@ -93,9 +93,6 @@ public:
                                             Uuid connectionID, MCPClientIdentity identity);
 
     static MCPPromptRequest approvalRequest(const MCPClientIdentity& identity, const MCPClientInfo& client);
-    // Rate windows and approval requests are counted per app; an unidentified app can't be told
-    // from another, so its connection counts on its own.
-    static std::string rateKey(const MCPClientIdentity& identity, const Uuid& connectionID);
 
     void noteConnection(const Uuid& id, const MCPClientIdentity& identity);
     // The connection has ended: its bookkeeping goes, and a panel it asked for is withdrawn.
@@ -128,6 +125,8 @@ private:
     std::optional<std::string> listenerProblem_;
     std::shared_ptr<MCPSocketListener> listener_;
     bool started_ = false;
+    // Keyed by the identity's key: every unidentified app shares the one fixed key, so a program
+    // that can't be identified can't raise panel after panel by reconnecting.
     MCPRateLimiter rateLimiter_;
     std::vector<std::function<void()>> observers_;
     // Connections that ended lately, so that an initialize that comes after its connection's end

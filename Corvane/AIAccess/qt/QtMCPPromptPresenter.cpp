@@ -10,6 +10,13 @@
 
 namespace corvane {
 
+namespace {
+
+// How long the desktop is asked to point at a new panel (its taskbar entry, the window's frame).
+constexpr int kAttentionMs = 1500;
+
+}  // namespace
+
 QtMCPPromptPresenter::QtMCPPromptPresenter(QQmlEngine& engine) : engine_(engine) {}
 
 QtMCPPromptPresenter::~QtMCPPromptPresenter() { dismiss(); }
@@ -34,7 +41,11 @@ void QtMCPPromptPresenter::present(const MCPPromptRequest& request, std::functio
         window->close();
         window->deleteLater();
     });
+    // Shown in front without taking the app to the front, so whatever the person types goes on
+    // where it was; the desktop is asked once to point at the panel, as a notice that passes
+    // rather than one that waits for the person.
     window->show();
+    window->alert(kAttentionMs);
     panel->shown();
 }
 

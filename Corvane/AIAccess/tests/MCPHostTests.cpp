@@ -151,7 +151,7 @@ TEST_F(MCPHostTest, AdmissionFollowsTheLockTheRecordAndThePersonsAnswer) {
     EXPECT_EQ(host_->activity().entries().front().clientTrust, "pathOnly");
 }
 
-TEST_F(MCPHostTest, ApprovalRequestsAreLimitedPerAppAndUnidentifiedConnectionsCountOnTheirOwn) {
+TEST_F(MCPHostTest, ApprovalRequestsAreLimitedPerAppAndEveryUnidentifiedAppSharesOneWindow) {
     const auto app = appIdentity("asker");
     const Uuid one = Uuid::random(), two = Uuid::random();
     for (int i = 0; i < 3; ++i) {
@@ -174,12 +174,16 @@ TEST_F(MCPHostTest, ApprovalRequestsAreLimitedPerAppAndUnidentifiedConnectionsCo
     EXPECT_EQ(MCPHost::askedTooOften(600), "This app asked to use Corvane too often. Try again in 600 seconds.");
     EXPECT_EQ(presenter_.shown.size(), shownBefore);
     EXPECT_EQ(summaries().back(), "Connection refused: too many approval requests");
-    // Another unidentified connection is another app as far as anyone can tell.
-    EXPECT_EQ(admit(kUnidentified, two, MCPPromptAnswer{true, words({MCPScope::readMetadata})}), true);
-    EXPECT_EQ(presenter_.shown.size(), shownBefore + 1);
-    // After ten minutes the window is open again.
+    // Apps that can't be identified can't be told apart either: another one, on another
+    // connection, has used up the same window and raises no panel.
+    const auto stranger = MCPClientIdentity::unidentified("another program");
+    EXPECT_EQ(admit(stranger, two, MCPPromptAnswer{true, words({MCPScope::readMetadata})}), false);
+    EXPECT_EQ(presenter_.shown.size(), shownBefore);
+    EXPECT_EQ(summaries().back(), "Connection refused: too many approval requests");
+    // After ten minutes the windows are open again.
     clock_->advance(std::chrono::seconds(600));
     EXPECT_EQ(admit(app, Uuid::random(), MCPPromptAnswer::refusal()), false);
+    EXPECT_EQ(admit(stranger, two, MCPPromptAnswer{true, words({MCPScope::readMetadata})}), true);
     EXPECT_EQ(presenter_.shown.size(), shownBefore + 2);
 }
 
@@ -220,7 +224,7 @@ TEST_F(MCPHostTest, AnAppThatLeavesWhileItsPanelIsOpenOrQueuedHasItsRequestWithd
     EXPECT_EQ(presenter_.shown.size(), 2u);
 }
 
-TEST_F(MCPHostTest, AnUnidentifiedAppsGrantAndRateWindowsBelongToItsConnection) {
+TEST_F(MCPHostTest, AnUnidentifiedAppsGrantBelongsToItsConnectionAndItsRateWindowsToEveryUnidentifiedApp) {
     const Uuid one = Uuid::random(), two = Uuid::random();
     const auto send = words({MCPScope::readMetadata, MCPScope::send});
     EXPECT_EQ(admit(kUnidentified, one, MCPPromptAnswer{true, send}), true);
@@ -236,10 +240,14 @@ TEST_F(MCPHostTest, AnUnidentifiedAppsGrantAndRateWindowsBelongToItsConnection) 
     EXPECT_EQ(limited.text, "Too many requests. Try again in 2600 seconds.");
     EXPECT_EQ(tools_->lastScopes, (std::set<MCPScope>{MCPScope::readMetadata, MCPScope::send}));
 
-    EXPECT_EQ(admit(kUnidentified, two, MCPPromptAnswer{true, send}), true);
-    EXPECT_FALSE(call("send_draft", kUnidentified, two).isError);
+    // Another unidentified connection has its own grant but the same, spent, send window.
+    const auto stranger = MCPClientIdentity::unidentified("another program");
+    EXPECT_EQ(admit(stranger, two, MCPPromptAnswer{true, send}), true);
+    EXPECT_EQ(call("send_draft", stranger, two).text, "Too many requests. Try again in 2600 seconds.");
+    EXPECT_EQ(summaries().back(), "Rate limited: Send Draft");
     clock_->advance(std::chrono::seconds(2600));
     EXPECT_FALSE(call("send_draft", kUnidentified, one).isError);
+    EXPECT_FALSE(call("send_draft", stranger, two).isError);
     EXPECT_EQ(tools_->calls.size(), 7u);
     // The connection's grant ends with it.
     host_->forgetConnection(one);

@@ -2,7 +2,7 @@
 // Makes what it covers (an avatar) a button that shows the person's card in a popover: the name
 // and address, the mail exchanged, recent subjects, Reply Later messages and follow-ups, and the
 // card's actions. Without an address it stays inert. Every text comes from PeopleCardModel.
-// Usage: Avatar { PeopleCardButton { anchors.fill: parent; store: reader.store; address: email } }
+// Usage: Avatar { PeopleCardButton { anchors.fill: parent; store: reader.store; address: email; name: shownName } }
 import QtQuick
 import QtQuick.Controls
 import Corvane.Kit
@@ -12,6 +12,8 @@ AbstractButton {
     objectName: "peopleCardButton"
     property var store: null
     property string address: ""
+    // The person as the view names them beside the button; the address when it has no name.
+    property string name: address
     readonly property bool shown: card.opened
     readonly property bool active: address.length > 0 && store !== null
 
@@ -19,12 +21,12 @@ AbstractButton {
     enabled: active
     focusPolicy: active ? Qt.TabFocus : Qt.NoFocus
     hoverEnabled: active
-    Accessible.name: "Show the card of " + address
+    Accessible.name: "Show card for " + name
     Accessible.ignored: !active
     AccessibleElement.actions: []
     ToolTip.visible: hovered
     ToolTip.delay: 600
-    ToolTip.text: "Show the card of " + address
+    ToolTip.text: "Show " + name + "\u2019s Card"
     onClicked: button.shown ? card.close() : button.show()
     HoverHandler { cursorShape: button.active ? Qt.PointingHandCursor : Qt.ArrowCursor }
 

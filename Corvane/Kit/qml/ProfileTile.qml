@@ -25,7 +25,30 @@ Item {
     readonly property bool hovering: takesInput ? button.hovered : hoveredOutside
 
     readonly property var look: Blocks.profileTile(title, count, status, isSelected, hovering)
-    readonly property color glyphColor: tint !== undefined && tint !== null ? tint : Theme.colors[look.glyphColor]
+    // A change of selection moves every colour of the tile together, from its unselected look to
+    // its selected one (or back) over 0.18 s, and at once with Reduce Motion. Hover is no
+    // selection: it changes the unselected look at once.
+    property real selection: isSelected ? 1 : 0
+    Behavior on selection {
+        enabled: !Theme.reduceMotion
+        NumberAnimation { duration: 180; easing.type: Easing.InOutQuad }
+    }
+    // The unselected and the selected value of one part of the look, as the tile is hovered now.
+    function ends(role) {
+        return [Blocks.profileTile(title, count, status, false, hovering)[role],
+                Blocks.profileTile(title, count, status, true, hovering)[role]]
+    }
+    function shown(role) {
+        const [off, on] = ends(role)
+        const from = Theme.colors[off], to = Theme.colors[on], t = selection
+        return Qt.rgba(from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,
+                       from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t)
+    }
+    function shownWidth() {
+        const [off, on] = ends("borderWidth")
+        return off + (on - off) * selection
+    }
+    readonly property color glyphColor: tint !== undefined && tint !== null ? tint : shown("glyphColor")
 
     implicitWidth: 96
     implicitHeight: 48
@@ -52,14 +75,10 @@ Item {
         background: Rectangle {
             objectName: "profileTileFace"
             radius: 9
-            color: Theme.colors[tile.look.fill]
-            border.width: tile.look.borderWidth
-            border.color: Theme.colors[tile.look.border]
+            color: tile.shown("fill")
+            border.width: tile.shownWidth()
+            border.color: tile.shown("border")
             antialiasing: true
-            Behavior on color {
-                enabled: !Theme.reduceMotion
-                ColorAnimation { duration: 180; easing.type: Easing.InOutQuad }
-            }
         }
 
         contentItem: Item {
@@ -82,6 +101,7 @@ Item {
                     id: monogram
                     visible: tile.glyph.monogram !== undefined
                     anchors.verticalCenter: parent.verticalCenter
+                    objectName: "profileTileMonogram"
                     text: visible ? Blocks.monogram(tile.glyph.monogram) : ""
                     font.family: Theme.fontFamily
                     font.pixelSize: 15
@@ -115,7 +135,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: tile.look.countText
                     font: Theme.tokenFont("tileCount")
-                    color: Theme.colors[tile.look.countColor]
+                    color: tile.shown("countColor")
                 }
             }
             Text {
@@ -126,7 +146,7 @@ Item {
                 anchors.bottom: parent.bottom
                 text: tile.title
                 font: Theme.tokenFont("tileTitle")
-                color: Theme.colors[tile.look.titleColor]
+                color: tile.shown("titleColor")
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }

@@ -6,34 +6,21 @@
 #include <memory>
 #include <string>
 
-#include <QDBusConnection>
 #include <QFontMetricsF>
 #include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 
-#include "Kit/core/TandrelThemeStore.h"
 #include "Kit/core/TypeToken.h"
-#include "Kit/qt/DesktopAppearance.h"
 #include "Kit/qt/KitTheme.h"
-#include "Platform/DefaultsDomain.h"
-#include "QtTestApp.h"
-#include "TempDefaults.h"
+#include "KitLook.h"
 
 namespace corvane {
 namespace {
 
-struct TypeStyleFixture {
-    test::TempDefaults temp;
-    DefaultsDomain defaults{temp.file};
-    TandrelThemeStore store{defaults};
-    DesktopAppearance desktop{QDBusConnection(QStringLiteral("no-bus"))};
-    KitTheme theme{(test::qtApp(), store), desktop};
-    QQmlEngine engine;
+struct TypeStyleFixture : test::KitLook {
     std::unique_ptr<QObject> root;
 
     TypeStyleFixture() {
-        KitTheme::install(engine, theme);
         QQmlComponent component(&engine);
         component.setData(R"(
 import QtQuick

@@ -487,7 +487,7 @@ void ListRowsModel::update(std::vector<ListItem> next, bool motion) {
     apply(std::move(next), std::move(steps), motion);
 }
 
-void ListRowsModel::replace(std::vector<ListItem> items) { apply(std::move(items), std::nullopt, false); }
+void ListRowsModel::replace(std::vector<ListItem> items, bool motion) { apply(std::move(items), std::nullopt, motion); }
 
 void ListRowsModel::update(std::vector<ListItem> next, const Lines& basis, std::optional<std::vector<ListChange>> steps,
                            bool motion) {
@@ -519,8 +519,7 @@ void ListRowsModel::apply(std::vector<ListItem> next, std::optional<std::vector<
             beginInsertRows({}, 0, static_cast<int>(lines->size()) - 1);
             lines_ = std::move(lines);
             endInsertRows();
-            // A new list is never moved in.
-            if (motion && steps) Q_EMIT insertedInMotion();
+            if (motion) Q_EMIT insertedInMotion();
         }
         Q_EMIT linesReplaced(!steps);
         return;

@@ -96,8 +96,9 @@ public:
     // compared again when `basis` is no longer the lines.
     void update(std::vector<ListItem> items, const Lines& basis, std::optional<std::vector<ListChange>> steps,
                 bool motion = false);
-    // Makes `items` the lines at once, as a new list: the view starts again from its top.
-    void replace(std::vector<ListItem> items);
+    // Makes `items` the lines at once, as a new list: the view starts again from its top. `motion`:
+    // the list itself made it inside its spring (another tab), and its lines move in.
+    void replace(std::vector<ListItem> items, bool motion = false);
     Lines lines() const { return lines_; }
     // The lines stay; their rows read the store again.
     void touch();

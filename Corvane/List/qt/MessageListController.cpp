@@ -249,7 +249,7 @@ bool MessageListController::anotherList(const LinesList& list) const {
 
 void MessageListController::showLines(std::vector<ListItem> items, const LinesList& list, bool motion) {
     if (anotherList(list))
-        model_->replace(std::move(items));
+        model_->replace(std::move(items), motion);
     else
         model_->update(std::move(items), motion);
     shownList_ = list;
@@ -291,7 +291,7 @@ void MessageListController::buildInBackground(std::shared_ptr<const ListRows> ro
             building_ = false;
             drop(std::exchange(rows_, std::move(rows)));
             if (anotherList(list))
-                model_->replace(std::move(items));
+                model_->replace(std::move(items), motion);
             else
                 model_->update(std::move(items), basis, std::move(steps), motion);
             shownList_ = std::move(list);

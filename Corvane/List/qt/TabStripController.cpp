@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Kit/core/CountBadge.h"
+#include "List/core/ListMotion.h"
 #include "List/qt/ListVariants.h"
 #include "List/qt/MessageListController.h"
 #include "MailStore/core/MailOrganizer.h"
@@ -72,13 +73,17 @@ void TabStripController::selectTab(const QString& tab) {
     auto* store = list_.mailStore();
     if (!store) return;
     const auto text = tab.toStdString();
-    if (const auto builtIn = InboxTab::fromRawValue(text)) return store->selectInboxTab(*builtIn);
+    const auto builtIn = InboxTab::fromRawValue(text);
     const auto id = Uuid::parse(text);
-    if (!id) return;
-    // Views that read the organizer hear of the change before it is made.
-    store->changed(StoreGroup::settings).emit();
-    store->organizer().selectedCustomTab = *id;
-    list_.scheduleRefresh();
+    if (!builtIn && !id) return;
+    // Another tab runs inside the list's spring.
+    ListMotion::run([&] {
+        if (builtIn) return store->selectInboxTab(*builtIn);
+        // Views that read the organizer hear of the change before it is made.
+        store->changed(StoreGroup::settings).emit();
+        store->organizer().selectedCustomTab = *id;
+        list_.scheduleRefresh();
+    });
 }
 
 void TabStripController::moveTab(const QString& id, int by) {

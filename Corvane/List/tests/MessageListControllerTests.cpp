@@ -23,6 +23,7 @@
 #include "List/qt/ListRowsModel.h"
 #include "List/qt/QuickFilterController.h"
 #include "List/qt/SnoozeSheetController.h"
+#include "List/qt/TabStripController.h"
 #include "List/tests/ListControllerHarness.h"
 #include "MailStore/core/MailOrganizer.h"
 #include "Surfaces/TriageAction.h"
@@ -750,9 +751,10 @@ TEST_F(MessageListControllerTest, TheSenderGroupMenuActsThroughTheGroupsOwnOpera
 }
 
 // Only the changes the list runs inside its spring move the lines they insert in: grouping by
-// sender, unfolding a group or the pinned section, an archive that leaves a group of one. Lines
-// inserted any other way (new mail, a pin, an undo, a search's results) are told as plain
-// insertions, and stand in their places at once.
+// sender, unfolding a group or the pinned section, an archive that leaves a group of one, another
+// tab chosen in the list's header. Lines inserted any other way (new mail, a pin, an undo, a tab
+// chosen elsewhere, a search's results) are told as plain insertions, and stand in their places
+// at once.
 TEST_F(MessageListControllerTest, OnlyChangesInsideTheListsSpringMoveTheirNewLinesIn) {
     auto& store = startWith({work});
     auto from = [&](std::uint32_t uid, std::string subject, std::string_view name) {
@@ -800,6 +802,20 @@ TEST_F(MessageListControllerTest, OnlyChangesInsideTheListsSpringMoveTheirNewLin
         {"an archive from the menu that leaves the group one conversation",
          [&] { list.trigger(rowOf("thread", "One"), "archive"); }, true},
         {"its undo", [&] { list.undo(); }, false},
+        {"another tab from the list's tabs, and back",
+         [&] {
+             list.tabStrip().selectTab("updates");
+             flush();
+             list.tabStrip().selectTab("primary");
+         },
+         true},
+        {"another tab chosen elsewhere, and back",
+         [&] {
+             store.selectInboxTab(InboxTab::updates);
+             flush();
+             store.selectInboxTab(InboxTab::primary);
+         },
+         false},
         {"a search's results", [&] { store.setSearchText("alone"); }, false},
     };
     for (const auto& change : changes) {

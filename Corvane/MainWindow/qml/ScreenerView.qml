@@ -157,7 +157,7 @@ Rectangle {
                     email: card.email
                     size: 38
                     ring: card.ringIndex >= 0 ? Blocks.accountColor(card.ringIndex, Theme.dark) : undefined
-                    PeopleCardButton { anchors.fill: parent; store: page.store; address: card.email }
+                    PeopleCardButton { anchors.fill: parent; store: page.store; address: card.email; name: card.displayName }
                 }
                 ColumnLayout {
                     Layout.fillWidth: true

@@ -39,7 +39,12 @@ Item {
         name: headerModel.avatarName
         email: headerModel.senderAddress
         ring: headerModel.ringIndex >= 0 ? Blocks.accountColor(headerModel.ringIndex, Theme.dark) : undefined
-        PeopleCardButton { anchors.fill: parent; store: headerView.reader.store; address: headerModel.senderAddress }
+        PeopleCardButton {
+            anchors.fill: parent
+            store: headerView.reader.store
+            address: headerModel.senderAddress
+            name: headerModel.senderName
+        }
     }
 
     Column {

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -187,6 +188,23 @@ public:
         const auto answer = onSession(std::string("'") + CORVANE_WINDOW_STATE + "' query " + std::to_string(window));
         if (!answer) return std::nullopt;
         return answer->starts_with("maximized");
+    }
+
+    // Listens, as a window manager does, for the first window that asks for the person's
+    // attention within `seconds`; returns once it listens. The answer is that window's X id (the
+    // probe's nativeId), or none when no window asked.
+    std::future<std::optional<unsigned long>> watchAttention(int seconds) const {
+        const auto ready = session_.home() / "attention-listening";
+        std::filesystem::remove(ready);
+        auto asked = std::async(std::launch::async, [this, ready, seconds]() -> std::optional<unsigned long> {
+            const auto answer = onSession(std::string("'") + CORVANE_WINDOW_STATE + "' attention '" + ready.string() +
+                                          "' " + std::to_string(seconds));
+            if (!answer || answer->empty()) return std::nullopt;
+            return std::stoul(*answer);
+        });
+        for (int i = 0; i < 200 && !std::filesystem::exists(ready); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return asked;
     }
 
     // Hands the links in `urlsFile` (one a line) to the running app over its bus interface, as any

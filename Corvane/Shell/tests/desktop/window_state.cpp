@@ -8,13 +8,21 @@
 //                                  frame back, as the button does a second time
 //   window_state query WINDOW      prints "maximized" when the window's _NET_WM_STATE holds both
 //                                  maximised states, else "normal"
+//   window_state attention READY SECONDS
+//                                  listens as a window manager does for a window asking for the
+//                                  person's attention (_NET_WM_STATE_DEMANDS_ATTENTION added),
+//                                  creates the file READY once it listens, and prints the first
+//                                  such window's id; exits 1 when none asks within SECONDS
 //
 // WINDOW is the X window id in decimal; the X server comes from DISPLAY. Exits 0 on success, 1
 // when the window can't be read or changed, 2 on wrong use.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <poll.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -50,12 +58,52 @@ bool maximized(Display* display, Window window, bool& answer) {
     return true;
 }
 
+// The first window that asks for attention within `seconds`, or 0.
+Window firstAskingForAttention(Display* display, const char* ready, int seconds) {
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom attention = XInternAtom(display, "_NET_WM_STATE_DEMANDS_ATTENTION", False);
+    // A window's state requests go to the root window, for whoever manages the windows.
+    XSelectInput(display, DefaultRootWindow(display), StructureNotifyMask | SubstructureNotifyMask);
+    XSync(display, False);
+    std::ofstream{ready};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (true) {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            const auto& message = event.xclient;
+            if (event.type == ClientMessage && message.message_type == state && message.format == 32 &&
+                message.data.l[0] == 1 &&
+                (static_cast<Atom>(message.data.l[1]) == attention || static_cast<Atom>(message.data.l[2]) == attention))
+                return message.window;
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) return 0;
+        pollfd readable{ConnectionNumber(display), POLLIN, 0};
+        ::poll(&readable, 1, static_cast<int>(left));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string verb = argc >= 3 ? argv[1] : "";
+    if (verb == "attention" && argc == 4) {
+        Display* display = XOpenDisplay(nullptr);
+        if (!display) {
+            std::cerr << "window_state: no X display\n";
+            return 2;
+        }
+        const Window asking = firstAskingForAttention(display, argv[2], std::atoi(argv[3]));
+        XCloseDisplay(display);
+        if (asking == 0) return 1;
+        std::cout << asking << "\n";
+        return 0;
+    }
     if (!((verb == "maximize" || verb == "query") && argc == 3) && !(verb == "restore" && argc == 7)) {
-        std::cerr << "usage: window_state maximize|query WINDOW, window_state restore WINDOW X Y WIDTH HEIGHT\n";
+        std::cerr << "usage: window_state maximize|query WINDOW, window_state restore WINDOW X Y WIDTH HEIGHT, "
+                     "window_state attention READY SECONDS\n";
         return 2;
     }
     char* end = nullptr;

@@ -1241,6 +1241,11 @@ TEST(ReaderWeb, TheSendersAvatarOpensTheirCardWhichMarksAVIPAndStartsAMessage) {
                readerItem(app.session, "peopleCardButton").has_value();
     })) << app.session.logFile();
 
+    // Under the pointer the avatar says whose card it shows, by the name the header shows.
+    const auto avatar = readerItem(app.session, "peopleCardButton");
+    ASSERT_TRUE(app.session.hover(&*avatar));
+    EXPECT_TRUE(app.session.waitUntil([&] { return !app.session.itemsShowing("Show Mallory Mayer\u2019s Card").empty(); }))
+        << app.session.logFile();
     ASSERT_TRUE(app.session.click(readerItem(app.session, "peopleCardButton")));
     ASSERT_TRUE(app.session.waitUntil([&] {
         return readerItem(app.session, "peopleCardTitle", "Mallory Mayer").has_value();

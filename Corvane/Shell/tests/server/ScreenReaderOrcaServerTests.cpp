@@ -147,7 +147,7 @@ TEST(ScreenReader, OrcaNamesTheToolbarTheSidebarToggleTheChipsAndTheAvatar) {
 
     // What each control is called, by the object name the probe reports for the focus.
     std::vector<std::pair<std::string, std::string>> controls{
-        {"attachmentChip0", "plan.pdf"}, {"attachmentChip1", "figures.csv"}, {"peopleCardButton", "Show the card of ann@example.test"}};
+        {"attachmentChip0", "plan.pdf"}, {"attachmentChip1", "figures.csv"}, {"peopleCardButton", "Show card for Ann Archer"}};
     for (const auto& item : session.items())
         if (item.objectName.starts_with("toolbar_") || item.objectName == "sidebarButton" || item.objectName == "newMessageButton")
             controls.emplace_back(item.objectName, item.text.value_or(""));
@@ -190,12 +190,12 @@ TEST(ScreenReader, OrcaNamesTheToolbarTheSidebarToggleTheChipsAndTheAvatar) {
     const auto avatar = session.itemsNamed("peopleCardButton");
     ASSERT_EQ(avatar.size(), 1U);
     ASSERT_TRUE(session.hover(&avatar.front()));
-    EXPECT_TRUE(session.waitUntil([&] { return !session.itemsShowing("Show the card of ann@example.test").empty(); }))
+    EXPECT_TRUE(session.waitUntil([&] { return !session.itemsShowing("Show Ann Archer\u2019s Card").empty(); }))
         << session.logFile();
     ASSERT_TRUE(session.hover(nullptr));
     const auto tree = AtspiTree::of(session);
     ASSERT_TRUE(tree) << "no accessibility bus";
-    const auto avatars = tree->buttonsNamed("Show the card of ann@example.test");
+    const auto avatars = tree->buttonsNamed("Show card for Ann Archer");
     ASSERT_EQ(avatars.size(), 1U) << tree->walked();
     ASSERT_TRUE(tree->doAction(avatars.front(), "Press"));
     EXPECT_TRUE(session.waitUntil([&] { return !session.itemsNamed("peopleCardTitle").empty(); })) << session.logFile();

@@ -109,6 +109,9 @@ TEST_P(MCPPromptPanelView, ANewAIAppIsAllowedWithWhatThePersonTicksAndTheKillSwi
     const auto socket = session.runtimeDirectory() / "corvane" / "mcp.sock";
     ASSERT_TRUE(session.waitUntil([&] { return std::filesystem::exists(socket); })) << session.logFile();
 
+    // The panel asks the desktop to point the person at it.
+    const AppDesktop desktop(session);
+    auto askedForAttention = desktop.watchAttention(30);
     Bridge bridge(session.runtimeDirectory());
     ASSERT_GT(bridge.pid, 0);
     ASSERT_TRUE(bridge.send({{"jsonrpc", "2.0"},
@@ -133,6 +136,10 @@ TEST_P(MCPPromptPanelView, ANewAIAppIsAllowedWithWhatThePersonTicksAndTheKillSwi
             "This app isn't code-signed by a known developer. Only allow it if you set it up yourself."});
     const int panel = windowIndex(session, titles[0]);
     ASSERT_GE(panel, 0);
+    double panelWindow = 0;
+    for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
+        if (w.value("index", -1) == panel) panelWindow = w.value("nativeId", 0.0);
+    EXPECT_EQ(askedForAttention.get(), static_cast<unsigned long>(panelWindow));
     EXPECT_FALSE(session.grab("approval-panel", panel).empty());
     // Its buttons draw in the theme's text colour, not the style's black on a dark panel.
     EXPECT_EQ(labelColor(session, session.itemsNamed("promptCancel").at(0)),
