@@ -155,10 +155,19 @@ TEST(AccountFormServer,
         return std::nullopt;
     };
     ASSERT_TRUE(session.waitUntil([&] { return heading().has_value(); })) << session.logFile();
+    // The menu's entry once the menu has opened all the way: it grows and fades in as it opens.
+    const auto shownEntry = [&]() -> std::optional<viewtest::ViewItem> {
+        const auto entries = session.itemsShowing("Edit Account\u2026");
+        if (entries.empty() || entries[0].opacity < 1) return std::nullopt;
+        const auto again = session.itemsShowing("Edit Account\u2026");
+        if (again.empty() || again[0].x != entries[0].x || again[0].y != entries[0].y) return std::nullopt;
+        return entries[0];
+    };
     ASSERT_TRUE(session.rightClick(heading()));
-    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsShowing("Edit Account\u2026").empty(); }));
-    ASSERT_TRUE(session.click(session.itemsShowing("Edit Account\u2026").at(0)));
-    ASSERT_TRUE(session.waitUntil([&] { return formShows(session, "formEmail", yuri.address); })) << session.logFile();
+    ASSERT_TRUE(session.waitUntil([&] { return shownEntry().has_value(); })) << session.grab("no-account-menu", main);
+    ASSERT_TRUE(session.click(shownEntry()));
+    ASSERT_TRUE(session.waitUntil([&] { return formShows(session, "formEmail", yuri.address); }))
+        << session.logFile() << " " << session.grab("no-account-form", main);
     ASSERT_NO_FATAL_FAILURE(formScrollTo(session, "formSmtpSecurity"));
     EXPECT_TRUE(session.waitUntil([&] {
         return session.itemsShowing("SSL/TLS").size() == 1 && session.itemsShowing("STARTTLS").size() == 1;
