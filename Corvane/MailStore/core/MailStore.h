@@ -759,7 +759,7 @@ public:
                                                                               std::optional<PageCursor> cursor);
 
     asio::awaitable<void> refreshCounts(Uuid account, std::vector<std::string> paths);
-    asio::awaitable<void> refreshAfterRemoval(MailboxRef ref);
+    asio::awaitable<void> refreshAfterRemoval(MailboxRef ref, PendingRemoval::Operation operation);
     void scheduleFolderRefresh(const Uuid& account);
     void scheduleFlagRefresh(const MailboxRef& ref);
     asio::awaitable<void> refreshFlags(MailboxRef ref);
