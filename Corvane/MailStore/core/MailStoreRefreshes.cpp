@@ -53,6 +53,7 @@ asio::awaitable<void> MailStore::refreshCounts(Uuid account, std::vector<std::st
     std::weak_ptr<MailStore> weak = weak_from_this();
     auto current = session(account);
     if (!current || paths.empty()) co_return;
+    const Date asked = env_.clock->now();
     auto asking = current->mailboxCounts(std::move(paths));
     auto counts = co_await std::move(asking);
     auto self = weak.lock();
@@ -61,7 +62,7 @@ asio::awaitable<void> MailStore::refreshCounts(Uuid account, std::vector<std::st
         self->reportSyncFailure(counts.error(), account);
         co_return;
     }
-    self->applyMailboxStatuses(*counts, account);
+    self->applyMailboxStatuses(*counts, account, asked);
 }
 
 asio::awaitable<void> MailStore::refreshAfterRemoval(MailboxRef ref, PendingRemoval::Operation operation) {
