@@ -65,6 +65,15 @@ std::string quoted(std::string_view text) {
 
 std::string statusWord(IMAPStatus status) { return std::string(status.rawValue()); }
 
+// True when a frame starts a response: untagged, a go-ahead, or tagged the way nextTag tags.
+bool beginsClientResponse(std::string_view frame) {
+    if (frame.starts_with("* ") || frame.starts_with("+")) return true;
+    if (!frame.starts_with('A')) return false;
+    std::size_t digits = 1;
+    while (digits < frame.size() && frame[digits] >= '0' && frame[digits] <= '9') ++digits;
+    return digits > 1 && digits < frame.size() && frame[digits] == ' ';
+}
+
 constexpr std::string_view kLineBreakRefused =
     "A command to the IMAP server contained a line break or a NUL byte. Nothing was sent.";
 
@@ -227,10 +236,25 @@ void IMAPClient::absorbCapabilities(std::string_view code) {
     };
     for (;;) {
         auto frame = framer_.nextFrame();
-        if (!frame) co_return std::unexpected(IMAPClientError(std::move(frame.error())));
+        if (!frame) {
+            // A FETCH response whose literal is past the limits costs only that response: its
+            // line is dropped, and whatever the server sent in the literal's place is passed over
+            // up to the next response.
+            if (skipsUnreadable_ && framer_.buffer().starts_with("* ") && framer_.dropBrokenFrame()) {
+                ++unreadableResponses_;
+                lastUnreadable_ = std::move(frame.error());
+                passingBrokenResponse_ = true;
+                continue;
+            }
+            co_return std::unexpected(IMAPClientError(std::move(frame.error())));
+        }
         if (*frame) {
             literalProgress_ = 0;
             noteProgress();
+            if (passingBrokenResponse_) {
+                if (!beginsClientResponse(**frame)) continue;
+                passingBrokenResponse_ = false;
+            }
             auto parsed = IMAPResponseParser::parse(**frame);
             if (!parsed) {
                 if (skipsUnreadable_ && (*frame)->starts_with("* ")) {

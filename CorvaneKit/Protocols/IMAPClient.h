@@ -288,6 +288,7 @@ private:
     bool skipsUnreadable_ = false;  // while a FETCH is answered and skipsUnreadableFetch_ holds
     std::size_t unreadableResponses_ = 0;
     std::optional<IMAPParseError> lastUnreadable_;
+    bool passingBrokenResponse_ = false;  // lines left of a response dropped for its literal
 };
 
 using SelectInfo = IMAPClient::SelectInfo;

@@ -66,6 +66,7 @@ void IMAPFramer::append(std::string_view bytes) {
 }
 
 std::expected<std::optional<std::string>, IMAPParseError> IMAPFramer::nextFrame() {
+    brokenLineEnd_ = 0;
     std::string_view frame = buffer();
     while (true) {
         if (literalRemaining_ > 0) {
@@ -91,14 +92,19 @@ std::expected<std::optional<std::string>, IMAPParseError> IMAPFramer::nextFrame(
         }
 
         const Marker marker = literalMarker(frame, lineFeed);
-        if (marker.kind == Marker::unreadable) return std::unexpected(failure("literal too large"));
+        if (marker.kind == Marker::unreadable) {
+            brokenLineEnd_ = lineFeed + 1;
+            return std::unexpected(failure("literal too large"));
+        }
         if (marker.kind == Marker::length) {
             if (marker.bytes > static_cast<std::uint64_t>(std::max<std::int64_t>(maxLiteralBytes_, 0))) {
+                brokenLineEnd_ = lineFeed + 1;
                 return std::unexpected(
                     failure("literal too large (" + std::to_string(marker.bytes) + " bytes)"));
             }
             if (lineFeed + 1 + marker.bytes >
                 static_cast<std::uint64_t>(std::max<std::int64_t>(maxFrameBytes_, 0))) {
+                brokenLineEnd_ = lineFeed + 1;
                 return std::unexpected(failure("response too large"));
             }
             scan_ = lineFeed + 1;
@@ -138,6 +144,20 @@ std::expected<std::optional<std::string>, IMAPParseError> IMAPFramer::nextFrame(
         searched_ = 0;
         return out;
     }
+}
+
+bool IMAPFramer::dropBrokenFrame() {
+    if (brokenLineEnd_ == 0) return false;
+    head_ += brokenLineEnd_;
+    brokenLineEnd_ = 0;
+    scan_ = 0;
+    searched_ = 0;
+    literalRemaining_ = 0;
+    if (head_ == buffer_.size()) {
+        buffer_.clear();
+        head_ = 0;
+    }
+    return true;
 }
 
 }  // namespace corvane

@@ -36,8 +36,15 @@ public:
     // The next whole frame (from the response's first byte through the line feed of its last
     // line, literals and line ends included), removed from the buffer; nothing while the buffered
     // bytes do not hold one yet. Fails when a limit is passed; the framer does not recover from
-    // that (the connection is given up).
+    // that by itself (see dropBrokenFrame).
     std::expected<std::optional<std::string>, IMAPParseError> nextFrame();
+
+    // After nextFrame failed on the size of an announced literal: drops the frame it was
+    // assembling through the line that announced it, and forgets the literal, so that the bytes
+    // after that line are read as lines again. The literal's bytes are not skipped (a server that
+    // announces more than the limit cannot be trusted to send them); the caller passes over what
+    // is left of the broken response. False, and nothing dropped, after any other failure.
+    bool dropBrokenFrame();
 
     // True when no bytes are buffered.
     bool isEmpty() const { return buffer_.size() == head_; }
@@ -80,6 +87,8 @@ private:
     // feed, so a line arriving in many chunks is searched once.
     std::size_t searched_ = 0;
     std::uint64_t literalRemaining_ = 0;
+    // Relative to head_: the end of the line whose literal was refused; 0 when none was.
+    std::size_t brokenLineEnd_ = 0;
     std::uint64_t bytesScanned_ = 0;
     std::int64_t maxLiteralBytes_;
     std::int64_t maxFrameBytes_;

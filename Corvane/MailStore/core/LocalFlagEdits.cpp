@@ -43,4 +43,10 @@ void LocalFlagEdits::layOver(const MailboxRef& mailbox, Date asked,
     }
 }
 
+bool LocalFlagEdits::changedSince(const MailboxRef& mailbox, Date asked, const std::string& flag) const {
+    return std::ranges::any_of(edits_, [&](const Edit& edit) {
+        return edit.at >= asked && edit.mailbox == mailbox && edit.flag == flag;
+    });
+}
+
 }  // namespace corvane

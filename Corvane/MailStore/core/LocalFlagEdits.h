@@ -23,6 +23,8 @@ public:
     void layOver(const MailboxRef& mailbox, Date asked, std::vector<MessageSummary>& read) const;
     void layOver(const MailboxRef& mailbox, Date asked,
                  std::map<std::uint32_t, std::vector<std::string>>& read) const;
+    // True when `flag` was set or cleared on a message of `mailbox` since `asked`.
+    bool changedSince(const MailboxRef& mailbox, Date asked, const std::string& flag) const;
 
 private:
     // One change of many messages (a whole mailbox marked read) is one entry.

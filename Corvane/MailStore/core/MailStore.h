@@ -341,7 +341,12 @@ public:
     // before them, else the sources shown afresh.
     void showUnifiedPages(const UnifiedInbox::AccountLists& pages);
     void updateMailboxCounts(const MailboxRef& ref, std::int64_t total, const std::vector<MessageSummary>& messages);
-    void applyMailboxStatuses(const std::map<std::string, MailboxStatusInfo>& statuses, const Uuid& account);
+    // The counts the server gave in answer to a question asked at `asked`.
+    void applyMailboxStatuses(const std::map<std::string, MailboxStatusInfo>& statuses, const Uuid& account,
+                              Date asked);
+    // True when a server's unread count of `ref`, asked at `asked`, may miss a read or unread
+    // mark made here since: the count shown, which has that mark, stays.
+    bool unreadCountOutdated(const MailboxRef& ref, Date asked) const;
     void handleNewMessages(const MailboxRef& ref, const std::optional<CachedMailbox>& snapshot,
                            std::uint32_t uidValidity, const std::vector<MessageSummary>& messages, std::int64_t total);
     bool handleSessionError(const StoreSession::Error& error, const Uuid& account, bool leaveSchedulerAlone = false);
@@ -759,7 +764,7 @@ public:
                                                                               std::optional<PageCursor> cursor);
 
     asio::awaitable<void> refreshCounts(Uuid account, std::vector<std::string> paths);
-    asio::awaitable<void> refreshAfterRemoval(MailboxRef ref);
+    asio::awaitable<void> refreshAfterRemoval(MailboxRef ref, PendingRemoval::Operation operation);
     void scheduleFolderRefresh(const Uuid& account);
     void scheduleFlagRefresh(const MailboxRef& ref);
     asio::awaitable<void> refreshFlags(MailboxRef ref);

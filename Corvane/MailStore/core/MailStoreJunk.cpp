@@ -88,10 +88,12 @@ void revert(ScreenerBook& book, const ScreenerChanges& changes) {
 }  // namespace
 
 PendingRemoval::Operation MailStore::movingMarked(std::string destination, bool junk) {
-    return [destination = std::move(destination), junk](std::shared_ptr<StoreSession> session, MailboxRef ref,
-                                                        std::vector<std::uint32_t> uids) {
+    PendingRemoval::Operation operation{{}, destination, std::nullopt};
+    operation.work = [destination = std::move(destination), junk](std::shared_ptr<StoreSession> session,
+                                                                  MailboxRef ref, std::vector<std::uint32_t> uids) {
         return moveMarked(std::move(session), std::move(ref), std::move(uids), destination, junk);
     };
+    return operation;
 }
 
 std::optional<Mailbox> MailStore::junkTarget(const MailboxRef& ref) const {

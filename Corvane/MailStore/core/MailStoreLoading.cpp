@@ -176,11 +176,12 @@ void MailStore::updateMailboxCounts(const MailboxRef& ref, std::int64_t total,
     auto current = session(ref.accountID);
     if (!current) return;
     std::weak_ptr<MailStore> weak = weak_from_this();
-    StoreTask::spawn(env_.main, [weak, current, ref](TaskHandle) -> asio::awaitable<void> {
+    const Date asked = env_.clock->now();
+    StoreTask::spawn(env_.main, [weak, current, ref, asked](TaskHandle) -> asio::awaitable<void> {
         auto ask = current->status(ref.path);
         auto status = co_await std::move(ask);
         auto self = weak.lock();
-        if (!self || !status) co_return;
+        if (!self || !status || self->unreadCountOutdated(ref, asked)) co_return;
         const std::int64_t unseen = status->unseen;
         self->changeMailbox(ref, [unseen](Mailbox& mailbox) { mailbox.unreadCount = unseen; });
     });
@@ -200,7 +201,12 @@ bool MailStore::changeMailbox(const MailboxRef& ref, const std::function<void(Ma
     return true;
 }
 
-void MailStore::applyMailboxStatuses(const std::map<std::string, MailboxStatusInfo>& statuses, const Uuid& account) {
+bool MailStore::unreadCountOutdated(const MailboxRef& ref, Date asked) const {
+    return sync_.localFlagEdits.changedSince(ref, asked, "\\Seen");
+}
+
+void MailStore::applyMailboxStatuses(const std::map<std::string, MailboxStatusInfo>& statuses, const Uuid& account,
+                                     Date asked) {
     const auto list = mailboxes_.find(account);
     if (list == mailboxes_.end()) return;
     auto folders = list->second;
@@ -208,8 +214,10 @@ void MailStore::applyMailboxStatuses(const std::map<std::string, MailboxStatusIn
     for (auto& mailbox : folders) {
         const auto answer = statuses.find(mailbox.path);
         if (answer == statuses.end()) continue;
-        if (mailbox.unreadCount == answer->second.unseen && mailbox.totalCount == answer->second.messages) continue;
-        mailbox.unreadCount = answer->second.unseen;
+        const std::int64_t unseen =
+            unreadCountOutdated(MailboxRef{account, mailbox.path}, asked) ? mailbox.unreadCount : answer->second.unseen;
+        if (mailbox.unreadCount == unseen && mailbox.totalCount == answer->second.messages) continue;
+        mailbox.unreadCount = unseen;
         mailbox.totalCount = answer->second.messages;
         changed = true;
     }

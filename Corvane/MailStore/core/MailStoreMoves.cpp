@@ -163,11 +163,13 @@ std::optional<PendingRemoval::Operation> MailStore::moveOperation(const MailboxR
     auto targetSession = session(target.accountID);
     if (!targetSession) return std::nullopt;
     std::weak_ptr<MailStore> weak = weak_from_this();
-    return PendingRemoval::Operation([weak, targetSession, target, name = folderName(target)](
-                             std::shared_ptr<StoreSession> session, MailboxRef from,
-                             std::vector<std::uint32_t> uids) -> StoreSession::Task<bool> {
+    PendingRemoval::Operation operation{{}, target.path, target.accountID};
+    operation.work = [weak, targetSession, target, name = folderName(target)](
+                         std::shared_ptr<StoreSession> session, MailboxRef from,
+                         std::vector<std::uint32_t> uids) -> StoreSession::Task<bool> {
         return crossAccountMove(weak, std::move(session), std::move(from), std::move(uids), targetSession, target, name);
-    });
+    };
+    return operation;
 }
 
 StoreSession::Task<bool> MailStore::crossAccountMove(std::weak_ptr<MailStore> weak,

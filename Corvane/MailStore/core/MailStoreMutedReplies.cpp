@@ -46,7 +46,7 @@ std::vector<MessageSummary> MailStore::archiveMutedReplies(std::vector<MessageSu
     std::weak_ptr<MailStore> weak = weak_from_this();
     auto moving = movingTo(*target);
     StoreTask::spawn(env_.main, [weak, moving, current, ref, uids, keys, muted](TaskHandle) -> asio::awaitable<void> {
-        auto move = moving(current, ref, uids);
+        auto move = moving.work(current, ref, uids);
         auto moved = co_await std::move(move);
         auto self = weak.lock();
         if (!self) co_return;

@@ -53,6 +53,7 @@ asio::awaitable<void> MailStore::refreshCounts(Uuid account, std::vector<std::st
     std::weak_ptr<MailStore> weak = weak_from_this();
     auto current = session(account);
     if (!current || paths.empty()) co_return;
+    const Date asked = env_.clock->now();
     auto asking = current->mailboxCounts(std::move(paths));
     auto counts = co_await std::move(asking);
     auto self = weak.lock();
@@ -61,16 +62,28 @@ asio::awaitable<void> MailStore::refreshCounts(Uuid account, std::vector<std::st
         self->reportSyncFailure(counts.error(), account);
         co_return;
     }
-    self->applyMailboxStatuses(*counts, account);
+    self->applyMailboxStatuses(*counts, account, asked);
 }
 
-asio::awaitable<void> MailStore::refreshAfterRemoval(MailboxRef ref) {
+asio::awaitable<void> MailStore::refreshAfterRemoval(MailboxRef ref, PendingRemoval::Operation operation) {
     std::weak_ptr<MailStore> weak = weak_from_this();
     std::vector<std::string> paths{ref.path};
     for (const SpecialUse use : {SpecialUse::archive, SpecialUse::all, SpecialUse::trash})
         if (const auto mailbox = specialMailbox(use, ref.accountID)) paths.push_back(mailbox->path);
+    // The folder the messages went to gained them: in this account it is asked with the rest, in
+    // another one on its own.
+    const bool elsewhere = operation.destinationAccount && *operation.destinationAccount != ref.accountID;
+    if (operation.destination && !elsewhere && std::ranges::find(paths, *operation.destination) == paths.end())
+        paths.push_back(*operation.destination);
     auto counting = refreshCounts(ref.accountID, std::move(paths));
     co_await std::move(counting);
+    if (elsewhere && operation.destination) {
+        auto self = weak.lock();
+        if (!self) co_return;
+        auto countingThere = self->refreshCounts(*operation.destinationAccount, {*operation.destination});
+        self.reset();
+        co_await std::move(countingThere);
+    }
     if (auto self = weak.lock()) self->scheduleFolderRefresh(ref.accountID);
 }
 

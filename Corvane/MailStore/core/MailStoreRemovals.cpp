@@ -100,16 +100,19 @@ StoreSession::Task<bool> MailStore::serverDelete(std::shared_ptr<StoreSession> s
 }
 
 PendingRemoval::Operation MailStore::movingTo(std::string destination) {
-    return [destination = std::move(destination)](std::shared_ptr<StoreSession> session, MailboxRef ref,
-                                                  std::vector<std::uint32_t> uids) {
+    PendingRemoval::Operation operation{{}, destination, std::nullopt};
+    operation.work = [destination = std::move(destination)](std::shared_ptr<StoreSession> session, MailboxRef ref,
+                                                            std::vector<std::uint32_t> uids) {
         return serverMove(std::move(session), std::move(ref), std::move(uids), destination);
     };
+    return operation;
 }
 
 PendingRemoval::Operation MailStore::deleting() {
-    return [](std::shared_ptr<StoreSession> session, MailboxRef ref, std::vector<std::uint32_t> uids) {
-        return serverDelete(std::move(session), std::move(ref), std::move(uids));
-    };
+    return {[](std::shared_ptr<StoreSession> session, MailboxRef ref, std::vector<std::uint32_t> uids) {
+                return serverDelete(std::move(session), std::move(ref), std::move(uids));
+            },
+            std::nullopt, std::nullopt};
 }
 
 // --- Hiding ----------------------------------------------------------------------------------------
@@ -424,7 +427,7 @@ asio::awaitable<void> MailStore::commitRemoval(Uuid id) {
     pendingRemovals_.erase(found);
     std::weak_ptr<MailStore> weak = weak_from_this();
     const auto uids = removal.uids();
-    auto operating = removal.operation(removal.session, removal.ref, uids);
+    auto operating = removal.operation.work(removal.session, removal.ref, uids);
     auto result = co_await std::move(operating);
     auto self = weak.lock();
     if (!self) co_return;
@@ -437,7 +440,7 @@ asio::awaitable<void> MailStore::commitRemoval(Uuid id) {
     if (removal.ref.accountID != MailboxRef::virtualAccountID())
         self->library_->deleteMessages(uids, removal.ref.accountID, removal.ref.path);
     self->showMarkedDeletedNote(*result, removal.ref, removal.targets.size());
-    auto refreshing = self->refreshAfterRemoval(removal.ref);
+    auto refreshing = self->refreshAfterRemoval(removal.ref, removal.operation);
     self.reset();
     co_await std::move(refreshing);
 }

@@ -151,6 +151,7 @@ asio::awaitable<JobResult> MailStore::refreshFolders(Uuid account) {
     const auto known = mailboxes_.find(account);
     std::set<std::string> keeping;
     if (selectedMailbox_ && selectedMailbox_->accountID == account) keeping.insert(selectedMailbox_->path);
+    const Date asked = env_.clock->now();
     auto listing = current->mailboxes(std::move(keeping),
                                       known != mailboxes_.end() ? known->second : std::vector<Mailbox>{});
     auto listed = co_await std::move(listing);
@@ -158,6 +159,13 @@ asio::awaitable<JobResult> MailStore::refreshFolders(Uuid account) {
     if (!self) co_return JobResult{};
     if (!listed) co_return std::unexpected(listed.error());
     self->clearAccountIssue(account);
+    if (const auto shown = self->mailboxes_.find(account); shown != self->mailboxes_.end()) {
+        for (Mailbox& folder : *listed) {
+            if (!self->unreadCountOutdated(MailboxRef{account, folder.path}, asked)) continue;
+            const auto before = std::ranges::find(shown->second, folder.path, &Mailbox::path);
+            if (before != shown->second.end()) folder.unreadCount = before->unreadCount;
+        }
+    }
     // An unchanged list is neither saved nor published again: most passes find nothing new. An
     // account added while running has no list yet, so its first one is always published.
     if (const auto known = self->mailboxes_.find(account); known == self->mailboxes_.end() || known->second != *listed) {

@@ -41,8 +41,15 @@ struct PendingRemoval {
     // The server work on (session, source mailbox, UIDs): true when the server could only mark
     // the messages deleted (no UIDPLUS). Never a coroutine lambda: it returns the awaitable of a
     // function that takes what it needs by value.
-    using Operation = std::function<StoreSession::Task<bool>(std::shared_ptr<StoreSession>, MailboxRef,
-                                                             std::vector<std::uint32_t>)>;
+    using Work = std::function<StoreSession::Task<bool>(std::shared_ptr<StoreSession>, MailboxRef,
+                                                        std::vector<std::uint32_t>)>;
+    struct Operation {
+        Work work;
+        // The folder the messages go to, if any: its counts are asked again after the work. An
+        // account of none is the source's own.
+        std::optional<std::string> destination;
+        std::optional<Uuid> destinationAccount;
+    };
 
     Uuid id;
     MailboxRef ref;                          // where the messages live on the server

@@ -448,7 +448,7 @@ TEST_F(MailStoreLists, RemovalsRefreshCountsEachTimeAndTheFolderListOnceAMinute)
     fake->calls.clear();
     for (int removal = 0; removal < 10; ++removal) {
         StoreTask::spawn(context.get_executor(), [this, account](TaskHandle) -> asio::awaitable<void> {
-            auto refresh = store->refreshAfterRemoval(MailboxRef{account.id, "Trash"});
+            auto refresh = store->refreshAfterRemoval(MailboxRef{account.id, "Trash"}, MailStore::deleting());
             co_await std::move(refresh);
         });
         advance(1s);

@@ -337,15 +337,53 @@ TEST_F(MailStoreLoading, TryingTheKeyringAgainSignsInWithTheHeldOrTheNewlyStored
     EXPECT_EQ(keychain->reads.size(), readsBefore + 1);  // only the missing password was read
 }
 
+// A count the server gave before it had a read marked here meanwhile doesn't take the mark back,
+// whichever way the count came.
+TEST_F(MailStoreLoading, ACountAskedBeforeAReadMarkKeepsTheMark) {
+    const auto account = makeAccount("one@example.test");
+    startWith({account});
+    auto fake = sessionOf(account.id);
+    fake->serverFolders = std::vector<Mailbox>{folder("INBOX", SpecialUse::inbox, 30, 40)};
+    fake->countsAnswer = std::map<std::string, MailboxStatusInfo>{{"INBOX", MailboxStatusInfo{40, 30, 0}}};
+    const std::vector<std::pair<const char*, std::function<asio::awaitable<void>()>>> cases{
+        {"the folder list",
+         [&]() -> asio::awaitable<void> {
+             auto listing = store->refreshFolders(account.id);
+             co_await std::move(listing);
+         }},
+        {"a count refresh",
+         [&]() -> asio::awaitable<void> {
+             auto counting = store->refreshCounts(account.id, {"INBOX"});
+             co_await std::move(counting);
+         }},
+    };
+    for (const auto& [name, refresh] : cases) {
+        SCOPED_TRACE(name);
+        advance(std::chrono::seconds(1));
+        store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox, 30, 40)});
+        store->setMessages({message(1, "INBOX", account.id, {}, "Hello")});
+        const std::string id = store->messages()[0].id();
+        fake->countsAnswering = [&] { store->setFlag("\\Seen", true, {id}); };
+        StoreTask::spawn(context.get_executor(), [&refresh](TaskHandle) -> asio::awaitable<void> {
+            auto refreshing = refresh();
+            co_await std::move(refreshing);
+        });
+        settle();
+        fake->countsAnswering = nullptr;
+        EXPECT_TRUE(store->messages()[0].isSeen());
+        EXPECT_EQ(store->mailboxes().at(account.id)[0].unreadCount, 29);
+    }
+}
+
 TEST_F(MailStoreLoading, StatusSweepsChangeOnlyDifferingFolders) {
     const auto account = makeAccount("one@example.test");
     startWith({account});
     store->setMailboxes(account.id, {folder("INBOX", SpecialUse::inbox, 1, 5), folder("Sent", SpecialUse::sent, 0, 3)});
     const auto badges = system->badges.size();
-    store->applyMailboxStatuses({{"INBOX", MailboxStatusInfo{5, 1, 0}}}, account.id);
+    store->applyMailboxStatuses({{"INBOX", MailboxStatusInfo{5, 1, 0}}}, account.id, clock->now());
     EXPECT_EQ(system->badges.size(), badges);  // nothing changed, nothing stored
     store->applyMailboxStatuses({{"INBOX", MailboxStatusInfo{6, 2, 0}}, {"Gone", MailboxStatusInfo{1, 1, 0}}},
-                                account.id);
+                                account.id, clock->now());
     EXPECT_EQ(store->mailboxes().at(account.id)[0].unreadCount, 2);
     EXPECT_EQ(store->mailboxes().at(account.id)[0].totalCount, 6);
     EXPECT_EQ(system->badges.back(), "2");

@@ -73,14 +73,14 @@ TEST_F(MailStoreMoves, TheMoveOperationPicksTheServerWork) {
 
     auto sameAccount = store->moveOperation(MailboxRef{one.id, "INBOX"}, MailboxRef{one.id, "Work"});
     ASSERT_TRUE(sameAccount);
-    EXPECT_TRUE(run((*sameAccount)(sessionFor(one), MailboxRef{one.id, "INBOX"}, {1, 2})));
+    EXPECT_TRUE(run(sameAccount->work(sessionFor(one), MailboxRef{one.id, "INBOX"}, {1, 2})));
     EXPECT_EQ(callsStarting(*sessionFor(one), "move"), (std::vector<std::string>{"move INBOX Work 1 2"}));
 
     // Across accounts, with the target reachable only while its session exists.
     auto across = store->moveOperation(MailboxRef{one.id, "INBOX"}, MailboxRef{two.id, "Archive"});
     ASSERT_TRUE(across);
     sessionFor(one)->onlyMarksDeleted = true;
-    const auto outcome = run((*across)(sessionFor(one), MailboxRef{one.id, "INBOX"}, {1, 3}));
+    const auto outcome = run(across->work(sessionFor(one), MailboxRef{one.id, "INBOX"}, {1, 3}));
     ASSERT_TRUE(outcome);
     EXPECT_TRUE(*outcome) << "the source could only mark them deleted";
     EXPECT_EQ(sessionFor(two)->appended["Archive"].size(), 2u);
@@ -91,7 +91,7 @@ TEST_F(MailStoreMoves, APartlyFailedMoveAcrossAccountsSaysWhatMovedAndDropsOnlyT
     auto across = store->moveOperation(MailboxRef{one.id, "INBOX"}, MailboxRef{two.id, "Archive"});
     ASSERT_TRUE(across);
     sessionFor(two)->appendsBeforeRefusal = 2;
-    const auto outcome = run((*across)(sessionFor(one), MailboxRef{one.id, "INBOX"}, {1, 2, 3}));
+    const auto outcome = run(across->work(sessionFor(one), MailboxRef{one.id, "INBOX"}, {1, 2, 3}));
     ASSERT_FALSE(outcome);
     EXPECT_EQ(callsStarting(*sessionFor(one), "delete"), (std::vector<std::string>{"delete INBOX 1 2"}));
     ASSERT_EQ(store->messages().size(), 1u);
@@ -170,6 +170,36 @@ TEST_F(MailStoreMoves, AMoveHidesTheRowsAndReachesTheServersOnlyAfterTheUndoWind
     EXPECT_EQ(callsStarting(*sessionFor(one), "delete"), (std::vector<std::string>{"delete INBOX 1 3"}));
     EXPECT_EQ(sessionFor(two)->appended["Archive"].size(), 2u);
     EXPECT_EQ(store->messages().size(), 1u);
+}
+
+// The folder a move fills is asked for its counts with the source, in its own account.
+TEST_F(MailStoreMoves, AMoveAsksTheFolderItFilledForItsCounts) {
+    struct Case {
+        const char* name;
+        FolderChoice target;
+        std::vector<std::string> oneCounts;
+        std::vector<std::string> twoCounts;
+    };
+    const std::vector<Case> cases{
+        {"within the account",
+         FolderChoice{MailboxKey{one.id, "Work"}, "Work", "Work", "one@example.test", std::nullopt, false},
+         {"counts INBOX Work"}, {}},
+        {"to another account",
+         FolderChoice{MailboxKey{two.id, "Archive"}, "Archive", "Archive", "two@example.test", SpecialUse::archive,
+                      false},
+         {"counts INBOX"}, {"counts Archive"}},
+    };
+    store->setUndoSeconds(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sessionFor(one)->calls.clear();
+        sessionFor(two)->calls.clear();
+        const auto ids = std::set<std::string>{store->messages()[0].id()};
+        store->performMove(MoveRequest{Uuid::random(), ids, false, "Move"}, c.target);
+        settle();
+        EXPECT_EQ(callsStarting(*sessionFor(one), "counts"), c.oneCounts);
+        EXPECT_EQ(callsStarting(*sessionFor(two), "counts"), c.twoCounts);
+    }
 }
 
 TEST_F(MailStoreMoves, AMoveThatChangesNothingSaysSoOrNothingAtAll) {

@@ -111,10 +111,13 @@ public:
     // What the server lists; unset, the list known before.
     std::optional<std::vector<Mailbox>> serverFolders;
     std::vector<std::set<std::string>> listKeeping;  // what each folder listing was asked to keep
+    // Runs as a folder list or a count answers, just before the store sees the answer.
+    std::function<void()> countsAnswering;
     Task<std::vector<Mailbox>> mailboxes(std::set<std::string> keeping, std::vector<Mailbox> previous) override {
         calls.push_back("mailboxes");
         listKeeping.push_back(std::move(keeping));
         if (listFailure) co_return std::unexpected(*listFailure);
+        if (countsAnswering) countsAnswering();
         co_return serverFolders ? *serverFolders : previous;
     }
     // Runs as a sync answers, just before the store sees the answer.
@@ -233,6 +236,7 @@ public:
         std::string call = "counts";
         for (const auto& path : paths) call += " " + path;
         calls.push_back(call);
+        if (countsAnswering) countsAnswering();
         co_return countsAnswer;
     }
     Task<std::vector<MessageSummary>> search(SearchQuery query, std::string mailbox, int limit) override {

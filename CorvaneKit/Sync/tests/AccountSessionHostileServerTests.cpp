@@ -35,6 +35,14 @@ std::string unreadableResponse(std::uint32_t uid) {
     return "* " + number + " FETCH (UID " + number + " ENVELOPE (NIL \"broken\r\n";
 }
 
+// A response whose body structure announces a literal of `count` bytes (past any limit) and
+// sends a few bytes in its place.
+std::string oversizedLiteralResponse(std::uint32_t uid, const std::string& count) {
+    const std::string number = std::to_string(uid);
+    return "* " + number + " FETCH (UID " + number + " BODYSTRUCTURE (\"text\" \"plain\" NIL NIL NIL \"7bit\" {" +
+           count + "}\r\n12) ENVELOPE (NIL \"x\" NIL NIL NIL NIL NIL NIL NIL NIL))\r\n";
+}
+
 // The UIDs of "UID FETCH 1:3 (...)", expanded.
 std::vector<std::uint32_t> uidsAsked(const std::string& command) {
     const std::string set = command.substr(10, command.find(' ', 10) - 10);
@@ -91,6 +99,17 @@ TEST(AccountSessionHostileServer, APassKeepsTheMessagesItReadAndNamesTheRest) {
         {"one response unreadable: the others are kept on the same connection",
          [](int, const std::vector<std::uint32_t>&) {
              return FakeReply{headerResponse(1) + unreadableResponse(2) + headerResponse(3)};
+         },
+         {3, 1}, {2}, isParseError, 1, {{1, 2, 3}}},
+        {"one literal of 2^32+1 bytes: the others are kept on the same connection",
+         [](int, const std::vector<std::uint32_t>&) {
+             return FakeReply{headerResponse(1) + oversizedLiteralResponse(2, "4294967297") + headerResponse(3)};
+         },
+         {3, 1}, {2}, isParseError, 1, {{1, 2, 3}}},
+        {"one literal of 2^64 bytes: the others are kept on the same connection",
+         [](int, const std::vector<std::uint32_t>&) {
+             return FakeReply{headerResponse(1) + oversizedLiteralResponse(2, "18446744073709551616") +
+                              headerResponse(3)};
          },
          {3, 1}, {2}, isParseError, 1, {{1, 2, 3}}},
         {"every response unreadable: nothing read, every UID named",
@@ -220,6 +239,24 @@ TEST(AccountSessionHostileServer, ACommandThatTricklesEndsAtItsDeadline) {
     ASSERT_TRUE(fetched.has_value()) << descriptionOf(fetched.error());
     EXPECT_EQ(fetched->size(), body.size());
     EXPECT_EQ(stalls, 0) << "a body that keeps coming is progress";
+}
+
+// A server that stops answering once signed in: the message open gives up after one read time-out
+// and says the server didn't respond, without a second sign-in on a new connection that would
+// keep it waiting as long again.
+TEST(AccountSessionHostileServer, AServerThatFallsSilentIsGivenUpAfterOneWait) {
+    SessionHarness harness;
+    harness.server->handler = [&](const FakeIMAPServer::Command& command) -> std::optional<FakeReply> {
+        if (command.text.starts_with("SELECT")) harness.server->stopped = true;
+        return mailboxOfThree(command);
+    };
+    const auto started = harness.clock->monotonicNow();
+    auto fetched = harness.run(harness.session->fetchBody(5, "INBOX"));
+    EXPECT_LE(harness.clock->monotonicNow() - started,
+              std::chrono::duration<double>(AccountSession::defaultReadTimeout + 5));
+    ASSERT_FALSE(fetched.has_value());
+    EXPECT_EQ(MailErrorText::message(fetched.error()), "The mail server didn't respond in time.");
+    EXPECT_EQ(harness.server->transports.size(), 1u);
 }
 
 // A server that drips its sign-in: the sign-in has one deadline from the connect, whatever each
