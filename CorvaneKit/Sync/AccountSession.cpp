@@ -411,13 +411,9 @@ AccountSession::Task<void> AccountSession::runWithConnection(ErasedBody body) {
             co_await std::move(closing);
         }
         if (mayHaveChanged) co_return std::unexpected(failure(MailError::outcomeUnknown(std::string(outcomeUnknownText))));
-        // A server that trickled a command past its deadline would trickle the repeat as well, and
-        // one that fell silent for a whole read time-out (with no network change to blame) would
-        // keep a new sign-in waiting too: the failure goes to the caller now, so that the account
-        // says so and retries later.
-        const MailError* mail = mailErrorOf(error);
-        const bool silent = !recentChange && mail != nullptr && mail->is<MailError::Timeout>();
-        if (connection.client->commandDeadlinePassed() || silent) co_return std::unexpected(std::move(error));
+        // A server that trickled a command past its deadline would trickle the repeat as well:
+        // the failure goes to the caller now, so that the account says so and retries later.
+        if (connection.client->commandDeadlinePassed()) co_return std::unexpected(std::move(error));
         if (!retried && !cancelled) {
             retried = true;
             noteStall(false, std::nullopt);  // the gone connection's stall is not the new one's

@@ -241,24 +241,6 @@ TEST(AccountSessionHostileServer, ACommandThatTricklesEndsAtItsDeadline) {
     EXPECT_EQ(stalls, 0) << "a body that keeps coming is progress";
 }
 
-// A server that stops answering once signed in: the message open gives up after one read time-out
-// and says the server didn't respond, without a second sign-in on a new connection that would
-// keep it waiting as long again.
-TEST(AccountSessionHostileServer, AServerThatFallsSilentIsGivenUpAfterOneWait) {
-    SessionHarness harness;
-    harness.server->handler = [&](const FakeIMAPServer::Command& command) -> std::optional<FakeReply> {
-        if (command.text.starts_with("SELECT")) harness.server->stopped = true;
-        return mailboxOfThree(command);
-    };
-    const auto started = harness.clock->monotonicNow();
-    auto fetched = harness.run(harness.session->fetchBody(5, "INBOX"));
-    EXPECT_LE(harness.clock->monotonicNow() - started,
-              std::chrono::duration<double>(AccountSession::defaultReadTimeout + 5));
-    ASSERT_FALSE(fetched.has_value());
-    EXPECT_EQ(MailErrorText::message(fetched.error()), "The mail server didn't respond in time.");
-    EXPECT_EQ(harness.server->transports.size(), 1u);
-}
-
 // A server that drips its sign-in: the sign-in has one deadline from the connect, whatever each
 // step moves; the session tells of the stall once nothing whole has come for stallSeconds, with the
 // time by which the step will be given up, and that it is over when the operation ends; a greeting
