@@ -69,7 +69,8 @@ bool JunkReaderModel::applies() const {
 bool JunkReaderModel::hasMessage() const { return store_ && store_->openMessage(); }
 
 QString JunkReaderModel::subject() const {
-    return hasMessage() ? junkText(JunkReaderText::subject(store_->openMessage()->summary.subject)) : QString();
+    // Only while shown, as the body.
+    return hasMessage() && applies() ? junkText(JunkReaderText::subject(store_->openMessage()->summary.subject)) : QString();
 }
 
 QString JunkReaderModel::senderName() const {
