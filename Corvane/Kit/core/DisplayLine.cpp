@@ -13,9 +13,8 @@ std::string of(std::string_view text) {
     while (looked.size() < text.size() && !looked.empty() &&
            (static_cast<unsigned char>(text[looked.size()]) & 0xC0) == 0x80)
         looked.remove_suffix(1);
-    std::string shown = text::characterPrefix(looked, shownCharacters + 1);
+    std::string shown = text::characterPrefix(looked, shownCharacters);
     if (shown.size() == text.size()) return shown;
-    shown = text::characterPrefix(shown, shownCharacters);
     return shown + "…";
 }
 
