@@ -384,15 +384,17 @@ Item {
             model: reader.plainBody
             // Select All over every block, until a click in the text selects again.
             property bool allSelected: false
+            // Each block made now; the ones made later select themselves as they come.
+            function eachBlock(act) {
+                const blocks = contentItem.children
+                for (let i = 0; i < blocks.length; ++i)
+                    if (blocks[i].selectBlock) act(blocks[i])
+            }
             function selectAllBlocks() {
                 allSelected = true
-                for (const item of contentItem.children)
-                    if (item.selectBlock) item.selectBlock()
+                eachBlock(block => block.selectBlock())
             }
-            onAllSelectedChanged: if (!allSelected) {
-                for (const item of contentItem.children)
-                    if (item.deselectBlock) item.deselectBlock()
-            }
+            onAllSelectedChanged: if (!allSelected) eachBlock(block => block.deselectBlock())
             // A key of a block's text: Select All reaches every block, and Copy after it the whole text.
             function blockKey(event) {
                 if (event.matches(StandardKey.SelectAll)) {
