@@ -12,7 +12,7 @@ PlainBodyModel::PlainBodyModel(QObject* parent) : QAbstractListModel(parent) {}
 QString PlainBodyModel::Part::block(std::size_t index) const {
     const std::size_t start = starts[index];
     const std::size_t end = index + 1 < starts.size() ? starts[index + 1] : text.size();
-    const auto shown = PlainBodyBlocks::shown(std::string_view(text).substr(start, end - start));
+    const auto shown = PlainBodyBlocks::shown(text.substr(start, end - start));
     return QString::fromUtf8(shown.data(), qsizetype(shown.size()));
 }
 
@@ -45,16 +45,14 @@ QVariant PlainBodyModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-void PlainBodyModel::show(std::string identity, std::string visible, std::optional<std::string> quoted) {
+void PlainBodyModel::show(std::string identity, std::shared_ptr<const void> owner, std::string_view visible,
+                          std::optional<std::string_view> quoted) {
     beginResetModel();
     identity_ = std::move(identity);
-    visible_.starts = PlainBodyBlocks::starts(visible);
-    visible_.text = std::move(visible);
+    owner_ = std::move(owner);
+    visible_ = Part{visible, PlainBodyBlocks::starts(visible)};
     quoted_.reset();
-    if (quoted) {
-        auto starts = PlainBodyBlocks::starts(*quoted);
-        quoted_ = Part{std::move(*quoted), std::move(starts)};
-    }
+    if (quoted) quoted_ = Part{*quoted, PlainBodyBlocks::starts(*quoted)};
     endResetModel();
 }
 
@@ -74,8 +72,9 @@ void PlainBodyModel::setQuotesShown(bool shown) {
 }
 
 QString PlainBodyModel::wholeText() const {
-    QString out = QString::fromStdString(visible_.text);
-    if (quoted_ && quotesShown_) out += QStringLiteral("\n") + QString::fromStdString(quoted_->text);
+    const auto text = [](std::string_view part) { return QString::fromUtf8(part.data(), qsizetype(part.size())); };
+    QString out = text(visible_.text);
+    if (quoted_ && quotesShown_) out += QStringLiteral("\n") + text(quoted_->text);
     return out;
 }
 

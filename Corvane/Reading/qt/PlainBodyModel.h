@@ -5,8 +5,10 @@
 // so a body of any size opens at once. Roles: `text` (the block as shown), `kind` ("body", "fold"
 // or "quoted") and `opens` (the first row of the fold or of the quoted text, which stands apart).
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QAbstractListModel>
@@ -26,8 +28,10 @@ public:
 
     // What the rows show now, named by whoever gave them: the same name is the same texts.
     const std::string& identity() const { return identity_; }
-    // New texts: the rows start again.
-    void show(std::string identity, std::string visible, std::optional<std::string> quoted);
+    // New texts, which `owner` keeps (they are read where they lie, never copied): the rows start
+    // again.
+    void show(std::string identity, std::shared_ptr<const void> owner, std::string_view visible,
+              std::optional<std::string_view> quoted);
     // The quoted text's rows come or go; the others stay.
     void setQuotesShown(bool shown);
 
@@ -39,13 +43,14 @@ public:
 
 private:
     struct Part {
-        std::string text;
+        std::string_view text;
         std::vector<std::size_t> starts;
         QString block(std::size_t index) const;
     };
     int quotedRowsStart() const;
 
     std::string identity_;
+    std::shared_ptr<const void> owner_;
     Part visible_;
     std::optional<Part> quoted_;
     bool quotesShown_ = false;

@@ -352,13 +352,11 @@ void ReaderModel::reload() {
     } else {
         pageUrl_ = publishedURL_;
     }
-    // The plain body's view is given its texts only when they are new: a body of megabytes is
-    // copied once, not at every redraw.
+    // The plain body's view is given its texts only when they are new, and reads them where they
+    // lie: a body of megabytes is neither copied nor cut up again at every redraw.
     if (plainTexts(false).identity != plainBody_->identity()) {
         auto texts = plainTexts(true);
-        std::string visible = texts.made ? std::move(*texts.made) : std::string(texts.shown);
-        plainBody_->show(std::move(texts.identity), std::move(visible),
-                         texts.quoted ? std::optional<std::string>(*texts.quoted) : std::nullopt);
+        plainBody_->show(std::move(texts.identity), std::move(texts.owner), texts.visible, texts.quoted);
     }
     plainBody_->setQuotesShown(quotesShown());
     Q_EMIT changed();
@@ -398,7 +396,11 @@ QString ReaderModel::initials() const {
 
 ReaderModel::PlainTexts ReaderModel::plainTexts(bool withText) const {
     // A short text stands for itself; a message's text is named by its message and its source.
-    const auto say = [](std::string_view text) { return PlainTexts{"text\x1F" + std::string(text), text, {}, {}}; };
+    const auto made = [](std::string identity, std::string text) {
+        auto owned = std::make_shared<const std::string>(std::move(text));
+        return PlainTexts{std::move(identity), owned, *owned, {}};
+    };
+    const auto say = [&made](std::string_view text) { return made("text\x1F" + std::string(text), std::string(text)); };
     if (messages_.empty()) return say("");
     if (conversation_)
         return say(std::any_of(messages_.begin(), messages_.end(), [](const OpenMessage& m) { return m.isLoading; })
@@ -407,18 +409,21 @@ ReaderModel::PlainTexts ReaderModel::plainTexts(bool withText) const {
     const auto& message = messages_.front();
     if (message.error) return say(*message.error);
     if (bodyLoading()) return say("");
-    const auto* entry = renderer().entry(message);
+    auto entry = renderer().sharedEntry(message);
     if (entry && entry->render.isHTML && !junk_) return say("");
     const auto key = ReaderRenderer::key(message);
     if (!entry) {
-        PlainTexts out{key + "\x1Fparsed", {}, {}, {}};
-        if (withText) out.made = message.parsed->plainText();
-        return out;
+        // The parsed message's text as it lies, when it is its text body (as plainText() says).
+        const auto& parsed = message.parsed;
+        if (parsed->textBody && !text::trimWhitespaceAndNewlines(*parsed->textBody).empty())
+            return PlainTexts{key + "\x1Fparsed", parsed, *parsed->textBody, {}};
+        if (!withText) return PlainTexts{key + "\x1Fparsed", nullptr, {}, {}};
+        return made(key + "\x1Fparsed", parsed->plainText());
     }
     const auto& render = entry->render;
     const auto& visible = render.quotedPlainText ? render.visiblePlainText : render.plainText;
     // An empty text keeps one line of height.
-    PlainTexts out{key + "\x1Frender", visible.empty() ? std::string_view(" ") : std::string_view(visible), {}, {}};
+    PlainTexts out{key + "\x1Frender", entry, visible.empty() ? std::string_view(" ") : std::string_view(visible), {}};
     // The quoted history folds only under a single message's own text.
     if (pageUrl_.isEmpty() && render.quotedPlainText) out.quoted = *render.quotedPlainText;
     return out;
@@ -426,8 +431,7 @@ ReaderModel::PlainTexts ReaderModel::plainTexts(bool withText) const {
 
 QString ReaderModel::bodyText() const {
     const auto texts = plainTexts(true);
-    const auto visible = texts.visible();
-    return QString::fromUtf8(visible.data(), qsizetype(visible.size()));
+    return QString::fromUtf8(texts.visible.data(), qsizetype(texts.visible.size()));
 }
 
 QObject* ReaderModel::plainBody() const { return plainBody_; }

@@ -325,16 +325,15 @@ Q_SIGNALS:
 private:
     void reload();
     // The plain body's texts as shown: the visible text and its quoted history, with a name that
-    // stays the same while they do. They point into the render cache: read them at once.
+    // stays the same while they do, and what keeps them (the render cache's entry, the parsed
+    // message, or a text made for them).
     struct PlainTexts {
         std::string identity;
-        std::string_view shown;
+        std::shared_ptr<const void> owner;
+        std::string_view visible;
         std::optional<std::string_view> quoted;
-        // A text made for the occasion (the parsed message's before its render), in place of shown.
-        std::optional<std::string> made;
-        std::string_view visible() const { return made ? std::string_view(*made) : shown; }
     };
-    // `withText` false leaves a text that would have to be made out (only the name is wanted).
+    // `withText` false leaves out a text that would have to be made (only the name is wanted).
     PlainTexts plainTexts(bool withText) const;
     void handleLink(const QUrl& url);
     void open(const std::string& url);

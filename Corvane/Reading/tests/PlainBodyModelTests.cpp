@@ -55,7 +55,7 @@ TEST(PlainBodyModel, ShowsTheBlocksThenTheFoldThenTheQuotedBlocksWhileUnfolded) 
     PlainBodyModel model;
     const std::string visible = plainBodyProse(20'000);
     const std::string quoted = plainBodyProse(9'000);
-    model.show("a", visible, quoted);
+    model.show("a", nullptr, visible, quoted);
     auto rows = plainRowsOf(model);
     const auto bodyRows = PlainBodyBlocks::starts(visible).size();
     ASSERT_GT(bodyRows, 1u);
@@ -79,7 +79,7 @@ TEST(PlainBodyModel, ShowsTheBlocksThenTheFoldThenTheQuotedBlocksWhileUnfolded) 
     EXPECT_EQ(model.rowCount(), int(bodyRows + 1));
     EXPECT_EQ(model.wholeText(), QString::fromStdString(visible));
 
-    model.show("b", "Short.", std::nullopt);
+    model.show("b", nullptr, "Short.", std::nullopt);
     rows = plainRowsOf(model);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.front().text, QStringLiteral("Short."));

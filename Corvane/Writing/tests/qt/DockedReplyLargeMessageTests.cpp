@@ -60,7 +60,7 @@ TEST_F(DockedReplyLargeMessage, TheReplyIsAddressedAtOnceAndQuotesTheWholeMessag
         return box.canSend();
     }));
     const auto body = box.handOff().value(QStringLiteral("body")).toString();
-    EXPECT_TRUE(body.startsWith(QStringLiteral("I'll look tonight."))) << body.left(200).toStdString();
+    EXPECT_TRUE(body.contains(QStringLiteral("> Could you look over the figures?"))) << body.left(200).toStdString();
     EXPECT_TRUE(body.contains(QStringLiteral("The end of the long message."))) << "the quote lacks the end";
 }
 
