@@ -371,47 +371,16 @@ Item {
         }
 
         // Plain text: no web engine needed. The body comes a block at a time (reader.plainBody), and
-        // only the blocks on screen are laid out, so a body of any size opens at once. A selection
-        // stays within one block; Select All takes every block, and Copy then copies the whole text.
-        ListView {
+        // only the blocks on screen are laid out, so a body of any size opens at once.
+        PlainBlockList {
             id: plainBody
             objectName: readerView.role + "PlainBody"
             visible: !reader.bodyLoading && !reader.showsPage && reader.loadError.length === 0 && reader.threadLayout !== "rows" && reader.threadLayout !== "bubbles"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
             model: reader.plainBody
-            // Select All over every block, until a click in the text selects again.
-            property bool allSelected: false
-            // Each block made now; the ones made later select themselves as they come.
-            function eachBlock(act) {
-                const blocks = contentItem.children
-                for (let i = 0; i < blocks.length; ++i)
-                    if (blocks[i].selectBlock) act(blocks[i])
-            }
-            function selectAllBlocks() {
-                allSelected = true
-                eachBlock(block => block.selectBlock())
-            }
-            onAllSelectedChanged: if (!allSelected) eachBlock(block => block.deselectBlock())
-            // A key of a block's text: Select All reaches every block, and Copy after it the whole text.
-            function blockKey(event) {
-                if (event.matches(StandardKey.SelectAll)) {
-                    selectAllBlocks()
-                    event.accepted = true
-                } else if (event.matches(StandardKey.Copy) && allSelected) {
-                    reader.plainBody.copyAll()
-                    event.accepted = true
-                }
-            }
-            Connections {
-                target: reader.plainBody
-                function onModelReset() { plainBody.allSelected = false; plainBody.positionViewAtBeginning() }
-            }
             header: Item { width: 1; height: 14 }
             footer: Item { width: 1; height: 20 }
-            ScrollBar.vertical: ScrollBar {}
             delegate: Item {
                 id: block
                 required property string text
@@ -440,8 +409,7 @@ Item {
                     // text is one line high, and the list would make as many as fit in lines.
                     text: block.text
                     Keys.onPressed: (event) => plainBody.blockKey(event)
-                    // A new selection in a block ends Select All.
-                    onSelectedTextChanged: if (plainBody.allSelected && selectedText.length !== length) plainBody.allSelected = false
+                    onSelectedTextChanged: plainBody.blockSelected(blockText)
                     Rectangle { visible: blockText.quoted; width: 2; height: parent.height; color: Theme.colors.rule; Accessible.ignored: true }
                 }
                 // The quoted history, folded behind a small button.

@@ -40,7 +40,7 @@
 #include "Reading/qt/MessageHeaderModel.h"
 #include "Reading/qt/MessageWindowModel.h"
 #include "Reading/qt/NativeThreadModel.h"
-#include "Reading/qt/PlainBodyModel.h"
+#include "Kit/qt/PlainBodyModel.h"
 #include "Reading/qt/QuickReplyBarModel.h"
 #include "Reading/qt/ReaderPrinter.h"
 #include "Reading/qt/ReaderWebEngine.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Reading/core/PlainBodyBlocks.h"
+#include "Kit/core/PlainBodyBlocks.h"
 
 namespace corvane::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "Reading/core/PlainBodyBlocks.h"
+#include "Kit/core/PlainBodyBlocks.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,9 +1,9 @@
-#include "Reading/qt/PlainBodyModel.h"
+#include "Kit/qt/PlainBodyModel.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "Reading/core/PlainBodyBlocks.h"
+#include "Kit/core/PlainBodyBlocks.h"
 
 namespace corvane {
 
