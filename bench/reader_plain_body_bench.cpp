@@ -40,6 +40,7 @@
 #include "Accounts/Mailbox.h"
 #include "BenchMedian.h"
 #include "CachedInbox.h"
+#include "ProbeStall.h"
 #include "ProcessTree.h"
 #include "RealisticMail.h"
 #include "viewtest/ViewTestSession.h"
@@ -156,13 +157,6 @@ Inbox writeInbox(const std::filesystem::path& support, const Case& shape) {
     return inbox;
 }
 
-double rssMB(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
-    return 0;
-}
-
 struct Figures {
     std::vector<double> stalls, shown, rss;
     int frozen = 0;
@@ -174,12 +168,6 @@ struct Side {
     std::filesystem::path program;
     std::vector<Figures> cases;
 };
-
-double longestStall(ViewTestSession& session, bool reset) {
-    nlohmann::json request{{"cmd", "stall"}};
-    if (reset) request["reset"] = true;
-    return session.request(request).value("longestMs", -1.0);
-}
 
 bool startsWith(const std::optional<std::string>& text, const std::string& start) {
     return text && text->compare(0, start.size(), start) == 0;
@@ -225,7 +213,7 @@ bool measureOnce(Side& side, std::size_t which, const Case& shape, int round) {
     std::this_thread::sleep_for(std::chrono::seconds(2));
     target.objectName.clear();
     auto& figures = side.cases[which];
-    longestStall(session, true);
+    bench::longestStall(session, true);
     const auto clicked = Clock::now();
     session.click(target);
     double longest = 0;
@@ -235,7 +223,7 @@ bool measureOnce(Side& side, std::size_t which, const Case& shape, int round) {
         // Two seconds at a time; the probe's look at the items between them is left out.
         while (since() < 180'000) {
             std::this_thread::sleep_for(std::chrono::seconds(2));
-            longest = std::max(longest, longestStall(session, false));
+            longest = std::max(longest, bench::longestStall(session, false));
             if (shownMs) break;
             bool body = false, subject = false;
             for (const auto& item : session.itemsNamedOneOf({"readerBody", "readerSubject"})) {
@@ -243,7 +231,7 @@ bool measureOnce(Side& side, std::size_t which, const Case& shape, int round) {
                 subject = subject || (item.objectName == "readerSubject" && startsWith(item.text, inbox.subject));
             }
             if (body && subject) shownMs = since();
-            longestStall(session, true);
+            bench::longestStall(session, true);
         }
     } catch (const std::runtime_error&) {
         // The window stopped answering.
@@ -259,7 +247,7 @@ bool measureOnce(Side& side, std::size_t which, const Case& shape, int round) {
         return false;
     }
     const auto tree = bench::programTree(side.program);
-    const double rss = tree.empty() ? 0 : rssMB(tree.front());
+    const double rss = tree.empty() ? 0 : bench::residentMB(tree.front());
     figures.stalls.push_back(longest);
     figures.shown.push_back(*shownMs);
     figures.rss.push_back(rss);
