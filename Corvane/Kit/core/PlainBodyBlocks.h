@@ -1,5 +1,5 @@
 #pragma once
-// A plain body cut into blocks that the reader lays out one at a time, so that only the blocks on
+// A plain body cut into blocks that a reader lays out one at a time, so that only the blocks on
 // screen are ever laid out, whatever the body's size. A block ends after the first line break once
 // it holds `target` bytes; a line that runs on past `longest` bytes is cut at its last space before
 // that (else at a UTF-8 scalar's boundary). A body of up to `target` bytes is one block. One pass

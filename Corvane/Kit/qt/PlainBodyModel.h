@@ -1,7 +1,7 @@
 #pragma once
-// The reader's plain body as a list a view shows a block at a time (PlainBodyBlocks): the
-// visible text's blocks, then, when the message has quoted history, the fold's row and, while it
-// is unfolded, the quoted text's blocks. Only the rows on screen are ever turned into text items,
+// A message's plain body as a list a view shows a block at a time (PlainBodyBlocks; the reader's
+// body and the junk reader's, in a PlainBlockList): the visible text's blocks, then, when the
+// message has quoted history, the fold's row and, while it is unfolded, the quoted text's blocks. Only the rows on screen are ever turned into text items,
 // so a body of any size opens at once. Roles: `text` (the block as shown), `kind` ("body", "fold"
 // or "quoted") and `opens` (the first row of the fold or of the quoted text, which stands apart).
 #include <cstddef>
