@@ -70,4 +70,12 @@ inline std::vector<pid_t> programTree(const std::filesystem::path& program) {
     return tree;
 }
 
+// A process's resident memory (VmRSS) in MB; 0 when it is gone.
+inline double residentMB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+
 }  // namespace corvane::bench

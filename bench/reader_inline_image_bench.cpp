@@ -37,6 +37,7 @@
 #include "Accounts/Mailbox.h"
 #include "BenchMedian.h"
 #include "CachedInbox.h"
+#include "ProbeStall.h"
 #include "ProcessTree.h"
 #include "RealisticMail.h"
 #include "viewtest/ViewTestSession.h"
@@ -210,13 +211,6 @@ std::optional<viewtest::ViewItem> itemNamed(ViewTestSession& session, const std:
     return std::nullopt;
 }
 
-double rssMB(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
-    return 0;
-}
-
 struct Memory {
     double app = 0;   // the app's own process
     double tree = 0;  // with its web engine's processes
@@ -226,7 +220,7 @@ Memory memoryOf(const std::filesystem::path& program) {
     Memory out;
     const auto tree = bench::programTree(program);
     for (std::size_t i = 0; i < tree.size(); ++i) {
-        const double mb = rssMB(tree[i]);
+        const double mb = bench::residentMB(tree[i]);
         if (i == 0) out.app = mb;
         out.tree += mb;
     }
@@ -239,12 +233,6 @@ struct Side {
     std::filesystem::path program;
     std::vector<double> stalls, closingStalls, before, open, after, treeBefore, treeAfter;
 };
-
-double longestStall(ViewTestSession& session, bool reset) {
-    nlohmann::json request{{"cmd", "stall"}};
-    if (reset) request["reset"] = true;
-    return session.request(request).value("longestMs", -1.0);
-}
 
 // One app: to the neighbour, then to the photo's message and back, opensPerApp times.
 bool measureOnce(Side& side, int round, const std::string& photo) {
@@ -295,19 +283,19 @@ bool measureOnce(Side& side, int round, const std::string& photo) {
     photoAt.objectName.clear();
     neighbourAt.objectName.clear();
     for (int open = 1; open <= opensPerApp; ++open) {
-        longestStall(session, true);
+        bench::longestStall(session, true);
         session.click(photoAt);
         std::this_thread::sleep_for(std::chrono::seconds(4));
-        const double stall = longestStall(session, false);
+        const double stall = bench::longestStall(session, false);
         if (!shows(inbox.photoSubject)) {
             std::fprintf(stderr, "open %d never showed the photo's page (%s)\n", open, session.logFile().c_str());
             return false;
         }
         const Memory opened = memoryOf(side.program);
-        longestStall(session, true);
+        bench::longestStall(session, true);
         session.click(neighbourAt);
         std::this_thread::sleep_for(std::chrono::seconds(3));
-        const double closing = longestStall(session, false);
+        const double closing = bench::longestStall(session, false);
         if (!shows(inbox.neighbourSubject)) {
             std::fprintf(stderr, "close %d never went back to the neighbour (%s)\n", open, session.logFile().c_str());
             return false;

@@ -1,5 +1,6 @@
 #include "Kit/qt/MessageListModel.h"
 
+#include "Kit/core/DisplayLine.h"
 #include "Kit/qt/ListDateText.h"
 
 #include <QLocale>
@@ -21,7 +22,7 @@ QHash<int, QByteArray> MessageListModel::roleNames() const {
 }
 
 QString MessageListModel::subjectText(const std::string& subject) {
-    return subject.empty() ? QStringLiteral("(no subject)") : QString::fromStdString(subject);
+    return subject.empty() ? QStringLiteral("(no subject)") : QString::fromStdString(DisplayLine::of(subject));
 }
 
 QString MessageListModel::dateText(const MessageSummary& message, const QDateTime& now) {

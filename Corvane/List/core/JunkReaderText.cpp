@@ -1,5 +1,7 @@
 #include "List/core/JunkReaderText.h"
 
+#include "Kit/core/DisplayLine.h"
+
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
@@ -58,7 +60,7 @@ std::string JunkReaderText::attachmentsNote(const ParsedMessage& message) {
 }
 
 std::string JunkReaderText::subject(std::string_view subject) {
-    return subject.empty() ? std::string("(no subject)") : std::string(subject);
+    return subject.empty() ? std::string("(no subject)") : DisplayLine::of(subject);
 }
 
 std::string JunkReaderText::senderName(const std::vector<MailAddress>& from) {

@@ -2,9 +2,13 @@
 
 #include <chrono>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
+#include <QThreadPool>
 
+#include "Kit/core/LargeBody.h"
+#include "Kit/qt/PlainBodyModel.h"
 #include "Kit/qt/StoreObject.h"
 #include "List/core/JunkReaderText.h"
 #include "List/core/ListMenu.h"
@@ -21,7 +25,7 @@ QString junkText(const std::string& text) { return QString::fromUtf8(text.data()
 
 }  // namespace
 
-JunkReaderModel::JunkReaderModel(QObject* parent) : QObject(parent) {}
+JunkReaderModel::JunkReaderModel(QObject* parent) : QObject(parent), blocks_(new PlainBodyModel(this)) {}
 
 JunkReaderModel::~JunkReaderModel() {
     alive_.reset();
@@ -43,7 +47,10 @@ void JunkReaderModel::setStore(MailStore* store) {
     if (store_) {
         for (auto group : {StoreGroup::reader, StoreGroup::selection, StoreGroup::requests, StoreGroup::mailboxes,
                            StoreGroup::settings})
-            connections_.emplace_back(int(group), store_->changed(group).connect([this] { Q_EMIT changed(); }));
+            connections_.emplace_back(int(group), store_->changed(group).connect([this] {
+                followBody();
+                Q_EMIT changed();
+            }));
         // The text size follows the View menu's zoom at once, as the other readers do.
         if (const auto& defaults = store_->environment().defaults; defaults && !followsZoom_) {
             followsZoom_ = true;
@@ -52,6 +59,7 @@ void JunkReaderModel::setStore(MailStore* store) {
             });
         }
     }
+    followBody();
     Q_EMIT changed();
 }
 
@@ -69,7 +77,8 @@ bool JunkReaderModel::applies() const {
 bool JunkReaderModel::hasMessage() const { return store_ && store_->openMessage(); }
 
 QString JunkReaderModel::subject() const {
-    return hasMessage() ? junkText(JunkReaderText::subject(store_->openMessage()->summary.subject)) : QString();
+    // Only while shown, as the body.
+    return hasMessage() && applies() ? junkText(JunkReaderText::subject(store_->openMessage()->summary.subject)) : QString();
 }
 
 QString JunkReaderModel::senderName() const {
@@ -104,6 +113,36 @@ QString JunkReaderModel::body() const {
     // Only while the junk reader stands over the reader: the hidden view would lay out every
     // opened message's whole text on the way to the reader's page.
     return hasBody() && applies() ? junkText(JunkReaderText::body(*store_->openMessage()->parsed)) : QString();
+}
+
+QObject* JunkReaderModel::bodyBlocks() const { return blocks_; }
+
+void JunkReaderModel::followBody() {
+    // As body(): only while the junk reader stands over the reader.
+    const bool shows = hasBody() && applies();
+    const std::string identity = shows ? store_->openMessage()->id() : std::string();
+    if (identity == blocks_->identity() || (!identity.empty() && identity == pendingBody_)) return;
+    const std::size_t asked = ++bodies_;
+    pendingBody_.clear();
+    if (!shows) return blocks_->show({}, nullptr, {}, std::nullopt);
+    auto parsed = store_->openMessage()->parsed;
+    if (!LargeBody::holds(*parsed)) {
+        auto text = std::make_shared<const std::string>(JunkReaderText::body(*parsed));
+        return blocks_->show(identity, text, *text, std::nullopt);
+    }
+    // The text is read whole: a large one off the window's thread.
+    pendingBody_ = identity;
+    QThreadPool::globalInstance()->start([parsed = std::move(parsed), identity, asked, self = QPointer(this)] {
+        auto text = std::make_shared<const std::string>(JunkReaderText::body(*parsed));
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, identity, asked, text = std::move(text)] {
+                if (!self || self->bodies_ != asked) return;
+                self->pendingBody_.clear();
+                self->blocks_->show(identity, text, *text, std::nullopt);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 QString JunkReaderModel::attachmentsNote() const {

@@ -3,6 +3,7 @@
 // so and offers Not Junk and Delete; no HTML, no images, no live links, no attachments to open.
 // The main window shows it in place of the reader while `applies` holds.
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 namespace corvane {
 
 class MailStore;
+class PlainBodyModel;
 
 class JunkReaderModel : public QObject {
     Q_OBJECT
@@ -28,6 +30,9 @@ class JunkReaderModel : public QObject {
     Q_PROPERTY(QString error READ error NOTIFY changed)
     Q_PROPERTY(bool hasBody READ hasBody NOTIFY changed)
     Q_PROPERTY(QString body READ body NOTIFY changed)
+    // The body as the view shows it, a block at a time (a PlainBodyModel); a large one is made
+    // ready off the window's thread.
+    Q_PROPERTY(QObject* bodyBlocks READ bodyBlocks CONSTANT)
     Q_PROPERTY(QString attachmentsNote READ attachmentsNote NOTIFY changed)
     Q_PROPERTY(QString deleteTooltip READ deleteTooltip NOTIFY changed)
     Q_PROPERTY(double zoom READ zoom NOTIFY changed)
@@ -51,6 +56,7 @@ public:
     QString error() const;
     bool hasBody() const;
     QString body() const;
+    QObject* bodyBlocks() const;
     QString attachmentsNote() const;
     QString deleteTooltip() const;
     double zoom() const;
@@ -64,12 +70,19 @@ Q_SIGNALS:
 
 private:
     void disconnectStore();
+    // The blocks follow the message shown.
+    void followBody();
 
     QPointer<QObject> storeObject_;
     MailStore* store_ = nullptr;
     std::vector<std::pair<int, std::size_t>> connections_;
     bool followsZoom_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    PlainBodyModel* blocks_;
+    // The message whose body is being made ready, and a count of the bodies asked for: one made for
+    // a message left is dropped.
+    std::string pendingBody_;
+    std::size_t bodies_ = 0;
 };
 
 }  // namespace corvane

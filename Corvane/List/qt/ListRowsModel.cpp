@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "Kit/core/CodeGrouping.h"
+#include "Kit/core/DisplayLine.h"
 #include "List/core/LetterContent.h"
 #include "List/core/ListChange.h"
 #include "List/core/ListItems.h"
@@ -303,7 +304,7 @@ QVariant ListRowsModel::value(const QModelIndex& index, int role) const {
             case subjectRole: {
                 // The subject of the group's newest conversation, as its spoken summary names it.
                 const auto& subject = group.threads.front()->subject();
-                return subject.empty() ? QStringLiteral("(no subject)") : qstr(subject);
+                return subject.empty() ? QStringLiteral("(no subject)") : qstr(DisplayLine::of(subject));
             }
             case unreadCountRole:
                 return QVariant::fromValue<qint64>(unreadConversations(group));
@@ -357,7 +358,8 @@ QVariant ListRowsModel::value(const QModelIndex& index, int role) const {
     switch (role) {
         case senderRole: return qstr(content.sender);
         case senderAddressRole: return qstr(content.senderAddress.value_or(""));
-        case subjectRole: return content.subject.empty() ? QStringLiteral("(no subject)") : qstr(content.subject);
+        case subjectRole:
+            return content.subject.empty() ? QStringLiteral("(no subject)") : qstr(DisplayLine::of(content.subject));
         case snippetRole: return qstr(content.snippet);
         case dateRole:
             return ListDateText::text(content.date, now());

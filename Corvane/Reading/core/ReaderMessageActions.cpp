@@ -24,15 +24,18 @@ ReaderMessageActions ReaderMessageActions::make(const OpenMessage& open,
         if (auto own = ReaderThreadState::route(open.summary, store); own && windows.message)
             actions.openInWindow = [open = windows.message, own = *own] { open(own); };
     }
+    // One copy of the message for every closure: its headers may be long (the views ask for the
+    // actions at every redraw).
+    const auto shared = std::make_shared<const OpenMessage>(open);
     if (open.parsed) {
         if (windows.reply) {
-            actions.reply = [reply = windows.reply, open] { reply(open, false); };
-            actions.replyAll = [reply = windows.reply, open] { reply(open, true); };
+            actions.reply = [reply = windows.reply, shared] { reply(*shared, false); };
+            actions.replyAll = [reply = windows.reply, shared] { reply(*shared, true); };
         }
-        if (windows.forward) actions.forward = [forward = windows.forward, open] { forward(open); };
+        if (windows.forward) actions.forward = [forward = windows.forward, shared] { forward(*shared); };
     }
     if (const auto* entry = renderer.entry(open); entry && entry->render.hasQuotedText) {
-        actions.toggleQuotes = [&renderer, open] { renderer.toggleQuotes({open}); };
+        actions.toggleQuotes = [&renderer, shared] { renderer.toggleQuotes({*shared}); };
         actions.quotesShown = renderer.quotesShown(open);
     }
     return actions;

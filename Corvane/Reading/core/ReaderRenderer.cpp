@@ -84,8 +84,12 @@ std::string ReaderRenderer::key(const MessageSummary& summary) {
 }
 
 const ReaderRenderer::Entry* ReaderRenderer::entry(const OpenMessage& message) const {
+    return sharedEntry(message).get();
+}
+
+std::shared_ptr<const ReaderRenderer::Entry> ReaderRenderer::sharedEntry(const OpenMessage& message) const {
     const auto found = entries_.find(key(message));
-    return found == entries_.end() ? nullptr : &found->second;
+    return found == entries_.end() ? nullptr : found->second;
 }
 
 void ReaderRenderer::changed() {
@@ -135,7 +139,7 @@ void ReaderRenderer::store(const std::string& key, Entry entry, const std::weak_
     const std::size_t bytes = render.bodyHTML.size() + render.embeddedHTML.size() +
                               (render.neutralHTML ? render.neutralHTML->size() : 0) +
                               (render.neutralEmbeddedHTML ? render.neutralEmbeddedHTML->size() : 0);
-    entries_.insert_or_assign(key, std::move(entry));
+    entries_.insert_or_assign(key, std::make_shared<const Entry>(std::move(entry)));
     if (bytes > outsized)
         outsized_.insert_or_assign(key, parsed);
     else

@@ -67,6 +67,8 @@ public:
     static std::string key(const OpenMessage& message) { return key(message.summary); }
 
     const Entry* entry(const OpenMessage& message) const;
+    // The same entry, held: its texts stay while held, whatever the cache does meanwhile.
+    std::shared_ptr<const Entry> sharedEntry(const OpenMessage& message) const;
     std::size_t entryCount() const { return entries_.size(); }
     // Starts rendering every parsed message that has no entry and none running. The messages
     // given are the open ones: they stay in the cache while open, whatever the limit.
@@ -145,7 +147,7 @@ private:
                                             const std::optional<std::uint32_t>& ring, Date now) const;
 
     Ports ports_;
-    std::unordered_map<std::string, Entry> entries_;
+    std::unordered_map<std::string, std::shared_ptr<const Entry>> entries_;
     std::vector<std::string> recent_;
     std::unordered_set<std::string> inFlight_;
     std::unordered_set<std::string> open_;

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Corvane.Kit
 
 // Its bars (RemoteImagesBar, ScreenerDecisionBar) and body (ReaderBodyView): plain text
-// (PlainBodyView, in the body font of ReaderBodyType) with its quote fold (QuoteFoldButton), and
+// (PlainBodyView, a block at a time, in the body font of ReaderBodyType) with its quote fold (QuoteFoldButton), and
 // the privacy chip (PrivacyChip) with its card (PrivacyDetailsCard).
 // One message or conversation as the reader shows it: header, bars, summary, cards, and the body as
 // text or as the reader's sanitised page. Used by the reader pane and the message window. For one
@@ -370,34 +370,57 @@ Item {
             }
         }
 
-        // Plain text: no web engine needed.
-        ScrollView {
+        // Plain text: no web engine needed. The body comes a block at a time (reader.plainBody), and
+        // only the blocks on screen are laid out, so a body of any size opens at once.
+        PlainBlockList {
+            id: plainBody
+            objectName: readerView.role + "PlainBody"
             visible: !reader.bodyLoading && !reader.showsPage && reader.loadError.length === 0 && reader.threadLayout !== "rows" && reader.threadLayout !== "bubbles"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            contentWidth: availableWidth
-            Column {
-                width: parent.width
-                spacing: 12
-                topPadding: 14; bottomPadding: 20
+            model: reader.plainBody
+            header: Item { width: 1; height: 14 }
+            footer: Item { width: 1; height: 20 }
+            delegate: Item {
+                id: block
+                required property string text
+                required property string kind
+                required property bool opens
+                width: ListView.view.width
+                height: (opens ? 12 : 0) + (kind === "fold" ? quoteFoldRow.height : blockText.height)
+                function selectBlock() { if (kind !== "fold") blockText.selectAll() }
+                function deselectBlock() { if (blockText.selectedText.length === blockText.length) blockText.deselect() }
+                Component.onCompleted: if (plainBody.allSelected) selectBlock()
                 ReadOnlyText {
-                    objectName: readerView.role + "Body"
-                    width: Math.min(parent.width, 720)
-                    leftPadding: 20; rightPadding: 20
-                    color: Theme.colors.ink
+                    id: blockText
+                    readonly property bool quoted: block.kind === "quoted"
+                    objectName: readerView.role + (quoted ? "Quoted" : "Body")
+                    visible: block.kind !== "fold"
+                    x: quoted ? 20 : 0
+                    y: block.opens ? 12 : 0
+                    width: quoted ? Math.min(parent.width, 720) - 40 : Math.min(parent.width, 720)
+                    leftPadding: quoted ? 12 : 20
+                    rightPadding: quoted ? 0 : 20
+                    color: quoted ? Theme.colors.inkSoft : Theme.colors.ink
                     selectionColor: Theme.colors.selection
                     TypeStyle.token: "reading"
                     TypeStyle.scale: mailCommands.readerScale
-                    text: reader.bodyText
+                    // Set from the start, also while the list waits to be shown: a block made without its
+                    // text is one line high, and the list would make as many as fit in lines.
+                    text: block.text
+                    Keys.onPressed: (event) => plainBody.blockKey(event)
+                    onSelectedTextChanged: plainBody.blockSelected(blockText)
+                    Rectangle { visible: blockText.quoted; width: 2; height: parent.height; color: Theme.colors.rule; Accessible.ignored: true }
                 }
                 // The quoted history, folded behind a small button.
                 Item {
-                    visible: reader.quotedText.length > 0
+                    id: quoteFoldRow
+                    visible: block.kind === "fold"
                     x: 20
+                    y: block.opens ? 12 : 0
                     width: quoteFold.implicitWidth + 20
                     height: 20
                     Rectangle {
-                        id: quoteFoldBackground
                         anchors.fill: parent
                         radius: 6
                         color: Theme.colors.ink
@@ -437,19 +460,6 @@ Item {
                     }
                     Accessible.role: Accessible.Button
                     Accessible.name: reader.quotesShown ? "Hide quoted text" : "Show quoted text"
-                }
-                ReadOnlyText {
-                    objectName: readerView.role + "Quoted"
-                    visible: reader.quotedText.length > 0 && reader.quotesShown
-                    x: 20
-                    width: Math.min(parent.width, 720) - 40
-                    leftPadding: 12
-                    color: Theme.colors.inkSoft
-                    selectionColor: Theme.colors.selection
-                    TypeStyle.token: "reading"
-                    TypeStyle.scale: mailCommands.readerScale
-                    text: reader.quotedText
-                    Rectangle { width: 2; height: parent.height; color: Theme.colors.rule; Accessible.ignored: true }
                 }
             }
         }

@@ -8,6 +8,7 @@
 
 #include <QtQml>
 
+#include "Kit/core/DisplayLine.h"
 #include "Kit/qt/MessageRouteMap.h"
 #include "Kit/qt/ReplyDraft.h"
 #include "Kit/qt/StoreObject.h"
@@ -53,7 +54,7 @@ void MessageWindowModel::setRoute(const QVariantMap& route) {
 QString MessageWindowModel::title() const {
     if (!open_) return QStringLiteral("Message");
     return open_->summary.subject.empty() ? QStringLiteral("(no subject)")
-                                          : windowText(open_->summary.subject);
+                                          : windowText(DisplayLine::of(open_->summary.subject));
 }
 
 QString MessageWindowModel::subtitle() const {

@@ -1,9 +1,12 @@
 #include "Reading/qt/QuickReplyBarModel.h"
 
+#include <QCoreApplication>
+#include <QThreadPool>
 #include <QtQml>
 
 #include "AI/AIFeature.h"
 #include "Kit/core/AppDefaults.h"
+#include "Kit/core/LargeBody.h"
 #include "Kit/qt/ReplyDraft.h"
 #include "Kit/qt/StoreObject.h"
 #include "MIME/ParsedMessage.h"
@@ -19,6 +22,12 @@ namespace corvane {
 namespace {
 
 QString quickText(const std::string& text) { return QString::fromStdString(text); }
+
+QStringList cannedQuickTexts(const ParsedMessage& parsed) {
+    QStringList out;
+    for (const auto& idea : QuickReplyBar::cannedIdeas(parsed, QuickReplyBar::firstName(parsed))) out << quickText(idea);
+    return out;
+}
 
 }  // namespace
 
@@ -67,9 +76,23 @@ void QuickReplyBarModel::reload() {
         task_.reset();
         thinking_ = false;
         canned_.clear();
-        if (next && next->parsed)
-            for (const auto& idea : QuickReplyBar::cannedIdeas(*next->parsed, QuickReplyBar::firstName(*next->parsed)))
-                canned_ << quickText(idea);
+        const std::size_t move = ++moves_;
+        if (next && next->parsed && !LargeBody::holds(*next->parsed)) {
+            canned_ = cannedQuickTexts(*next->parsed);
+        } else if (next && next->parsed) {
+            // The ideas read the whole text: a large one is read off the window's thread.
+            QThreadPool::globalInstance()->start([parsed = next->parsed, self = QPointer(this), move] {
+                auto ideas = cannedQuickTexts(*parsed);
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [self, move, ideas = std::move(ideas)] {
+                        if (!self || self->moves_ != move) return;
+                        self->canned_ = ideas;
+                        Q_EMIT self->changed();
+                    },
+                    Qt::QueuedConnection);
+            });
+        }
     }
     message_ = std::move(next);
     Q_EMIT changed();

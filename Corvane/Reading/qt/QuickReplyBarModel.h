@@ -67,8 +67,11 @@ private:
 
     QPointer<StoreObject> store_;
     std::optional<OpenMessage> message_;
-    // The canned ideas for message_, picked once per message.
+    // The canned ideas for message_, picked once per message (for a large body, off the window's
+    // thread: they come with a later change).
     QStringList canned_;
+    // Counts the messages moved to: canned ideas made for one moved from are dropped.
+    std::size_t moves_ = 0;
     // Ideas from the provider for message_ (none: the canned ones show).
     std::optional<QStringList> fetched_;
     bool thinking_ = false;

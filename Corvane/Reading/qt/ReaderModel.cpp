@@ -40,6 +40,7 @@
 #include "Reading/qt/MessageHeaderModel.h"
 #include "Reading/qt/MessageWindowModel.h"
 #include "Reading/qt/NativeThreadModel.h"
+#include "Kit/qt/PlainBodyModel.h"
 #include "Reading/qt/QuickReplyBarModel.h"
 #include "Reading/qt/ReaderPrinter.h"
 #include "Reading/qt/ReaderWebEngine.h"
@@ -168,7 +169,7 @@ ReaderRenderer& ReaderModel::renderer() {
     return *shared;
 }
 
-ReaderModel::ReaderModel(QObject* parent) : QObject(parent) {
+ReaderModel::ReaderModel(QObject* parent) : QObject(parent), plainBody_(new PlainBodyModel(this)) {
     liveModels().push_back(this);
     commandToken_ = ReaderCommandNotice::observe([this](const ReaderCommandNotice::UserInfo& info) {
         handleReaderCommand(ReaderCommandNotice::command(info));
@@ -351,6 +352,13 @@ void ReaderModel::reload() {
     } else {
         pageUrl_ = publishedURL_;
     }
+    // The plain body's view is given its texts only when they are new, and reads them where they
+    // lie: a body of megabytes is neither copied nor cut up again at every redraw.
+    if (plainTexts(false).identity != plainBody_->identity()) {
+        auto texts = plainTexts(true);
+        plainBody_->show(std::move(texts.identity), std::move(texts.owner), texts.visible, texts.quoted);
+    }
+    plainBody_->setQuotesShown(quotesShown());
     Q_EMIT changed();
     if (conversation_ && !anyLoading) QMetaObject::invokeMethod(this, &ReaderModel::summarize, Qt::QueuedConnection);
 }
@@ -386,23 +394,47 @@ QString ReaderModel::initials() const {
                         : qstr(MessageHTML::Entry::initialsFor(from.front().name.value_or(from.front().email)));
 }
 
-QString ReaderModel::bodyText() const {
-    if (messages_.empty()) return {};
+ReaderModel::PlainTexts ReaderModel::plainTexts(bool withText) const {
+    // A short text stands for itself; a message's text is named by its message and its source.
+    const auto made = [](std::string identity, std::string text) {
+        auto owned = std::make_shared<const std::string>(std::move(text));
+        return PlainTexts{std::move(identity), owned, *owned, {}};
+    };
+    const auto say = [&made](std::string_view text) { return made("text\x1F" + std::string(text), std::string(text)); };
+    if (messages_.empty()) return say("");
     if (conversation_)
-        return std::any_of(messages_.begin(), messages_.end(), [](const OpenMessage& m) { return m.isLoading; })
-                   ? QStringLiteral("Loading…")
-                   : QString();
+        return say(std::any_of(messages_.begin(), messages_.end(), [](const OpenMessage& m) { return m.isLoading; })
+                       ? "Loading…"
+                       : "");
     const auto& message = messages_.front();
-    if (message.error) return qstr(*message.error);
-    if (bodyLoading()) return {};
-    const auto* entry = renderer().entry(message);
-    if (entry && entry->render.isHTML && !junk_) return {};
-    if (!entry) return qstr(message.parsed->plainText());
+    if (message.error) return say(*message.error);
+    if (bodyLoading()) return say("");
+    auto entry = renderer().sharedEntry(message);
+    if (entry && entry->render.isHTML && !junk_) return say("");
+    const auto key = ReaderRenderer::key(message);
+    if (!entry) {
+        // The parsed message's text as it lies, when it is its text body (as plainText() says).
+        const auto& parsed = message.parsed;
+        if (parsed->textBody && !text::trimWhitespaceAndNewlines(*parsed->textBody).empty())
+            return PlainTexts{key + "\x1Fparsed", parsed, *parsed->textBody, {}};
+        if (!withText) return PlainTexts{key + "\x1Fparsed", nullptr, {}, {}};
+        return made(key + "\x1Fparsed", parsed->plainText());
+    }
     const auto& render = entry->render;
     const auto& visible = render.quotedPlainText ? render.visiblePlainText : render.plainText;
     // An empty text keeps one line of height.
-    return visible.empty() ? QStringLiteral(" ") : qstr(visible);
+    PlainTexts out{key + "\x1Frender", entry, visible.empty() ? std::string_view(" ") : std::string_view(visible), {}};
+    // The quoted history folds only under a single message's own text.
+    if (pageUrl_.isEmpty() && render.quotedPlainText) out.quoted = *render.quotedPlainText;
+    return out;
 }
+
+QString ReaderModel::bodyText() const {
+    const auto texts = plainTexts(true);
+    return QString::fromUtf8(texts.visible.data(), qsizetype(texts.visible.size()));
+}
+
+QObject* ReaderModel::plainBody() const { return plainBody_; }
 
 bool ReaderModel::bodyLoading() const {
     if (messages_.size() != 1 || conversation_ || !pageUrl_.isEmpty()) return false;
@@ -414,11 +446,8 @@ bool ReaderModel::bodyLoading() const {
 }
 
 QString ReaderModel::quotedText() const {
-    if (messages_.size() != 1 || conversation_ || !pageUrl_.isEmpty()) return {};
-    const auto& message = messages_.front();
-    if (message.isLoading || message.error || !message.parsed) return {};
-    const auto* entry = renderer().entry(message);
-    return entry && entry->render.quotedPlainText ? qstr(*entry->render.quotedPlainText) : QString();
+    const auto quoted = plainTexts(false).quoted;
+    return quoted ? QString::fromUtf8(quoted->data(), qsizetype(quoted->size())) : QString();
 }
 
 bool ReaderModel::quotesShown() const {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <QObject>
@@ -27,6 +29,7 @@ namespace corvane {
 class DefaultsDomain;
 class MailStore;
 class MessageWindowModel;
+class PlainBodyModel;
 class StoreObject;
 struct ReaderCards;
 struct ReaderPrivacyChip;
@@ -58,6 +61,9 @@ class ReaderModel : public QObject {
     Q_PROPERTY(QString date READ date NOTIFY changed)
     Q_PROPERTY(QString initials READ initials NOTIFY changed)
     Q_PROPERTY(QString bodyText READ bodyText NOTIFY changed)
+    // The plain body as the view shows it, a block at a time (a PlainBodyModel): bodyText, and
+    // quotedText while it is unfolded.
+    Q_PROPERTY(QObject* plainBody READ plainBody CONSTANT)
     // The single message's body is on its way: not loaded yet, or formatted mail whose render
     // hasn't arrived (its text conversion is never shown in its place). The pane shows a spinner.
     Q_PROPERTY(bool bodyLoading READ bodyLoading NOTIFY changed)
@@ -166,6 +172,7 @@ public:
     QString date() const;
     QString initials() const;
     QString bodyText() const;
+    QObject* plainBody() const;
     bool bodyLoading() const;
     QString loadError() const;
     QVariantMap note() const;
@@ -317,6 +324,17 @@ Q_SIGNALS:
 
 private:
     void reload();
+    // The plain body's texts as shown: the visible text and its quoted history, with a name that
+    // stays the same while they do, and what keeps them (the render cache's entry, the parsed
+    // message, or a text made for them).
+    struct PlainTexts {
+        std::string identity;
+        std::shared_ptr<const void> owner;
+        std::string_view visible;
+        std::optional<std::string_view> quoted;
+    };
+    // `withText` false leaves out a text that would have to be made (only the name is wanted).
+    PlainTexts plainTexts(bool withText) const;
     void handleLink(const QUrl& url);
     void open(const std::string& url);
     const OpenMessage* shown() const;
@@ -358,6 +376,7 @@ private:
     bool conversation_ = false;
     QString threadLayout_;
     QUrl pageUrl_;
+    PlainBodyModel* plainBody_;
     // The document last published and its URL: a redraw with the same inputs keeps the page.
     std::string publishedID_;
     QUrl publishedURL_;

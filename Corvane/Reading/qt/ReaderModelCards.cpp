@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QThreadPool>
 
+#include "Kit/core/DisplayLine.h"
 #include "Kit/qt/StartedPrograms.h"
 #include "Kit/qt/StoreObject.h"
 #include "MIME/AttachmentSafety.h"
@@ -149,7 +150,7 @@ std::vector<MessageSummary> ReaderModel::summaries() const {
 
 QString ReaderModel::titleSubject() const {
     if (!store_ || messages_.empty()) return {};
-    return cardText(ReaderTitle::make(summaries(), store_->store(), corvane::currentDate()).subject);
+    return cardText(DisplayLine::of(ReaderTitle::make(summaries(), store_->store(), corvane::currentDate()).subject));
 }
 
 QString ReaderModel::titleMeta() const {

@@ -8,6 +8,7 @@
 
 #include "AI/LLMSettings.h"
 #include "Kit/core/AppDefaults.h"
+#include "Kit/core/LargeBody.h"
 #include "MailStore/core/AISettings.h"
 #include "MailStore/tests/FakeModelServer.h"
 #include "Reading/tests/ReaderInboxTest.h"
@@ -33,6 +34,7 @@ protected:
         store->aiSettings()->save(settings);
         ASSERT_TRUE(defaults->set(AppDefaults::aiWritingHelpKey, true).has_value());
     }
+public:
     static QStringList texts(const QVariantList& ideas) {
         QStringList out;
         for (const auto& idea : ideas) out << idea.toMap().value(QStringLiteral("text")).toString();
@@ -114,6 +116,40 @@ TEST_F(QuickReplyBarDraftTest, TheBarAndItsDockedReplyStandUnderAMessageButNotUn
     EXPECT_FALSE(bar.present());
     EXPECT_FALSE(bar.shown());
     EXPECT_TRUE(bar.ideas().isEmpty());
+}
+
+class QuickReplyBarLargeTest : public ReaderInboxTest {
+protected:
+    void SetUp() override {
+        std::string body = "Can we meet on Friday?\r\n";
+        while (body.size() <= LargeBody::bytes * 2) body += "The agenda runs on, item after item, line after line.\r\n";
+        startInbox({{1, readerRaw("Friday", body)}, {2, readerRaw("Report", "Here is the report you asked for.")}},
+                   [](MessageSummary& summary) { summary.messageID = "<" + Uuid::random().string() + "@example.test>"; });
+    }
+};
+
+// A large message's ideas are read off the window's thread: none at the open, the message's own
+// soon after; those of a message left on the way are dropped.
+TEST_F(QuickReplyBarLargeTest, ALargeMessagesIdeasComeAfterTheOpenAndOnlyForTheMessageShown) {
+    QuickReplyBarModel bar;
+    bar.setStore(object.get());
+    store->setSelectedMessageID(first.id());
+    settle();
+    EXPECT_TRUE(bar.ideas().isEmpty()) << "read on the window's thread";
+    ASSERT_TRUE(test::runUntil([&] { return !bar.ideas().isEmpty(); }));
+    EXPECT_TRUE(QuickReplyBarModelTest::texts(bar.ideas()).join("|").contains(QStringLiteral("That works for me")));
+
+    // Left before its ideas were made: the next message keeps its own.
+    store->setSelectedMessageID(second.id());
+    settle();
+    store->setSelectedMessageID(first.id());
+    settle();
+    store->setSelectedMessageID(second.id());
+    settle();
+    const auto own = QuickReplyBarModelTest::texts(bar.ideas());
+    ASSERT_FALSE(own.isEmpty());
+    for (int turn = 0; turn < 50; ++turn) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(QuickReplyBarModelTest::texts(bar.ideas()), own);
 }
 
 }  // namespace

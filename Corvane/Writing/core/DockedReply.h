@@ -72,6 +72,8 @@ public:
     // subject, threading and quote come from `fresh`; the sender too while nothing is written.
     // The body, Bcc and Message-ID stay.
     void retarget(const ComposeDraft& fresh, QuotedOriginal quote);
+    // The quote, made after the reply started (a large message's, made off the window's thread).
+    void setQuote(QuotedOriginal quote) { quote_ = std::move(quote); }
     // No address: the account's own.
     void selectSender(const Uuid& accountID, std::optional<std::string> email);
     // More than one account, or one with two identities or more.

@@ -4,12 +4,15 @@
 
 #include <thread>
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QThreadPool>
 #include <QLocale>
 #include <QtQml>
 
 #include "Compose/AccountIdentities.h"
 #include "Compose/TemplateEngine.h"
+#include "Kit/core/LargeBody.h"
 #include "Kit/core/QuickReplyCenter.h"
 #include "Kit/qt/StoreObject.h"
 #include "MIME/ParsedMessage.h"
@@ -41,6 +44,25 @@ std::string joined(const std::vector<MailAddress>& addresses) {
         if (!out.empty()) out += ", ";
         out += a.displayString();
     }
+    return out;
+}
+
+// The message without its text: what a reply's addressing reads.
+OpenMessage withoutBodies(const OpenMessage& open) {
+    OpenMessage out = open;
+    const ParsedMessage& parsed = *open.parsed;
+    auto bare = std::make_shared<ParsedMessage>();
+    bare->headers = parsed.headers;
+    bare->subject = parsed.subject;
+    bare->from = parsed.from;
+    bare->to = parsed.to;
+    bare->cc = parsed.cc;
+    bare->replyTo = parsed.replyTo;
+    bare->date = parsed.date;
+    bare->messageID = parsed.messageID;
+    bare->inReplyTo = parsed.inReplyTo;
+    bare->references = parsed.references;
+    out.parsed = std::move(bare);
     return out;
 }
 
@@ -302,14 +324,22 @@ void DockedReplyModel::startReply() {
     targetID_ = open->id();
     // The store's reply (its addressing and the identity last used with the sender); the box
     // writes rich text and places the quote and signature itself.
-    auto built = mail->replyDraft(*open, false);
+    // The draft's body is the box's own (start() drops the store's): a large message's text is not
+    // quoted for it, its quote comes from makeQuote.
+    const bool large = LargeBody::holds(*open->parsed);
+    auto built = large ? mail->replyDraft(withoutBodies(*open), false) : mail->replyDraft(*open, false);
     ComposeDraft draft = built ? std::move(*built) : replyTo(*open);
     draft.format = ComposeFormat::rich;
     std::string domain;
     for (const MailAccount& account : mail->accounts())
         if (draft.accountID && account.id == *draft.accountID) domain = MailAddress(std::nullopt, account.email).domain();
     if (!draft.accountID && !mail->accounts().empty()) draft.accountID = mail->accounts().front().id;
-    reply_->start(std::move(draft), QuotedOriginal::replyingTo(*open->parsed), mail->signature(draft.accountID), domain);
+    reply_->start(std::move(draft), large ? QuotedOriginal::replyingTo(*withoutBodies(*open).parsed)
+                                          : QuotedOriginal::replyingTo(*open->parsed),
+                  mail->signature(draft.accountID), domain);
+    quotePending_ = false;
+    ++quotes_;
+    if (large) makeQuote(open->parsed);
     if (!open->summary.from.empty()) {
         const MailAddress& sender = open->summary.from.front();
         const std::string first = TemplateEngine::nameParts(sender.name, sender.email).first;
@@ -320,11 +350,28 @@ void DockedReplyModel::startReply() {
     Q_EMIT changed();
 }
 
+void DockedReplyModel::makeQuote(const std::shared_ptr<const ParsedMessage>& original) {
+    quotePending_ = true;
+    QThreadPool::globalInstance()->start([original, self = QPointer(this), run = quotes_] {
+        auto quote = QuotedOriginal::replyingTo(*original);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, run, quote = std::move(quote)]() mutable {
+                if (!self || self->quotes_ != run || !self->reply_) return;
+                self->reply_->setQuote(std::move(quote));
+                self->quotePending_ = false;
+                Q_EMIT self->changed();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 bool DockedReplyModel::available() const { return reply_ && reply_->draft().has_value(); }
 QString DockedReplyModel::placeholder() const { return placeholder_; }
 bool DockedReplyModel::canSend() const {
     MailStore* mail = mailStoreOf(store_);
-    return mail && !mail->accounts().empty() && reply_ && reply_->canSend();
+    // Not before its quote is in.
+    return mail && !mail->accounts().empty() && reply_ && reply_->canSend() && !quotePending_;
 }
 bool DockedReplyModel::expanded() const {
     return editor_->hasFocus() || (reply_ && (reply_->hasText() || !reply_->attachments().empty()));
@@ -569,7 +616,11 @@ void DockedReplyModel::followSelection() {
         fresh.to = joined(built.to);
         fresh.cc = joined(built.cc);
     }
-    reply_->retarget(fresh, QuotedOriginal::replyingTo(*target->parsed));
+    const bool large = LargeBody::holds(*target->parsed);
+    reply_->retarget(fresh, QuotedOriginal::replyingTo(large ? *withoutBodies(*target).parsed : *target->parsed));
+    quotePending_ = false;
+    ++quotes_;
+    if (large) makeQuote(target->parsed);
     targetID_ = target->id();
     Q_EMIT recipientsChanged();
     Q_EMIT changed();

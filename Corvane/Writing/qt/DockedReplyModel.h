@@ -24,6 +24,7 @@ class ComposeEditorController;
 class ComposeFromPickerModel;
 class DockedReply;
 class TemplateFillModel;
+struct ParsedMessage;
 
 class DockedReplyModel : public QObject {
     Q_OBJECT
@@ -181,6 +182,11 @@ private:
     int centerToken_ = 0;
     // The reply was to start on a message whose body had not come yet.
     bool waitingForBody_ = false;
+    // The quote of a large message is still being made; counts the quotes started, so that one for
+    // a message left is dropped.
+    bool quotePending_ = false;
+    std::size_t quotes_ = 0;
+    void makeQuote(const std::shared_ptr<const ParsedMessage>& original);
     QString placeholder_;
     QString error_;
     QString announcement_;

@@ -721,6 +721,64 @@ TEST(ReaderWeb, ANewsletterReadAfterAPlainTextMessageShowsItsOwnPage) {
     snapshotLightAndDark(app.session, "reader-after-plain");
 }
 
+// A plain-text message of megabytes reads as any other: its text shows at once, a block at a
+// time (only what is on screen is laid out), a click and drag selects in it, and Select All then
+// Copy copies the whole text, the part never shown included.
+TEST(ReaderWeb, AMegabytesLongPlainTextMessageShowsAtOnceAndCopiesWhole) {
+    const auto env = MailServerEnv::load();
+    ReaderApp app(env, "reader-long-plain");
+    ASSERT_EQ(app.mailbox.create(), "");
+    const auto subject = "Long report " + Uuid::random().string().substr(0, 6);
+    std::string body;
+    for (int line = 0; body.size() < (std::size_t(2) << 20); ++line)
+        body += "Line " + std::to_string(line) + " of the long report, with the quarter's figures and notes.\r\n";
+    body += "The last line of the report.";
+    ASSERT_EQ(app.mailbox.append(subject, "text/plain; charset=utf-8", body), "");
+    const auto failed = app.start();
+    ASSERT_FALSE(failed) << *failed << "\n" << app.session.logFile();
+    ASSERT_TRUE(app.clickRow(subject)) << app.session.logFile();
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        const auto first = readerItem(app.session, "readerBody");
+        return first && first->text.value_or("").starts_with("Line 0 of the long report");
+    })) << app.session.logFile();
+    // A few blocks on screen, none holding the end of the text.
+    const auto blocks = app.session.itemsNamed("readerBody");
+    EXPECT_LE(blocks.size(), 8u);
+    for (const auto& block : blocks) EXPECT_EQ(block.text.value_or("").find("The last line"), std::string::npos);
+    EXPECT_FALSE(app.session.grab("reader-long-plain").empty());
+
+    // A drag along a line of the first block selects in it; Copy copies that.
+    const auto first = blocks.front();
+    const int window = first.window;
+    const auto clipboard = [&] { return app.session.request({{"cmd", "clipboard"}}).value("text", std::string()); };
+    viewtest::ViewItem to = first;
+    to.objectName.clear();
+    to.screenCenterX += 200;
+    ASSERT_TRUE(app.session.press(first));
+    ASSERT_TRUE(app.session.hover(&to));
+    ASSERT_TRUE(app.session.release());
+    ASSERT_TRUE(app.session.key("Ctrl+C", window));
+    ASSERT_TRUE(app.session.waitUntil([&] { return !clipboard().empty(); })) << "nothing selected by the drag";
+    const auto dragged = clipboard();
+    EXPECT_LT(dragged.size(), 200u);
+    EXPECT_NE(body.find(dragged), std::string::npos) << dragged;
+
+    // Select All then Copy: every block, the whole text.
+    ASSERT_TRUE(app.session.key("Ctrl+A", window));
+    ASSERT_TRUE(app.session.key("Ctrl+C", window));
+    std::string expected;
+    for (const char c : body)
+        if (c != '\r') expected += c;
+    ASSERT_TRUE(app.session.waitUntil([&] { return clipboard().size() > (std::size_t(1) << 20); }))
+        << clipboard().size();
+    std::string copied;
+    for (const char c : clipboard())
+        if (c != '\r') copied += c;
+    while (!copied.empty() && copied.back() == '\n') copied.pop_back();
+    EXPECT_EQ(copied.size(), expected.size());
+    EXPECT_TRUE(copied == expected) << "the copy differs from the text";
+}
+
 // A formatted message shows the spinner while it loads and is rendered, never its text turned
 // into plain text in the page's place, and then its page.
 TEST(ReaderWeb, AFormattedMessageShowsTheSpinnerUntilItsPageNeverItsText) {
