@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -223,6 +224,43 @@ TEST(AppWindows, AQuitEndsInTimeOnceTheDisplayIsGone) {
     EXPECT_TRUE(session.waitUntil([&] { return desktop.exitStatus().has_value(); }, 8s))
         << "still running " << std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - quitAt).count()
         << " s after the quit (" << session.logFile().string() << ")";
+}
+
+// Losing the display quits as Ctrl+Q does: what a compose window holds since its last save reaches
+// the draft journal, and the app ends by itself with status 0. A few times over: ended from inside
+// Qt's event handling instead, the app also crashed on about one run in four.
+TEST(AppWindows, LosingTheDisplayQuitsAsCtrlQDoesWithTheDraftSaved) {
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ViewTestSession session(options(ViewTestSession::Display::xvfb, "display-lost-" + std::to_string(round)));
+        std::filesystem::create_directories(session.configHome() / "Corvane");
+        std::ofstream(session.configHome() / "Corvane" / "Defaults.json")
+            << nlohmann::json{{"corvane.onboardingShown", true}}.dump();
+        const auto failed = session.start();
+        ASSERT_FALSE(failed) << *failed;
+        ASSERT_TRUE(session.waitUntil([&] { return hasTitle(session, "Corvane"); })) << session.logFile();
+        const AppDesktop desktop(session);
+        ASSERT_EQ(desktop.secondLaunch({"mailto:ann@example.com?subject=Display%20lost"}), 0);
+        ASSERT_TRUE(session.waitUntil([&] { return hasTitle(session, "Display lost"); })) << session.logFile();
+        const auto body = session.itemsNamed("bodyField");
+        ASSERT_EQ(body.size(), 1u);
+        ASSERT_TRUE(session.click(body[0]));
+        const std::string words = "Written as the display went, round " + std::to_string(round);
+        ASSERT_TRUE(session.type(words, windowIndex(session, "Display lost")));
+        // Within the journal's pause after the last change: only the quit writes these words.
+        session.stopDisplay();
+
+        ASSERT_TRUE(session.waitUntil([&] { return desktop.exitStatus().has_value(); }, 30s)) << session.logFile();
+        EXPECT_EQ(*desktop.exitStatus(), 0) << "128 + n is signal n (" << session.logFile().string() << ")";
+        bool journaled = false;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(session.dataHome() / "Corvane" / "Drafts", error)) {
+            std::ifstream file(entry.path() / "draft.json");
+            const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            journaled = journaled || text.find(words) != std::string::npos;
+        }
+        EXPECT_TRUE(journaled) << "the compose window's words aren't in the draft journal (" << session.logFile().string() << ")";
+    }
 }
 
 }  // namespace
