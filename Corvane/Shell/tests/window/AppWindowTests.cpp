@@ -52,6 +52,12 @@ bool hasTitle(ViewTestSession& session, const std::string& title) {
     return std::find(titles.begin(), titles.end(), title) != titles.end();
 }
 
+// The welcome window was shown on an earlier run: the app starts with its main window alone.
+void writeWelcomeShown(ViewTestSession& session) {
+    std::filesystem::create_directories(session.configHome() / "Corvane");
+    std::ofstream(session.configHome() / "Corvane" / "Defaults.json") << R"({"corvane.onboardingShown": true})";
+}
+
 TEST(AppWindows, FirstLaunchShowsTheMainWindowAndTheWelcomeFlow) {
     // Offscreen: the probe clicks, so the same button can be pressed repeatedly.
     ViewTestSession session(options(ViewTestSession::Display::offscreen, "first-launch"));
@@ -110,8 +116,7 @@ TEST(AppWindows, ASecondLaunchHandsItsMailtoLinkToTheRunningApp) {
 // window's first showing: one copy of the draft as its unedited start and a few compares.
 TEST(AppWindows, AnEightMebibyteLinkOpensWithoutHoldingTheWindowsThread) {
     ViewTestSession session(options(ViewTestSession::Display::offscreen, "long-link-stall"));
-    std::filesystem::create_directories(session.configHome() / "Corvane");
-    std::ofstream(session.configHome() / "Corvane" / "Defaults.json") << R"({"corvane.onboardingShown": true})";
+    writeWelcomeShown(session);
     const auto failed = session.start();
     ASSERT_FALSE(failed) << *failed;
     ASSERT_TRUE(session.waitUntil([&] { return hasTitle(session, "Corvane"); })) << session.logFile();
@@ -233,9 +238,7 @@ TEST(AppWindows, LosingTheDisplayQuitsAsCtrlQDoesWithTheDraftSaved) {
     for (int round = 1; round <= 3; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         ViewTestSession session(options(ViewTestSession::Display::xvfb, "display-lost-" + std::to_string(round)));
-        std::filesystem::create_directories(session.configHome() / "Corvane");
-        std::ofstream(session.configHome() / "Corvane" / "Defaults.json")
-            << nlohmann::json{{"corvane.onboardingShown", true}}.dump();
+        writeWelcomeShown(session);
         const auto failed = session.start();
         ASSERT_FALSE(failed) << *failed;
         ASSERT_TRUE(session.waitUntil([&] { return hasTitle(session, "Corvane"); })) << session.logFile();
@@ -311,8 +314,7 @@ TEST(AppWindows, AClosedMainWindowComesBackFromTheTrayIconItsMenuAndASecondLaunc
     AppDesktop::Launch withTray;
     withTray.tray = true;
     ViewTestSession session(AppDesktop::options(ViewTestSession::Display::xvfb, "tray", withTray));
-    std::filesystem::create_directories(session.configHome() / "Corvane");
-    std::ofstream(session.configHome() / "Corvane" / "Defaults.json") << R"({"corvane.onboardingShown": true})";
+    writeWelcomeShown(session);
     const auto failed = session.start();
     ASSERT_FALSE(failed) << *failed;
     const AppDesktop desktop(session);
@@ -370,9 +372,7 @@ std::optional<viewtest::ViewItem> shownWithText(ViewTestSession& session, const 
 // right after Welcome, and Ctrl+Q quits from a compose window as from the main window.
 TEST(AppWindows, NewMessageWaitsForAnAccountAndQuitReachesAComposeWindow) {
     ViewTestSession session(options(ViewTestSession::Display::xvfb, "menus-without-account"));
-    std::filesystem::create_directories(session.configHome() / "Corvane");
-    std::ofstream(session.configHome() / "Corvane" / "Defaults.json")
-        << nlohmann::json{{"corvane.onboardingShown", true}}.dump();
+    writeWelcomeShown(session);
     const auto failed = session.start();
     ASSERT_FALSE(failed) << *failed;
     ASSERT_TRUE(session.waitUntil([&] { return hasTitle(session, "Corvane"); })) << session.logFile();
