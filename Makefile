@@ -48,20 +48,21 @@ ifeq ($(PRESET),asan)
 test: build
 	@$(CTEST_RUN) --test-dir $(BUILD_DIR) -j $(TEST_JOBS)
 else
-# Then the library's tests that need no server run again under ASan and UBSan, so that a memory
-# fault or undefined behaviour, which the optimised build passes over, fails the run too. Their
-# build (the asan preset's build of the library and those programs, not of the app) runs beside
+# Then the library's tests and the app's model tests that need no server, desktop session or X
+# server run again under ASan and UBSan, so that a memory fault, undefined behaviour or a leak,
+# which the optimised build passes over, fails the run too. Their build (the asan preset's build
+# of those programs and what they link, not of the app's program or its window tests) runs beside
 # the build and the suite at the lowest priority, on what they leave idle (the suite mostly
 # waits); ninja stops it, compilers and all, when the run ends early.
 test: configure
 	@set -e; log=build/sanitized-build.log; \
 	cmake --preset asan >/dev/null; \
-	nice -n 19 ninja -C $(SANITIZED_DIR) -j $(JOBS) library_tests >$$log 2>&1 & sanitized=$$!; \
+	nice -n 19 ninja -C $(SANITIZED_DIR) -j $(JOBS) library_tests app_model_tests >$$log 2>&1 & sanitized=$$!; \
 	trap 'kill $$sanitized 2>/dev/null || true' EXIT; \
 	cmake --build $(BUILD_DIR) -j $(JOBS); \
 	$(CTEST_RUN) --test-dir $(BUILD_DIR) -j $(TEST_JOBS); \
 	wait $$sanitized || { status=$$?; cat $$log; exit $$status; }; \
-	$(CTEST_RUN) --test-dir $(SANITIZED_DIR) -L '^library$$' -j $(JOBS)
+	$(CTEST_RUN) --test-dir $(SANITIZED_DIR) -L '^(library|app_model)$$' -j $(JOBS)
 endif
 
 # Benchmarks are outside the default build: this builds and runs them all.

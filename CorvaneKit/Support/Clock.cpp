@@ -18,6 +18,7 @@
 #include <map>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace corvane {
 
@@ -104,13 +105,52 @@ struct VirtualClock::State {
     }
 };
 
+// The context's own record of the virtual clocks on it. When the context shuts down (as it is
+// destroyed) their pending sleeps are destroyed unrun, as its own timers' waits are: a coroutine
+// asleep in virtual time then lets go of what it holds, as it does on the app's clock, instead of
+// keeping it, and through it often the clock and itself, to the end of the process.
+struct VirtualClockSleeps final : asio::execution_context::service {
+    static inline asio::execution_context::id id;
+
+    explicit VirtualClockSleeps(asio::execution_context& context) : service(context) {}
+
+    // `dropSleeps` destroys a clock's pending sleeps (nothing once that clock is gone).
+    void add(std::function<void()> dropSleeps) {
+        std::lock_guard lock(mutex);
+        clocks.push_back(std::move(dropSleeps));
+    }
+
+    void shutdown() override {
+        std::vector<std::function<void()>> known;
+        {
+            std::lock_guard lock(mutex);
+            known.swap(clocks);
+        }
+        for (const auto& dropSleeps : known) dropSleeps();
+    }
+
+    std::mutex mutex;
+    std::vector<std::function<void()>> clocks;
+};
+
 Date VirtualClock::defaultStart() {
     using namespace std::chrono;
     return sys_days{year{2025} / January / 1};
 }
 
 VirtualClock::VirtualClock(asio::io_context& context, Date start)
-    : state_(std::make_shared<State>(context, start)) {}
+    : state_(std::make_shared<State>(context, start)) {
+    asio::use_service<VirtualClockSleeps>(context).add([weak = std::weak_ptr<State>(state_)] {
+        const auto state = weak.lock();
+        if (!state) return;
+        std::map<State::Key, State::Sleeper> left;
+        {
+            std::lock_guard lock(state->mutex);
+            left.swap(state->sleepers);
+        }
+        // Destroyed outside the lock: what a sleeper's coroutine held may end the clock as it goes.
+    });
+}
 
 VirtualClock::~VirtualClock() {
     std::map<State::Key, State::Sleeper> left;

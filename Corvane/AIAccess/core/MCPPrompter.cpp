@@ -124,7 +124,9 @@ void MCPPrompter::withdrawAll() {
         presenter_.dismiss();
         finishCurrent(MCPPromptAnswer::refusal());
     }
-    // Queued requests are refused at their turn: their generation is older.
+    // Queued requests are refused now as well (each answer is posted, never given inline): a
+    // request's wait holds the prompter, and at a quit no later turn comes to refuse them.
+    for (auto& withdrawn : std::exchange(queue_, {})) withdrawn->done(MCPPromptAnswer::refusal());
 }
 
 void MCPPrompter::withdraw(const Uuid& connection) {

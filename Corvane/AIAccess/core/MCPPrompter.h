@@ -30,7 +30,7 @@ public:
 
     // --- Main executor ---
     // Refuses the open panel and every queued request; requests made afterwards are handled
-    // normally.
+    // normally. The app does it as it quits.
     void withdrawAll();
     // Refuses the requests made for this connection: its open panel goes, its queued ones are
     // never shown.

@@ -71,6 +71,9 @@ MCPHostRuntime::MCPHostRuntime(QQmlEngine& engine, Setup setup) : state_(std::ma
 }
 
 MCPHostRuntime::~MCPHostRuntime() {
+    // A panel still open, or waiting its turn, is refused: each request's wait holds the prompter,
+    // and would keep it, and itself, past the app's end.
+    state_->prompter->withdrawAll();
     state_->host.reset();
     state_->work.reset();
     state_->listenerContext.stop();

@@ -14,6 +14,12 @@ using testing::ScriptedPresenter;
 
 class MCPPrompterTest : public ::testing::Test {
 protected:
+    // As the app ends its prompter.
+    ~MCPPrompterTest() override {
+        prompter_->withdrawAll();
+        clock_->runReady();
+    }
+
     MCPPromptRequest request(std::string title, double timeout = 120) {
         MCPPromptRequest r;
         r.title = std::move(title);

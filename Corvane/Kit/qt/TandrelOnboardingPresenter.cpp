@@ -22,7 +22,11 @@ TandrelOnboardingPresenter::TandrelOnboardingPresenter(QQmlEngine& engine,
       size_(size),
       makeView_(std::move(makeView)) {}
 
-TandrelOnboardingPresenter::~TandrelOnboardingPresenter() { delete window_; }
+TandrelOnboardingPresenter::~TandrelOnboardingPresenter() {
+    // Its destructor's hiding must not reach this half-destroyed presenter.
+    if (window_) window_->disconnect(this);
+    delete window_;
+}
 
 bool TandrelOnboardingPresenter::hasBeenShown() const {
     return defaults_->boolean(defaultsKey_).value_or(false);
@@ -62,11 +66,15 @@ void TandrelOnboardingPresenter::present() {
     });
     if (view) view->setParent(window);
     window->setProperty("view", QVariant::fromValue(view));
-    // A closed window lets go of its whole view tree; the next presentation builds a new one.
-    connect(window, &QQuickWindow::visibleChanged, this, [this, weak](bool visible) {
-        if (visible || !weak || weak != window_) return;
+    // A closed window lets go of its whole view tree; the next presentation builds a new one. The
+    // window's destructor says it is hidden once more, when it is a QQuickWindow no longer: the
+    // connection ends at the first hiding, so nothing looks at the window while it is destroyed.
+    auto hidden = std::make_shared<QMetaObject::Connection>();
+    *hidden = connect(window, &QQuickWindow::visibleChanged, this, [this, window, hidden](bool visible) {
+        if (visible) return;
+        disconnect(*hidden);
         window_ = nullptr;
-        weak->deleteLater();
+        window->deleteLater();
     });
     window_ = window;
     window->show();

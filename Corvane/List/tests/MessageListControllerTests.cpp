@@ -655,7 +655,9 @@ TEST_F(MessageListControllerTest, PinMuteAndSenderGroupsShapeTheLines) {
     ASSERT_NE(group, grouped.end());
     const int groupRow = static_cast<int>(group - grouped.begin());
     const auto title = [&] { return list.menu(groupRow).front().toMap().value("title").toString().toStdString(); };
-    const bool wasOpen = grouped[static_cast<std::size_t>(groupRow) + 1].starts_with(">");
+    // Open, its conversations follow it indented; the group may be the list's last line.
+    const auto afterGroup = static_cast<std::size_t>(groupRow) + 1;
+    const bool wasOpen = afterGroup < grouped.size() && grouped[afterGroup].starts_with(">");
     EXPECT_EQ(title(), wasOpen ? "Collapse" : "Expand");
     list.toggleGroup(groupRow);
     flush();

@@ -93,12 +93,18 @@ void MailStore::updateSyncingFlag(const std::optional<TaskHandle>& handle) {
     sync_.unifiedSyncWaiter = waiter;
     auto main = env_.main;
     // Once the feeding task has ended the jobs are queued; then wait for them all.
-    (*handle)->whenFinished([weak, scheduler, waiter, main] {
+    // The wait holds the scheduler only until it has begun: the scheduler keeps the waiter until
+    // it is idle, or ends it as it goes, so a wait that held it too kept both for good when the
+    // store went with jobs still running (at a quit).
+    (*handle)->whenFinished([weak, scheduler = std::weak_ptr<SyncScheduler>(scheduler), waiter, main] {
         if (waiter->isCancelled()) return;
         asio::co_spawn(
             main,
             [weak, scheduler, waiter]() -> asio::awaitable<void> {
-                auto idle = scheduler->waitUntilIdle();
+                auto running = scheduler.lock();
+                if (!running) co_return;
+                auto idle = running->waitUntilIdle();
+                running.reset();
                 co_await std::move(idle);
                 auto self = weak.lock();
                 if (!self || waiter->isCancelled()) co_return;

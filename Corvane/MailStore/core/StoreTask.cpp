@@ -17,6 +17,15 @@ namespace corvane {
 std::shared_ptr<StoreTask> StoreTask::spawn(const asio::any_io_executor& executor, Body body) {
     auto task = std::make_shared<StoreTask>();
     auto run = [task, body = std::move(body)]() -> asio::awaitable<void> {
+        // Dropped unrun, as the executor's work is when it shuts down (the app's quit, a test's
+        // end), the task lets its waiters go too, as an abandoned operation's handler goes: none of
+        // them will run, and a waiter often holds the task, or what holds it, which would keep both.
+        struct DropWaitersUnlessFinished {
+            std::shared_ptr<StoreTask> task;
+            ~DropWaitersUnlessFinished() {
+                if (!task->finished_) (void)std::exchange(task->waiters_, {});
+            }
+        } dropWaiters{task};
         try {
             auto work = body(task);
             co_await std::move(work);

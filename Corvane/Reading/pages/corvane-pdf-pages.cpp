@@ -19,8 +19,8 @@
 
 namespace {
 
-// The most memory the renderer may hold (its data, not the libraries mapped in), and processor
-// time in seconds.
+// The most memory the renderer may take (its data, not the libraries mapped in), beyond what it
+// holds as it starts, and processor time in seconds.
 constexpr rlim_t mostData = 512ull * 1024 * 1024;
 constexpr rlim_t mostSeconds = 120;
 // Pages beyond this are not drawn.
@@ -34,6 +34,20 @@ void bound(int resource, rlim_t most) {
     ::setrlimit(resource, &limit);
 }
 
+// The data the process holds as it starts, which the limit counts too: a few megabytes, or under
+// AddressSanitizer the memory it reserved for itself, which a bare limit would refuse at once.
+rlim_t dataHeld() {
+    rlim_t held = 0;
+    if (FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        unsigned long long kilobytes = 0;
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "VmData: %llu kB", &kilobytes) == 1) held = kilobytes * 1024;
+        std::fclose(status);
+    }
+    return held;
+}
+
 QSize drawnSize(QSizeF points) {
     if (!(points.width() > 0) || !(points.height() > 0)) return {};
     double scale = pageWidth / points.width();
@@ -45,7 +59,7 @@ QSize drawnSize(QSizeF points) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bound(RLIMIT_DATA, mostData);
+    bound(RLIMIT_DATA, dataHeld() + mostData);
     bound(RLIMIT_CPU, mostSeconds);
     bound(RLIMIT_CORE, 0);
     if (argc != 3) {

@@ -11,7 +11,8 @@ namespace corvane {
 
 QuitWiring::QuitWiring(QApplication& application, CorvaneAppDelegate& delegate, CorvaneApp& corvane,
                        AppWindows& windows)
-    : delegate_(delegate), quitSignals_([this] { requestQuit(); }), quitKey_([this] { requestQuit(); }, nullptr) {
+    : delegate_(delegate), quitSignals_([this] { requestQuit(); }), quitKey_([this] { requestQuit(); }, nullptr),
+      lostDisplay_([this] { requestQuit(); }) {
     QObject::connect(&windows, &AppWindows::quitRequested, &application, [this] { requestQuit(); });
     application.installEventFilter(&quitKey_);
     QObject::connect(&application, &QApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });

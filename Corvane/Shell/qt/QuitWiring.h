@@ -1,7 +1,8 @@
 #pragma once
 // The ways to quit: the menus' Quit, Ctrl+Q in any window (QuitKey), closing the last window
-// where no tray icon brings the app back, and logging out or a plain kill; each goes through the
-// app delegate's quit preparation.
+// where no tray icon brings the app back, logging out or a plain kill, and losing the display
+// (LostDisplay); each goes through the app delegate's quit preparation.
+#include "Shell/qt/LostDisplay.h"
 #include "Shell/qt/QuitKey.h"
 #include "Shell/qt/QuitSignals.h"
 
@@ -24,6 +25,7 @@ private:
     CorvaneAppDelegate& delegate_;
     QuitSignals quitSignals_;
     QuitKey quitKey_;
+    LostDisplay lostDisplay_;
 };
 
 }  // namespace corvane

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -49,6 +50,12 @@ std::vector<std::string> visibleTitles(ViewTestSession& session) {
 bool hasTitle(ViewTestSession& session, const std::string& title) {
     const auto titles = visibleTitles(session);
     return std::find(titles.begin(), titles.end(), title) != titles.end();
+}
+
+// The welcome window was shown on an earlier run: the app starts with its main window alone.
+void writeWelcomeShown(ViewTestSession& session) {
+    std::filesystem::create_directories(session.configHome() / "Corvane");
+    std::ofstream(session.configHome() / "Corvane" / "Defaults.json") << R"({"corvane.onboardingShown": true})";
 }
 
 TEST(AppWindows, FirstLaunchShowsTheMainWindowAndTheWelcomeFlow) {
@@ -109,8 +116,7 @@ TEST(AppWindows, ASecondLaunchHandsItsMailtoLinkToTheRunningApp) {
 // window's first showing: one copy of the draft as its unedited start and a few compares.
 TEST(AppWindows, AnEightMebibyteLinkOpensWithoutHoldingTheWindowsThread) {
     ViewTestSession session(options(ViewTestSession::Display::offscreen, "long-link-stall"));
-    std::filesystem::create_directories(session.configHome() / "Corvane");
-    std::ofstream(session.configHome() / "Corvane" / "Defaults.json") << R"({"corvane.onboardingShown": true})";
+    writeWelcomeShown(session);
     const auto failed = session.start();
     ASSERT_FALSE(failed) << *failed;
     ASSERT_TRUE(session.waitUntil([&] { return hasTitle(session, "Corvane"); })) << session.logFile();
@@ -225,6 +231,41 @@ TEST(AppWindows, AQuitEndsInTimeOnceTheDisplayIsGone) {
         << " s after the quit (" << session.logFile().string() << ")";
 }
 
+// Losing the display quits as Ctrl+Q does: what a compose window holds since its last save reaches
+// the draft journal, and the app ends by itself with status 0. A few times over: ended from inside
+// Qt's event handling instead, the app also crashed on about one run in four.
+TEST(AppWindows, LosingTheDisplayQuitsAsCtrlQDoesWithTheDraftSaved) {
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ViewTestSession session(options(ViewTestSession::Display::xvfb, "display-lost-" + std::to_string(round)));
+        writeWelcomeShown(session);
+        const auto failed = session.start();
+        ASSERT_FALSE(failed) << *failed;
+        ASSERT_TRUE(session.waitUntil([&] { return hasTitle(session, "Corvane"); })) << session.logFile();
+        const AppDesktop desktop(session);
+        ASSERT_EQ(desktop.secondLaunch({"mailto:ann@example.com?subject=Display%20lost"}), 0);
+        ASSERT_TRUE(session.waitUntil([&] { return hasTitle(session, "Display lost"); })) << session.logFile();
+        const auto body = session.itemsNamed("bodyField");
+        ASSERT_EQ(body.size(), 1u);
+        ASSERT_TRUE(session.click(body[0]));
+        const std::string words = "Written as the display went, round " + std::to_string(round);
+        ASSERT_TRUE(session.type(words, windowIndex(session, "Display lost")));
+        // Within the journal's pause after the last change: only the quit writes these words.
+        session.stopDisplay();
+
+        ASSERT_TRUE(session.waitUntil([&] { return desktop.exitStatus().has_value(); }, 30s)) << session.logFile();
+        EXPECT_EQ(*desktop.exitStatus(), 0) << "128 + n is signal n (" << session.logFile().string() << ")";
+        bool journaled = false;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(session.dataHome() / "Corvane" / "Drafts", error)) {
+            std::ifstream file(entry.path() / "draft.json");
+            const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            journaled = journaled || text.find(words) != std::string::npos;
+        }
+        EXPECT_TRUE(journaled) << "the compose window's words aren't in the draft journal (" << session.logFile().string() << ")";
+    }
+}
+
 }  // namespace
 }  // namespace corvane
 
@@ -273,8 +314,7 @@ TEST(AppWindows, AClosedMainWindowComesBackFromTheTrayIconItsMenuAndASecondLaunc
     AppDesktop::Launch withTray;
     withTray.tray = true;
     ViewTestSession session(AppDesktop::options(ViewTestSession::Display::xvfb, "tray", withTray));
-    std::filesystem::create_directories(session.configHome() / "Corvane");
-    std::ofstream(session.configHome() / "Corvane" / "Defaults.json") << R"({"corvane.onboardingShown": true})";
+    writeWelcomeShown(session);
     const auto failed = session.start();
     ASSERT_FALSE(failed) << *failed;
     const AppDesktop desktop(session);
@@ -332,9 +372,7 @@ std::optional<viewtest::ViewItem> shownWithText(ViewTestSession& session, const 
 // right after Welcome, and Ctrl+Q quits from a compose window as from the main window.
 TEST(AppWindows, NewMessageWaitsForAnAccountAndQuitReachesAComposeWindow) {
     ViewTestSession session(options(ViewTestSession::Display::xvfb, "menus-without-account"));
-    std::filesystem::create_directories(session.configHome() / "Corvane");
-    std::ofstream(session.configHome() / "Corvane" / "Defaults.json")
-        << nlohmann::json{{"corvane.onboardingShown", true}}.dump();
+    writeWelcomeShown(session);
     const auto failed = session.start();
     ASSERT_FALSE(failed) << *failed;
     ASSERT_TRUE(session.waitUntil([&] { return hasTitle(session, "Corvane"); })) << session.logFile();

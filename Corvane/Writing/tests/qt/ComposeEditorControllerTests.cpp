@@ -401,7 +401,9 @@ TEST_F(EditorFixture, ResizedImageKeepsItsContentIDAndUndoes) {
     EXPECT_EQ(controller_.imageSize(0), QSizeF(1, 1));
     controller_.resizeImage(0, 240.4, 120.6);
     const auto snap = controller_.snapshot();
-    const RichImage& image = *snap.rich->paragraphs()[0].runs[0].image;
+    // The paragraphs come as a copy: kept, so that the image read from them outlives the line.
+    const auto paragraphs = snap.rich->paragraphs();
+    const RichImage& image = *paragraphs[0].runs[0].image;
     EXPECT_EQ(image.contentID, "<Pic@Host>");
     EXPECT_EQ(image.width, 240);
     EXPECT_EQ(image.height, 121);
