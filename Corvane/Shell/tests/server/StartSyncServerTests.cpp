@@ -3,14 +3,17 @@
 // headers and body sections it fetched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include "ImapFolder.h"
 #include "SignedInApp.h"
+#include "WireLog.h"
 #include "Support/Uuid.h"
 #include "mailserver/MailServerEnv.h"
 #include "viewtest/ViewTestSession.h"
@@ -133,6 +136,47 @@ TEST(StartSync, ARestartInStepWithTheServerFetchesNoHeadersOrBodies) {
     const auto again = stopAndCount(app, offset);
     EXPECT_EQ(again.headers, 0) << again.fetching << app.session.logFile();
     EXPECT_EQ(again.bodies, 0) << again.fetching << app.session.logFile();
+}
+
+// A start with the cache in step, on the wire: the Inbox is selected, searched and its flags read
+// once, the folders listed once, and the watcher's IDLE goes out in the start's first seconds.
+TEST(StartSync, ARestartInStepSyncsTheInboxOnceAndListsTheFoldersOnce) {
+    SignedInApp app("teo", "start-sync-wire", R"({"corvane.onboardingShown": true})");
+    const ImapFolder inbox{app.env, app.user.name, "INBOX"};
+    inbox.clear();
+    const auto tag = Uuid::random().string().substr(0, 8);
+    ASSERT_EQ(appendMessages(app.env, app.user.name, tag, 40), "");
+    const auto newest = "Note 39 of " + tag;
+
+    auto offset = logSize(app.env);
+    auto failed = app.session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(app.session.waitUntil([&] { return showsSubject(app.session, newest); }, std::chrono::seconds(60)))
+        << app.session.logFile();
+    stopAndCount(app, offset);
+
+    const WireLog wire(app.env, app.user.name);
+    offset = logSize(app.env);
+    failed = app.session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(app.session.waitUntil([&] { return showsSubject(app.session, newest); }, std::chrono::seconds(60)))
+        << app.session.logFile();
+    ASSERT_TRUE(app.session.waitUntil([&] { return WireLog::count(wire.commands(), WireLog::idles) > 0; },
+                                      std::chrono::seconds(40)))
+        << WireLog::shown(wire.commands());
+    // Time for a second pass, had one been asked for.
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    stopAndCount(app, offset);
+
+    const auto sent = wire.commands();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(WireLog::count(sent, WireLog::selectsInbox), 1u) << WireLog::shown(sent);
+    EXPECT_EQ(WireLog::count(sent, WireLog::searchesAll), 1u) << WireLog::shown(sent);
+    EXPECT_EQ(WireLog::count(sent, WireLog::fetchesFlags), 1u) << WireLog::shown(sent);
+    EXPECT_EQ(WireLog::count(sent, WireLog::lists), 1u) << WireLog::shown(sent);
+    const auto idle = std::find_if(sent.begin(), sent.end(), [](const auto& command) { return WireLog::idles(command.text); });
+    ASSERT_NE(idle, sent.end());
+    EXPECT_LT(idle->at - sent.front().at, 3.0) << WireLog::shown(sent);
 }
 
 }  // namespace
