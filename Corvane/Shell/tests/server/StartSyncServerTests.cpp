@@ -11,7 +11,9 @@
 #include <string>
 #include <thread>
 
+#include "Accounts/AccountStore.h"
 #include "ImapFolder.h"
+#include "InterceptingIMAP.h"
 #include "SignedInApp.h"
 #include "WireLog.h"
 #include "Support/Uuid.h"
@@ -177,6 +179,47 @@ TEST(StartSync, ARestartInStepSyncsTheInboxOnceAndListsTheFoldersOnce) {
     const auto idle = std::find_if(sent.begin(), sent.end(), [](const auto& command) { return WireLog::idles(command.text); });
     ASSERT_NE(idle, sent.end());
     EXPECT_LT(idle->at - sent.front().at, 3.0) << WireLog::shown(sent);
+}
+
+// The same on a slow server without LIST-STATUS, as some servers are: every command takes a while,
+// so the start's requests overlap, and each folder's counts take a STATUS of their own.
+TEST(StartSync, ARestartOnASlowServerWithoutListStatusSyncsTheInboxOnceAndListsTheFoldersOnce) {
+    SignedInApp app("teo", "start-sync-slow", R"({"corvane.onboardingShown": true})");
+    InterceptingIMAP server(&app.env);
+    server.hideCapability("LIST-STATUS");
+    auto account = app.account;
+    account.imap = ServerSettings{"127.0.0.1", server.port(), ConnectionSecurity::none};
+    ASSERT_TRUE(AccountStore(app.session.dataHome() / "Corvane").save({account}));
+    const ImapFolder inbox{app.env, app.user.name, "INBOX"};
+    inbox.clear();
+    const auto tag = Uuid::random().string().substr(0, 8);
+    ASSERT_EQ(appendMessages(app.env, app.user.name, tag, 20), "");
+    const auto newest = "Note 19 of " + tag;
+
+    auto offset = logSize(app.env);
+    auto failed = app.session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(app.session.waitUntil([&] { return showsSubject(app.session, newest); }, std::chrono::seconds(60)))
+        << app.session.logFile();
+    stopAndCount(app, offset);
+
+    server.slowDown(std::chrono::milliseconds(300));
+    const WireLog wire(app.env, app.user.name);
+    offset = logSize(app.env);
+    failed = app.session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(app.session.waitUntil([&] { return WireLog::count(wire.commands(), WireLog::idles) > 0; },
+                                      std::chrono::seconds(60)))
+        << WireLog::shown(wire.commands());
+    std::this_thread::sleep_for(std::chrono::seconds(8));
+    stopAndCount(app, offset);
+
+    const auto sent = wire.commands();
+    EXPECT_EQ(WireLog::count(sent, WireLog::selectsInbox), 1u) << WireLog::shown(sent);
+    EXPECT_EQ(WireLog::count(sent, WireLog::lists), 1u) << WireLog::shown(sent);
+    // Once each for the Inbox, Archive, Sent, Drafts, Trash and Junk.
+    EXPECT_LE(WireLog::count(sent, [](const std::string& text) { return text.starts_with("STATUS "); }), 6u)
+        << WireLog::shown(sent);
 }
 
 }  // namespace
