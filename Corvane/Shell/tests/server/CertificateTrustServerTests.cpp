@@ -449,7 +449,8 @@ TEST(CertificateTrustServer, AStartOnATrustedServerPassesOnThePinFromTheFirstCon
 
     const auto sent = wire.commands();
     ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(WireLog::count(sent, WireLog::selectsInbox), 1u) << WireLog::shown(sent);
+    // One pass: a body read for the reader may select the Inbox again, but searches nothing.
+    EXPECT_EQ(WireLog::count(sent, WireLog::searchesAll), 1u) << WireLog::shown(sent);
     for (const auto& is : {WireLog::selectsInbox, WireLog::idles}) {
         const auto first = std::find_if(sent.begin(), sent.end(), [&](const auto& command) { return is(command.text); });
         ASSERT_NE(first, sent.end()) << WireLog::shown(sent);

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -140,37 +142,44 @@ TEST(StartSync, ARestartInStepWithTheServerFetchesNoHeadersOrBodies) {
     EXPECT_EQ(again.bodies, 0) << again.fetching << app.session.logFile();
 }
 
+// The user's Inbox gets `count` notes and a first start caches them; `between` runs, and then
+// the app starts again: `sent` is what that start sent, read off the wire once its rows show, its
+// IDLE has gone out and `settle` more has passed for any pass asked for later.
+void secondStartOnTheWire(SignedInApp& app, int count, std::chrono::seconds settle,
+                          std::vector<WireLog::Command>& sent, const std::function<void()>& between = {}) {
+    const ImapFolder inbox{app.env, app.user.name, "INBOX"};
+    inbox.clear();
+    const auto tag = Uuid::random().string().substr(0, 8);
+    ASSERT_EQ(appendMessages(app.env, app.user.name, tag, count), "");
+    const auto newest = "Note " + std::to_string(count - 1) + " of " + tag;
+    for (const bool again : {false, true}) {
+        std::optional<WireLog> wire;
+        if (again) {
+            if (between) between();
+            wire.emplace(app.env, app.user.name);
+        }
+        const auto offset = logSize(app.env);
+        const auto failed = app.session.start();
+        ASSERT_FALSE(failed) << *failed;
+        ASSERT_TRUE(app.session.waitUntil([&] { return showsSubject(app.session, newest); }, std::chrono::seconds(60)))
+            << app.session.logFile();
+        if (again) {
+            ASSERT_TRUE(app.session.waitUntil([&] { return WireLog::count(wire->commands(), WireLog::idles) > 0; },
+                                              std::chrono::seconds(60)))
+                << WireLog::shown(wire->commands());
+            std::this_thread::sleep_for(settle);
+        }
+        stopAndCount(app, offset);
+        if (again) sent = wire->commands();
+    }
+}
+
 // A start with the cache in step, on the wire: the Inbox is selected, searched and its flags read
 // once, the folders listed once, and the watcher's IDLE goes out in the start's first seconds.
 TEST(StartSync, ARestartInStepSyncsTheInboxOnceAndListsTheFoldersOnce) {
     SignedInApp app("teo", "start-sync-wire", R"({"corvane.onboardingShown": true})");
-    const ImapFolder inbox{app.env, app.user.name, "INBOX"};
-    inbox.clear();
-    const auto tag = Uuid::random().string().substr(0, 8);
-    ASSERT_EQ(appendMessages(app.env, app.user.name, tag, 40), "");
-    const auto newest = "Note 39 of " + tag;
-
-    auto offset = logSize(app.env);
-    auto failed = app.session.start();
-    ASSERT_FALSE(failed) << *failed;
-    ASSERT_TRUE(app.session.waitUntil([&] { return showsSubject(app.session, newest); }, std::chrono::seconds(60)))
-        << app.session.logFile();
-    stopAndCount(app, offset);
-
-    const WireLog wire(app.env, app.user.name);
-    offset = logSize(app.env);
-    failed = app.session.start();
-    ASSERT_FALSE(failed) << *failed;
-    ASSERT_TRUE(app.session.waitUntil([&] { return showsSubject(app.session, newest); }, std::chrono::seconds(60)))
-        << app.session.logFile();
-    ASSERT_TRUE(app.session.waitUntil([&] { return WireLog::count(wire.commands(), WireLog::idles) > 0; },
-                                      std::chrono::seconds(40)))
-        << WireLog::shown(wire.commands());
-    // Time for a second pass, had one been asked for.
-    std::this_thread::sleep_for(std::chrono::seconds(6));
-    stopAndCount(app, offset);
-
-    const auto sent = wire.commands();
+    std::vector<WireLog::Command> sent;
+    ASSERT_NO_FATAL_FAILURE(secondStartOnTheWire(app, 40, std::chrono::seconds(6), sent));
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(WireLog::count(sent, WireLog::selectsInbox), 1u) << WireLog::shown(sent);
     EXPECT_EQ(WireLog::count(sent, WireLog::searchesAll), 1u) << WireLog::shown(sent);
@@ -190,31 +199,10 @@ TEST(StartSync, ARestartOnASlowServerWithoutListStatusSyncsTheInboxOnceAndListsT
     auto account = app.account;
     account.imap = ServerSettings{"127.0.0.1", server.port(), ConnectionSecurity::none};
     ASSERT_TRUE(AccountStore(app.session.dataHome() / "Corvane").save({account}));
-    const ImapFolder inbox{app.env, app.user.name, "INBOX"};
-    inbox.clear();
-    const auto tag = Uuid::random().string().substr(0, 8);
-    ASSERT_EQ(appendMessages(app.env, app.user.name, tag, 20), "");
-    const auto newest = "Note 19 of " + tag;
-
-    auto offset = logSize(app.env);
-    auto failed = app.session.start();
-    ASSERT_FALSE(failed) << *failed;
-    ASSERT_TRUE(app.session.waitUntil([&] { return showsSubject(app.session, newest); }, std::chrono::seconds(60)))
-        << app.session.logFile();
-    stopAndCount(app, offset);
-
-    server.slowDown(std::chrono::milliseconds(300));
-    const WireLog wire(app.env, app.user.name);
-    offset = logSize(app.env);
-    failed = app.session.start();
-    ASSERT_FALSE(failed) << *failed;
-    ASSERT_TRUE(app.session.waitUntil([&] { return WireLog::count(wire.commands(), WireLog::idles) > 0; },
-                                      std::chrono::seconds(60)))
-        << WireLog::shown(wire.commands());
-    std::this_thread::sleep_for(std::chrono::seconds(8));
-    stopAndCount(app, offset);
-
-    const auto sent = wire.commands();
+    std::vector<WireLog::Command> sent;
+    ASSERT_NO_FATAL_FAILURE(secondStartOnTheWire(app, 20, std::chrono::seconds(8), sent,
+                                                 [&] { server.slowDown(std::chrono::milliseconds(300)); }));
+    ASSERT_FALSE(sent.empty());
     EXPECT_EQ(WireLog::count(sent, WireLog::selectsInbox), 1u) << WireLog::shown(sent);
     EXPECT_EQ(WireLog::count(sent, WireLog::lists), 1u) << WireLog::shown(sent);
     // Once each for the Inbox, Archive, Sent, Drafts, Trash and Junk.
