@@ -16,9 +16,11 @@
 #include "MailStore/core/ProfileCenter.h"
 #include "MailStore/core/SharedBookWriter.h"
 #include "MailStore/core/SystemHookup.h"
+#include "MailStore/core/TLSPinStore.h"
 #include "MessageList/SnoozeStore.h"
 #include "MessageList/UnifiedInbox.h"
 #include "Platform/Logger.h"
+#include "Protocols/TLSPinRegistry.h"
 #include "Store/MessageLibrary.h"
 #include "Support/Clock.h"
 #include "Triage/OutboxStore.h"
@@ -47,6 +49,7 @@ MailStore::MailStore(MailStoreEnvironment environment) : env_(std::move(environm
     listUI_.pinnedFolded = defaults.boolean("pinnedGroupFolded").value_or(false);
 
     passwords_ = std::make_shared<PasswordCache>();
+    tlsPins_ = TLSPinStore::create(env_.main, env_.keychain, env_.defaults, TLSPinRegistry::shared());
     auto clock = env_.clock;
     snoozeClock = [clock] { return clock->now(); };
 

@@ -111,6 +111,7 @@ class IdentityMemoryStore;
 template <class Book>
 class SharedBookWriter;
 class SnoozeStore;
+class TLSPinStore;
 struct FileError;
 struct OutgoingAttachment;
 struct OutgoingMessage;
@@ -271,6 +272,9 @@ public:
     // main executor once the account, snooze and cache writes queued before have finished.
     void flushStores(std::function<void()> done);
     PasswordCache& passwords() { return *passwords_; }
+    // The certificates the person trusted; read at start before any password, so that no
+    // connection is made without them.
+    const std::shared_ptr<TLSPinStore>& trustedCertificates() const { return tlsPins_; }
     // What the sessions of a stored account log in with; an id the store doesn't know is refused.
     CredentialProvider credentials(const Uuid& account);
     // The text of a file-recovery notice, appended to the banner.
@@ -671,6 +675,11 @@ public:
     void pollRound();
     void refreshSelected();
     void syncAllInboxes();
+    // The selected mailbox's own sync runs, or began moments ago.
+    bool selectedSyncIsFresh() const;
+    // A sync asked for at `asked` still answers a request for new mail: it runs, or has just
+    // ended, and IDLE brings what came since.
+    bool isFresh(Date asked) const;
     void checkForNewMail();
     void handleWake();
 
@@ -1168,6 +1177,9 @@ private:
     std::unordered_map<MailboxRef, std::uint32_t> uidValidity_;
     std::set<Uuid> inboxChecks_;    // accounts whose inbox refresh runs
     std::set<Uuid> inboxRechecks_;  // of those, the ones asked to refresh again meanwhile
+    std::multiset<Uuid> folderListings_;  // accounts whose folder list is being read, once per read
+    // When each account's inbox and folder-list jobs were last queued.
+    std::map<Uuid, Date> inboxAskedAt_, foldersAskedAt_;
     std::unordered_map<MailboxRef, std::shared_ptr<StoreWatcher>> watchers_;
     std::set<Uuid> idleUnsupported_;
     std::unordered_set<MailboxRef> idlingRefs_;
@@ -1180,6 +1192,8 @@ private:
 
     // Tasks kept so they can be cancelled.
     std::optional<TaskHandle> syncTask_;
+    MailboxRef syncTaskRef_;  // the mailbox syncTask_ syncs
+    Date syncTaskStartedAt_;
     // What kept the selected mailbox's last pass from reading all of it; none after a whole pass.
     std::optional<StoreSession::Error> selectedSyncProblem_;
     std::optional<TaskHandle> bodyTask_;
@@ -1201,6 +1215,7 @@ private:
 
     // Owned services.
     std::shared_ptr<PasswordCache> passwords_;
+    std::shared_ptr<TLSPinStore> tlsPins_;
     std::unique_ptr<AccountStore> accountStore_;
     std::shared_ptr<MailCache> cache_;
     std::shared_ptr<MessageLibrary> library_;

@@ -86,6 +86,8 @@ void MailStore::startSelectedSync(const MailboxRef& ref, std::shared_ptr<StoreSe
     setIsSyncing(true);
     std::weak_ptr<MailStore> weak = weak_from_this();
     auto library = library_;
+    syncTaskRef_ = ref;
+    syncTaskStartedAt_ = env_.clock->now();
     syncTask_ = StoreTask::spawn(env_.main, [weak, library, ref, session](TaskHandle task) -> asio::awaitable<void> {
         // When the read began: the flags changed here since are laid over what it brings.
         Date asked;

@@ -4,6 +4,7 @@
 
 #include "MailStore/core/AccountFileQueue.h"
 #include "MailStore/core/MailStore.h"
+#include "MailStore/core/TLSPinStore.h"
 #include "Support/AwaitCallback.h"
 #include "Support/LinuxWording.h"
 
@@ -24,7 +25,17 @@ void MailStore::loadPasswordStates(const std::vector<Uuid>& ids) {
     notify(StoreGroup::passwords);
     std::weak_ptr<MailStore> weak = weak_from_this();
     auto keychain = env_.keychain;
-    StoreTask::spawn(env_.main, [weak, keychain, ids](TaskHandle) -> asio::awaitable<void> {
+    auto pins = tlsPins_;
+    StoreTask::spawn(env_.main, [weak, keychain, pins, ids](TaskHandle) -> asio::awaitable<void> {
+        // No connection is made without a password, and one made before the trusted certificates
+        // are in would refuse a server the person trusted: the passwords come after them.
+        auto trusted = awaitCallback(
+            [pins](std::move_only_function<void()> done) mutable {
+                auto finish = std::make_shared<std::move_only_function<void()>>(std::move(done));
+                pins->load([finish] { (*finish)(); });
+            },
+            [] {});
+        co_await std::move(trusted);
         for (const auto& id : ids) {
             auto result = std::make_shared<KeychainPort::ReadResult>(KeychainPort::NotFound{});
             auto read = awaitCallback(

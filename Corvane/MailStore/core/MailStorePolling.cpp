@@ -80,20 +80,32 @@ void MailStore::syncAllInboxes() {
     if (syncTask_) (*syncTask_)->cancel();
     SyncRequest request;
     request.accountIDs = std::move(ids);
+    // An inbox whose pass is under way shows in the list when that pass ends: at start the
+    // account's first pass is often asked for by the time the unified inbox has read its cached
+    // pages.
+    request.joinFresh = true;
     updateSyncingFlag(syncJobs(std::move(request)));
+}
+
+bool MailStore::selectedSyncIsFresh() const {
+    return syncTask_ && !(*syncTask_)->isCancelled() && selectedMailbox_ == syncTaskRef_ &&
+           (!(*syncTask_)->isFinished() || (!selectedSyncProblem_ && isFresh(syncTaskStartedAt_)));
 }
 
 void MailStore::checkForNewMail() {
     SyncRequest request;
     request.folderLists = true;
     request.retryNow = true;
+    // What is being fetched right now is the new mail asked for: the window comes on screen, say,
+    // as the start's own pass runs.
+    request.joinFresh = true;
     auto handle = syncJobs(std::move(request));
     if (selectedMailbox_ && selectedMailbox_->accountID == MailboxRef::virtualAccountID()) {
         if (unifiedFolder(*selectedMailbox_)) refreshUnifiedFolder();
         updateSyncingFlag(handle);
         return;
     }
-    refreshSelected();
+    if (!selectedSyncIsFresh()) refreshSelected();
 }
 
 void MailStore::handleWake() {

@@ -86,11 +86,25 @@ std::optional<TaskHandle> MailStore::syncJobs(SyncRequest request) {
     if (selected && selected->accountID == MailboxRef::virtualAccountID()) selected.reset();
     std::vector<SyncJob> jobs;
     // The selected inbox is refreshed by its own path.
+    const Date now = env_.clock->now();
+    const auto fresh = [&](const std::map<Uuid, Date>& asked, const std::set<Uuid>& running, const Uuid& id) {
+        if (!request.joinFresh) return false;
+        const auto at = asked.find(id);
+        return running.contains(id) || (at != asked.end() && isFresh(at->second));
+    };
+    const std::set<Uuid> listing(folderListings_.begin(), folderListings_.end());
     for (const auto& id : eligible)
-        if (!selected || selected->accountID != id || selected->path != inboxPath(id))
+        if ((!selected || selected->accountID != id || selected->path != inboxPath(id)) &&
+            !fresh(inboxAskedAt_, inboxChecks_, id)) {
             jobs.emplace_back(id, SyncJob::Kind::inbox);
+            inboxAskedAt_[id] = now;
+        }
     if (request.folderLists)
-        for (const auto& id : eligible) jobs.emplace_back(id, SyncJob::Kind::folders);
+        for (const auto& id : eligible)
+            if (!fresh(foldersAskedAt_, listing, id)) {
+                jobs.emplace_back(id, SyncJob::Kind::folders);
+                foldersAskedAt_[id] = now;
+            }
     std::optional<Uuid> focus;
     if (selected) focus = selected->accountID;
 
@@ -125,6 +139,8 @@ std::optional<TaskHandle> MailStore::syncJobs(SyncRequest request) {
     });
 }
 
+bool MailStore::isFresh(Date asked) const { return env_.clock->now() - asked < std::chrono::seconds(5); }
+
 asio::awaitable<JobResult> MailStore::runSyncJob(SyncJob job) {
     std::weak_ptr<MailStore> weak = weak_from_this();
     const Uuid id = job.accountID;
@@ -139,6 +155,8 @@ asio::awaitable<JobResult> MailStore::runSyncJob(SyncJob job) {
     auto result = co_await std::move(step);
     auto self = weak.lock();
     if (!self || result) co_return JobResult{};
+    // A failed job brought nothing: Get New Mail asks again.
+    if (job.kind != SyncJob::Kind::visible) (folders ? self->foldersAskedAt_ : self->inboxAskedAt_).erase(id);
     // The scheduler hears of the failure from the result, so the error handling leaves it alone.
     if (!self->handleSessionError(result.error(), id, true)) self->reportSyncFailure(result.error(), id);
     co_return std::move(result);
@@ -154,6 +172,11 @@ asio::awaitable<JobResult> MailStore::refreshFolders(Uuid account) {
     const Date asked = env_.clock->now();
     auto listing = current->mailboxes(std::move(keeping),
                                       known != mailboxes_.end() ? known->second : std::vector<Mailbox>{});
+    // Noted while the read runs, however it ends.
+    folderListings_.insert(account);
+    const std::shared_ptr<void> noted(nullptr, [weak, account](void*) {
+        if (auto self = weak.lock()) self->folderListings_.erase(self->folderListings_.find(account));
+    });
     auto listed = co_await std::move(listing);
     auto self = weak.lock();
     if (!self) co_return JobResult{};

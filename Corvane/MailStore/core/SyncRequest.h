@@ -21,6 +21,9 @@ struct SyncRequest {
     std::optional<Uuid> unblock;                                            // unblock
     std::optional<Uuid> resume;                                             // resume
     bool retryAll = false;                                                  // retryAll
+    // Leaves out the jobs whose work runs, or was asked for moments ago: that run brings what
+    // they would.
+    bool joinFresh = false;
 
     friend bool operator==(const SyncRequest&, const SyncRequest&) = default;
 };

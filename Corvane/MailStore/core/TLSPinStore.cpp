@@ -3,6 +3,7 @@
 #include <asio/post.hpp>
 
 #include <algorithm>
+#include <utility>
 #include <variant>
 
 #include "MailStore/core/KeychainPort.h"
@@ -34,9 +35,16 @@ void TLSPinStore::load(std::function<void()> done) {
         if (done) done();
         return;
     }
-    loaded_ = true;
+    if (done) waiting_.push_back(std::move(done));
+    if (loading_) return;
+    loading_ = true;
     auto endpoints = TLSPinStorage::endpoints(*defaults_);
-    readNext(std::move(endpoints), 0, {}, std::move(done));
+    readNext(std::move(endpoints), 0, {}, [weak = weak_from_this()] {
+        auto self = weak.lock();
+        if (!self) return;
+        self->loaded_ = true;
+        for (auto& waiter : std::exchange(self->waiting_, {})) waiter();
+    });
 }
 
 void TLSPinStore::readNext(std::vector<std::string> endpoints, std::size_t index,

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "MailStore/core/ChangeSignal.h"
 
@@ -29,10 +30,13 @@ public:
 
     // Endpoint key -> fingerprint: the registry's pins as they stand.
     const std::map<std::string, std::string>& pins() const { return pins_; }
+    // True once the stored pins are in the registry.
     bool loaded() const { return loaded_; }
     ChangeSignal& changed() { return changed_; }
 
     // Once per process: the stored pins into the registry. A pin trusted while this reads stays.
+    // `done` runs once they are in, at once when they are already; a call while the first read
+    // runs waits for that one.
     void load(std::function<void()> done = {});
     // Pins the report's fingerprint for its endpoint; `done` gets the error text, or none. A keyring
     // that refuses the secret leaves the endpoint as it was (an earlier pin stays pinned).
@@ -54,7 +58,9 @@ private:
     std::shared_ptr<DefaultsDomain> defaults_;
     TLSPinRegistry& registry_;
     std::map<std::string, std::string> pins_;
+    bool loading_ = false;
     bool loaded_ = false;
+    std::vector<std::function<void()>> waiting_;
     ChangeSignal changed_;
 };
 

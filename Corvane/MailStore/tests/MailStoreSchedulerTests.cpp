@@ -186,6 +186,9 @@ TEST_F(MailStoreScheduler, PauseStopsAnAccountAndResumeStartsItAgain) {
     EXPECT_EQ(paused->disconnects, 1);
     EXPECT_FALSE(watcherOf(MailboxRef{accounts[1].id, "INBOX"}));
 
+    // Later than the start's own pass, which Get New Mail would take as its own.
+    advance(std::chrono::seconds(6));
+    takeWork();
     store->checkForNewMail();
     settle();
     EXPECT_EQ(takeWork()[0], (std::vector<std::string>{"sync INBOX", "mailboxes"}));

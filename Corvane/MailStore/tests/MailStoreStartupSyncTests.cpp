@@ -51,12 +51,15 @@ protected:
 // With the cache in step, a start selects, searches and reads the flags of the inbox once, lists
 // the folders once and asks for the inbox's unread count beyond the window once, whether the
 // keyring answers before the cached folders are read (the account's first jobs are then queued
-// before its inbox is selected) or after.
+// before its inbox is selected) or after, and when the window coming on screen asks for new mail
+// as the start's pass runs.
 TEST_F(MailStoreStartupSync, OneStartSyncsTheInboxAndListsTheFoldersOnce) {
-    for (const bool keyringFirst : {true, false}) {
+    for (const auto& [keyringFirst, windowAppears] : {std::pair{true, false}, {false, false}, {true, true}}) {
         SCOPED_TRACE(keyringFirst ? "the keyring answers first" : "the keyring answers last");
+        SCOPED_TRACE(windowAppears ? "the window asks for new mail" : "");
         server->commands.clear();
-        const MailAccount account = makeAccount("me" + std::to_string(keyringFirst) + "@example.test");
+        const MailAccount account =
+            makeAccount("me" + std::to_string(keyringFirst) + std::to_string(windowAppears) + "@example.test");
         std::vector<MessageSummary> cached;
         for (std::uint32_t uid = 1; uid <= kInboxMessages; ++uid)
             cached.push_back(message(uid, "INBOX", account.id, {"\\Seen"}));
@@ -71,6 +74,7 @@ TEST_F(MailStoreStartupSync, OneStartSyncsTheInboxAndListsTheFoldersOnce) {
             for (auto& answer : keychain->heldReads) answer(keychain->items.at(account.id.string()));
             keychain->heldReads.clear();
         }
+        if (windowAppears) store->checkForNewMail();
         for (int second = 0; second < 30; ++second) advance(std::chrono::seconds(1));
 
         EXPECT_EQ(count("SELECT"), 1u);

@@ -146,6 +146,8 @@ TEST_F(MailStoreWatching, APollRefreshesTheSelectedInboxOfAServerWithoutIdle) {
 
 TEST_F(MailStoreWatching, GetNewMailClearsBackOffAndWakeStartsOver) {
     startWith(2);
+    // Later than the start's own passes, which Get New Mail would take as its own.
+    advance(std::chrono::seconds(6));
     // A failed folder list backs the second account off for 15 s or more.
     sessionOf(accounts[1].id)->listFailure = StoreSession::Error{TransportError{std::make_error_code(std::errc::connection_reset)}};
     store->checkForNewMail();

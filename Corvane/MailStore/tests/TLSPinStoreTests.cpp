@@ -103,5 +103,30 @@ TEST(TLSPinStore, LoadingAtStartMergesWithATrustGivenMeanwhileAndRunsOnce) {
     EXPECT_EQ(rig.keychain->reads.size(), reads);
 }
 
+// The store waits for the pins before its first connection: a load asked for while the stored
+// pins are still being read is answered once they are in the registry, not at once.
+TEST(TLSPinStore, ALoadAskedForWhileThePinsAreReadWaitsForThem) {
+    PinStoreRig rig;
+    (void)rig.defaults->set(TLSPinStorage::endpointsKey, std::vector<std::string>{"localhost:1143"});
+    rig.keychain->items["tls-pin:localhost:1143"] = KeychainPort::Found{fingerprintOf('a')};
+    rig.keychain->holdReads = true;
+    std::vector<std::set<std::string>> seen;
+    rig.store->load();
+    rig.store->load([&] { seen.push_back(rig.registry.pins("localhost", 1143)); });
+    rig.context.run();
+    EXPECT_TRUE(seen.empty());
+    EXPECT_FALSE(rig.store->loaded());
+
+    ASSERT_EQ(rig.keychain->heldReads.size(), 1U);
+    rig.keychain->heldReads[0](rig.keychain->items.at("tls-pin:localhost:1143"));
+    rig.context.restart();
+    rig.context.run();
+    EXPECT_EQ(seen, (std::vector<std::set<std::string>>{{fingerprintOf('a')}}));
+    EXPECT_TRUE(rig.store->loaded());
+    // Once they are in, a load answers at once.
+    rig.store->load([&] { seen.push_back({}); });
+    EXPECT_EQ(seen.size(), 2U);
+}
+
 }  // namespace
 }  // namespace corvane

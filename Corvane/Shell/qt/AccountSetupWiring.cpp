@@ -15,7 +15,6 @@
 #include "MailStore/core/TLSPinStore.h"
 #include "Platform/DefaultsDomain.h"
 #include "Protocols/EventLoopMailTransport.h"
-#include "Protocols/TLSPinRegistry.h"
 #include "Shell/qt/AppStore.h"
 
 namespace corvane {
@@ -135,11 +134,9 @@ void AccountSetupWiring::bind(QQmlEngine& engine) {
     });
 }
 
-void AccountSetupWiring::attach(AppStore& store, const std::shared_ptr<DefaultsDomain>& defaults) {
+void AccountSetupWiring::attach(AppStore& store) {
     setup.attach(store.object().store());
-    const auto& environment = store.object().store().environment();
-    pins_ = TLSPinStore::create(environment.main, environment.keychain, defaults, TLSPinRegistry::shared());
-    pins_->load();
+    pins_ = store.object().store().trustedCertificates();
     setupWizard.setPins(pins_);
     accountForm.setPins(pins_);
     accountSheetForm.setPins(pins_);

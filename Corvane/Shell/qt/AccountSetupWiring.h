@@ -29,9 +29,9 @@ struct AccountSetupWiring {
 
     // The views' names for these, and the sheet opening for the request and clearing it on close.
     void bind(QQmlEngine& engine);
-    // Once the store exists: the set-up request follows it, and the certificates the person
-    // trusted for local servers are in force from now on.
-    void attach(AppStore& store, const std::shared_ptr<DefaultsDomain>& defaults);
+    // Once the store exists: the set-up request follows it, and the sheets and panes use the
+    // store's trusted certificates.
+    void attach(AppStore& store);
 
     AccountSetupRequest setup;
     MicrosoftSignInService microsoftSignIn;

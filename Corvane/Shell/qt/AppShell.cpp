@@ -375,7 +375,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     showMainWindow(application, store, windows, incubator, !launchLinks.isEmpty());
     // From now on sync ends keep the cache within its limit, and opened messages are noted.
     StorageController::attachShared(store.object().store());
-    accounts.attach(store, defaults);
+    accounts.attach(store);
     AIAccessWiring ai(engine, application, store, appLock, executable);
     if (const auto report = qEnvironmentVariable("CORVANE_START_REPORT"); !report.isEmpty()) {
         reportFirstPaintedInbox(windows.mainWindow(), store.object(), report);

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../AppDesktop.h"
@@ -25,6 +26,7 @@
 #include "ServerAccount.h"
 #include "Support/Uuid.h"
 #include "ViewTexts.h"
+#include "WireLog.h"
 #include "mailserver/MailServerEnv.h"
 #include "viewtest/ViewTestSession.h"
 
@@ -425,6 +427,35 @@ TEST(CertificateTrustServer, AMessageHeldByAnUntrustedSMTPServerIsShownThenSentO
         << session.logFile() << " " << session.grab("still-held", app.main);
     EXPECT_EQ(ParsedMessage(inbox.raw(inbox.uidsWithSubject(tag)[0])).subject, subject);
     ASSERT_TRUE(session.waitUntil([&] { return !app.alertedOutboxCount().has_value(); }));
+}
+
+// A start on an account whose IMAP server's certificate was trusted through the sheet: the very
+// first connection passes on the stored pin, so the Inbox is synced once, at once, and the
+// watcher's IDLE goes out in the first seconds, not after a refused handshake's back-off.
+TEST(CertificateTrustServer, AStartOnATrustedServerPassesOnThePinFromTheFirstConnection) {
+    const auto env = MailServerEnv::load();
+    auto account = serverAccount(env, env.user(kTrustingRecipient));
+    account.name = "Tomas Example";
+    const WireLog wire(env, kTrustingRecipient);
+    UntrustedServersApp app("certificate-trust-start", kTrustingRecipient, account);
+    ViewTestSession& session = *app.session;
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return WireLog::count(wire.commands(), WireLog::idles) > 0; },
+                                  std::chrono::seconds(60)))
+        << WireLog::shown(wire.commands()) << session.logFile();
+    // Time for the pass that a late watcher's arrival would set off.
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+
+    const auto sent = wire.commands();
+    ASSERT_FALSE(sent.empty());
+    // One pass: a body read for the reader may select the Inbox again, but searches nothing.
+    EXPECT_EQ(WireLog::count(sent, WireLog::searchesAll), 1u) << WireLog::shown(sent);
+    for (const auto& is : {WireLog::selectsInbox, WireLog::idles}) {
+        const auto first = std::find_if(sent.begin(), sent.end(), [&](const auto& command) { return is(command.text); });
+        ASSERT_NE(first, sent.end()) << WireLog::shown(sent);
+        EXPECT_LT(first->at - sent.front().at, 3.0) << WireLog::shown(sent);
+    }
 }
 
 }  // namespace

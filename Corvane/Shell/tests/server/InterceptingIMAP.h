@@ -4,7 +4,8 @@
 // and it passes every other command on to the harness's Dovecot through `openssl s_client`, so the
 // account syncs as usual. Without Dovecot behind it, it only greets, lists its capabilities and
 // answers every other command with BAD (so a sign-in the test doesn't refuse fails too). What it
-// refused is kept for the test's messages.
+// refused is kept for the test's messages. It can also hide capabilities and answer slowly, as
+// another kind of server would.
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cctype>
 #include <cstdint>
 #include <map>
@@ -24,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "mailserver/MailServerEnv.h"
@@ -61,6 +64,14 @@ public:
         std::lock_guard lock(mutex_);
         refusals_[command] = text;
     }
+    // From now on the capability leaves every list of capabilities the server sends, as with a
+    // server that lacks it.
+    void hideCapability(const std::string& name) {
+        std::lock_guard lock(mutex_);
+        hidden_.push_back(" " + name);
+    }
+    // From now on each command waits this long before it goes on, as on a slow server.
+    void slowDown(std::chrono::milliseconds each) { delay_ = each; }
     // The commands answered with a refusal so far, as the app sent them (tag and all).
     std::vector<std::string> refused() const {
         std::lock_guard lock(mutex_);
@@ -109,6 +120,31 @@ private:
         return std::nullopt;
     }
 
+    // What of the server's bytes goes on to the app now: all of them, unless capabilities are
+    // hidden; then the whole lines, each list of capabilities without the hidden ones.
+    std::string passedOn(std::string& answered) {
+        std::lock_guard lock(mutex_);
+        if (hidden_.empty()) return std::exchange(answered, {});
+        const auto end = answered.rfind("\r\n");
+        if (end == std::string::npos) return {};
+        std::string lines = answered.substr(0, end + 2);
+        answered.erase(0, end + 2);
+        std::string kept;
+        std::size_t from = 0;
+        while (from < lines.size()) {
+            const auto next = lines.find("\r\n", from) + 2;
+            std::string line = lines.substr(from, next - from);
+            if (line.find("CAPABILITY") != std::string::npos)
+                for (const auto& name : hidden_)
+                    for (std::size_t at; (at = line.find(name + " ")) != std::string::npos || (at = line.find(name + "]")) != std::string::npos ||
+                                         (at = line.find(name + "\r")) != std::string::npos;)
+                        line.erase(at, name.size());
+            kept += line;
+            from = next;
+        }
+        return kept;
+    }
+
     static void sendAll(int fd, const std::string& bytes) {
         std::size_t sent = 0;
         while (sent < bytes.size()) {
@@ -154,6 +190,7 @@ private:
             sendAll(client, "* OK [CAPABILITY IMAP4rev1 AUTH=PLAIN] ready\r\n");
         }
         std::string pending;       // what the app sent that is no whole line yet
+        std::string answered;      // what the server sent that is not passed on yet
         std::size_t literal = 0;   // bytes of a literal still to pass on as they are
         char buffer[16384];
         bool open = true;
@@ -163,7 +200,8 @@ private:
             if (fromServer >= 0 && (fds[1].revents & (POLLIN | POLLHUP))) {
                 const auto got = ::read(fromServer, buffer, sizeof buffer);
                 if (got <= 0) break;
-                sendAll(client, std::string(buffer, std::size_t(got)));
+                answered.append(buffer, std::size_t(got));
+                sendAll(client, passedOn(answered));
             }
             if (!(fds[0].revents & (POLLIN | POLLHUP))) continue;
             const auto got = ::read(client, buffer, sizeof buffer);
@@ -193,6 +231,7 @@ private:
                 if (const auto refusal = literal == 0 ? refusalFor(line) : std::nullopt) {
                     sendAll(client, *refusal);
                 } else if (toServer >= 0) {
+                    if (const auto delay = delay_.load(); delay.count() > 0) std::this_thread::sleep_for(delay);
                     sendAll(toServer, line);
                 } else {
                     const auto [tag, command] = tagAndCommand(line);
@@ -227,6 +266,8 @@ private:
     std::vector<std::thread> connections_;  // only the acceptor adds to it, and it ends first
     mutable std::mutex mutex_;
     std::map<std::string, std::string> refusals_;
+    std::vector<std::string> hidden_;
+    std::atomic<std::chrono::milliseconds> delay_{std::chrono::milliseconds(0)};
     std::vector<std::string> refused_;
 };
 

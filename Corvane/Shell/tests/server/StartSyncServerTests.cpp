@@ -3,14 +3,21 @@
 // headers and body sections it fetched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 
+#include "Accounts/AccountStore.h"
 #include "ImapFolder.h"
+#include "InterceptingIMAP.h"
 #include "SignedInApp.h"
+#include "WireLog.h"
 #include "Support/Uuid.h"
 #include "mailserver/MailServerEnv.h"
 #include "viewtest/ViewTestSession.h"
@@ -133,6 +140,74 @@ TEST(StartSync, ARestartInStepWithTheServerFetchesNoHeadersOrBodies) {
     const auto again = stopAndCount(app, offset);
     EXPECT_EQ(again.headers, 0) << again.fetching << app.session.logFile();
     EXPECT_EQ(again.bodies, 0) << again.fetching << app.session.logFile();
+}
+
+// The user's Inbox gets `count` notes and a first start caches them; `between` runs, and then
+// the app starts again: `sent` is what that start sent, read off the wire once its rows show, its
+// IDLE has gone out and `settle` more has passed for any pass asked for later.
+void secondStartOnTheWire(SignedInApp& app, int count, std::chrono::seconds settle,
+                          std::vector<WireLog::Command>& sent, const std::function<void()>& between = {}) {
+    const ImapFolder inbox{app.env, app.user.name, "INBOX"};
+    inbox.clear();
+    const auto tag = Uuid::random().string().substr(0, 8);
+    ASSERT_EQ(appendMessages(app.env, app.user.name, tag, count), "");
+    const auto newest = "Note " + std::to_string(count - 1) + " of " + tag;
+    for (const bool again : {false, true}) {
+        std::optional<WireLog> wire;
+        if (again) {
+            if (between) between();
+            wire.emplace(app.env, app.user.name);
+        }
+        const auto offset = logSize(app.env);
+        const auto failed = app.session.start();
+        ASSERT_FALSE(failed) << *failed;
+        ASSERT_TRUE(app.session.waitUntil([&] { return showsSubject(app.session, newest); }, std::chrono::seconds(60)))
+            << app.session.logFile();
+        if (again) {
+            ASSERT_TRUE(app.session.waitUntil([&] { return WireLog::count(wire->commands(), WireLog::idles) > 0; },
+                                              std::chrono::seconds(60)))
+                << WireLog::shown(wire->commands());
+            std::this_thread::sleep_for(settle);
+        }
+        stopAndCount(app, offset);
+        if (again) sent = wire->commands();
+    }
+}
+
+// A start with the cache in step, on the wire: the Inbox is selected, searched and its flags read
+// once, the folders listed once, and the watcher's IDLE goes out in the start's first seconds.
+TEST(StartSync, ARestartInStepSyncsTheInboxOnceAndListsTheFoldersOnce) {
+    SignedInApp app("teo", "start-sync-wire", R"({"corvane.onboardingShown": true})");
+    std::vector<WireLog::Command> sent;
+    ASSERT_NO_FATAL_FAILURE(secondStartOnTheWire(app, 40, std::chrono::seconds(6), sent));
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(WireLog::count(sent, WireLog::selectsInbox), 1u) << WireLog::shown(sent);
+    EXPECT_EQ(WireLog::count(sent, WireLog::searchesAll), 1u) << WireLog::shown(sent);
+    EXPECT_EQ(WireLog::count(sent, WireLog::fetchesFlags), 1u) << WireLog::shown(sent);
+    EXPECT_EQ(WireLog::count(sent, WireLog::lists), 1u) << WireLog::shown(sent);
+    const auto idle = std::find_if(sent.begin(), sent.end(), [](const auto& command) { return WireLog::idles(command.text); });
+    ASSERT_NE(idle, sent.end());
+    EXPECT_LT(idle->at - sent.front().at, 3.0) << WireLog::shown(sent);
+}
+
+// The same on a slow server without LIST-STATUS, as some servers are: every command takes a while,
+// so the start's requests overlap, and each folder's counts take a STATUS of their own.
+TEST(StartSync, ARestartOnASlowServerWithoutListStatusSyncsTheInboxOnceAndListsTheFoldersOnce) {
+    SignedInApp app("teo", "start-sync-slow", R"({"corvane.onboardingShown": true})");
+    InterceptingIMAP server(&app.env);
+    server.hideCapability("LIST-STATUS");
+    auto account = app.account;
+    account.imap = ServerSettings{"127.0.0.1", server.port(), ConnectionSecurity::none};
+    ASSERT_TRUE(AccountStore(app.session.dataHome() / "Corvane").save({account}));
+    std::vector<WireLog::Command> sent;
+    ASSERT_NO_FATAL_FAILURE(secondStartOnTheWire(app, 20, std::chrono::seconds(8), sent,
+                                                 [&] { server.slowDown(std::chrono::milliseconds(300)); }));
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(WireLog::count(sent, WireLog::selectsInbox), 1u) << WireLog::shown(sent);
+    EXPECT_EQ(WireLog::count(sent, WireLog::lists), 1u) << WireLog::shown(sent);
+    // Once each for the Inbox, Archive, Sent, Drafts, Trash and Junk.
+    EXPECT_LE(WireLog::count(sent, [](const std::string& text) { return text.starts_with("STATUS "); }), 6u)
+        << WireLog::shown(sent);
 }
 
 }  // namespace
