@@ -307,6 +307,8 @@ TEST_F(MailStoreScheduler, AFailingServerBacksOffThenRecovers) {
     auto failing = sessionOf(accounts[1].id);
     failing->syncResults["INBOX"] = std::unexpected(connectionReset());
     const auto published = countActivity();
+    // Past the start's own passes, which a Get New Mail just after them joins.
+    advance(std::chrono::seconds(6));
     store->checkForNewMail();
     settle();
     const auto* retrying = store->syncState().accountStatuses.at(accounts[1].id).as<AccountStatus::Retrying>();
