@@ -526,7 +526,7 @@ Popup {
                     }
                     SheetComboBox {
                         objectName: "wizardImapSecurity"
-                        Accessible.name: "IMAP security"
+                        accessibleLabel: "IMAP security"
                         Layout.fillWidth: true
                         model: sheet.wizard.imapSecurityChoices
                         textRole: "text"
@@ -554,7 +554,7 @@ Popup {
                     }
                     SheetComboBox {
                         objectName: "wizardSmtpSecurity"
-                        Accessible.name: "SMTP security"
+                        accessibleLabel: "SMTP security"
                         Layout.fillWidth: true
                         model: sheet.wizard.smtpSecurityChoices
                         textRole: "text"
