@@ -1,9 +1,12 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Corvane.Kit
 
-// One inbox tab in the tab strip: its title, an optional symbol and its unread count.
-AbstractButton {
+// One inbox tab in the tab strip: its title, an optional symbol and its unread count. A radio
+// button to a screen reader, which says it chosen or not (a page tab it says without its state; a
+// control's role comes from its type, one set in QML doesn't reach it).
+T.RadioButton {
     id: pill
     property string title
     property string symbol
@@ -13,9 +16,11 @@ AbstractButton {
     hoverEnabled: true
     implicitHeight: 28
     implicitWidth: row.implicitWidth + 22
-    Accessible.role: Accessible.PageTab
+    // The check carries the state; a click only asks, and the strip keeps one tab chosen.
+    checkable: false
+    autoExclusive: false
+    checked: selected
     Accessible.name: help.length > 0 ? help : title
-    Accessible.selected: selected
     ToolTip.visible: hovered && help.length > 0
     ToolTip.delay: 600
     ToolTip.text: help

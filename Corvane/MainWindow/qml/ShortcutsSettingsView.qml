@@ -38,7 +38,7 @@ ColumnLayout {
             Label { text: "Shortcuts"; color: Theme.colors.ink }
             ComboBox {
                 objectName: "shortcutPreset"
-                Accessible.name: "Shortcuts"
+                accessibleLabel: "Shortcuts"
                 model: keymapStore.presetNames
                 currentIndex: keymapStore.presetIndex
                 onActivated: (index) => shortcutRecorder.selectPreset(index)

@@ -22,7 +22,7 @@ RowLayout {
     ConditionPicker {
         objectName: "actionKindPicker"
         Layout.preferredWidth: 150
-        Accessible.name: "Action"
+        accessibleLabel: "Action"
         model: row.actions !== null ? row.actions.kindChoices : []
         currentIndex: row.kindIndex
         onActivated: i => row.actions.chooseKind(row.index, i)
@@ -31,7 +31,7 @@ RowLayout {
         objectName: "actionFolderPicker"
         visible: row.secondControl === "folder"
         Layout.fillWidth: true
-        Accessible.name: "Folder"
+        accessibleLabel: "Folder"
         model: row.folderChoices
         currentIndex: row.folderIndex
         onActivated: i => row.actions.chooseFolder(row.index, i)
@@ -40,7 +40,7 @@ RowLayout {
         objectName: "actionTabPicker"
         visible: row.secondControl === "tab"
         Layout.fillWidth: true
-        Accessible.name: "Tab"
+        accessibleLabel: "Tab"
         model: row.tabChoices
         currentIndex: row.tabIndex
         // A tab deleted since the rule was made shows no entry.

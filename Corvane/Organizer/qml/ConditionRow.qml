@@ -24,7 +24,7 @@ RowLayout {
     ConditionPicker {
         objectName: "conditionFieldPicker"
         Layout.preferredWidth: 128
-        Accessible.name: "Field"
+        accessibleLabel: "Field"
         model: row.conditions !== null ? row.conditions.fieldChoices : []
         currentIndex: row.fieldIndex
         // A field the menu leaves out (Account with fewer than two accounts) shows no item.
@@ -34,7 +34,7 @@ RowLayout {
     ConditionPicker {
         objectName: "conditionOperatorPicker"
         Layout.preferredWidth: 118
-        Accessible.name: "Operator"
+        accessibleLabel: "Operator"
         model: row.operatorChoices
         currentIndex: row.operatorIndex
         onActivated: i => row.conditions.chooseOperator(row.index, i)
@@ -64,7 +64,7 @@ RowLayout {
         objectName: "conditionAccountPicker"
         visible: row.valueKind === "account"
         Layout.fillWidth: true
-        Accessible.name: "Account"
+        accessibleLabel: "Account"
         model: row.conditions !== null ? row.conditions.accountChoices : []
         currentIndex: row.accountIndex
         displayText: currentIndex < 0 ? "" : currentText

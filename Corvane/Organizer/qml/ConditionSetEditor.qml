@@ -36,7 +36,7 @@ ColumnLayout {
         }
         ConditionPicker {
             objectName: "conditionMatchPicker"
-            Accessible.name: "Match"
+            accessibleLabel: "Match"
             model: ["all", "any"]
             fitsContent: true
             currentIndex: editor.conditions !== null && editor.conditions.match === "any" ? 1 : 0

@@ -56,7 +56,7 @@ OrganizerEditorFrame {
                 model: sheet.editor.accountChoices
                 currentIndex: sheet.editor.accountIndex
                 onActivated: (index) => sheet.editor.accountIndex = index
-                Accessible.name: "Accounts"
+                accessibleLabel: "Accounts"
             }
         }
     }

@@ -170,7 +170,7 @@ Popup {
                     RowLabel { text: "Provider" }
                     SheetComboBox {
                         objectName: "formProvider"
-                        Accessible.name: "Provider"
+                        accessibleLabel: "Provider"
                         Layout.fillWidth: true
                         model: sheet.form.providers
                         textRole: "name"
@@ -307,7 +307,7 @@ Popup {
                     RowLabel { text: "Security" }
                     SecurityPicker {
                         objectName: "formImapSecurity"
-                        Accessible.name: "IMAP security"
+                        accessibleLabel: "IMAP security"
                         choices: sheet.form.imapSecurityChoices
                         value: sheet.form.imapSecurity
                         onPicked: (value) => sheet.form.imapSecurity = value
@@ -336,7 +336,7 @@ Popup {
                     RowLabel { text: "Security" }
                     SecurityPicker {
                         objectName: "formSmtpSecurity"
-                        Accessible.name: "SMTP security"
+                        accessibleLabel: "SMTP security"
                         choices: sheet.form.smtpSecurityChoices
                         value: sheet.form.smtpSecurity
                         onPicked: (value) => sheet.form.smtpSecurity = value

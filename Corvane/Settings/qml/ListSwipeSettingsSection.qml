@@ -43,7 +43,7 @@ PrefSection {
                 font: Theme.font("body")
                 currentIndex: count > 0 ? indexOfValue(modelData.action) : -1
                 onActivated: swipes.setSlot(modelData.slot, currentValue)
-                Accessible.name: modelData.title
+                accessibleLabel: modelData.title
                 Layout.preferredWidth: 200
                 delegate: ItemDelegate {
                     required property var modelData

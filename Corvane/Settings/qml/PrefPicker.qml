@@ -40,7 +40,7 @@ PrefAnchor {
         textRole: row.textRole
         currentIndex: row.currentIndex
         font: Theme.font("body")
-        Accessible.name: row.label
+        accessibleLabel: row.label
         onActivated: (index) => {
             row.activated(index)
             currentIndex = Qt.binding(() => row.currentIndex)

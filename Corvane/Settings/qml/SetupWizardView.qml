@@ -4,6 +4,7 @@
 // from the wizard model.
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Corvane.Kit
 
@@ -246,19 +247,20 @@ Popup {
                     Layout.fillWidth: true
                     Repeater {
                         model: sheet.wizard.tiles
-                        AbstractButton {
+                        T.RadioButton {
                             id: tile
                             required property var modelData
                             objectName: "providerTile_" + modelData.id
                             Layout.fillWidth: true
                             Layout.preferredWidth: 10
                             implicitHeight: tileText.implicitHeight + 20
+                            // One of the tiles is chosen: a radio button, which a screen reader
+                            // says chosen or not (a button's selection it leaves unsaid). Its
+                            // check carries the state; a click only asks.
                             checkable: false
-                            Accessible.role: Accessible.Button
+                            autoExclusive: false
+                            checked: modelData.selected
                             Accessible.name: modelData.title
-                            // One of the tiles is chosen, as a list's row is.
-                            Accessible.selectable: true
-                            Accessible.selected: modelData.selected
                             onClicked: sheet.wizard.pickProvider(modelData.id)
                             background: Rectangle {
                                 radius: 8
@@ -526,7 +528,7 @@ Popup {
                     }
                     SheetComboBox {
                         objectName: "wizardImapSecurity"
-                        Accessible.name: "IMAP security"
+                        accessibleLabel: "IMAP security"
                         Layout.fillWidth: true
                         model: sheet.wizard.imapSecurityChoices
                         textRole: "text"
@@ -554,7 +556,7 @@ Popup {
                     }
                     SheetComboBox {
                         objectName: "wizardSmtpSecurity"
-                        Accessible.name: "SMTP security"
+                        accessibleLabel: "SMTP security"
                         Layout.fillWidth: true
                         model: sheet.wizard.smtpSecurityChoices
                         textRole: "text"

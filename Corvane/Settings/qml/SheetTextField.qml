@@ -11,7 +11,7 @@ TextField {
     // hands a screen reader the prompt alone once accessibility starts, over this binding: it is
     // taken again as the focus comes, so it holds when the focus is read out).
     property string passwordName: ""
-    Accessible.description: activeFocus, [passwordName, placeholderText].filter((part) => part.length > 0).join(". ")
+    Accessible.description: activeFocus, [passwordName, accessiblePrompt].filter((part) => part.length > 0).join(". ")
     color: Theme.colors.ink
     placeholderTextColor: Theme.colors.inkFaint
     selectionColor: Theme.colors.accent

@@ -74,7 +74,7 @@ Popup {
                     ToolTip.visible: hovered
                     ToolTip.delay: 600
                     ToolTip.text: "Text size"
-                    Accessible.name: "Size"
+                    accessibleLabel: "Size"
                     onActivated: (index) => popover.editor.setSize(index)
                 }
             }

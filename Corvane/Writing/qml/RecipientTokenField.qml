@@ -22,6 +22,8 @@ FocusScope {
     // What a screen reader calls the field ("To", "Cc"); the typing line carries it, the scope
     // itself is left out so the line and the chips are met directly.
     property string label: prompt.length > 0 ? prompt : qsTr("Recipients")
+    // The prompt shows, and is heard, only while the line holds nothing.
+    readonly property bool promptShown: input.text.length === 0 && tokens.count === 0
     Accessible.ignored: true
 
     RecipientFieldModel { id: tokens }
@@ -72,7 +74,7 @@ FocusScope {
             objectName: "recipientInput"
             Accessible.role: Accessible.EditableText
             Accessible.name: root.label
-            Accessible.description: root.prompt
+            Accessible.description: root.promptShown ? root.prompt : ""
             // The focus ring goes round the whole line, chips and all.
             readonly property Item focusRingItem: root
             // Beside the chips while it fits; a click anywhere in the field lands here.
@@ -89,7 +91,7 @@ FocusScope {
                 textFormat: Text.PlainText
                 anchors.fill: parent
                 verticalAlignment: Text.AlignVCenter
-                visible: input.text.length === 0 && tokens.count === 0
+                visible: root.promptShown
                 text: root.prompt
                 font: input.font
                 color: Theme.colors.inkFaint

@@ -1,6 +1,6 @@
 // Fusion's ComboBox, the entries of its list this style's MenuItem (the chosen one shows in a text
-// field, plain already). A new value chosen with the arrow keys while the list is closed is said:
-// the box keeps the focus, and a screen reader hears no other change.
+// field, plain already). Its value is said with its name as it is reached, and each new value chosen
+// is said as it is chosen.
 import QtQuick
 import QtQuick.Controls.Fusion as Fusion
 // The kit's views, for its announcer (the style is a module of its own).
@@ -8,6 +8,10 @@ import "qrc:/corvane/qml" as KitViews
 
 Fusion.ComboBox {
     id: control
+    // What the box sets ("Size"). A screen reader reads a combo box's value from its list's chosen
+    // entry or its own text, neither of which a Qt Quick box has: the name carries the value.
+    property string accessibleLabel
+    Accessible.name: accessibleLabel.length > 0 ? accessibleLabel + ", " + control.displayText : control.displayText
     // The chosen entry shows in a text field that a screen reader would read as one more,
     // unnamed field, and the picker as an editable combo box: unless the box takes typing, the
     // field is left out and the box speaks its value itself.
@@ -23,6 +27,8 @@ Fusion.ComboBox {
         highlighted: control.highlightedIndex === index
         hoverEnabled: control.hoverEnabled
     }
-    onDisplayTextChanged: if (control.activeFocus && !control.popup.visible) valueAnnouncer.say(control.displayText)
+    // Each value a person chooses, with the arrows or from the open list: the box keeps the keys
+    // throughout, and a screen reader leaves a combo box's new name unsaid.
+    onActivated: if (control.activeFocus) valueAnnouncer.say(control.displayText)
     KitViews.Announcer { id: valueAnnouncer; objectName: "comboValueAnnouncement" }
 }

@@ -28,7 +28,9 @@ T.TextArea {
     // Qt hands a screen reader the placeholder as the description once accessibility starts, over
     // this binding: it is taken again as the focus comes and goes, so it holds when the focus is
     // read out.
-    Accessible.description: activeFocus, [placeholderText, leaveHint].filter((part) => part.length > 0).join(". ")
+    // The placeholder only while the area is empty, as a field's (TextField.qml says why).
+    readonly property string accessiblePrompt: length > 0 || preeditText.length > 0 ? "" : placeholderText
+    Accessible.description: activeFocus, [accessiblePrompt, leaveHint].filter((part) => part.length > 0).join(". ")
     function leave(forward) {
         const next = control.nextItemInFocusChain(forward)
         if (next && next !== control) next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)

@@ -21,6 +21,12 @@ T.TextField {
     selectedTextColor: control.palette.highlightedText
     placeholderTextColor: control.palette.placeholderText
     verticalAlignment: TextInput.AlignVCenter
+    // The placeholder prompts for an empty field, and a screen reader hears it only then: Qt tells
+    // it as the field's description whatever the field holds, so a filled address field was read
+    // with the example address after its own. Qt hands over the placeholder again as
+    // accessibility starts, over this binding: it is taken again as the focus comes.
+    readonly property string accessiblePrompt: length > 0 || preeditText.length > 0 ? "" : placeholderText
+    Accessible.description: activeFocus, accessiblePrompt
 
     PlaceholderText {
         id: placeholder

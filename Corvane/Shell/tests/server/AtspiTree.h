@@ -229,6 +229,20 @@ public:
         return found;
     }
 
+    // A value control's value and range as a screen reader reads them (its Value interface).
+    struct Range {
+        double current = 0, minimum = 0, maximum = 0, step = 0;
+    };
+    Range range(const Node& node) const {
+        const auto number = [&](const std::string& name) {
+            const auto out = curlOutput("busctl --address='" + address_ + "' --json=short get-property " + node.bus +
+                                        " " + node.path + " org.a11y.atspi.Value " + name + " 2>/dev/null");
+            const auto value = nlohmann::json::parse(out, nullptr, false);
+            return value.is_object() && value.contains("data") && value["data"].is_number() ? value["data"].get<double>() : -1.0;
+        };
+        return {number("CurrentValue"), number("MinimumValue"), number("MaximumValue"), number("MinimumIncrement")};
+    }
+
     // What an object says beyond its name (a hint, a field's prompt).
     std::string description(const Node& node) const { return property(node, "org.a11y.atspi.Accessible", "Description"); }
 

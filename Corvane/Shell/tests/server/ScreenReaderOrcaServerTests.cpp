@@ -204,8 +204,8 @@ TEST(ScreenReader, OrcaNamesTheToolbarTheSidebarToggleTheChipsAndTheAvatar) {
 // What a screen reader reads off the elements matches what is drawn: the window's menu entries by
 // their titles as shown ("New Message", never "&New Message"); Settings › Accounts' Remove,
 // Addresses… and Edit… as unavailable while no account is chosen, available once one is; a
-// picker as a combo box named by its label, with no text field of its own; each field of quiet
-// hours by what it sets; the wizard's chosen provider as chosen; the account form's app password
+// picker as a combo box named by its label and value, with no text field of its own; each field of
+// quiet hours by what it sets; the wizard's chosen provider as chosen; the account form's app password
 // field by its label.
 TEST(ScreenReader, NamesRolesAndStatesReadAsTheyAreDrawn) {
     SignedInApp app("otto", "screen-reader-names-states", welcomed(),
@@ -223,9 +223,13 @@ TEST(ScreenReader, NamesRolesAndStatesReadAsTheyAreDrawn) {
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("providerTile_custom").empty(); })) << session.logFile();
     std::vector<std::string> chosen;
     EXPECT_TRUE(session.waitUntil([&] {
+        // The tiles are the radio buttons beside the "Other" tile.
         chosen.clear();
-        for (const auto& e : tree->showing())
-            if (e.role == "push button" && e.has(AtspiTree::kSelectable) && e.has(AtspiTree::kSelected)) chosen.push_back(e.name);
+        const auto elements = tree->showing();
+        const auto other = std::ranges::find_if(elements, [](const auto& e) { return e.role == "radio button" && e.name == "Other"; });
+        if (other == elements.end()) return false;
+        for (const auto& e : elements)
+            if (e.role == "radio button" && e.within == other->within && e.has(AtspiTree::kChecked)) chosen.push_back(e.name);
         return chosen == std::vector<std::string>{"Other"};
     })) << chosen.size() << " chosen";
     ASSERT_TRUE(session.key("Escape", main));
@@ -275,7 +279,8 @@ TEST(ScreenReader, NamesRolesAndStatesReadAsTheyAreDrawn) {
     ASSERT_TRUE(session.click(session.itemsNamed("accountRow").at(0)));
     EXPECT_TRUE(session.waitUntil([&] { return (wrong = buttonsRead(true)).empty(); }, std::chrono::seconds(20))) << wrong;
 
-    // A picker that takes no typing is a combo box named by its label, with no text field inside.
+    // A picker that takes no typing is a combo box named by its label and its value, with no text
+    // field inside.
     constexpr int kEditable = 7;  // ATSPI_STATE_EDITABLE
     for (const auto& [pane, label] : std::vector<std::pair<std::string, std::string>>{{"reading", "Reader font"},
                                                                                      {"shortcuts", "Shortcuts"}}) {
@@ -284,7 +289,9 @@ TEST(ScreenReader, NamesRolesAndStatesReadAsTheyAreDrawn) {
         std::vector<AtspiTree::Element> elements;
         ASSERT_TRUE(session.waitUntil([&] {
             elements = tree->showing();
-            return std::ranges::any_of(elements, [&](const AtspiTree::Element& e) { return e.role == "combo box" && e.name == label; });
+            return std::ranges::any_of(elements, [&](const AtspiTree::Element& e) {
+                return e.role == "combo box" && e.name.starts_with(label + ", ") && e.name.size() > label.size() + 2;
+            });
         })) << label;
         for (const auto& e : elements) {
             if (e.role == "combo box") {
@@ -312,7 +319,7 @@ TEST(ScreenReader, NamesRolesAndStatesReadAsTheyAreDrawn) {
         return out;
     }();
 
-    // The account's form: its pickers by their labels, not by the value each shows.
+    // The account's form: its pickers by their labels, each followed by the value it shows.
     ASSERT_TRUE(session.click(session.itemsNamed("paneRow_accounts").at(0)));
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("accountRow").empty(); }));
     ASSERT_TRUE(session.click(session.itemsNamed("accountRow").at(0)));
@@ -324,7 +331,7 @@ TEST(ScreenReader, NamesRolesAndStatesReadAsTheyAreDrawn) {
         for (const auto& e : tree->showing())
             if (e.role == "combo box") pickers.push_back(e.name);
         return std::ranges::all_of(std::vector<std::string>{"Provider", "IMAP security", "SMTP security"}, [&](const std::string& name) {
-            return std::ranges::find(pickers, name) != pickers.end();
+            return std::ranges::any_of(pickers, [&](const std::string& picker) { return picker.starts_with(name + ", "); });
         });
     })) << [&] {
         std::string out;

@@ -2,7 +2,8 @@
 // Dovecot: a toast once and never again as it goes, a palette's and the snooze picker's highlight
 // alone, a move's toast after the list that takes the keys back, the search's count, a filter
 // chip's, a switch's and a theme's state, a combo box's new value, a new recipient, a menu or a
-// question as it opens, and the set-up wizard's steps and failed test. Each is read from Orca's
+// question as it opens, and the set-up wizard's steps and failed test; and what a control holds
+// (a value, a chosen segment or tab, a range) as it is reached. Each is read from Orca's
 // log ("SPEECH OUTPUT") and waited for; only the absence of an empty repeat is waited out.
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 
 #include "../AppDesktop.h"
 #include "../window/WindowQueries.h"
+#include "AtspiTree.h"
 #include "SignedInApp.h"
 #include "Support/Uuid.h"
 #include "mailserver/MailServerEnv.h"
@@ -386,6 +388,107 @@ TEST(SpokenChanges, SwitchesTilesAndCombosSayTheirStateAndANewMessageItsRecipien
     // Don't Save: the window goes without a draft.
     EXPECT_TRUE(spoken.desktop.onSession("xdotool key --clearmodifiers ctrl+d"));
     EXPECT_TRUE(session.waitUntil([&] { return windowIndex(session, "New Message") < 0; })) << session.logFile();
+}
+
+// What a control holds is said with it: the inbox tab that shows is chosen and the others not; a
+// segmented picker says its chosen segment as Tab reaches it and the one each arrow picks; a combo
+// box says its value as it is reached and as its open list closes on a new one; a spin box tells
+// its real range; a field that holds a value is said without its placeholder.
+TEST(SpokenChanges, ValuesAndChosenStatesAreSaidWithTheirControls) {
+    SpokenApp spoken("hedda", "spoken-values", 2);
+    ASSERT_NO_FATAL_FAILURE(spoken.start());
+    auto& session = spoken.session;
+    const auto tree = AtspiTree::of(session);
+    ASSERT_TRUE(tree) << session.logFile();
+
+    // The tabs, each "<title> tab, <n> unread".
+    std::vector<AtspiTree::Element> tabs;
+    for (auto& e : tree->showing())
+        if (e.name.find(" tab, ") != std::string::npos && e.name.ends_with(" unread")) tabs.push_back(std::move(e));
+    ASSERT_GE(tabs.size(), 2U);
+    std::string chosenTabs;
+    for (const auto& tab : tabs) {
+        EXPECT_EQ(tab.role, "radio button") << tab.name;
+        if (tab.has(AtspiTree::kChecked)) chosenTabs += tab.name + ";";
+    }
+    EXPECT_EQ(std::ranges::count(chosenTabs, ';'), 1) << chosenTabs;
+
+    const int settings = openSettingsWindow(session);
+    ASSERT_GE(settings, 0) << session.logFile();
+    const auto property = [&](const std::string& objectName, const std::string& name) {
+        return session.request({{"cmd", "property"}, {"window", settings}, {"objectName", objectName}, {"name", name}});
+    };
+
+    // The appearance picker, back from the switch below it: reached, its chosen mode is said; each
+    // arrow says the mode it picks.
+    spoken.click("menuBarSwitch", sayingState("not checked"), settings);
+    const auto reached = spokenChangesReach(spoken, "shift+Tab", "Appearance");
+    ASSERT_TRUE(OrcaSpeech::saying("Appearance")(reached)) << OrcaSpeech::shown(reached);
+    EXPECT_TRUE(OrcaSpeech::saying("selected radio button")(reached)) << OrcaSpeech::shown(reached);
+    const bool last = property("appearanceModePicker", "selection").value("value", "") == "dark";
+    runSpokenSteps(spoken, {
+                               {"the next mode picked", last ? "Left" : "Right", OrcaSpeech::saying("selected radio button")},
+                               {"the first again", last ? "Right" : "Left", OrcaSpeech::saying("selected radio button")},
+                           });
+
+    // A combo box: its value on the way in and after a choice from its open list.
+    ASSERT_TRUE(session.click(session.itemsNamed("paneRow_reading").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("darkMailPicker").size() == 1; }));
+    const auto value = [&] { return property("darkMailPicker", "displayText").value("value", ""); };
+    const auto first = value();
+    ASSERT_TRUE(session.click(session.itemsNamed("darkMailPicker").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return property("darkMailPicker", "down").value("value", false); }));
+    const auto heardValue = [&](const Said& said) { return OrcaSpeech::saying(value() + " combo box")(said); };
+    EXPECT_TRUE(session.key("Down", settings));
+    const auto chosen = spoken.key("Return", [&](const Said& said) { return sayingLine("notification " + value() + ".")(said); });
+    EXPECT_NE(value(), first);
+    EXPECT_TRUE(sayingLine("notification " + value() + ".")(chosen)) << OrcaSpeech::shown(chosen);
+    spoken.key("Tab", OrcaSpeech::saying("button"));
+    const auto back = spoken.key("shift+Tab", heardValue);
+    EXPECT_TRUE(heardValue(back)) << OrcaSpeech::shown(back);
+
+    // The Text size picker's chosen size, read from the tree.
+    std::string sizes;
+    for (const auto& e : tree->showing())
+        if (e.within == "Text size" && e.role == "radio button" && e.has(AtspiTree::kChecked)) sizes += e.name + ";";
+    EXPECT_EQ(std::ranges::count(sizes, ';'), 1) << sizes;
+
+    // A quiet-hours spin box: its range and value.
+    ASSERT_TRUE(session.click(session.itemsNamed("paneRow_notifications").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("settingAnchor_accountNotifications").empty(); }));
+    ASSERT_TRUE(session.click(session.itemsNamed("accountNotificationLabel").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("quietHours").empty(); }));
+    if (!property("quietHours", "checked").value("value", false)) {
+        ASSERT_TRUE(session.click(session.itemsNamed("quietHours").at(0)));
+    }
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("quietStartHour").empty(); }));
+    std::optional<AtspiTree::Element> spin;
+    std::string quiet;
+    ASSERT_TRUE(session.waitUntil([&] {
+        quiet.clear();
+        for (auto& e : tree->showing()) {
+            if (e.name.starts_with("Quiet")) quiet += e.role + " '" + e.name + "'; ";
+            if (e.role == "spin box" && e.name == "Quiet from, hour") spin = std::move(e);
+        }
+        return spin.has_value();
+    })) << quiet;
+    const auto range = tree->range(spin->node);
+    EXPECT_EQ(range.minimum, 0);
+    EXPECT_EQ(range.maximum, 23);
+    EXPECT_EQ(range.current, property("quietStartHour", "value").value("value", -1));
+
+    // The account's fields hold values: none is described by its placeholder.
+    ASSERT_TRUE(session.click(session.itemsNamed("paneRow_accounts").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("accountRow").empty(); }));
+    ASSERT_TRUE(session.click(session.itemsNamed("accountRow").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return property("editAccount", "enabled").value("value", false); }));
+    ASSERT_TRUE(session.click(session.itemsNamed("editAccount").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return texts(session, "formEmail") == std::vector<std::string>{spoken.app.user.address}; }));
+    std::string fields;
+    for (const auto& e : tree->showing())
+        if (e.role == "text") fields += "'" + e.name + "' (" + tree->description(e.node) + "); ";
+    EXPECT_FALSE(fields.empty());
+    EXPECT_EQ(fields.find("you@example.com"), std::string::npos) << fields;
 }
 
 // The set-up wizard, which moves no focus as it goes on: each step reached is said, and so is the
