@@ -553,6 +553,8 @@ TEST_F(MailStoreServer, AServerThatDropsTheConnectionBacksOffAndRecovers) {
         runUntil([&] { return false; }, std::chrono::seconds(0));
     const std::string subject = uniqueName("After the outage");
     append("bob", "INBOX", subject, "<" + Uuid::random().string() + "@corvane.test>");
+    // Past the pass just made, which a Get New Mail moments after it joins.
+    virtualClock->advance(std::chrono::seconds(6));
     store->checkForNewMail();
 
     // Each failure in a row waits longer: 15 s, then 30 s, give or take a fifth.
@@ -653,6 +655,8 @@ TEST_F(MailStoreServer, MailThroughPostfixBecomesAFewBannersAndOneCoalescedNotic
     ASSERT_TRUE(runUntil(
         [&] {
             if (std::chrono::steady_clock::now() - asked > std::chrono::seconds(1)) {
+                // Past the pass asked for last, which a Get New Mail moments after it joins.
+                virtualClock->advance(std::chrono::seconds(6));
                 store->checkForNewMail();
                 asked = std::chrono::steady_clock::now();
             }
