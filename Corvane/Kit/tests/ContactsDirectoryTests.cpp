@@ -41,11 +41,13 @@ std::string vcard(const std::string& lines) { return "BEGIN:VCARD\r\nVERSION:3.0
 // session bus they meet, so each test's services start on this one, anew and empty, and the
 // directory asks it by a name of its own. Its daemon ends with the process.
 const std::string& contactsBusAddress() {
-    static const std::string address = [] {
-        const auto* bus = new test::PrivateTestBus;
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", bus->address().c_str(), 1);
-        return bus->address();
+    // Held, never ended: a static the leak checker sees as still in use.
+    static const test::PrivateTestBus* const bus = [] {
+        const auto* made = new test::PrivateTestBus;
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", made->address().c_str(), 1);
+        return made;
     }();
+    static const std::string address = bus->address();
     return address;
 }
 
