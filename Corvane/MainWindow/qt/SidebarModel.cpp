@@ -10,6 +10,7 @@
 
 #include <QQmlEngine>
 
+#include "Kit/qt/WallTimer.h"
 #include "Kit/core/StationeryPalette.h"
 #include "Kit/qt/StoreObject.h"
 #include "MailStore/core/MailOrganizer.h"
@@ -155,11 +156,7 @@ void SidebarModel::rebuild() {
         const Date now = store.environment().clock->now();
         next = SidebarContent::build(store, showsProfiles, now, *calendar, folderFilter_.toStdString());
         builtForMailbox_ = store.selectedMailbox();
-        if (const auto changes = store.accountTextsChangeAt(now))
-            countdown_.start(static_cast<int>(std::max<std::int64_t>(
-                0, std::chrono::ceil<std::chrono::milliseconds>(*changes - now).count())));
-        else
-            countdown_.stop();
+        WallTimer::startUntil(countdown_, store.accountTextsChangeAt(now), now);
     }
     applyRows(std::move(next));
     tiles_->setTiles(tileMaps());

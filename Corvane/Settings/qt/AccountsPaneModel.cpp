@@ -6,6 +6,7 @@
 #include <QColor>
 
 #include "Kit/qt/StoreObject.h"
+#include "Kit/qt/WallTimer.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/ProfileCenter.h"
 #include "MailStore/core/SyncState.h"
@@ -31,10 +32,7 @@ AccountsPaneModel::AccountsPaneModel(QObject* parent) : QObject(parent) {
     connect(&countdown_, &QTimer::timeout, this, &AccountsPaneModel::changed);
     connect(this, &AccountsPaneModel::changed, this, [this] {
         const Date now = corvane::currentDate();
-        const auto changes = store_ ? store_->store().accountTextsChangeAt(now) : std::nullopt;
-        if (!changes) return countdown_.stop();
-        countdown_.start(static_cast<int>(
-            std::max<std::int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(*changes - now).count())));
+        WallTimer::startUntil(countdown_, store_ ? store_->store().accountTextsChangeAt(now) : std::nullopt, now);
     });
 }
 
