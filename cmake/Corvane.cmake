@@ -174,12 +174,14 @@ endfunction()
 # the private desktop session (keyring, notice recorder) with $CORVANE_DESKTOP_ENV. QT marks a
 # test on Qt, which keeps Qt's own precompiled headers instead of the shared ones. The tests of the
 # ORCA_SUITES run a screen reader beside the app and hold two of ctest's job slots: a starved Orca
-# drops what it hears in a flood of changes, so fewer tests share the cores with it.
+# drops what it hears in a flood of changes, so fewer tests share the cores with it. The tests of
+# the APART suites need a process each (they share what a process loads once) where a program's
+# tests otherwise run in one (the sanitized build's app model tests).
 function(corvane_add_test target)
   if(NOT CORVANE_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "MAILSERVER;DESKTOP;QT;SERIAL" "LABEL;TIMEOUT" "SOURCES;LIBS;ORCA_SUITES" ${ARGN})
+  cmake_parse_arguments(ARG "MAILSERVER;DESKTOP;QT;SERIAL" "LABEL;TIMEOUT" "SOURCES;LIBS;ORCA_SUITES;APART" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
@@ -215,11 +217,32 @@ function(corvane_add_test target)
   endif()
   # The app's tests that need neither servers, a desktop session nor the view-test rig (its models,
   # views and stores, offscreen): run a second time the same way (the target app_model_tests, the
-  # label "app_model").
+  # label "app_model"). Under the sanitizers a process's start costs a third of a second, over a
+  # thousand times: there each program runs whole, as one test, its APART suites apart.
   string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/Corvane/" appPosition)
+  set(apart "")
   if(appPosition EQUAL 0 AND NOT ARG_MAILSERVER AND NOT ARG_DESKTOP AND NOT "corvane_viewtest_client" IN_LIST ARG_LIBS)
-    list(APPEND labels app_model)
     set_property(GLOBAL APPEND PROPERTY CORVANE_APP_MODEL_TESTS ${target})
+    if(NOT CORVANE_SANITIZE)
+      list(APPEND labels app_model)
+    else()
+      set(filter "")
+      if(ARG_APART)
+        list(JOIN ARG_APART ".*:" apartSuites)
+        set(filter "--gtest_filter=-${apartSuites}.*")
+        list(JOIN ARG_APART "|" apartSuites)
+        set(apart [=[
+  foreach(test IN LISTS @target@_TESTS)
+    if(test MATCHES "^(@apartSuites@)\\.")
+      set_tests_properties("${test}" PROPERTIES LABELS "@labels@;app_model")
+    endif()
+  endforeach()
+]=])
+        string(CONFIGURE "${apart}" apart @ONLY)
+      endif()
+      add_test(NAME ${target} COMMAND ${target} ${filter})
+      set_tests_properties(${target} PROPERTIES LABELS "${labels};app_model" TIMEOUT 900)
+    endif()
   endif()
   set(fixtures "")
   set(environment "")
@@ -268,6 +291,7 @@ function(corvane_add_test target)
     string(CONFIGURE "${orca}" orca @ONLY)
     string(APPEND locks "${orca}")
   endif()
+  string(APPEND locks "${apart}")
   set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake")
   file(WRITE "${script}"
        "if(${target}_TESTS)\n"
