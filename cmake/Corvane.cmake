@@ -209,22 +209,25 @@ function(corvane_add_test target)
   # fixture and the environment are set by a script ctest includes after the discovered tests.
   set(labels ${ARG_LABEL})
   # The library's tests that need neither servers nor a desktop session: `make test` runs them a
-  # second time, built by the asan preset (the target library_tests, the label "library").
+  # second time, built by the asan preset (the target library_tests, the label "library"). The
+  # app's tests that need neither servers, a desktop session nor the view-test rig (its models,
+  # views and stores, offscreen) likewise (the target app_model_tests, the label "app_model").
+  # Under the sanitizers a process's start costs a third of a second, some three thousand times
+  # for the two: there each program runs whole, as one test, its APART suites apart.
   string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/CorvaneKit/" kitPosition)
-  if(kitPosition EQUAL 0 AND NOT ARG_MAILSERVER AND NOT ARG_DESKTOP)
-    list(APPEND labels library)
-    set_property(GLOBAL APPEND PROPERTY CORVANE_LIBRARY_TESTS ${target})
-  endif()
-  # The app's tests that need neither servers, a desktop session nor the view-test rig (its models,
-  # views and stores, offscreen): run a second time the same way (the target app_model_tests, the
-  # label "app_model"). Under the sanitizers a process's start costs a third of a second, over a
-  # thousand times: there each program runs whole, as one test, its APART suites apart.
   string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/Corvane/" appPosition)
-  set(apart "")
-  if(appPosition EQUAL 0 AND NOT ARG_MAILSERVER AND NOT ARG_DESKTOP AND NOT "corvane_viewtest_client" IN_LIST ARG_LIBS)
+  set(sanitizedLabel "")
+  if(kitPosition EQUAL 0 AND NOT ARG_MAILSERVER AND NOT ARG_DESKTOP)
+    set(sanitizedLabel library)
+    set_property(GLOBAL APPEND PROPERTY CORVANE_LIBRARY_TESTS ${target})
+  elseif(appPosition EQUAL 0 AND NOT ARG_MAILSERVER AND NOT ARG_DESKTOP AND NOT "corvane_viewtest_client" IN_LIST ARG_LIBS)
+    set(sanitizedLabel app_model)
     set_property(GLOBAL APPEND PROPERTY CORVANE_APP_MODEL_TESTS ${target})
+  endif()
+  set(apart "")
+  if(sanitizedLabel)
     if(NOT CORVANE_SANITIZE)
-      list(APPEND labels app_model)
+      list(APPEND labels ${sanitizedLabel})
     else()
       set(filter "")
       if(ARG_APART)
@@ -234,14 +237,14 @@ function(corvane_add_test target)
         set(apart [=[
   foreach(test IN LISTS @target@_TESTS)
     if(test MATCHES "^(@apartSuites@)\\.")
-      set_tests_properties("${test}" PROPERTIES LABELS "@labels@;app_model")
+      set_tests_properties("${test}" PROPERTIES LABELS "@labels@;@sanitizedLabel@")
     endif()
   endforeach()
 ]=])
         string(CONFIGURE "${apart}" apart @ONLY)
       endif()
       add_test(NAME ${target} COMMAND ${target} ${filter})
-      set_tests_properties(${target} PROPERTIES LABELS "${labels};app_model" TIMEOUT 900)
+      set_tests_properties(${target} PROPERTIES LABELS "${labels};${sanitizedLabel}" TIMEOUT 900)
     endif()
   endif()
   set(fixtures "")
