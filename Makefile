@@ -3,6 +3,7 @@
 PRESET ?= $(if $(filter true,$(CI)),ci,default)
 BUILD_DIR := build/$(PRESET)
 SANITIZED_DIR := build/asan
+SANITIZED_PRESET := $(if $(filter true,$(CI)),ci-asan,asan)
 JOBS ?= $(shell nproc)
 # The window tests mostly wait on servers and clocks, so the test phase runs three tests a core
 # (on two cores, 6 took 350 s against 4's 366-394 s); at most 16, since each window test holds a
@@ -53,10 +54,12 @@ else
 # which the optimised build passes over, fails the run too. Their build (the asan preset's build
 # of those programs and what they link, not of the app's program or its window tests) runs beside
 # the build and the suite at the lowest priority, on what they leave idle (the suite mostly
-# waits); ninja stops it, compilers and all, when the run ends early.
+# waits); ninja stops it, compilers and all, when the run ends early. Those programs are therefore
+# left out of this build and its test list.
 test: configure
 	@set -e; log=build/sanitized-build.log; \
-	cmake --preset asan >/dev/null; \
+	cmake --preset $(PRESET) -DCORVANE_SERVERLESS_TESTS_SANITIZED_ONLY=ON >/dev/null; \
+	cmake --preset $(SANITIZED_PRESET) >/dev/null; \
 	nice -n 19 ninja -C $(SANITIZED_DIR) -j $(JOBS) library_tests app_model_tests >$$log 2>&1 & sanitized=$$!; \
 	trap 'kill $$sanitized 2>/dev/null || true' EXIT; \
 	cmake --build $(BUILD_DIR) -j $(JOBS); \

@@ -6,6 +6,8 @@ set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 
 option(CORVANE_WERROR "Treat warnings as errors" OFF)
 option(CORVANE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(CORVANE_SERVERLESS_TESTS_SANITIZED_ONLY
+       "Leave the tests that run again in the sanitized build (labels library and app_model) out of this build's default target and test list" OFF)
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
@@ -226,7 +228,12 @@ function(corvane_add_test target)
   endif()
   set(apart "")
   if(sanitizedLabel)
-    if(NOT CORVANE_SANITIZE)
+    if(NOT CORVANE_SANITIZE AND CORVANE_SERVERLESS_TESTS_SANITIZED_ONLY)
+      # `make test` runs these in the sanitized build only: building and running them here too, at
+      # -O1, took a third of this build's time on two cores to run the same code again.
+      set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+      return()
+    elseif(NOT CORVANE_SANITIZE)
       list(APPEND labels ${sanitizedLabel})
     else()
       set(filter "")
