@@ -747,8 +747,13 @@ TEST(ReaderWeb, AMegabytesLongPlainTextMessageShowsAtOnceAndCopiesWhole) {
     for (const auto& block : blocks) EXPECT_EQ(block.text.value_or("").find("The last line"), std::string::npos);
     EXPECT_FALSE(app.session.grab("reader-long-plain").empty());
 
-    // A drag along a line of the first block selects in it; Copy copies that.
-    const auto first = blocks.front();
+    // A drag along a line of the first block selects in it; Copy copies that. The first block is
+    // found by its text: the list also holds blocks built ahead, out of sight, in no set order.
+    const auto firstBlock = std::find_if(blocks.begin(), blocks.end(), [](const viewtest::ViewItem& block) {
+        return block.text.value_or("").starts_with("Line 0 of the long report");
+    });
+    ASSERT_NE(firstBlock, blocks.end());
+    const auto first = *firstBlock;
     const int window = first.window;
     const auto clipboard = [&] { return app.session.request({{"cmd", "clipboard"}}).value("text", std::string()); };
     viewtest::ViewItem to = first;
