@@ -216,6 +216,7 @@ std::optional<std::string> startLightWithItsMainWindow(viewtest::ViewTestSession
     return std::nullopt;
 }
 
+// A capture of the main window leaves the main window's keys with it.
 TEST(ScreenshotTool, CapturesAWindowLightAndDarkIntoTheSnapshotsFolderOnlyForTheNamesLetThrough) {
     auto options = AppDesktop::options(viewtest::ViewTestSession::Display::offscreen, "snapshots");
     const auto folder = options.outputDirectory / "shots";
@@ -238,6 +239,14 @@ TEST(ScreenshotTool, CapturesAWindowLightAndDarkIntoTheSnapshotsFolderOnlyForThe
     EXPECT_TRUE(std::filesystem::exists(folder / "AboutMain-light.png"));
     EXPECT_TRUE(std::filesystem::exists(folder / "AboutMain-dark.png"));
     EXPECT_FALSE(std::filesystem::exists(folder / "Main-light.png"));
+
+    // The keys are the main window's again once its capture's window has gone: with the
+    // add-account sheet closed, the shortcut sheet opens on its key.
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("wizardEmail").empty(); })) << session.logFile();
+    ASSERT_TRUE(session.key("Escape", main));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("wizardEmail").empty(); }));
+    ASSERT_TRUE(session.type("?", main));
+    EXPECT_TRUE(session.waitUntil([&] { return !session.itemsNamed("sheetPreset").empty(); })) << session.logFile();
 }
 
 // The screenshot tool draws the Reading pane, whose sections read the store of their window,
