@@ -8,7 +8,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -17,12 +21,14 @@
 
 #include "../window/WindowQueries.h"
 #include "Accounts/AccountStore.h"
+#include "AtspiTree.h"
 #include "ImapFolder.h"
 #include "ServerAccount.h"
 #include "ServerMail.h"
 #include "SignedInApp.h"
 #include "Support/Uuid.h"
 #include "ViewTexts.h"
+#include "mailserver/MaildirDrop.h"
 #include "viewtest/OrcaSpeech.h"
 #include "viewtest/ViewTestSession.h"
 
@@ -474,6 +480,140 @@ TEST(KeyboardWalk, OrcaReachesTheNotificationRowsAndTheColourSwatches) {
     walkPress(orca, "space");
     EXPECT_TRUE(session.waitUntil([&] { return walkProperty(session, settings, "profileSelectAll", "text") == "Select None"; }))
         << walkProperty(session, settings, "profileSelectAll", "text").dump();
+}
+
+// A state Orca says of the control that has the keys: alone on its line as it changes, or ending
+// the line that says the control ("selected" is not "not selected").
+OrcaSpeech::Heard walkHeardState(const std::string& state) {
+    return [state](const std::vector<std::string>& said) {
+        return std::ranges::any_of(said, [&](const std::string& line) {
+            if (line == state || line == state + ".") return true;
+            const auto at = line.rfind(" " + state);
+            return at != std::string::npos && !line.substr(0, at).ends_with(" not") &&
+                   (at + state.size() + 1 == line.size() || line.substr(at + state.size() + 1) == ".");
+        });
+    };
+}
+
+// The showing elements of that role whose nearest named ancestor is `within`, as "name"
+// (checked marked "*"), for a failure's message and a count.
+std::vector<std::string> walkElementsWithin(const AtspiTree& tree, const std::string& role,
+                                            const std::string& within) {
+    std::vector<std::string> out;
+    for (const auto& e : tree.showing())
+        if (e.role == role && e.within == within)
+            out.push_back(e.name + (e.has(AtspiTree::kChecked) ? "*" : ""));
+    return out;
+}
+
+// The app signed in with Orca beside it, for a test to put its mail or accounts in place and
+// then start.
+struct OrcaWalkApp {
+    explicit OrcaWalkApp(const std::string& name)
+        : app(kWalkUser, name, R"({"corvane.onboardingShown": true})", OrcaSpeech::runBeside),
+          session(app.session) {}
+
+    // Started and its folders listed, Orca listening from here on.
+    void start() {
+        const auto failed = session.start();
+        ASSERT_FALSE(failed) << *failed;
+        ASSERT_TRUE(session.waitUntil([&] { return !session.itemsShowing("Sent").empty(); },
+                                      std::chrono::seconds(60)))
+            << session.logFile();
+        orca = std::make_unique<OrcaSpeech>(session);
+    }
+    // The settings window on the pane of that row, its index.
+    int settingsPane(const std::string& row) {
+        const int settings = openSettingsWindow(session);
+        EXPECT_TRUE(session.click(walkItem(session, row))) << row;
+        return settings;
+    }
+
+    SignedInApp app;
+    ViewTestSession& session;
+    std::unique_ptr<OrcaSpeech> orca;
+};
+
+// With Orca listening, the profile editor from the keyboard alone. It is heard by its name as it
+// opens. Its symbols are one group of radio buttons named "Profile symbol", each named by its
+// symbol: Tab stops on the chosen one, the arrows move the keys from cell to cell (Down by a row)
+// without choosing, and Space or Return chooses the cell that has them, which Space is heard as;
+// Tab leaves the group and Shift+Tab comes back to the chosen cell. The rows "Symbol" and "Colour"
+// name their groups, and an account row reads the account's name and then its address.
+TEST(KeyboardWalk, OrcaChoosesAProfileSymbolFromTheKeyboard) {
+    OrcaWalkApp walk("keyboard-walk-orca-symbols");
+    auto& session = walk.session;
+    MailAccount named = walk.app.account;
+    named.name = "Tamara Keys";
+    ASSERT_TRUE(AccountStore(session.dataHome() / "Corvane").save({named}));
+    ASSERT_NO_FATAL_FAILURE(walk.start());
+    auto& orca = *walk.orca;
+    const int settings = walk.settingsPane("paneRow_profiles");
+    ASSERT_GE(settings, 0) << session.logFile();
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "newProfileButton").has_value(); }))
+        << session.logFile();
+    auto from = orca.said().size();
+    ASSERT_TRUE(session.click(walkItem(session, "newProfileButton")));
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "profileName").has_value(); }))
+        << session.logFile();
+    auto said = orca.waitFor(from, OrcaSpeech::saying("New Profile dialog"));
+    EXPECT_TRUE(OrcaSpeech::saying("New Profile dialog")(said)) << OrcaSpeech::shown(said);
+
+    from = orca.said().size();
+    ASSERT_TRUE(walkTabTo(orca, session, settings, "profileSymbolCell"))
+        << walkStop(session.focused(settings));
+    said = orca.waitFor(from, walkHeardAll({"Monogram", "radio button"}));
+    EXPECT_TRUE(walkHeardAll({"Monogram", "radio button"})(said)) << OrcaSpeech::shown(said);
+    const auto symbol = [&] { return walkProperty(session, settings, "profileSymbolGrid", "symbol"); };
+    ASSERT_EQ(symbol(), "");
+    struct Step {
+        std::string key;
+        OrcaSpeech::Heard heard;
+        std::string chosen;
+    };
+    // Orca says a radio button's new state after Space only; Return's choice is read from the tree
+    // below.
+    for (const auto& step : std::vector<Step>{{"Right", walkHeardAll({"Briefcase", "radio button"}), ""},
+                                              {"space", walkHeardState("selected"), "briefcase"},
+                                              {"Down", walkHeardAll({"Cart", "radio button"}), "briefcase"},
+                                              {"Return", OrcaSpeech::saying("return"), "cart"}}) {
+        SCOPED_TRACE(step.key);
+        const auto& heard = step.heard;
+        said = orca.afterKey(step.key, heard);
+        EXPECT_TRUE(heard(said)) << OrcaSpeech::shown(said);
+        EXPECT_TRUE(session.waitUntil([&] { return symbol() == step.chosen; })) << symbol().dump();
+        EXPECT_TRUE(session.focused(settings).in("profileSymbolCell")) << walkStop(session.focused(settings));
+    }
+    // Return chose, and left the sheet open.
+    EXPECT_TRUE(walkItem(session, "profileSymbolGrid").has_value());
+    walkPress(orca, "Tab");
+    EXPECT_TRUE(session.waitUntil([&] { return session.focused(settings).in("colorSwatch"); }))
+        << walkStop(session.focused(settings));
+    said = orca.afterKey("shift+Tab", OrcaSpeech::saying("Cart"));
+    EXPECT_TRUE(walkHeardAll({"Cart", "radio button"})(said)) << OrcaSpeech::shown(said);
+    session.grab("profile-symbols", settings);
+    snapshotLightAndDark(session, settings, "ProfileEditorKeys", walk.app.options.outputDirectory);
+
+    // What a screen reader finds in the sheet.
+    const auto tree = AtspiTree::of(session);
+    ASSERT_TRUE(tree) << session.logFile();
+    const auto cells = walkElementsWithin(*tree, "radio button", "Profile symbol");
+    EXPECT_EQ(cells.size(), 25U);
+    EXPECT_EQ(std::ranges::count_if(cells, [](const std::string& c) { return c.ends_with("*"); }), 1);
+    EXPECT_NE(std::ranges::find(cells, "Cart*"), cells.end());
+    EXPECT_NE(std::ranges::find(cells, "Person 2"), cells.end());
+    EXPECT_EQ(walkElementsWithin(*tree, "radio button", "Profile colour").size(), 24U);
+    std::string boxes, labels, dialogs;
+    for (const auto& e : tree->showing()) {
+        if (e.role == "check box") boxes += e.name + "; ";
+        if (e.name == "Symbol" || e.name == "Colour") labels += e.role + " '" + e.name + "'; ";
+        if (e.role == "dialog") dialogs += e.name + "; ";
+    }
+    EXPECT_EQ(dialogs, "New Profile; ");
+    EXPECT_NE(boxes.find("Tamara Keys, " + walk.app.user.address + "; "), std::string::npos) << boxes;
+    EXPECT_EQ(labels, "") << "a row's label met apart from the group it names";
+    ASSERT_TRUE(session.key("Escape", settings));
+    EXPECT_TRUE(session.waitUntil([&] { return !walkItem(session, "profileName").has_value(); }));
 }
 
 }  // namespace
