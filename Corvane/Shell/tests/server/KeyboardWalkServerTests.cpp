@@ -616,5 +616,65 @@ TEST(KeyboardWalk, OrcaChoosesAProfileSymbolFromTheKeyboard) {
     EXPECT_TRUE(session.waitUntil([&] { return !walkItem(session, "profileName").has_value(); }));
 }
 
+// With Orca listening, the set-up wizard's last step from the keyboard alone: its account colours
+// are the kit's keyboard group of radio buttons, named by their colours, and the colour the arrows
+// choose is the new account's.
+TEST(KeyboardWalk, OrcaChoosesTheWizardsAccountColourFromTheKeyboard) {
+    OrcaWalkApp walk("keyboard-walk-orca-wizard");
+    auto& session = walk.session;
+    ASSERT_NO_FATAL_FAILURE(walk.start());
+    auto& orca = *walk.orca;
+    const int main = mainWindowIndex(session);
+    // The second user's address, on servers the wizard guesses.
+    const auto& theo = walk.app.env.user(kSecondUser);
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "addAccountButton").has_value(); }));
+    ASSERT_TRUE(session.click(walkItem(session, "addAccountButton")));
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "wizardEmail").has_value(); }))
+        << session.logFile();
+    ASSERT_TRUE(session.click(walkItem(session, "wizardEmail")));
+    ASSERT_TRUE(session.type(theo.address, main));
+    ASSERT_TRUE(session.click(walkItem(session, "wizardContinue")));
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "wizardPassword").has_value(); },
+                                  std::chrono::seconds(60)))
+        << session.logFile();
+    ASSERT_TRUE(session.click(walkItem(session, "wizardPassword")));
+    ASSERT_TRUE(session.type(theo.password, main));
+    ASSERT_TRUE(session.click(walkItem(session, "wizardContinue")));
+    ASSERT_TRUE(session.waitUntil(
+        [&] {
+            return walkItem(session, "wizardImapHost").has_value() &&
+                   (walkItem(session, "testFailure").has_value() ||
+                    walkItem(session, "testSuccess").has_value());
+        },
+        std::chrono::seconds(60)))
+        << session.logFile();
+    ASSERT_TRUE(session.click(walkItem(session, "wizardContinue")));
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "wizardAdd").has_value(); }))
+        << session.logFile();
+    auto from = orca.said().size();
+    ASSERT_TRUE(walkTabTo(orca, session, main, "colorSwatch")) << walkStop(session.focused(main));
+    auto said = orca.waitFor(from, OrcaSpeech::saying("radio button"));
+    EXPECT_TRUE(OrcaSpeech::saying("radio button")(said)) << OrcaSpeech::shown(said);
+    const auto colour = [&] { return walkProperty(session, main, "wizardColorPicker", "selection"); };
+    const auto first = colour();
+    ASSERT_TRUE(first.is_number()) << first.dump();
+    said = orca.afterKey("Right", OrcaSpeech::saying("radio button"));
+    EXPECT_TRUE(OrcaSpeech::saying("radio button")(said)) << OrcaSpeech::shown(said);
+    const int chosen = (first.get<int>() + 1) % 24;
+    EXPECT_TRUE(session.waitUntil([&] { return colour() == chosen; })) << colour().dump();
+    snapshotLightAndDark(session, main, "WizardColours", walk.app.options.outputDirectory);
+    ASSERT_TRUE(session.click(walkItem(session, "wizardAdd")));
+    int saved = -1;
+    EXPECT_TRUE(session.waitUntil([&] {
+        std::ifstream file(session.dataHome() / "Corvane" / "accounts.json");
+        const auto accounts = nlohmann::json::parse(file, nullptr, false);
+        if (!accounts.is_array()) return false;
+        for (const auto& account : accounts)
+            if (account.value("email", "") == theo.address) saved = account.value("colorIndex", -1);
+        return saved >= 0;
+    })) << session.logFile();
+    EXPECT_EQ(saved, chosen);
+}
+
 }  // namespace
 }  // namespace corvane::testing
