@@ -676,5 +676,65 @@ TEST(KeyboardWalk, OrcaChoosesTheWizardsAccountColourFromTheKeyboard) {
     EXPECT_EQ(saved, chosen);
 }
 
+// With Orca listening, Settings › Shortcuts from the keyboard alone: a Custom key cap is a Tab stop
+// named by its action; Space starts recording, which is heard; the next two keys are its new key,
+// heard once stored; Return records again, a refused key's note is heard, and Escape cancels
+// without closing the window; Tab goes on to the next cap.
+TEST(KeyboardWalk, OrcaRecordsAKeyFromTheKeyboard) {
+    OrcaWalkApp walk("keyboard-walk-orca-keys");
+    auto& session = walk.session;
+    ASSERT_NO_FATAL_FAILURE(walk.start());
+    auto& orca = *walk.orca;
+    const int settings = walk.settingsPane("paneRow_shortcuts");
+    ASSERT_GE(settings, 0) << session.logFile();
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "shortcutPreset").has_value(); }))
+        << session.logFile();
+    ASSERT_TRUE(session.click(walkItem(session, "shortcutPreset")));
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "presetChoice", "Custom").has_value(); }));
+    ASSERT_TRUE(session.click(walkItem(session, "presetChoice", "Custom")));
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "keyCap_next").has_value(); }))
+        << session.logFile();
+    const auto cap = [&](const std::string& action) {
+        return std::string(
+            walkProperty(session, settings, "keyCap_" + action, "recording") == true ? "recording" : "idle");
+    };
+    auto from = orca.said().size();
+    ASSERT_TRUE(walkTabTo(orca, session, settings, "keyCap_next")) << walkStop(session.focused(settings));
+    auto said = orca.waitFor(from, OrcaSpeech::saying(" shortcut push button"));
+    EXPECT_TRUE(OrcaSpeech::saying(" shortcut push button")(said)) << OrcaSpeech::shown(said);
+    said = orca.afterKey("space", OrcaSpeech::saying("notification Recording"));
+    EXPECT_TRUE(OrcaSpeech::saying("notification Recording")(said)) << OrcaSpeech::shown(said);
+    EXPECT_EQ(cap("next"), "recording");
+    walkPress(orca, "y");
+    from = orca.said().size();
+    walkPress(orca, "x");
+    // The first cap, Next's, shows its key.
+    const auto capText = [&] {
+        const auto shown = texts(session, "keyCapText");
+        return shown.empty() ? std::string() : shown.front();
+    };
+    EXPECT_TRUE(session.waitUntil([&] { return capText() == "Y X"; })) << capText();
+    EXPECT_EQ(cap("next"), "idle");
+    // The new key is said once it is stored.
+    said = orca.waitFor(from, OrcaSpeech::saying("notification "));
+    EXPECT_TRUE(OrcaSpeech::saying("notification ")(said)) << OrcaSpeech::shown(said);
+    EXPECT_FALSE(OrcaSpeech::saying("notification Recording")(said)) << OrcaSpeech::shown(said);
+    EXPECT_TRUE(session.focused(settings).in("keyCap_next")) << walkStop(session.focused(settings));
+
+    // Return records again, a refused key is heard, Escape cancels and leaves the window open.
+    said = orca.afterKey("Return", OrcaSpeech::saying("notification Recording"));
+    EXPECT_TRUE(OrcaSpeech::saying("notification Recording")(said)) << OrcaSpeech::shown(said);
+    said = orca.afterKey("Tab", OrcaSpeech::saying("can\u2019t be a shortcut"));
+    EXPECT_TRUE(OrcaSpeech::saying("can\u2019t be a shortcut")(said)) << OrcaSpeech::shown(said);
+    walkPress(orca, "Escape");
+    EXPECT_TRUE(session.waitUntil([&] { return cap("next") == "idle"; }));
+    EXPECT_GE(windowIndex(session, "Shortcuts"), 0) << "Escape closed the window";
+    EXPECT_EQ(capText(), "Y X");
+    walkPress(orca, "Tab");
+    EXPECT_TRUE(session.waitUntil([&] { return session.focused(settings).in("keyCap_previous"); }))
+        << walkStop(session.focused(settings));
+    snapshotLightAndDark(session, settings, "ShortcutsKeys", walk.app.options.outputDirectory);
+}
+
 }  // namespace
 }  // namespace corvane::testing
