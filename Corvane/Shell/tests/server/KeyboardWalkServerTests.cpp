@@ -736,5 +736,47 @@ TEST(KeyboardWalk, OrcaRecordsAKeyFromTheKeyboard) {
     snapshotLightAndDark(session, settings, "ShortcutsKeys", walk.app.options.outputDirectory);
 }
 
+// With Orca listening, the Settings panes whose lines nothing else there reaches: Storage's figures
+// and the Updates pane's lines (its switch and Check Now are off in this build) are read-only text
+// that Tab stops on and rings, each heard with what it tells.
+TEST(KeyboardWalk, OrcaReadsTheStorageFiguresAndTheUpdatesMessage) {
+    OrcaWalkApp walk("keyboard-walk-orca-figures");
+    auto& session = walk.session;
+    ASSERT_NO_FATAL_FAILURE(walk.start());
+    auto& orca = *walk.orca;
+    const int settings = walk.settingsPane("paneRow_storage");
+    ASSERT_GE(settings, 0) << session.logFile();
+    // Storage: the account's figure and the total.
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "storageTotal").has_value(); }))
+        << session.logFile();
+    for (const auto& [name, heard] : std::vector<std::pair<std::string, std::string>>{
+             {"storageSize", walk.app.user.address + ", "}, {"storageTotal", "Total "}}) {
+        SCOPED_TRACE(name);
+        const auto from = orca.said().size();
+        ASSERT_TRUE(walkTabTo(orca, session, settings, name)) << walkStop(session.focused(settings));
+        const auto said = orca.waitFor(from, OrcaSpeech::saying(heard));
+        EXPECT_TRUE(OrcaSpeech::saying(heard)(said)) << OrcaSpeech::shown(said);
+    }
+    EXPECT_FALSE(session.itemsNamed("focusRingOutline").empty()) << "no ring on the figure";
+    snapshotLightAndDark(session, settings, "StorageKeys", walk.app.options.outputDirectory);
+
+    // Updates: its lines, with the switch and Check Now off in this build.
+    ASSERT_TRUE(session.click(walkItem(session, "paneRow_updates")));
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "updatesUnavailableLabel").has_value(); }))
+        << session.logFile();
+    for (const auto& [name, heard] : std::vector<std::pair<std::string, std::string>>{
+             {"lastCheckedLabel", "Last checked: never"},
+             {"updatesUnavailableLabel", "Updates aren't available in this build."}}) {
+        SCOPED_TRACE(name);
+        const auto from = orca.said().size();
+        ASSERT_TRUE(walkTabTo(orca, session, settings, name)) << walkStop(session.focused(settings));
+        const auto said = orca.waitFor(from, OrcaSpeech::saying(heard));
+        EXPECT_TRUE(OrcaSpeech::saying(heard)(said)) << OrcaSpeech::shown(said);
+    }
+    snapshotLightAndDark(session, settings, "UpdatesKeys", walk.app.options.outputDirectory);
+    const TabRound round = tabRound(session, settings, true);
+    EXPECT_FALSE(round.stuck) << walkStop(*round.stuck);
+}
+
 }  // namespace
 }  // namespace corvane::testing
