@@ -778,5 +778,74 @@ TEST(KeyboardWalk, OrcaReadsTheStorageFiguresAndTheUpdatesMessage) {
     EXPECT_FALSE(round.stuck) << walkStop(*round.stuck);
 }
 
+// A list row is one element: its attachment chips are the row's, offered as its Preview Attachment
+// action, never Tab stops of their own. Tab from the list with the row current goes on to the
+// reader, Orca says where the keys went and never meets a chip it can't place.
+TEST(KeyboardWalk, ARowsAttachmentChipsAreItsActionNotTabStops) {
+    OrcaWalkApp walk("keyboard-walk-orca-chips");
+    auto& session = walk.session;
+    const std::string subject = "Chips " + Uuid::random().string().substr(0, 6);
+    std::string files =
+        "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b1\"\r\n\r\n--b1\r\n"
+        "Content-Type: text/plain; charset=utf-8\r\n\r\nThe scans.\r\n";
+    for (int i = 1; i <= 2; ++i)
+        files += "--b1\r\nContent-Type: application/pdf; name=\"scan" + std::to_string(i) +
+                 ".pdf\"\r\nContent-Disposition: attachment; filename=\"scan" + std::to_string(i) +
+                 ".pdf\"\r\nContent-Transfer-Encoding: base64\r\n\r\nJVBERi0xLjQKJSVFT0YK\r\n";
+    const std::time_t now = std::time(nullptr);
+    fixtures::MaildirDrop(walk.app.env, kWalkUser)
+        .make()
+        .intoCur("From: Ann Archer <ann@example.test>\r\nTo: " + walk.app.user.address + "\r\nSubject: " +
+                     subject + "\r\nDate: " + fixtures::MaildirDrop::date(now) + "\r\nMessage-ID: <" +
+                     Uuid::random().string() + "@example.test>\r\n" + files + "--b1--\r\n",
+                 now, "S");
+    ASSERT_NO_FATAL_FAILURE(walk.start());
+    auto& orca = *walk.orca;
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "rowSubject", subject).has_value(); },
+                                  std::chrono::seconds(60)))
+        << session.logFile();
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "attachmentChips").has_value(); }))
+        << session.logFile();
+    const int main = mainWindowIndex(session);
+    ASSERT_TRUE(session.click(walkItem(session, "rowSubject", subject)));
+    ASSERT_TRUE(session.waitUntil([&] { return session.focused(main).in("messageList"); }))
+        << walkStop(session.focused(main));
+
+    const auto zombies = [&] {
+        std::ifstream log(orca.logFile());
+        const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        std::size_t count = 0;
+        for (auto at = text.find("zombie"); at != std::string::npos; at = text.find("zombie", at + 1))
+            ++count;
+        return count;
+    };
+    const auto before = zombies();
+    auto said = orca.afterKey("Tab", [](const std::vector<std::string>& lines) { return lines.size() >= 2; });
+    const auto stop = session.focused(main);
+    EXPECT_FALSE(stop.in("messageList")) << walkStop(stop);
+    EXPECT_FALSE(stop.in("attachmentChips")) << walkStop(stop);
+    EXPECT_TRUE(std::ranges::any_of(said, [](const std::string& line) {
+        return line.find("button") != std::string::npos;
+    })) << OrcaSpeech::shown(said);
+    EXPECT_EQ(zombies(), before) << "Orca met a focused object it couldn't place";
+    walkPress(orca, "shift+Tab");
+    EXPECT_TRUE(session.waitUntil([&] { return session.focused(main).in("messageList"); }))
+        << walkStop(session.focused(main));
+
+    // The row offers the files' preview as its own action; the chips are no elements of their own.
+    const auto tree = AtspiTree::of(session);
+    ASSERT_TRUE(tree) << session.logFile();
+    std::vector<AtspiTree::Row> rows;
+    ASSERT_TRUE(session.waitUntil([&] { return !(rows = tree->listItems("subject " + subject)).empty(); }))
+        << tree->walked();
+    EXPECT_NE(std::ranges::find(rows.front().actions, "Preview Attachment"), rows.front().actions.end());
+    EXPECT_NE(rows.front().name.find("attachments scan1.pdf, scan2.pdf"), std::string::npos)
+        << rows.front().name;
+    for (const auto& e : tree->showing())
+        EXPECT_NE(e.within, rows.front().name)
+            << e.role << " '" << e.name << "': a part of the row met on its own";
+    session.grab("row-chips", main);
+}
+
 }  // namespace
 }  // namespace corvane::testing
