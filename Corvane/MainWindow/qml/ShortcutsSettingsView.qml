@@ -110,16 +110,16 @@ ColumnLayout {
                                     ToolTip.text: "Click, then type one key or two in a row. Delete clears it; Esc cancels."
                                     hoverEnabled: true
                                     onClicked: shortcutRecorder.click(actionRow.modelData.action)
-                                    // While it records, the cap takes the typed keys before the
-                                    // window's shortcuts (Escape cancels rather than closing the
-                                    // window); Ctrl and Super still reach the menus. Losing the
-                                    // focus stores a single pending key.
+                                    // While it records, the typed keys go to its capture before
+                                    // the window's shortcuts (Escape cancels rather than closing
+                                    // the window); Ctrl and Super still reach the menus. Losing
+                                    // the focus stores a single pending key.
                                     Keys.onShortcutOverride: (event) => {
                                         event.accepted = cap.recording && !(event.modifiers & (Qt.ControlModifier | Qt.MetaModifier))
                                     }
-                                    Keys.onPressed: (event) => { if (cap.recording) event.accepted = shortcutRecorder.key(event.key, event.modifiers, event.text) }
-                                    Keys.onReleased: (event) => { if (cap.recording) event.accepted = true }
+                                    Keys.forwardTo: [capture]
                                     onActiveFocusChanged: if (!activeFocus && recording) shortcutRecorder.commitPending()
+                                    KeyCapture { id: capture; recording: cap.recording }
                                     background: Rectangle {
                                         radius: 5
                                         color: Theme.colors.deep

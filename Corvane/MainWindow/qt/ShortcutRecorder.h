@@ -1,5 +1,6 @@
 #pragma once
-// Takes the typed keys while recording, as the key cap being recorded hands them on.
+// Takes the typed keys while recording, as the key capture of the cap being recorded hands them
+// on (KeyCapture.qml).
 // Recording a shortcut in the settings: press an action's key cap (a click, or Space or Return),
 // then type one key, or two in a row within a second. Delete clears the key, Escape cancels;
 // keys with Ctrl or Super, and keys that type nothing usable, are refused with a note under the
