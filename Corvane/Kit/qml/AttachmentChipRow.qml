@@ -1,5 +1,7 @@
 // The first `limit` attachment names of a message as compact chips, then "+N" for the rest.
-// Given `open`, a chip is a button that calls open(position in `names`).
+// Given `open`, a chip is a button that calls open(position in `names`) under the pointer; the
+// keys never stop on it: the row it sits in is one element, which names the files and offers the
+// preview among its actions.
 // Usage: AttachmentChipRow { names: message.attachmentNames; limit: 3; selectedRow: row.selected
 //                            open: index => preview(index) }
 import QtQuick
@@ -29,6 +31,7 @@ Row {
             style: "row"
             selectedRow: chipRow.selectedRow
             action: typeof chipRow.open === "function" ? () => chipRow.open(index) : null
+            tabStop: false
         }
     }
     Text {

@@ -5,7 +5,9 @@
 // for the whole window. A text field with a frame shows its focus in the frame; one drawn without
 // (a message's header lines and body) is ringed however it got the focus, as a framed one lights
 // up, since the caret alone is easily missed; a field that is part of a larger one rings that one
-// (`focusRingItem`). It follows the item through scrolling and moves, and is cut where the item is.
+// (`focusRingItem`). Read-only text is ringed where Tab stops on it (a figure read out), not where
+// the pointer only selects in it. It follows the item through scrolling and moves, and is cut
+// where the item is.
 // Usage (ThemedWindow does it for every window): FocusRing { parent: Overlay.overlay }
 import QtQuick
 import Corvane.Kit
@@ -37,7 +39,8 @@ Item {
     // An editable text without a frame of its own: a bare text input, or a field whose frame is
     // taken away.
     function framelessText(item) {
-        if (item.readOnly === true || item.ownFocusRing === true) return false
+        if (item.ownFocusRing === true) return false
+        if (item.readOnly === true && item.activeFocusOnTab !== true) return false
         return item.background === undefined || item.background === null
     }
     function place() {

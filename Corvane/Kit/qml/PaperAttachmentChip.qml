@@ -4,6 +4,8 @@
 // Usage: PaperAttachmentChip { name: "Q3 plan.pdf"; byteCount: 48213; style: "regular"
 //                              risky: false; selectedRow: false; action: () => preview(0) }
 //        byteCount: -1 when unknown.
+//        tabStop: false where the chip is a part of an element that takes the keys and offers the
+//        preview itself (a list row): the pointer still previews, the keys never stop on it.
 import QtQuick
 import QtQuick.Controls
 import Corvane.Kit
@@ -16,6 +18,7 @@ Item {
     property bool risky: false
     property bool selectedRow: false
     property var action: null
+    property bool tabStop: true
     // Commands a screen reader offers beside the preview (Save, Open), answered by the view.
     property var accessibleActions: []
     signal accessibleActionChosen(string name)
@@ -33,7 +36,7 @@ Item {
         anchors.fill: parent
         enabled: chip.hasAction
         hoverEnabled: chip.hasAction
-        focusPolicy: chip.hasAction ? Qt.TabFocus : Qt.NoFocus
+        focusPolicy: chip.hasAction && chip.tabStop ? Qt.TabFocus : Qt.NoFocus
         leftPadding: chip.look.padding
         rightPadding: chip.look.padding
         topPadding: 0

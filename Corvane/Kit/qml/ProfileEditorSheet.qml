@@ -10,6 +10,9 @@ Dialog {
     id: sheet
     required property var editor
     objectName: "profileEditor"
+    // Named for a screen reader by its title; the sheet draws no heading of its own.
+    title: editor.isNew ? "New Profile" : "Edit Profile"
+    header: null
     modal: true
     visible: editor.open
     width: 460
@@ -90,49 +93,48 @@ Dialog {
                     }
                 }
 
+                // The labelled rows: each label says what its control sets, and the control is
+                // named by it for a screen reader ("Profile symbol", "Profile colour").
                 GridLayout {
-                    Layout.leftMargin: 16
-                    columns: 10
-                    columnSpacing: 4
-                    rowSpacing: 4
-                    Repeater {
-                        model: [""].concat(sheet.editor.symbolChoices)
-                        delegate: Rectangle {
-                            required property string modelData
-                            readonly property bool current: sheet.editor.symbol === modelData
-                            width: 22; height: 22; radius: 6
-                            color: current ? Theme.alpha(sheet.profileColor, 0.12) : "transparent"
-                            border.width: current ? 0.75 : 0
-                            border.color: sheet.profileColor
-                            SidebarSymbol {
-                                anchors.centerIn: parent
-                                visible: modelData.length > 0
-                                symbol: modelData
-                                size: 14
-                                color: parent.current ? sheet.profileColor : Theme.colors.inkSoft
-                            }
-                            Text {
-                                textFormat: Text.PlainText
-                                anchors.centerIn: parent
-                                visible: modelData.length === 0
-                                text: sheet.editor.monogram
-                                font.family: Theme.fontFamily; font.pixelSize: 11; font.weight: Font.DemiBold
-                                color: parent.current ? sheet.profileColor : Theme.colors.inkSoft
-                            }
-                            TapHandler { onTapped: sheet.editor.symbol = modelData }
-                        }
-                    }
-                }
-
-                AccountColorPicker {
-                    objectName: "profileColorPicker"
                     Layout.fillWidth: true
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
-                    swatchSize: 18
-                    selection: sheet.editor.colorIndex
-                    onSelectionChanged: sheet.editor.colorIndex = selection
-                    Accessible.name: "Profile colour"
+                    columns: 2
+                    columnSpacing: 12
+                    rowSpacing: 12
+                    Text {
+                        text: "Symbol"
+                        Layout.alignment: Qt.AlignTop
+                        Layout.topMargin: 3
+                        font.family: Theme.fontFamily; font.pixelSize: 13
+                        color: Theme.colors.ink
+                        Accessible.ignored: true
+                    }
+                    ProfileSymbolGrid {
+                        objectName: "profileSymbolGrid"
+                        symbols: sheet.editor.symbolChoices
+                        symbol: sheet.editor.symbol
+                        monogram: sheet.editor.monogram
+                        tint: sheet.profileColor
+                        titleOf: (name) => sheet.editor.symbolTitle(name)
+                        onChosen: (name) => sheet.editor.symbol = name
+                    }
+                    Text {
+                        text: "Colour"
+                        Layout.alignment: Qt.AlignTop
+                        Layout.topMargin: 1
+                        font.family: Theme.fontFamily; font.pixelSize: 13
+                        color: Theme.colors.ink
+                        Accessible.ignored: true
+                    }
+                    AccountColorPicker {
+                        objectName: "profileColorPicker"
+                        Layout.fillWidth: true
+                        swatchSize: 18
+                        selection: sheet.editor.colorIndex
+                        onSelectionChanged: sheet.editor.colorIndex = selection
+                        Accessible.name: "Profile colour"
+                    }
                 }
 
                 RowLayout {
@@ -188,10 +190,14 @@ Dialog {
                         required property var modelData
                         objectName: "profileAccount"
                         Layout.leftMargin: 12
+                        Layout.fillWidth: true
+                        Layout.rightMargin: 16
                         checked: modelData.checked
-                        text: modelData.email.length > 0 ? modelData.title + " \u2014 " + modelData.email : modelData.title
+                        text: modelData.title
+                        Accessible.name: modelData.email.length > 0 ? modelData.title + ", " + modelData.email : modelData.title
                         onToggled: sheet.editor.setAccount(modelData.id, checked)
-                        // The account's avatar between the box and its name.
+                        // The account's avatar between the box and its name, the address under the
+                        // name when it has one.
                         contentItem: RowLayout {
                             spacing: 8
                             Item { Layout.preferredWidth: accountRow.indicator ? accountRow.indicator.width + accountRow.spacing : 0 }
@@ -204,13 +210,30 @@ Dialog {
                                 badgeEmoji: accountRow.modelData.badgeEmoji
                                 Accessible.ignored: true
                             }
-                            Text {
-                                textFormat: Text.PlainText
+                            ColumnLayout {
+                                spacing: 0
                                 Layout.fillWidth: true
-                                text: accountRow.text
-                                elide: Text.ElideRight
-                                font: accountRow.font
-                                color: Theme.colors.ink
+                                Text {
+                                    textFormat: Text.PlainText
+                                    objectName: "profileAccountName"
+                                    Layout.fillWidth: true
+                                    text: accountRow.text
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
+                                    font: accountRow.font
+                                    color: Theme.colors.ink
+                                }
+                                Text {
+                                    textFormat: Text.PlainText
+                                    objectName: "profileAccountEmail"
+                                    Layout.fillWidth: true
+                                    visible: text.length > 0
+                                    text: accountRow.modelData.email
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
+                                    font.family: Theme.fontFamily; font.pixelSize: 11
+                                    color: Theme.colors.inkSoft
+                                }
                             }
                         }
                     }

@@ -24,9 +24,11 @@ GroupBox {
         }
         RowLayout {
             Layout.fillWidth: true
-            Label {
-                textFormat: Text.PlainText
+            // Read out with Tab, as the message below: with updates off nothing else here takes
+            // the keys.
+            ReadOnlyText {
                 objectName: "lastCheckedLabel"
+                tabStop: true
                 text: updater.lastCheckedText
                 color: Theme.tokens.textSecondary
                 Layout.fillWidth: true
@@ -65,12 +67,12 @@ GroupBox {
             wrapMode: Text.Wrap
             Layout.fillWidth: true
         }
-        Label {
+        ReadOnlyText {
             objectName: "updatesUnavailableLabel"
+            tabStop: true
             visible: updater.hasDisabledReason
             text: "Updates aren't available in this build."
             color: Theme.tokens.textSecondary
-            wrapMode: Text.Wrap
             Layout.fillWidth: true
             HoverHandler { id: reasonHover }
             ToolTip.visible: reasonHover.hovered

@@ -3,6 +3,7 @@
 #include <QQmlEngine>
 
 #include "Kit/core/AccountAvatar.h"
+#include "Kit/core/SymbolTitle.h"
 #include "Kit/qt/StoreObject.h"
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/ProfileCenter.h"
@@ -101,6 +102,10 @@ QStringList ProfileEditorModel::symbolChoices() {
     QStringList list;
     for (const auto choice : MailProfile::symbolChoices) list << QString::fromUtf8(choice.data(), qsizetype(choice.size()));
     return list;
+}
+
+QString ProfileEditorModel::symbolTitle(const QString& symbol) {
+    return QString::fromStdString(SymbolTitle::of(symbol.toStdString()));
 }
 
 int ProfileEditorModel::colorIndex() const { return draft_ ? static_cast<int>(draft_->colorIndex) : 0; }

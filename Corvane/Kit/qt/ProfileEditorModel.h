@@ -68,6 +68,8 @@ public:
     QString symbol() const;
     void setSymbol(const QString& symbol);
     static QStringList symbolChoices();
+    // A symbol cell's tooltip and spoken name: "Person 2" for person.2.
+    Q_INVOKABLE static QString symbolTitle(const QString& symbol);
     int colorIndex() const;
     void setColorIndex(int index);
     // The accounts the filter keeps, in the saved order: id, title, email, checked.

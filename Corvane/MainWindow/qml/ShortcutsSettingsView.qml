@@ -4,29 +4,21 @@ import QtQuick.Layouts
 import Corvane.Kit
 
 // The Shortcuts settings: the preset picker with its description, and under Custom one row per
-// action whose key cap records a new key when clicked.
+// action whose key cap records a new key when pressed (a click, or Space or Return once Tab has
+// reached it).
 ColumnLayout {
     id: pane
     objectName: "shortcutsSettings"
     spacing: 8
     Component.onDestruction: shortcutRecorder.stopRecording()
 
-    // Takes the typed keys while an action records; the rows are rebuilt as keys change, so the
-    // capture lives outside them. Losing the focus stores a single pending key.
-    Item {
-        id: keyCapture
-        objectName: "keyCapture"
-        width: 0
-        height: 0
-        Keys.onPressed: (event) => { event.accepted = shortcutRecorder.key(event.key, event.modifiers, event.text) }
-        onActiveFocusChanged: if (!activeFocus) shortcutRecorder.commitPending()
-        Connections {
-            target: shortcutRecorder
-            function onChanged() {
-                if (shortcutRecorder.recording.length > 0 && !keyCapture.activeFocus) keyCapture.forceActiveFocus()
-            }
-        }
-    }
+    // What the focused cap now holds ("Recording", the new key) and a refused key's note are said
+    // as they change: a screen reader is told of a control's changed name or description only as
+    // the object, never its words. Both from one key (a clash's note and the key kept) are said
+    // together.
+    readonly property string refusal: shortcutRecorder.refusalMessage
+    onRefusalChanged: if (refusal.length > 0) capAnnouncer.say(refusal)
+    Announcer { id: capAnnouncer; joinsWithin: 1 }
 
     // The settings search lands on the preset picker and lights it.
     PrefAnchor {
@@ -79,18 +71,23 @@ ColumnLayout {
         ColumnLayout {
             width: parent.width
             spacing: 12
+            // By count, the rows read from the recorder as it changes: the rows stay as keys are
+            // recorded, and so does the cap that holds the keys.
             Repeater {
-                model: shortcutRecorder.sections
+                model: shortcutRecorder.sections.length
                 delegate: ColumnLayout {
-                    required property var modelData
+                    id: sectionColumn
+                    required property int index
+                    readonly property var section: shortcutRecorder.sections[index]
                     Layout.fillWidth: true
                     spacing: 4
-                    Label { textFormat: Text.PlainText; text: modelData.title; font: Theme.tokenFont("sectionLabel"); color: Theme.colors.inkFaint }
+                    Label { textFormat: Text.PlainText; text: sectionColumn.section.title; font: Theme.tokenFont("sectionLabel"); color: Theme.colors.inkFaint }
                     Repeater {
-                        model: modelData.rows
+                        model: sectionColumn.section.rows.length
                         delegate: ColumnLayout {
                             id: actionRow
-                            required property var modelData
+                            required property int index
+                            readonly property var modelData: sectionColumn.section.rows[index]
                             Layout.fillWidth: true
                             spacing: 4
                             RowLayout {
@@ -100,7 +97,10 @@ ColumnLayout {
                                 AbstractButton {
                                     id: cap
                                     objectName: "keyCap_" + actionRow.modelData.action
-                                    focusPolicy: Qt.NoFocus
+                                    readonly property bool recording: actionRow.modelData.recording
+                                    readonly property string spokenValue: actionRow.modelData.accessibleValue
+                                    onSpokenValueChanged: if (activeFocus) capAnnouncer.say(spokenValue)
+                                    focusPolicy: Qt.StrongFocus
                                     implicitWidth: Math.max(72, capLabel.implicitWidth + 12)
                                     implicitHeight: 20
                                     Accessible.name: actionRow.modelData.title + " shortcut"
@@ -110,6 +110,16 @@ ColumnLayout {
                                     ToolTip.text: "Click, then type one key or two in a row. Delete clears it; Esc cancels."
                                     hoverEnabled: true
                                     onClicked: shortcutRecorder.click(actionRow.modelData.action)
+                                    // While it records, the typed keys go to its capture before
+                                    // the window's shortcuts (Escape cancels rather than closing
+                                    // the window); Ctrl and Super still reach the menus. Losing
+                                    // the focus stores a single pending key.
+                                    Keys.onShortcutOverride: (event) => {
+                                        event.accepted = cap.recording && !(event.modifiers & (Qt.ControlModifier | Qt.MetaModifier))
+                                    }
+                                    Keys.forwardTo: [capture]
+                                    onActiveFocusChanged: if (!activeFocus && recording) shortcutRecorder.commitPending()
+                                    KeyCapture { id: capture; recording: cap.recording }
                                     background: Rectangle {
                                         radius: 5
                                         color: Theme.colors.deep

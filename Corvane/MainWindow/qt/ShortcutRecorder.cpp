@@ -32,12 +32,15 @@ QString ShortcutRecorder::keyCap(ShortcutAction action) const {
     return key ? QString::fromStdString(*key) : QStringLiteral("None");
 }
 
+QString ShortcutRecorder::accessibleValue(ShortcutAction action) const {
+    if (recording_ == action) return QStringLiteral("Recording");
+    if (const auto key = keymaps_.keymap().primary(action)) return QString::fromStdString(key->spokenText());
+    return QStringLiteral("None");
+}
+
 QString ShortcutRecorder::accessibleDescription(ShortcutAction action) const {
     // What the cap holds as a screen reader says it, then how to change it.
-    QString value = QStringLiteral("None");
-    if (recording_ == action) value = QStringLiteral("Recording");
-    else if (const auto key = keymaps_.keymap().primary(action)) value = QString::fromStdString(key->spokenText());
-    return value + QStringLiteral(". Activate, then type a key");
+    return accessibleValue(action) + QStringLiteral(". Activate, then type a key");
 }
 
 QVariantList ShortcutRecorder::sections() const {
@@ -52,6 +55,7 @@ QVariantList ShortcutRecorder::sections() const {
                                     {"keyCap", keyCap(action)},
                                     {"hasKey", keymaps_.keymap().displayKey(action).has_value()},
                                     {"recording", recording_ == action},
+                                    {"accessibleValue", accessibleValue(action)},
                                     {"accessibleDescription", accessibleDescription(action)}});
         }
         out.append(QVariantMap{{"title", ShortcutSheet::groupTitle(group)}, {"rows", rows}});

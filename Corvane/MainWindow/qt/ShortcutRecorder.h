@@ -1,8 +1,10 @@
 #pragma once
-// Takes the typed keys while recording, as the key capture view (KeyCapture) does.
-// Recording a shortcut in the settings: click an action's key cap, then type one key, or two in
-// a row within a second. Delete clears the key, Escape cancels; keys with Ctrl or Super, and keys
-// that type nothing usable, are refused with a note under the row.
+// Takes the typed keys while recording, as the key capture of the cap being recorded hands them
+// on (KeyCapture.qml).
+// Recording a shortcut in the settings: press an action's key cap (a click, or Space or Return),
+// then type one key, or two in a row within a second. Delete clears the key, Escape cancels;
+// keys with Ctrl or Super, and keys that type nothing usable, are refused with a note under the
+// row.
 #include <optional>
 
 #include <QObject>
@@ -19,7 +21,8 @@ class KeymapStore;
 
 class ShortcutRecorder : public QObject {
     Q_OBJECT
-    // The Custom preset's rows by section: title, then per action its id, title, symbol and key cap.
+    // The Custom preset's rows by section: title, then per action its id, title, symbol, key cap and
+    // what a screen reader is told of it.
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
     Q_PROPERTY(QString recording READ recording NOTIFY changed)
     Q_PROPERTY(QString refusalAction READ refusalAction NOTIFY changed)
@@ -33,11 +36,11 @@ public:
     QString refusalMessage() const { return refusal_ ? refusal_->second : QString(); }
     QString pending() const { return pending_; }
 
-    // A click on the action's key cap: starts recording it, or stops when it is being recorded.
+    // A press of the action's key cap: starts recording it, or stops when it is being recorded.
     Q_INVOKABLE void click(const QString& action);
     // A key typed while recording; true when it was taken.
     Q_INVOKABLE bool key(int key, int modifiers, const QString& text);
-    // The pause after a first key, or the capture losing the focus: a single key is stored.
+    // The pause after a first key, or the cap losing the focus: a single key is stored.
     Q_INVOKABLE void commitPending();
     Q_INVOKABLE void stopRecording();
     Q_INVOKABLE void selectPreset(int index);
@@ -49,7 +52,9 @@ private:
     void commit(const std::optional<KeySequence>& sequence);
     void refuse(const QString& message);
     QString keyCap(ShortcutAction action) const;
-    // The cap's value and hint for a screen reader: "Recording", the key as spoken, or "None".
+    // The cap's value for a screen reader: "Recording", the key as spoken, or "None"; its
+    // description is the value and the hint.
+    QString accessibleValue(ShortcutAction action) const;
     QString accessibleDescription(ShortcutAction action) const;
 
     KeymapStore& keymaps_;

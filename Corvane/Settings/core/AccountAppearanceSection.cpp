@@ -1,7 +1,6 @@
 #include "Settings/core/AccountAppearanceSection.h"
 
-#include <cctype>
-
+#include "Kit/core/SymbolTitle.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -49,24 +48,8 @@ std::vector<AccountAppearanceSection::SymbolButton> AccountAppearanceSection::sy
     const AccountBadge& badge) {
     std::vector<SymbolButton> buttons;
     for (const std::string_view symbol : AccountBadge::suggestedSymbols)
-        buttons.push_back({std::string(symbol), symbolTitle(symbol), badge.symbol == symbol});
+        buttons.push_back({std::string(symbol), SymbolTitle::of(symbol), badge.symbol == symbol});
     return buttons;
-}
-
-std::string AccountAppearanceSection::symbolTitle(std::string_view symbol) {
-    std::string title;
-    std::size_t start = 0;
-    while (start <= symbol.size()) {
-        const auto dot = symbol.find('.', start);
-        std::string piece(
-            symbol.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
-        if (!piece.empty()) piece[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(piece[0])));
-        if (!title.empty()) title += ' ';
-        title += piece;
-        if (dot == std::string_view::npos) break;
-        start = dot + 1;
-    }
-    return title;
 }
 
 }  // namespace corvane

@@ -35,8 +35,6 @@ public:
     // The twelve badge symbols in order, with their titles and which one the badge shows.
     static std::vector<SymbolButton> symbolButtons(const AccountBadge& badge);
     static bool initialsSelected(const AccountBadge& badge) { return !badge.symbol && !badge.emoji; }
-    // "building.2" reads "Building 2": the name's pieces, each with its first letter upper-cased.
-    static std::string symbolTitle(std::string_view symbol);
 };
 
 }  // namespace corvane

@@ -660,25 +660,11 @@ Popup {
                     }
                 }
                 SectionLabel { text: "Account colour" }
-                // A grid, not a Flow: its height doesn't wait on its width, so the caption below is
-                // placed clear of the swatches on the page's first showing.
-                GridLayout {
-                    columns: 12
-                    columnSpacing: 6
-                    rowSpacing: 6
-                    Repeater {
-                        model: 24
-                        Rectangle {
-                            required property int index
-                            Layout.preferredWidth: 22
-                            Layout.preferredHeight: 22
-                            radius: 11
-                            color: sheet.wizard.accountColor(index, Theme.dark)
-                            border.width: index === sheet.wizard.colorIndex ? 2 : 0
-                            border.color: Theme.colors.ink
-                            TapHandler { onTapped: sheet.wizard.colorIndex = parent.index }
-                        }
-                    }
+                AccountColorPicker {
+                    objectName: "wizardColorPicker"
+                    swatchSize: 22
+                    selection: sheet.wizard.colorIndex
+                    onSelectionChanged: sheet.wizard.colorIndex = selection
                 }
                 Label {
                     text: "The ring marks this account's mail in All Inboxes and the sidebar."

@@ -64,21 +64,22 @@ ColumnLayout {
                             ToolTip.delay: 600
                             ToolTip.text: modelData.email
                         }
-                        // Until measured, a placeholder block stands where the size goes.
-                        Rectangle {
-                            visible: modelData.sizeText.length === 0
-                            implicitWidth: 44; implicitHeight: 10; radius: 3
-                            color: Theme.colors.rule
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: modelData.accessibleSize
-                        }
-                        Text {
+                        // The account's figure, a Tab stop named by the account and what its
+                        // cache holds; until measured, a placeholder block stands where it goes.
+                        ReadOnlyText {
                             objectName: "storageSize"
-                            visible: modelData.sizeText.length > 0
-                            textFormat: Text.PlainText
+                            tabStop: true
+                            wrapMode: TextEdit.NoWrap
                             text: modelData.sizeText
                             font: Theme.font("body", true); color: Theme.colors.inkSoft
-                            Accessible.name: modelData.accessibleSize
+                            Layout.minimumWidth: text.length > 0 ? implicitWidth : 44
+                            Accessible.name: modelData.email + ", " + modelData.accessibleSize
+                            Rectangle {
+                                visible: parent.text.length === 0
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 44; height: 10; radius: 3
+                                color: Theme.colors.rule
+                            }
                         }
                         QuietIconButton {
                             objectName: "clearCachedBodies"
@@ -116,9 +117,10 @@ ColumnLayout {
             }
         }
         Item { Layout.fillWidth: true }
-        Text {
+        ReadOnlyText {
             objectName: "storageTotal"
-            textFormat: Text.PlainText
+            tabStop: true
+            wrapMode: TextEdit.NoWrap
             text: storageSettings.totalText
             font: Theme.font("caption", true); color: Theme.colors.inkSoft
         }

@@ -83,14 +83,10 @@ TEST(AccountAppearanceSection, SymbolAndInitialsButtons) {
     EXPECT_TRUE(AccountAppearanceSection::initialsSelected(badge));
 }
 
-TEST(AccountAppearanceSection, SymbolTitles) {
-    const std::pair<std::string, std::string> cases[] = {{"building.2", "Building 2"},
-                                                         {"graduationcap", "Graduationcap"},
-                                                         {"house", "House"},
-                                                         {"a.b.c", "A B C"}};
-    for (const auto& [symbol, title] : cases) EXPECT_EQ(AccountAppearanceSection::symbolTitle(symbol), title);
+TEST(AccountAppearanceSection, SymbolButtonsAreTitledByTheirSymbols) {
     const auto buttons = AccountAppearanceSection::symbolButtons(AccountBadge());
     EXPECT_EQ(buttons.front().symbol, "briefcase");
+    EXPECT_EQ(buttons.front().title, "Briefcase");
     EXPECT_EQ(buttons.back().title, "Bolt");
 }
 

@@ -8,7 +8,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -17,12 +21,14 @@
 
 #include "../window/WindowQueries.h"
 #include "Accounts/AccountStore.h"
+#include "AtspiTree.h"
 #include "ImapFolder.h"
 #include "ServerAccount.h"
 #include "ServerMail.h"
 #include "SignedInApp.h"
 #include "Support/Uuid.h"
 #include "ViewTexts.h"
+#include "mailserver/MaildirDrop.h"
 #include "viewtest/OrcaSpeech.h"
 #include "viewtest/ViewTestSession.h"
 
@@ -474,6 +480,371 @@ TEST(KeyboardWalk, OrcaReachesTheNotificationRowsAndTheColourSwatches) {
     walkPress(orca, "space");
     EXPECT_TRUE(session.waitUntil([&] { return walkProperty(session, settings, "profileSelectAll", "text") == "Select None"; }))
         << walkProperty(session, settings, "profileSelectAll", "text").dump();
+}
+
+// A state Orca says of the control that has the keys: alone on its line as it changes, or ending
+// the line that says the control ("selected" is not "not selected").
+OrcaSpeech::Heard walkHeardState(const std::string& state) {
+    return [state](const std::vector<std::string>& said) {
+        return std::ranges::any_of(said, [&](const std::string& line) {
+            if (line == state || line == state + ".") return true;
+            const auto at = line.rfind(" " + state);
+            return at != std::string::npos && !line.substr(0, at).ends_with(" not") &&
+                   (at + state.size() + 1 == line.size() || line.substr(at + state.size() + 1) == ".");
+        });
+    };
+}
+
+// The showing elements of that role whose nearest named ancestor is `within`, as "name"
+// (checked marked "*"), for a failure's message and a count.
+std::vector<std::string> walkElementsWithin(const AtspiTree& tree, const std::string& role,
+                                            const std::string& within) {
+    std::vector<std::string> out;
+    for (const auto& e : tree.showing())
+        if (e.role == role && e.within == within)
+            out.push_back(e.name + (e.has(AtspiTree::kChecked) ? "*" : ""));
+    return out;
+}
+
+// The app signed in with Orca beside it, for a test to put its mail or accounts in place and
+// then start.
+struct OrcaWalkApp {
+    explicit OrcaWalkApp(const std::string& name)
+        : app(kWalkUser, name, R"({"corvane.onboardingShown": true})", OrcaSpeech::runBeside),
+          session(app.session) {}
+
+    // Started and its folders listed, Orca listening from here on.
+    void start() {
+        const auto failed = session.start();
+        ASSERT_FALSE(failed) << *failed;
+        ASSERT_TRUE(session.waitUntil([&] { return !session.itemsShowing("Sent").empty(); },
+                                      std::chrono::seconds(60)))
+            << session.logFile();
+        orca = std::make_unique<OrcaSpeech>(session);
+    }
+    // The settings window on the pane of that row, its index.
+    int settingsPane(const std::string& row) {
+        const int settings = openSettingsWindow(session);
+        EXPECT_TRUE(session.click(walkItem(session, row))) << row;
+        return settings;
+    }
+
+    SignedInApp app;
+    ViewTestSession& session;
+    std::unique_ptr<OrcaSpeech> orca;
+};
+
+// With Orca listening, the profile editor from the keyboard alone. It is heard by its name as it
+// opens. Its symbols are one group of radio buttons named "Profile symbol", each named by its
+// symbol: Tab stops on the chosen one, the arrows move the keys from cell to cell (Down by a row)
+// without choosing, and Space or Return chooses the cell that has them, which Space is heard as;
+// Tab leaves the group and Shift+Tab comes back to the chosen cell. The rows "Symbol" and "Colour"
+// name their groups, and an account row reads the account's name and then its address.
+TEST(KeyboardWalk, OrcaChoosesAProfileSymbolFromTheKeyboard) {
+    OrcaWalkApp walk("keyboard-walk-orca-symbols");
+    auto& session = walk.session;
+    MailAccount named = walk.app.account;
+    named.name = "Tamara Keys";
+    ASSERT_TRUE(AccountStore(session.dataHome() / "Corvane").save({named}));
+    ASSERT_NO_FATAL_FAILURE(walk.start());
+    auto& orca = *walk.orca;
+    const int settings = walk.settingsPane("paneRow_profiles");
+    ASSERT_GE(settings, 0) << session.logFile();
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "newProfileButton").has_value(); }))
+        << session.logFile();
+    auto from = orca.said().size();
+    ASSERT_TRUE(session.click(walkItem(session, "newProfileButton")));
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "profileName").has_value(); }))
+        << session.logFile();
+    auto said = orca.waitFor(from, OrcaSpeech::saying("New Profile dialog"));
+    EXPECT_TRUE(OrcaSpeech::saying("New Profile dialog")(said)) << OrcaSpeech::shown(said);
+
+    from = orca.said().size();
+    ASSERT_TRUE(walkTabTo(orca, session, settings, "profileSymbolCell"))
+        << walkStop(session.focused(settings));
+    said = orca.waitFor(from, walkHeardAll({"Monogram", "radio button"}));
+    EXPECT_TRUE(walkHeardAll({"Monogram", "radio button"})(said)) << OrcaSpeech::shown(said);
+    const auto symbol = [&] { return walkProperty(session, settings, "profileSymbolGrid", "symbol"); };
+    ASSERT_EQ(symbol(), "");
+    struct Step {
+        std::string key;
+        OrcaSpeech::Heard heard;
+        std::string chosen;
+    };
+    // Orca says a radio button's new state after Space only; Return's choice is read from the tree
+    // below.
+    for (const auto& step : std::vector<Step>{{"Right", walkHeardAll({"Briefcase", "radio button"}), ""},
+                                              {"space", walkHeardState("selected"), "briefcase"},
+                                              {"Down", walkHeardAll({"Cart", "radio button"}), "briefcase"},
+                                              {"Return", OrcaSpeech::saying("return"), "cart"}}) {
+        SCOPED_TRACE(step.key);
+        const auto& heard = step.heard;
+        said = orca.afterKey(step.key, heard);
+        EXPECT_TRUE(heard(said)) << OrcaSpeech::shown(said);
+        EXPECT_TRUE(session.waitUntil([&] { return symbol() == step.chosen; })) << symbol().dump();
+        EXPECT_TRUE(session.focused(settings).in("profileSymbolCell")) << walkStop(session.focused(settings));
+    }
+    // Return chose, and left the sheet open.
+    EXPECT_TRUE(walkItem(session, "profileSymbolGrid").has_value());
+    walkPress(orca, "Tab");
+    EXPECT_TRUE(session.waitUntil([&] { return session.focused(settings).in("colorSwatch"); }))
+        << walkStop(session.focused(settings));
+    said = orca.afterKey("shift+Tab", OrcaSpeech::saying("Cart"));
+    EXPECT_TRUE(walkHeardAll({"Cart", "radio button"})(said)) << OrcaSpeech::shown(said);
+    session.grab("profile-symbols", settings);
+    snapshotLightAndDark(session, settings, "ProfileEditorKeys", walk.app.options.outputDirectory);
+
+    // What a screen reader finds in the sheet.
+    const auto tree = AtspiTree::of(session);
+    ASSERT_TRUE(tree) << session.logFile();
+    const auto cells = walkElementsWithin(*tree, "radio button", "Profile symbol");
+    EXPECT_EQ(cells.size(), 25U);
+    EXPECT_EQ(std::ranges::count_if(cells, [](const std::string& c) { return c.ends_with("*"); }), 1);
+    EXPECT_NE(std::ranges::find(cells, "Cart*"), cells.end());
+    EXPECT_NE(std::ranges::find(cells, "Person 2"), cells.end());
+    EXPECT_EQ(walkElementsWithin(*tree, "radio button", "Profile colour").size(), 24U);
+    std::string boxes, labels, dialogs;
+    for (const auto& e : tree->showing()) {
+        if (e.role == "check box") boxes += e.name + "; ";
+        if (e.name == "Symbol" || e.name == "Colour") labels += e.role + " '" + e.name + "'; ";
+        if (e.role == "dialog") dialogs += e.name + "; ";
+    }
+    EXPECT_EQ(dialogs, "New Profile; ");
+    EXPECT_NE(boxes.find("Tamara Keys, " + walk.app.user.address + "; "), std::string::npos) << boxes;
+    EXPECT_EQ(labels, "") << "a row's label met apart from the group it names";
+    ASSERT_TRUE(session.key("Escape", settings));
+    EXPECT_TRUE(session.waitUntil([&] { return !walkItem(session, "profileName").has_value(); }));
+}
+
+// With Orca listening, the set-up wizard's last step from the keyboard alone: its account colours
+// are the kit's keyboard group of radio buttons, named by their colours, and the colour the arrows
+// choose is the new account's.
+TEST(KeyboardWalk, OrcaChoosesTheWizardsAccountColourFromTheKeyboard) {
+    OrcaWalkApp walk("keyboard-walk-orca-wizard");
+    auto& session = walk.session;
+    ASSERT_NO_FATAL_FAILURE(walk.start());
+    auto& orca = *walk.orca;
+    const int main = mainWindowIndex(session);
+    // The second user's address, on servers the wizard guesses.
+    const auto& theo = walk.app.env.user(kSecondUser);
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "addAccountButton").has_value(); }));
+    ASSERT_TRUE(session.click(walkItem(session, "addAccountButton")));
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "wizardEmail").has_value(); }))
+        << session.logFile();
+    ASSERT_TRUE(session.click(walkItem(session, "wizardEmail")));
+    ASSERT_TRUE(session.type(theo.address, main));
+    ASSERT_TRUE(session.click(walkItem(session, "wizardContinue")));
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "wizardPassword").has_value(); },
+                                  std::chrono::seconds(60)))
+        << session.logFile();
+    ASSERT_TRUE(session.click(walkItem(session, "wizardPassword")));
+    ASSERT_TRUE(session.type(theo.password, main));
+    ASSERT_TRUE(session.click(walkItem(session, "wizardContinue")));
+    ASSERT_TRUE(session.waitUntil(
+        [&] {
+            return walkItem(session, "wizardImapHost").has_value() &&
+                   (walkItem(session, "testFailure").has_value() ||
+                    walkItem(session, "testSuccess").has_value());
+        },
+        std::chrono::seconds(60)))
+        << session.logFile();
+    ASSERT_TRUE(session.click(walkItem(session, "wizardContinue")));
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "wizardAdd").has_value(); }))
+        << session.logFile();
+    auto from = orca.said().size();
+    ASSERT_TRUE(walkTabTo(orca, session, main, "colorSwatch")) << walkStop(session.focused(main));
+    auto said = orca.waitFor(from, OrcaSpeech::saying("radio button"));
+    EXPECT_TRUE(OrcaSpeech::saying("radio button")(said)) << OrcaSpeech::shown(said);
+    const auto colour = [&] { return walkProperty(session, main, "wizardColorPicker", "selection"); };
+    const auto first = colour();
+    ASSERT_TRUE(first.is_number()) << first.dump();
+    said = orca.afterKey("Right", OrcaSpeech::saying("radio button"));
+    EXPECT_TRUE(OrcaSpeech::saying("radio button")(said)) << OrcaSpeech::shown(said);
+    const int chosen = (first.get<int>() + 1) % 24;
+    EXPECT_TRUE(session.waitUntil([&] { return colour() == chosen; })) << colour().dump();
+    snapshotLightAndDark(session, main, "WizardColours", walk.app.options.outputDirectory);
+    ASSERT_TRUE(session.click(walkItem(session, "wizardAdd")));
+    int saved = -1;
+    EXPECT_TRUE(session.waitUntil([&] {
+        std::ifstream file(session.dataHome() / "Corvane" / "accounts.json");
+        const auto accounts = nlohmann::json::parse(file, nullptr, false);
+        if (!accounts.is_array()) return false;
+        for (const auto& account : accounts)
+            if (account.value("email", "") == theo.address) saved = account.value("colorIndex", -1);
+        return saved >= 0;
+    })) << session.logFile();
+    EXPECT_EQ(saved, chosen);
+}
+
+// With Orca listening, Settings › Shortcuts from the keyboard alone: a Custom key cap is a Tab stop
+// named by its action; Space starts recording, which is heard; the next two keys are its new key,
+// heard once stored; Return records again, a refused key's note is heard, and Escape cancels
+// without closing the window; Tab goes on to the next cap.
+TEST(KeyboardWalk, OrcaRecordsAKeyFromTheKeyboard) {
+    OrcaWalkApp walk("keyboard-walk-orca-keys");
+    auto& session = walk.session;
+    ASSERT_NO_FATAL_FAILURE(walk.start());
+    auto& orca = *walk.orca;
+    const int settings = walk.settingsPane("paneRow_shortcuts");
+    ASSERT_GE(settings, 0) << session.logFile();
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "shortcutPreset").has_value(); }))
+        << session.logFile();
+    ASSERT_TRUE(session.click(walkItem(session, "shortcutPreset")));
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "presetChoice", "Custom").has_value(); }));
+    ASSERT_TRUE(session.click(walkItem(session, "presetChoice", "Custom")));
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "keyCap_next").has_value(); }))
+        << session.logFile();
+    const auto cap = [&](const std::string& action) {
+        return std::string(
+            walkProperty(session, settings, "keyCap_" + action, "recording") == true ? "recording" : "idle");
+    };
+    auto from = orca.said().size();
+    ASSERT_TRUE(walkTabTo(orca, session, settings, "keyCap_next")) << walkStop(session.focused(settings));
+    auto said = orca.waitFor(from, OrcaSpeech::saying(" shortcut push button"));
+    EXPECT_TRUE(OrcaSpeech::saying(" shortcut push button")(said)) << OrcaSpeech::shown(said);
+    said = orca.afterKey("space", OrcaSpeech::saying("notification Recording"));
+    EXPECT_TRUE(OrcaSpeech::saying("notification Recording")(said)) << OrcaSpeech::shown(said);
+    EXPECT_EQ(cap("next"), "recording");
+    walkPress(orca, "y");
+    from = orca.said().size();
+    walkPress(orca, "x");
+    // The first cap, Next's, shows its key.
+    const auto capText = [&] {
+        const auto shown = texts(session, "keyCapText");
+        return shown.empty() ? std::string() : shown.front();
+    };
+    EXPECT_TRUE(session.waitUntil([&] { return capText() == "Y X"; })) << capText();
+    EXPECT_EQ(cap("next"), "idle");
+    // The new key is said once it is stored.
+    said = orca.waitFor(from, OrcaSpeech::saying("notification "));
+    EXPECT_TRUE(OrcaSpeech::saying("notification ")(said)) << OrcaSpeech::shown(said);
+    EXPECT_FALSE(OrcaSpeech::saying("notification Recording")(said)) << OrcaSpeech::shown(said);
+    EXPECT_TRUE(session.focused(settings).in("keyCap_next")) << walkStop(session.focused(settings));
+
+    // Return records again, a refused key is heard, Escape cancels and leaves the window open.
+    said = orca.afterKey("Return", OrcaSpeech::saying("notification Recording"));
+    EXPECT_TRUE(OrcaSpeech::saying("notification Recording")(said)) << OrcaSpeech::shown(said);
+    said = orca.afterKey("Tab", OrcaSpeech::saying("can\u2019t be a shortcut"));
+    EXPECT_TRUE(OrcaSpeech::saying("can\u2019t be a shortcut")(said)) << OrcaSpeech::shown(said);
+    walkPress(orca, "Escape");
+    EXPECT_TRUE(session.waitUntil([&] { return cap("next") == "idle"; }));
+    EXPECT_GE(windowIndex(session, "Shortcuts"), 0) << "Escape closed the window";
+    EXPECT_EQ(capText(), "Y X");
+    walkPress(orca, "Tab");
+    EXPECT_TRUE(session.waitUntil([&] { return session.focused(settings).in("keyCap_previous"); }))
+        << walkStop(session.focused(settings));
+    snapshotLightAndDark(session, settings, "ShortcutsKeys", walk.app.options.outputDirectory);
+}
+
+// With Orca listening, the Settings panes whose lines nothing else there reaches: Storage's figures
+// and the Updates pane's lines (its switch and Check Now are off in this build) are read-only text
+// that Tab stops on and rings, each heard with what it tells.
+TEST(KeyboardWalk, OrcaReadsTheStorageFiguresAndTheUpdatesMessage) {
+    OrcaWalkApp walk("keyboard-walk-orca-figures");
+    auto& session = walk.session;
+    ASSERT_NO_FATAL_FAILURE(walk.start());
+    auto& orca = *walk.orca;
+    const int settings = walk.settingsPane("paneRow_storage");
+    ASSERT_GE(settings, 0) << session.logFile();
+    // Storage: the account's figure and the total.
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "storageTotal").has_value(); }))
+        << session.logFile();
+    for (const auto& [name, heard] : std::vector<std::pair<std::string, std::string>>{
+             {"storageSize", walk.app.user.address + ", "}, {"storageTotal", "Total "}}) {
+        SCOPED_TRACE(name);
+        const auto from = orca.said().size();
+        ASSERT_TRUE(walkTabTo(orca, session, settings, name)) << walkStop(session.focused(settings));
+        const auto said = orca.waitFor(from, OrcaSpeech::saying(heard));
+        EXPECT_TRUE(OrcaSpeech::saying(heard)(said)) << OrcaSpeech::shown(said);
+    }
+    EXPECT_FALSE(session.itemsNamed("focusRingOutline").empty()) << "no ring on the figure";
+    snapshotLightAndDark(session, settings, "StorageKeys", walk.app.options.outputDirectory);
+
+    // Updates: its lines, with the switch and Check Now off in this build.
+    ASSERT_TRUE(session.click(walkItem(session, "paneRow_updates")));
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "updatesUnavailableLabel").has_value(); }))
+        << session.logFile();
+    for (const auto& [name, heard] : std::vector<std::pair<std::string, std::string>>{
+             {"lastCheckedLabel", "Last checked: never"},
+             {"updatesUnavailableLabel", "Updates aren't available in this build."}}) {
+        SCOPED_TRACE(name);
+        const auto from = orca.said().size();
+        ASSERT_TRUE(walkTabTo(orca, session, settings, name)) << walkStop(session.focused(settings));
+        const auto said = orca.waitFor(from, OrcaSpeech::saying(heard));
+        EXPECT_TRUE(OrcaSpeech::saying(heard)(said)) << OrcaSpeech::shown(said);
+    }
+    snapshotLightAndDark(session, settings, "UpdatesKeys", walk.app.options.outputDirectory);
+    const TabRound round = tabRound(session, settings, true);
+    EXPECT_FALSE(round.stuck) << walkStop(*round.stuck);
+}
+
+// A list row is one element: its attachment chips are the row's, offered as its Preview Attachment
+// action, never Tab stops of their own. Tab from the list with the row current goes on to the
+// reader, Orca says where the keys went and never meets a chip it can't place.
+TEST(KeyboardWalk, ARowsAttachmentChipsAreItsActionNotTabStops) {
+    OrcaWalkApp walk("keyboard-walk-orca-chips");
+    auto& session = walk.session;
+    const std::string subject = "Chips " + Uuid::random().string().substr(0, 6);
+    std::string files =
+        "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b1\"\r\n\r\n--b1\r\n"
+        "Content-Type: text/plain; charset=utf-8\r\n\r\nThe scans.\r\n";
+    for (int i = 1; i <= 2; ++i)
+        files += "--b1\r\nContent-Type: application/pdf; name=\"scan" + std::to_string(i) +
+                 ".pdf\"\r\nContent-Disposition: attachment; filename=\"scan" + std::to_string(i) +
+                 ".pdf\"\r\nContent-Transfer-Encoding: base64\r\n\r\nJVBERi0xLjQKJSVFT0YK\r\n";
+    const std::time_t now = std::time(nullptr);
+    fixtures::MaildirDrop(walk.app.env, kWalkUser)
+        .make()
+        .intoCur("From: Ann Archer <ann@example.test>\r\nTo: " + walk.app.user.address + "\r\nSubject: " +
+                     subject + "\r\nDate: " + fixtures::MaildirDrop::date(now) + "\r\nMessage-ID: <" +
+                     Uuid::random().string() + "@example.test>\r\n" + files + "--b1--\r\n",
+                 now, "S");
+    ASSERT_NO_FATAL_FAILURE(walk.start());
+    auto& orca = *walk.orca;
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "rowSubject", subject).has_value(); },
+                                  std::chrono::seconds(60)))
+        << session.logFile();
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "attachmentChips").has_value(); }))
+        << session.logFile();
+    const int main = mainWindowIndex(session);
+    ASSERT_TRUE(session.click(walkItem(session, "rowSubject", subject)));
+    ASSERT_TRUE(session.waitUntil([&] { return session.focused(main).in("messageList"); }))
+        << walkStop(session.focused(main));
+
+    const auto zombies = [&] {
+        std::ifstream log(orca.logFile());
+        const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        std::size_t count = 0;
+        for (auto at = text.find("zombie"); at != std::string::npos; at = text.find("zombie", at + 1))
+            ++count;
+        return count;
+    };
+    const auto before = zombies();
+    auto said = orca.afterKey("Tab", [](const std::vector<std::string>& lines) { return lines.size() >= 2; });
+    const auto stop = session.focused(main);
+    EXPECT_FALSE(stop.in("messageList")) << walkStop(stop);
+    EXPECT_FALSE(stop.in("attachmentChips")) << walkStop(stop);
+    EXPECT_TRUE(std::ranges::any_of(said, [](const std::string& line) {
+        return line.find("button") != std::string::npos;
+    })) << OrcaSpeech::shown(said);
+    EXPECT_EQ(zombies(), before) << "Orca met a focused object it couldn't place";
+    walkPress(orca, "shift+Tab");
+    EXPECT_TRUE(session.waitUntil([&] { return session.focused(main).in("messageList"); }))
+        << walkStop(session.focused(main));
+
+    // The row offers the files' preview as its own action; the chips are no elements of their own.
+    const auto tree = AtspiTree::of(session);
+    ASSERT_TRUE(tree) << session.logFile();
+    std::vector<AtspiTree::Row> rows;
+    ASSERT_TRUE(session.waitUntil([&] { return !(rows = tree->listItems("subject " + subject)).empty(); }))
+        << tree->walked();
+    EXPECT_NE(std::ranges::find(rows.front().actions, "Preview Attachment"), rows.front().actions.end());
+    EXPECT_NE(rows.front().name.find("attachments scan1.pdf, scan2.pdf"), std::string::npos)
+        << rows.front().name;
+    for (const auto& e : tree->showing())
+        EXPECT_NE(e.within, rows.front().name)
+            << e.role << " '" << e.name << "': a part of the row met on its own";
+    session.grab("row-chips", main);
 }
 
 }  // namespace

@@ -469,14 +469,16 @@ TEST(ProfilesSidebar, TheProfileEditorFiltersAccountsOnceThereAreMoreThanEight) 
     // Nine accounts: the filter shows above them (the sheet scrolls to the later ones).
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("profileAccountFilter").size() == 1; }))
         << profilesJoined(profilesTexts(session, "profileAccount"));
-    EXPECT_EQ(profilesTexts(session, "profileAccount").at(0), "Ruth Main \u2014 " + env.user("ruth").address);
+    // Each row reads the account's name over its address.
+    EXPECT_EQ(profilesTexts(session, "profileAccount").at(0), "Ruth Main");
+    EXPECT_EQ(profilesTexts(session, "profileAccountEmail").at(0), env.user("ruth").address);
 
     // A filter with blanks around it and other capitals keeps the accounts whose name has it.
     ASSERT_TRUE(session.click(session.itemsNamed("profileAccountFilter").at(0)));
     ASSERT_TRUE(session.type("  cLEo "));
     ASSERT_TRUE(session.waitUntil([&] { return profilesTexts(session, "profileAccount").size() == 1; }))
         << profilesJoined(profilesTexts(session, "profileAccount"));
-    EXPECT_EQ(profilesTexts(session, "profileAccount").at(0), "Cleo Club \u2014 " + env.user("ruth").address);
+    EXPECT_EQ(profilesTexts(session, "profileAccount").at(0), "Cleo Club");
     testing::grabLightAndDark(session, profilesMainWindow(session), "ProfileEditorFiltered", app.options.outputDirectory);
 
     ASSERT_TRUE(session.type("x"));
