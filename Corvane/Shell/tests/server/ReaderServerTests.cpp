@@ -753,7 +753,10 @@ TEST(ReaderWeb, AMegabytesLongPlainTextMessageShowsAtOnceAndCopiesWhole) {
         return block.text.value_or("").starts_with("Line 0 of the long report");
     });
     ASSERT_NE(firstBlock, blocks.end());
-    const auto first = *firstBlock;
+    // On its first line: a block may run on below the reader, and its middle with it.
+    auto first = *firstBlock;
+    first.screenCenterX -= int(first.width / 2) - 20;
+    first.screenCenterY -= int(first.height / 2) - 10;
     const int window = first.window;
     const auto clipboard = [&] { return app.session.request({{"cmd", "clipboard"}}).value("text", std::string()); };
     viewtest::ViewItem to = first;
@@ -762,20 +765,22 @@ TEST(ReaderWeb, AMegabytesLongPlainTextMessageShowsAtOnceAndCopiesWhole) {
     ASSERT_TRUE(app.session.press(first));
     ASSERT_TRUE(app.session.hover(&to));
     ASSERT_TRUE(app.session.release());
-    ASSERT_TRUE(app.session.key("Ctrl+C", window));
-    ASSERT_TRUE(app.session.waitUntil([&] { return !clipboard().empty(); })) << "nothing selected by the drag";
+    // The drag comes through the X server and the keys through the probe, which a loaded app may
+    // take first: the keys are pressed again until the drag's selection is there.
+    ASSERT_TRUE(app.session.waitUntil([&] { return app.session.key("Ctrl+C", window) && !clipboard().empty(); }))
+        << "nothing selected by the drag";
     const auto dragged = clipboard();
     EXPECT_LT(dragged.size(), 200u);
     EXPECT_NE(body.find(dragged), std::string::npos) << dragged;
 
     // Select All then Copy: every block, the whole text.
-    ASSERT_TRUE(app.session.key("Ctrl+A", window));
-    ASSERT_TRUE(app.session.key("Ctrl+C", window));
     std::string expected;
     for (const char c : body)
         if (c != '\r') expected += c;
-    ASSERT_TRUE(app.session.waitUntil([&] { return clipboard().size() > (std::size_t(1) << 20); }))
-        << clipboard().size();
+    ASSERT_TRUE(app.session.waitUntil([&] {
+        return app.session.key("Ctrl+A", window) && app.session.key("Ctrl+C", window) &&
+               clipboard().size() > (std::size_t(1) << 20);
+    })) << clipboard().size();
     std::string copied;
     for (const char c : clipboard())
         if (c != '\r') copied += c;
