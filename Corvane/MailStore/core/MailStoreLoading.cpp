@@ -105,7 +105,7 @@ void MailStore::startSelectedSync(const MailboxRef& ref, std::shared_ptr<StoreSe
             if (task->isCancelled()) co_return;
             if (!self->handleSessionError(result.error(), ref.accountID)) {
                 self->reportSyncFailure(result.error(), ref.accountID);
-                self->retrySelectedLater(ref, result.error());
+                self->retrySelectedLater(ref, result.error(), self->scheduledSyncTask_ == task);
             }
             if (self->selectedMailbox_ == ref) self->setIsSyncing(false);
             co_return;
@@ -115,7 +115,7 @@ void MailStore::startSelectedSync(const MailboxRef& ref, std::shared_ptr<StoreSe
         // the account says why, and the scheduler retries the rest with its back-off.
         if (result->incomplete) {
             self->reportSyncFailure(*result->incomplete, ref.accountID);
-            self->retrySelectedLater(ref, *result->incomplete);
+            self->retrySelectedLater(ref, *result->incomplete, self->scheduledSyncTask_ == task);
         } else {
             self->selectedSyncProblem_.reset();
             self->clearAccountIssue(ref.accountID);
@@ -153,12 +153,18 @@ void MailStore::startSelectedSync(const MailboxRef& ref, std::shared_ptr<StoreSe
     });
 }
 
-void MailStore::retrySelectedLater(const MailboxRef& ref, const StoreSession::Error& error) {
+void MailStore::retrySelectedLater(const MailboxRef& ref, const StoreSession::Error& error, bool scheduled) {
     selectedSyncProblem_ = error;
-    if (!isRetryable(syncFailureKind(error)) || !sync_.scheduler) return;
+    if (scheduled || !isRetryable(syncFailureKind(error)) || !sync_.scheduler) return;
     auto scheduler = sync_.scheduler;
     const SyncJob retry(ref.accountID, SyncJob::Kind::visible, ref.path);
-    StoreTask::spawn(env_.main, [scheduler, retry](TaskHandle) -> asio::awaitable<void> {
+    // The failure backs the account off as a failed job of the scheduler would, so the retry waits
+    // its turn like every other connection of the account instead of setting off another pass (and
+    // its repeat on yet another connection) at once.
+    StoreTask::spawn(env_.main, [scheduler, retry, kind = syncFailureKind(error),
+                                 reason = MailErrorText::message(error)](TaskHandle) -> asio::awaitable<void> {
+        auto noting = scheduler->noteFailure(retry.accountID, kind, reason);
+        co_await std::move(noting);
         auto queueing = scheduler->enqueue(retry, 0);
         co_await std::move(queueing);
     });
