@@ -7,8 +7,10 @@
 #include "Accounts/MailCache.h"
 #include "MailStore/core/CodeCenter.h"
 #include "MailStore/core/MailStore.h"
+#include "MailStore/core/TLSPinStore.h"
 #include "MessageList/UnifiedInbox.h"
 #include "Protocols/MailErrorText.h"
+#include "Protocols/TLSCertificateError.h"
 #include "SignIn/SyncFailureKind.h"
 #include "Store/MailboxSyncWrite.h"
 #include "Store/MessageLibrary.h"
@@ -21,6 +23,15 @@ namespace corvane {
 namespace {
 
 constexpr std::int64_t pageLimit = 300;
+
+// Why the certificate that `error` refused may be the one the person trusted for the account's
+// server: its pin couldn't be read from the keyring. None for any other failure.
+std::optional<std::string> unreadableTrustOf(const StoreSession::Error& error, const MailAccount& account,
+                                             const TLSPinStore& pins) {
+    const auto* transport = std::get_if<TransportError>(&error);
+    if (transport == nullptr || !TLSCertificateError::classify(*transport)) return std::nullopt;
+    return pins.unreadableReason(account.imap.host, account.imap.port);
+}
 
 }  // namespace
 
@@ -254,6 +265,26 @@ void MailStore::handleNewMessages(const MailboxRef& ref, const std::optional<Cac
 
 bool MailStore::handleSessionError(const StoreSession::Error& error, const Uuid& account, bool leaveSchedulerAlone) {
     const SyncFailureKind kind = syncFailureKind(error);
+    // A certificate refused because the one the person trusted couldn't be read from the keyring
+    // (locked, say) is refused alike on every retry until the keyring gives it: the account stops
+    // and says so, the certificate and the keyring both, until it is tried again.
+    if (const MailAccount* record = findAccount(account); record != nullptr && tlsPins_) {
+        if (const auto keyring = unreadableTrustOf(error, *record, *tlsPins_)) {
+            SyncState::AccountIssue issue;
+            issue.status = std::visit([](const auto& failure) { return MailErrorText::shortTitle(failure); }, error);
+            issue.detail = MailErrorText::message(error) + " " + *keyring;
+            sync_.accountIssues[account] = std::move(issue);
+            notify(StoreGroup::activity);
+            stopWatchers(account);
+            // Blocked even from within its job, whose failure would otherwise only back it off.
+            if (auto stopping = sync_.scheduler)
+                StoreTask::spawn(env_.main, [stopping, account, reason = *keyring](TaskHandle) -> asio::awaitable<void> {
+                    auto blocking = stopping->block(account, reason);
+                    co_await std::move(blocking);
+                });
+            return true;
+        }
+    }
     // A failure of a scheduled job reaches the scheduler through the job's result.
     auto scheduler = leaveSchedulerAlone ? nullptr : sync_.scheduler;
     if (kind == SyncFailureKind::credentials) {

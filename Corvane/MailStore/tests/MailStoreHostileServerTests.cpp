@@ -1,7 +1,10 @@
 // Servers that fail the same way again and again, met through the store's own start-up and the
 // library's session and watchers: a failure costs the account one back-off, not a storm of
-// connections.
+// connections, and one that can't mend on its own stops the account with a word of why.
+#include "MailStore/core/TLSPinStore.h"
 #include "MailStore/tests/LibrarySessionHarness.h"
+#include "Platform/DefaultsDomain.h"
+#include "Protocols/TLSPinStorage.h"
 
 namespace corvane::testing {
 namespace {
@@ -51,6 +54,57 @@ TEST_F(MailStoreHostileServer, AFailedPassWaitsForTheAccountsBackOffBeforeItConn
     while (clock->now() < begun + std::chrono::seconds(20)) advance(std::chrono::milliseconds(500));
     ASSERT_GT(connects.size(), 3u) << ::testing::PrintToString(connects);
     EXPECT_GE(connects[3], retryAt - 0.5) << ::testing::PrintToString(connects);
+    store.reset();
+    settle();
+}
+
+// The keyring locked at start: the certificate the person trusted for the server can't be read, so
+// the server's certificate is refused. The account says so, the certificate and the keyring both,
+// and waits for the person instead of retrying; Try Again reads the trust once more and goes on.
+TEST_F(MailStoreHostileServer, ACertificateRefusedWhileTheKeyringHidesItsTrustStopsTheAccountAndSaysWhy) {
+    int attempts = 0;
+    bool refusing = true;
+    server->refuseConnection = [&]() -> std::optional<TransportError> {
+        ++attempts;
+        if (!refusing) return std::nullopt;
+        return TransportError{TransportError::TLSFailure{{}, true, 18, "certificate verify failed"}};
+    };
+    MailAccount account = makeAccount("pinned@example.test");
+    account.imap.host = "127.0.0.1";
+    account.imap.port = 1993;
+    const std::string endpoint = "127.0.0.1:1993";
+    writeSignedInAccount(account, {message(1, "INBOX", account.id)}, 1);
+    ASSERT_TRUE(defaults->set(std::string(TLSPinStorage::endpointsKey), std::vector<std::string>{endpoint}));
+    keychain->items[TLSPinStorage::account(endpoint)] =
+        KeychainPort::Failed{-25308, "Keyring: The keyring is locked and cannot ask for its password now."};
+    store = MailStore::create(libraryEnvironment(true));
+    settle();
+    advance(std::chrono::seconds(10));
+    const int early = attempts;
+    ASSERT_GT(early, 0);
+    // Four minutes: the back-off would have tried four times more; only the poll, a minute later,
+    // asks again, and meets the same answer.
+    for (int second = 0; second < 230; ++second) advance(std::chrono::seconds(1));
+
+    const SidebarAccountStatus status = store->sidebarStatus(account);
+    EXPECT_TRUE(status.needsAttention()) << status.detailText(clock->now());
+    EXPECT_FALSE(status.is<SidebarAccountStatus::Retrying>()) << status.detailText(clock->now());
+    const std::string detail = status.detailText(clock->now());
+    EXPECT_NE(detail.find("certificate"), std::string::npos) << detail;
+    EXPECT_NE(detail.find("Keyring access was denied."), std::string::npos) << detail;
+    EXPECT_EQ(attempts, early) << "no retries while the keyring hides the trust";
+
+    // Unlocked: Try Again reads the trust, and the account signs in with it.
+    keychain->items[TLSPinStorage::account(endpoint)] = KeychainPort::Found{std::string(64, 'a')};
+    refusing = false;
+    store->retrySync(account.id);
+    settle();
+    advance(std::chrono::seconds(5));
+    EXPECT_EQ(store->trustedCertificates()->pins().count(endpoint), 1u);
+    EXPECT_GT(attempts, early);
+    EXPECT_FALSE(store->sidebarStatus(account).needsAttention()) << store->sidebarStatus(account).detailText(clock->now());
+    store->trustedCertificates()->remove(endpoint);
+    settle();
     store.reset();
     settle();
 }
