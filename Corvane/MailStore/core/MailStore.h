@@ -1196,6 +1196,7 @@ private:
     MailboxRef syncTaskRef_;  // the mailbox syncTask_ syncs
     Date syncTaskStartedAt_;
     std::optional<TaskHandle> scheduledSyncTask_;  // the pass of the scheduler's retry job, if one runs
+    bool selectedSyncAgain_ = false;  // the watcher saw a change while syncTask_ ran: one more pass after it
     // What kept the selected mailbox's last pass from reading all of it; none after a whole pass.
     std::optional<StoreSession::Error> selectedSyncProblem_;
     std::optional<TaskHandle> bodyTask_;

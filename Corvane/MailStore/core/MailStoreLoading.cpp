@@ -97,6 +97,7 @@ void MailStore::startSelectedSync(const MailboxRef& ref, std::shared_ptr<StoreSe
     setIsSyncing(true);
     std::weak_ptr<MailStore> weak = weak_from_this();
     auto library = library_;
+    selectedSyncAgain_ = false;  // this pass reads what was reported so far
     syncTaskRef_ = ref;
     syncTaskStartedAt_ = env_.clock->now();
     syncTask_ = StoreTask::spawn(env_.main, [weak, library, ref, session](TaskHandle task) -> asio::awaitable<void> {
@@ -160,7 +161,12 @@ void MailStore::startSelectedSync(const MailboxRef& ref, std::shared_ptr<StoreSe
         self->refreshOpenThread();
         self->updateMailboxCounts(ref, result->totalCount, result->messages);
         if (inbox) self->handleNewMessages(ref, snapshot, result->uidValidity, result->messages, result->totalCount);
-        if (!task->isCancelled() && self->selectedMailbox_ == ref) self->setIsSyncing(false);
+        if (!task->isCancelled() && self->selectedMailbox_ == ref) {
+            if (std::exchange(self->selectedSyncAgain_, false))
+                self->refreshSelected();
+            else
+                self->setIsSyncing(false);
+        }
     });
 }
 

@@ -1,9 +1,12 @@
-// Servers that fail the same way again and again, met through the store's own start-up and the
-// library's session and watchers: a failure costs the account one back-off, not a storm of
-// connections, and one that can't mend on its own stops the account with a word of why.
+// Servers that fail, or report a change, the same way again and again, met through the store's own
+// start-up and the library's session and watchers: a failure costs the account one back-off, not a
+// storm of connections, one that can't mend on its own stops the account with a word of why, and
+// a storm of reports still lets a pass end.
 #include "MailStore/core/TLSPinStore.h"
 #include "MailStore/tests/LibrarySessionHarness.h"
+#include "MailStore/tests/ScriptedIMAPServer.h"
 #include "Platform/DefaultsDomain.h"
+#include "Protocols/EventLoopMailTransport.h"
 #include "Protocols/TLSPinStorage.h"
 
 namespace corvane::testing {
@@ -105,6 +108,44 @@ TEST_F(MailStoreHostileServer, ACertificateRefusedWhileTheKeyringHidesItsTrustSt
     EXPECT_FALSE(store->sidebarStatus(account).needsAttention()) << store->sidebarStatus(account).detailText(clock->now());
     store->trustedCertificates()->remove(endpoint);
     settle();
+    store.reset();
+    settle();
+}
+
+// A server that reports 20,000 expunges of message 1 (of 5) each time the watcher idles, over real
+// sockets: the inbox's pass still ends and the list shows its messages, since what is reported
+// while a pass runs is fetched by one more pass after it, not by a pass begun anew at each report.
+TEST_F(MailStoreHostileServer, AStormOfExpungesWhileIdlingLetsTheInboxsPassEnd) {
+    std::string storm;
+    for (int i = 0; i < 20000; ++i) storm += "* 1 EXPUNGE\r\n";
+    ScriptedIMAPServer scripted([&](const std::string& command) -> std::string {
+        if (command.starts_with("SELECT") || command.starts_with("EXAMINE"))
+            return "* 5 EXISTS\r\n* OK [UIDVALIDITY 7] ok\r\n{tag} OK [READ-WRITE] done\r\n";
+        if (command.starts_with("UID SEARCH")) return "* SEARCH 1 2 3 4 5\r\n{tag} OK done\r\n";
+        if (command.starts_with("UID FETCH")) {
+            std::string headers;
+            for (int uid = 1; uid <= 5; ++uid) {
+                const std::string n = std::to_string(uid);
+                headers += "* " + n + " FETCH (UID " + n + " FLAGS () RFC822.SIZE 10 ENVELOPE (NIL \"Note " + n +
+                           "\" NIL NIL NIL NIL NIL NIL NIL \"<" + n + "@example.test>\"))\r\n";
+            }
+            return headers + "{tag} OK done\r\n";
+        }
+        if (command == "IDLE") return "+ idling\r\n" + storm;
+        if (command.starts_with("LOGOUT")) return "* BYE bye\r\n{tag} OK done\r\n";
+        return "{tag} OK done\r\n";
+    });
+    MailAccount account = makeAccount("storm@example.test");
+    account.imap = ServerSettings{"127.0.0.1", scripted.port(), ConnectionSecurity::none};
+    writeAccounts({account});
+    givePassword(account);
+    writeCachedMailboxes(account.id, {folder("INBOX", SpecialUse::inbox, 0, 5), folder("Archive", SpecialUse::archive)});
+    store = MailStore::create(libraryEnvironment(true, defaultTransportFactory));
+    ASSERT_TRUE(runUntil([&] { return store->messages().size() == 5; }, 500))
+        << scripted.count("SELECT") << " passes began for " << scripted.count("IDLE") << " reports; the account: "
+        << store->sidebarStatus(account).detailText(clock->now());
+    // One pass for each report at most, and one more for the start's.
+    EXPECT_LE(scripted.count("SELECT"), scripted.count("IDLE") + 2);
     store.reset();
     settle();
 }
