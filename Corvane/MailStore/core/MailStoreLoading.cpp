@@ -178,13 +178,14 @@ void MailStore::retrySelectedLater(const MailboxRef& ref, const StoreSession::Er
     // The failure backs the account off as a failed job of the scheduler would, so the retry waits
     // its turn like every other connection of the account instead of setting off another pass (and
     // its repeat on yet another connection) at once.
-    StoreTask::spawn(env_.main, [scheduler, retry, kind = syncFailureKind(error),
-                                 reason = MailErrorText::message(error)](TaskHandle) -> asio::awaitable<void> {
-        auto noting = scheduler->noteFailure(retry.accountID, kind, reason);
-        co_await std::move(noting);
-        auto queueing = scheduler->enqueue(retry, 0);
-        co_await std::move(queueing);
-    });
+    StoreTask::spawn(env_.main,
+                     [scheduler, retry, kind = syncFailureKind(error),
+                      reason = MailErrorText::message(error)](TaskHandle) -> asio::awaitable<void> {
+                         auto noting = scheduler->noteFailure(retry.accountID, kind, reason);
+                         co_await std::move(noting);
+                         auto queueing = scheduler->enqueue(retry, 0);
+                         co_await std::move(queueing);
+                     });
 }
 
 void MailStore::updateMailboxCounts(const MailboxRef& ref, std::int64_t total,
@@ -277,17 +278,19 @@ bool MailStore::handleSessionError(const StoreSession::Error& error, const Uuid&
     if (const MailAccount* record = findAccount(account); record != nullptr && tlsPins_) {
         if (const auto keyring = unreadableTrustOf(error, *record, *tlsPins_)) {
             SyncState::AccountIssue issue;
-            issue.status = std::visit([](const auto& failure) { return MailErrorText::shortTitle(failure); }, error);
+            issue.status =
+                std::visit([](const auto& failure) { return MailErrorText::shortTitle(failure); }, error);
             issue.detail = MailErrorText::message(error) + " " + *keyring;
             sync_.accountIssues[account] = std::move(issue);
             notify(StoreGroup::activity);
             stopWatchers(account);
             // Blocked even from within its job, whose failure would otherwise only back it off.
             if (auto stopping = sync_.scheduler)
-                StoreTask::spawn(env_.main, [stopping, account, reason = *keyring](TaskHandle) -> asio::awaitable<void> {
-                    auto blocking = stopping->block(account, reason);
-                    co_await std::move(blocking);
-                });
+                StoreTask::spawn(env_.main,
+                                 [stopping, account, reason = *keyring](TaskHandle) -> asio::awaitable<void> {
+                                     auto blocking = stopping->block(account, reason);
+                                     co_await std::move(blocking);
+                                 });
             return true;
         }
     }

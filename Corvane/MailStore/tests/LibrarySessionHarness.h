@@ -23,9 +23,11 @@ protected:
         };
         if (watchers)
             env.makeWatcher = [this, transport](const MailAccount& account, const std::string& mailbox,
-                                                CredentialProvider credentials, StoreWatcher::Callbacks callbacks) {
-                return LibraryStoreWatcher::make(context.get_executor(), context.get_executor(), account, mailbox,
-                                                 std::move(credentials), transport, clock, std::move(callbacks));
+                                                CredentialProvider credentials,
+                                                StoreWatcher::Callbacks callbacks) {
+                return LibraryStoreWatcher::make(context.get_executor(), context.get_executor(), account,
+                                                 mailbox, std::move(credentials), transport, clock,
+                                                 std::move(callbacks));
             };
         return env;
     }

@@ -63,7 +63,8 @@ TEST_F(MailStoreDrippingServer, TheAccountShowsItsRetryWhileTheServerHoldsItsSig
 // The mailbox of one message the start syncs in step with the cache.
 std::optional<opstest::FakeReply> inboxOfOne(const opstest::FakeIMAPServer::Command& command) {
     if (command.text.starts_with("SELECT") || command.text.starts_with("EXAMINE"))
-        return opstest::FakeReply{"* 1 EXISTS\r\n* OK [UIDVALIDITY 7] ok\r\n* OK [UIDNEXT 2] ok\r\n", "OK [READ-WRITE] done"};
+        return opstest::FakeReply{"* 1 EXISTS\r\n* OK [UIDVALIDITY 7] ok\r\n* OK [UIDNEXT 2] ok\r\n",
+                                  "OK [READ-WRITE] done"};
     if (command.text.starts_with("UID SEARCH")) return opstest::FakeReply{"* SEARCH 1\r\n"};
     if (command.text.starts_with("UID FETCH")) return opstest::FakeReply{"* 1 FETCH (UID 1 FLAGS ())\r\n"};
     return std::nullopt;

@@ -24,7 +24,8 @@ TEST_F(MailStoreHostileServer, AFailedPassWaitsForTheAccountsBackOffBeforeItConn
         connects.push_back(std::chrono::duration<double>(clock->now() - begun).count());
         return std::nullopt;
     };
-    server->handler = [&](const opstest::FakeIMAPServer::Command& command) -> std::optional<opstest::FakeReply> {
+    server->handler =
+        [&](const opstest::FakeIMAPServer::Command& command) -> std::optional<opstest::FakeReply> {
         if (command.text.starts_with("SELECT") || command.text.starts_with("EXAMINE"))
             return opstest::FakeReply{"* 5 EXISTS\r\n* OK [UIDVALIDITY 7] ok\r\n", "OK [READ-WRITE] done"};
         if (command.text.starts_with("UID SEARCH")) return opstest::FakeReply{"* SEARCH 1 2 3 4 5\r\n"};
@@ -38,7 +39,8 @@ TEST_F(MailStoreHostileServer, AFailedPassWaitsForTheAccountsBackOffBeforeItConn
     const MailAccount account = makeAccount("reconnect@example.test");
     writeAccounts({account});
     givePassword(account);
-    writeCachedMailboxes(account.id, {folder("INBOX", SpecialUse::inbox), folder("Archive", SpecialUse::archive)});
+    writeCachedMailboxes(account.id,
+                         {folder("INBOX", SpecialUse::inbox), folder("Archive", SpecialUse::archive)});
     store = MailStore::create(libraryEnvironment(true));
     settle();
     for (int tenth = 0; tenth < 100; ++tenth) advance(std::chrono::milliseconds(100));
@@ -105,7 +107,8 @@ TEST_F(MailStoreHostileServer, ACertificateRefusedWhileTheKeyringHidesItsTrustSt
     advance(std::chrono::seconds(5));
     EXPECT_EQ(store->trustedCertificates()->pins().count(endpoint), 1u);
     EXPECT_GT(attempts, early);
-    EXPECT_FALSE(store->sidebarStatus(account).needsAttention()) << store->sidebarStatus(account).detailText(clock->now());
+    EXPECT_FALSE(store->sidebarStatus(account).needsAttention())
+        << store->sidebarStatus(account).detailText(clock->now());
     store->trustedCertificates()->remove(endpoint);
     settle();
     store.reset();
@@ -126,8 +129,8 @@ TEST_F(MailStoreHostileServer, AStormOfExpungesWhileIdlingLetsTheInboxsPassEnd) 
             std::string headers;
             for (int uid = 1; uid <= 5; ++uid) {
                 const std::string n = std::to_string(uid);
-                headers += "* " + n + " FETCH (UID " + n + " FLAGS () RFC822.SIZE 10 ENVELOPE (NIL \"Note " + n +
-                           "\" NIL NIL NIL NIL NIL NIL NIL \"<" + n + "@example.test>\"))\r\n";
+                headers += "* " + n + " FETCH (UID " + n + " FLAGS () RFC822.SIZE 10 ENVELOPE (NIL \"Note " +
+                           n + "\" NIL NIL NIL NIL NIL NIL NIL \"<" + n + "@example.test>\"))\r\n";
             }
             return headers + "{tag} OK done\r\n";
         }
@@ -139,11 +142,12 @@ TEST_F(MailStoreHostileServer, AStormOfExpungesWhileIdlingLetsTheInboxsPassEnd) 
     account.imap = ServerSettings{"127.0.0.1", scripted.port(), ConnectionSecurity::none};
     writeAccounts({account});
     givePassword(account);
-    writeCachedMailboxes(account.id, {folder("INBOX", SpecialUse::inbox, 0, 5), folder("Archive", SpecialUse::archive)});
+    writeCachedMailboxes(account.id,
+                         {folder("INBOX", SpecialUse::inbox, 0, 5), folder("Archive", SpecialUse::archive)});
     store = MailStore::create(libraryEnvironment(true, defaultTransportFactory));
     ASSERT_TRUE(runUntil([&] { return store->messages().size() == 5; }, 500))
-        << scripted.count("SELECT") << " passes began for " << scripted.count("IDLE") << " reports; the account: "
-        << store->sidebarStatus(account).detailText(clock->now());
+        << scripted.count("SELECT") << " passes began for " << scripted.count("IDLE")
+        << " reports; the account: " << store->sidebarStatus(account).detailText(clock->now());
     // One pass for each report at most, and one more for the start's.
     EXPECT_LE(scripted.count("SELECT"), scripted.count("IDLE") + 2);
     store.reset();

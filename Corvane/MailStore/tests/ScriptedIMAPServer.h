@@ -48,19 +48,22 @@ private:
                 const std::string line = pending.substr(0, end);
                 pending.erase(0, end + 2);
                 if (!idleTag.empty()) {
-                    if (line == "DONE") LoopbackServer::sendAll(client, std::exchange(idleTag, {}) + " OK done\r\n");
+                    if (line == "DONE")
+                        LoopbackServer::sendAll(client, std::exchange(idleTag, {}) + " OK done\r\n");
                     continue;
                 }
                 const auto space = line.find(' ');
                 const std::string tag = line.substr(0, space);
-                const std::string command = space == std::string::npos ? std::string() : line.substr(space + 1);
+                const std::string command =
+                    space == std::string::npos ? std::string() : line.substr(space + 1);
                 {
                     std::lock_guard lock(mutex_);
                     ++counts_[command.substr(0, command.find(' '))];
                 }
                 if (command == "IDLE") idleTag = tag;
                 std::string reply = answer_(command);
-                for (std::size_t at; (at = reply.find("{tag}")) != std::string::npos;) reply.replace(at, 5, tag);
+                for (std::size_t at; (at = reply.find("{tag}")) != std::string::npos;)
+                    reply.replace(at, 5, tag);
                 LoopbackServer::sendAll(client, reply);
             }
         }
@@ -71,7 +74,8 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, int> counts_;
     // Last: it serves connections from its construction on, and ends them first.
-    LoopbackServer loopback_{[this](int client, const std::atomic<bool>& stopping) { serve(client, stopping); }};
+    LoopbackServer loopback_{
+        [this](int client, const std::atomic<bool>& stopping) { serve(client, stopping); }};
 };
 
 }  // namespace corvane::testing

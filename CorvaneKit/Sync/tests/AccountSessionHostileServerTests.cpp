@@ -252,7 +252,8 @@ TEST(AccountSessionHostileServer, ASilentConnectionIsRepeatedOnANewOneThatReadsW
         if (command.connection == 2) repeatTimeouts.push_back(harness.server->transports[1]->readTimeout());
         if (command.text.starts_with("UID FETCH")) {
             if (command.connection == 1) harness.server->stopped = true;
-            return FakeReply{"* 1 FETCH (UID 5 BODY[] {" + std::to_string(body.size()) + "}\r\n" + body + ")\r\n"};
+            return FakeReply{"* 1 FETCH (UID 5 BODY[] {" + std::to_string(body.size()) + "}\r\n" + body +
+                             ")\r\n"};
         }
         return mailboxOfThree(command);
     };

@@ -203,7 +203,8 @@ private:
                 } else {
                     const auto [tag, command] = tagAndCommand(line);
                     if (command == "CAPABILITY") {
-                        LoopbackServer::sendAll(client, "* CAPABILITY IMAP4rev1 AUTH=PLAIN\r\n" + tag + " OK done\r\n");
+                        LoopbackServer::sendAll(
+                            client, "* CAPABILITY IMAP4rev1 AUTH=PLAIN\r\n" + tag + " OK done\r\n");
                     } else if (command == "LOGOUT") {
                         LoopbackServer::sendAll(client, "* BYE\r\n" + tag + " OK done\r\n");
                         open = false;
@@ -232,7 +233,8 @@ private:
     std::atomic<std::chrono::milliseconds> delay_{std::chrono::milliseconds(0)};
     std::vector<std::string> refused_;
     // Last: it serves connections from its construction on, and ends them first.
-    LoopbackServer loopback_{[this](int client, const std::atomic<bool>& stopping) { serve(client, stopping); }};
+    LoopbackServer loopback_{
+        [this](int client, const std::atomic<bool>& stopping) { serve(client, stopping); }};
 };
 
 }  // namespace corvane::testing
