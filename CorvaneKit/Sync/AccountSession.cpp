@@ -352,8 +352,12 @@ AccountSession::Task<void> AccountSession::runWithConnection(ErasedBody body) {
         ~StallEnd() { session.noteStall(false, std::nullopt); }
     } stallEnd{*this};
     bool retried = false;
+    // The attempt before this one ended in a whole read time-out of silence: the repeat's connection
+    // is noticed quickly if it is as dead as that one, as after a network change, so a silent
+    // server costs one wait and a short one, not two whole waits.
+    bool afterSilence = false;
     for (;;) {
-        const bool recentChange = recentNetworkChange();
+        const bool recentChange = recentNetworkChange() || afterSilence;
         Connection connection = imap_;
         if (!connection.client) {
             // The gate bounds connection set-ups, not open connections: the slot goes back as soon
@@ -416,6 +420,8 @@ AccountSession::Task<void> AccountSession::runWithConnection(ErasedBody body) {
         if (connection.client->commandDeadlinePassed()) co_return std::unexpected(std::move(error));
         if (!retried && !cancelled) {
             retried = true;
+            const MailError* mail = mailErrorOf(error);
+            afterSilence = mail != nullptr && mail->is<MailError::Timeout>();
             noteStall(false, std::nullopt);  // the gone connection's stall is not the new one's
             continue;
         }

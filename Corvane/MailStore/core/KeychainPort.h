@@ -24,6 +24,9 @@ public:
     struct NotFound {
         friend bool operator==(const NotFound&, const NotFound&) = default;
     };
+    // What a person is told of a read that failed: a refusal (a locked keyring among them) says
+    // access was denied, any other failure the keyring's own sentence.
+    static std::string readFailureText(const Failed& failed);
     using ReadResult = std::variant<Found, Failed, NotFound>;
     // The failure's user-facing description.
     using WriteResult = std::expected<void, std::string>;

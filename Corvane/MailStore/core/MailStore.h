@@ -699,9 +699,10 @@ public:
     // all of it: runs the pass again while that mailbox is still shown and takes its outcome, so
     // the scheduler backs off from a pass that keeps failing.
     asio::awaitable<std::expected<void, StoreSession::Error>> retrySelectedSync(SyncJob job);
-    // Notes why the selected mailbox's pass fell short and, for a failure worth retrying, queues
-    // that job.
-    void retrySelectedLater(const MailboxRef& ref, const StoreSession::Error& error);
+    // Notes why the selected mailbox's pass fell short and, for a failure worth retrying of a pass
+    // the scheduler didn't run, backs the account off and queues that job. `scheduled`: the pass is
+    // that job's, whose failure the scheduler backs off and retries itself.
+    void retrySelectedLater(const MailboxRef& ref, const StoreSession::Error& error, bool scheduled);
 
     void pauseAccount(const Uuid& account);
     void resumeAccount(const Uuid& account);
@@ -1194,6 +1195,8 @@ private:
     std::optional<TaskHandle> syncTask_;
     MailboxRef syncTaskRef_;  // the mailbox syncTask_ syncs
     Date syncTaskStartedAt_;
+    std::optional<TaskHandle> scheduledSyncTask_;  // the pass of the scheduler's retry job, if one runs
+    bool selectedSyncAgain_ = false;  // the watcher saw a change while syncTask_ ran: one more pass after it
     // What kept the selected mailbox's last pass from reading all of it; none after a whole pass.
     std::optional<StoreSession::Error> selectedSyncProblem_;
     std::optional<TaskHandle> bodyTask_;

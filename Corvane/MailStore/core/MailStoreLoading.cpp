@@ -7,8 +7,10 @@
 #include "Accounts/MailCache.h"
 #include "MailStore/core/CodeCenter.h"
 #include "MailStore/core/MailStore.h"
+#include "MailStore/core/TLSPinStore.h"
 #include "MessageList/UnifiedInbox.h"
 #include "Protocols/MailErrorText.h"
+#include "Protocols/TLSCertificateError.h"
 #include "SignIn/SyncFailureKind.h"
 #include "Store/MailboxSyncWrite.h"
 #include "Store/MessageLibrary.h"
@@ -21,6 +23,15 @@ namespace corvane {
 namespace {
 
 constexpr std::int64_t pageLimit = 300;
+
+// Why the certificate that `error` refused may be the one the person trusted for the account's
+// server: its pin couldn't be read from the keyring. None for any other failure.
+std::optional<std::string> unreadableTrustOf(const StoreSession::Error& error, const MailAccount& account,
+                                             const TLSPinStore& pins) {
+    const auto* transport = std::get_if<TransportError>(&error);
+    if (transport == nullptr || !TLSCertificateError::classify(*transport)) return std::nullopt;
+    return pins.unreadableReason(account.imap.host, account.imap.port);
+}
 
 }  // namespace
 
@@ -86,6 +97,7 @@ void MailStore::startSelectedSync(const MailboxRef& ref, std::shared_ptr<StoreSe
     setIsSyncing(true);
     std::weak_ptr<MailStore> weak = weak_from_this();
     auto library = library_;
+    selectedSyncAgain_ = false;  // this pass reads what was reported so far
     syncTaskRef_ = ref;
     syncTaskStartedAt_ = env_.clock->now();
     syncTask_ = StoreTask::spawn(env_.main, [weak, library, ref, session](TaskHandle task) -> asio::awaitable<void> {
@@ -105,7 +117,7 @@ void MailStore::startSelectedSync(const MailboxRef& ref, std::shared_ptr<StoreSe
             if (task->isCancelled()) co_return;
             if (!self->handleSessionError(result.error(), ref.accountID)) {
                 self->reportSyncFailure(result.error(), ref.accountID);
-                self->retrySelectedLater(ref, result.error());
+                self->retrySelectedLater(ref, result.error(), self->scheduledSyncTask_ == task);
             }
             if (self->selectedMailbox_ == ref) self->setIsSyncing(false);
             co_return;
@@ -115,7 +127,7 @@ void MailStore::startSelectedSync(const MailboxRef& ref, std::shared_ptr<StoreSe
         // the account says why, and the scheduler retries the rest with its back-off.
         if (result->incomplete) {
             self->reportSyncFailure(*result->incomplete, ref.accountID);
-            self->retrySelectedLater(ref, *result->incomplete);
+            self->retrySelectedLater(ref, *result->incomplete, self->scheduledSyncTask_ == task);
         } else {
             self->selectedSyncProblem_.reset();
             self->clearAccountIssue(ref.accountID);
@@ -149,19 +161,31 @@ void MailStore::startSelectedSync(const MailboxRef& ref, std::shared_ptr<StoreSe
         self->refreshOpenThread();
         self->updateMailboxCounts(ref, result->totalCount, result->messages);
         if (inbox) self->handleNewMessages(ref, snapshot, result->uidValidity, result->messages, result->totalCount);
-        if (!task->isCancelled() && self->selectedMailbox_ == ref) self->setIsSyncing(false);
+        if (!task->isCancelled() && self->selectedMailbox_ == ref) {
+            if (std::exchange(self->selectedSyncAgain_, false))
+                self->refreshSelected();
+            else
+                self->setIsSyncing(false);
+        }
     });
 }
 
-void MailStore::retrySelectedLater(const MailboxRef& ref, const StoreSession::Error& error) {
+void MailStore::retrySelectedLater(const MailboxRef& ref, const StoreSession::Error& error, bool scheduled) {
     selectedSyncProblem_ = error;
-    if (!isRetryable(syncFailureKind(error)) || !sync_.scheduler) return;
+    if (scheduled || !isRetryable(syncFailureKind(error)) || !sync_.scheduler) return;
     auto scheduler = sync_.scheduler;
     const SyncJob retry(ref.accountID, SyncJob::Kind::visible, ref.path);
-    StoreTask::spawn(env_.main, [scheduler, retry](TaskHandle) -> asio::awaitable<void> {
-        auto queueing = scheduler->enqueue(retry, 0);
-        co_await std::move(queueing);
-    });
+    // The failure backs the account off as a failed job of the scheduler would, so the retry waits
+    // its turn like every other connection of the account instead of setting off another pass (and
+    // its repeat on yet another connection) at once.
+    StoreTask::spawn(env_.main,
+                     [scheduler, retry, kind = syncFailureKind(error),
+                      reason = MailErrorText::message(error)](TaskHandle) -> asio::awaitable<void> {
+                         auto noting = scheduler->noteFailure(retry.accountID, kind, reason);
+                         co_await std::move(noting);
+                         auto queueing = scheduler->enqueue(retry, 0);
+                         co_await std::move(queueing);
+                     });
 }
 
 void MailStore::updateMailboxCounts(const MailboxRef& ref, std::int64_t total,
@@ -248,6 +272,28 @@ void MailStore::handleNewMessages(const MailboxRef& ref, const std::optional<Cac
 
 bool MailStore::handleSessionError(const StoreSession::Error& error, const Uuid& account, bool leaveSchedulerAlone) {
     const SyncFailureKind kind = syncFailureKind(error);
+    // A certificate refused because the one the person trusted couldn't be read from the keyring
+    // (locked, say) is refused alike on every retry until the keyring gives it: the account stops
+    // and says so, the certificate and the keyring both, until it is tried again.
+    if (const MailAccount* record = findAccount(account); record != nullptr && tlsPins_) {
+        if (const auto keyring = unreadableTrustOf(error, *record, *tlsPins_)) {
+            SyncState::AccountIssue issue;
+            issue.status =
+                std::visit([](const auto& failure) { return MailErrorText::shortTitle(failure); }, error);
+            issue.detail = MailErrorText::message(error) + " " + *keyring;
+            sync_.accountIssues[account] = std::move(issue);
+            notify(StoreGroup::activity);
+            stopWatchers(account);
+            // Blocked even from within its job, whose failure would otherwise only back it off.
+            if (auto stopping = sync_.scheduler)
+                StoreTask::spawn(env_.main,
+                                 [stopping, account, reason = *keyring](TaskHandle) -> asio::awaitable<void> {
+                                     auto blocking = stopping->block(account, reason);
+                                     co_await std::move(blocking);
+                                 });
+            return true;
+        }
+    }
     // A failure of a scheduled job reaches the scheduler through the job's result.
     auto scheduler = leaveSchedulerAlone ? nullptr : sync_.scheduler;
     if (kind == SyncFailureKind::credentials) {

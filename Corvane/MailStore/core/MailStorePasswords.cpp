@@ -6,16 +6,8 @@
 #include "MailStore/core/MailStore.h"
 #include "MailStore/core/TLSPinStore.h"
 #include "Support/AwaitCallback.h"
-#include "Support/LinuxWording.h"
 
 namespace corvane {
-
-namespace {
-
-// The keyring's answers that mean the user or the system refused access.
-bool isDenied(std::int32_t status) { return status == -25293 || status == -128 || status == -25308; }
-
-}  // namespace
 
 void MailStore::loadPasswordStates(const std::vector<Uuid>& ids) {
     for (const auto& id : ids) {
@@ -67,8 +59,7 @@ void MailStore::applyPasswordRead(const KeychainPort::ReadResult& result, const 
     }
     if (available) return;
     if (const auto* failed = std::get_if<KeychainPort::Failed>(&result)) {
-        passwordStates_[account] = PasswordState::needed(
-            LinuxWording::localized(isDenied(failed->status) ? "Keychain access was denied." : failed->description));
+        passwordStates_[account] = PasswordState::needed(KeychainPort::readFailureText(*failed));
     } else {
         passwordStates_[account] = PasswordState::needed("No password is saved for this account.");
     }

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "MailStore/core/MailStore.h"
+#include "MailStore/core/TLSPinStore.h"
 #include "Sync/SyncScheduler.h"
 
 namespace corvane {
@@ -44,6 +45,19 @@ void MailStore::resumeAccount(const Uuid& account) {
 
 void MailStore::retrySync(const Uuid& account) {
     if (sync_.pausedAccounts.contains(account)) return;
+    // A trusted certificate the keyring didn't give (locked, say) is asked for again first, and the
+    // account it stopped goes on.
+    if (const MailAccount* record = findAccount(account);
+        record != nullptr && tlsPins_ && tlsPins_->unreadableReason(record->imap.host, record->imap.port)) {
+        std::weak_ptr<MailStore> weak = weak_from_this();
+        tlsPins_->readUnreadableAgain([weak, account] {
+            auto self = weak.lock();
+            if (!self) return;
+            self->clearAccountIssue(account);
+            self->reconnectAccount(account);
+        });
+        return;
+    }
     stopWatchers(account);
     startWatchers();
     SyncRequest request;

@@ -297,6 +297,7 @@ asio::awaitable<JobResult> MailStore::retrySelectedSync(SyncJob job) {
     // No pass started (the account has no session now, say): nothing to take an outcome from.
     if (!syncTask_ || syncTask_ == before) co_return JobResult{};
     auto pass = *syncTask_;
+    scheduledSyncTask_ = pass;
     auto ending = pass->ended();
     co_await std::move(ending);
     auto self = weak.lock();

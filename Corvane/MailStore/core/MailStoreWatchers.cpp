@@ -160,6 +160,13 @@ void MailStore::handleWatcherState(const MailboxWatcher::State& state, const Mai
 
 void MailStore::handleWatcherChange(const MailboxRef& ref) {
     if (selectedMailbox_ == ref) {
+        // Changes seen while the mailbox's pass runs are fetched by one more pass once it ends,
+        // however many come: a pass begun anew at each report (a server may send thousands in a
+        // row) never ended, and the list stayed empty.
+        if (syncTask_ && syncTaskRef_ == ref && !(*syncTask_)->isCancelled() && !(*syncTask_)->isFinished()) {
+            selectedSyncAgain_ = true;
+            return;
+        }
         refreshSelected();
         return;
     }

@@ -64,7 +64,12 @@ void TLSPinStore::readNext(std::vector<std::string> endpoints, std::size_t index
                           result = std::move(result)]() mutable {
             auto self = weak.lock();
             if (!self) return;
-            if (const auto* item = std::get_if<KeychainPort::Found>(&result)) found[endpoints[index]] = item->secret;
+            const std::string& endpoint = endpoints[index];
+            if (const auto* item = std::get_if<KeychainPort::Found>(&result)) found[endpoint] = item->secret;
+            if (const auto* failed = std::get_if<KeychainPort::Failed>(&result))
+                self->unreadable_[endpoint] = KeychainPort::readFailureText(*failed);
+            else
+                self->unreadable_.erase(endpoint);
             self->readNext(std::move(endpoints), index + 1, std::move(found), std::move(done));
         });
     });
@@ -99,6 +104,7 @@ void TLSPinStore::trust(const TLSCertificateReport& report, std::function<void(s
                     done(written.error());
                     return;
                 }
+                self->unreadable_.erase(endpoint);
                 auto list = TLSPinStorage::endpoints(*self->defaults_);
                 list.push_back(endpoint);
                 std::sort(list.begin(), list.end());
@@ -138,6 +144,18 @@ std::set<std::string> TLSPinStore::pinnedFingerprints(const TLSCertificateReport
     const auto found = pins_.find(TLSPinning::endpointKey(report.host, report.port));
     if (found == pins_.end()) return {};
     return {found->second};
+}
+
+std::optional<std::string> TLSPinStore::unreadableReason(const std::string& host, int port) const {
+    const auto found = unreadable_.find(TLSPinning::endpointKey(host, port));
+    if (found == unreadable_.end()) return std::nullopt;
+    return found->second;
+}
+
+void TLSPinStore::readUnreadableAgain(std::function<void()> done) {
+    std::vector<std::string> endpoints;
+    for (const auto& [endpoint, reason] : unreadable_) endpoints.push_back(endpoint);
+    readNext(std::move(endpoints), 0, {}, std::move(done));
 }
 
 }  // namespace corvane

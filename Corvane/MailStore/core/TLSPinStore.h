@@ -45,6 +45,11 @@ public:
     void remove(const std::string& endpoint, std::function<void()> done = {});
     // The fingerprint pinned for the report's endpoint, as a set of none or one.
     std::set<std::string> pinnedFingerprints(const TLSCertificateReport& report) const;
+    // Why the pin stored for the endpoint couldn't be read from the keyring (locked, say), if it
+    // couldn't: a certificate refused there may be the one the person trusted.
+    std::optional<std::string> unreadableReason(const std::string& host, int port) const;
+    // Reads the pins that couldn't be read once more; `done` runs once they are in.
+    void readUnreadableAgain(std::function<void()> done);
 
 private:
     TLSPinStore(asio::any_io_executor main, std::shared_ptr<KeychainPort> keychain,
@@ -58,6 +63,7 @@ private:
     std::shared_ptr<DefaultsDomain> defaults_;
     TLSPinRegistry& registry_;
     std::map<std::string, std::string> pins_;
+    std::map<std::string, std::string> unreadable_;  // endpoint key -> why its pin couldn't be read
     bool loading_ = false;
     bool loaded_ = false;
     std::vector<std::function<void()>> waiting_;

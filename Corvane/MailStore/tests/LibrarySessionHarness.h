@@ -1,8 +1,10 @@
 #pragma once
 // A store whose sessions are the library's own (LibraryStoreSession over AccountSession) on an
 // in-memory IMAP server, in the store harness's virtual time: what a start or a sync asks of the
-// server goes through the same wiring as in the app.
+// server goes through the same wiring as in the app. With `watchers` its IDLE watchers are the
+// library's too, on the same server; with `transport` both reach another server than `server`.
 #include "MailStore/core/LibraryStoreSession.h"
+#include "MailStore/core/LibraryStoreWatcher.h"
 #include "MailStore/tests/StoreHarness.h"
 #include "Sync/AccountSession.h"
 #include "Sync/tests/AccountSessionOpsFakeServer.h"
@@ -11,13 +13,22 @@ namespace corvane::testing {
 
 class LibrarySessionHarness : public StoreHarness {
 protected:
-    MailStoreEnvironment libraryEnvironment() {
+    MailStoreEnvironment libraryEnvironment(bool watchers = false, TransportFactory transport = {}) {
         MailStoreEnvironment env = environment();
-        env.makeSession = [this](const MailAccount& account,
-                                 CredentialProvider credentials) -> std::shared_ptr<StoreSession> {
+        if (!transport) transport = server->factory();
+        env.makeSession = [this, transport](const MailAccount& account,
+                                            CredentialProvider credentials) -> std::shared_ptr<StoreSession> {
             return std::make_shared<LibraryStoreSession>(std::make_shared<AccountSession>(
-                context.get_executor(), account, std::move(credentials), server->factory(), nullptr, clock));
+                context.get_executor(), account, std::move(credentials), transport, nullptr, clock));
         };
+        if (watchers)
+            env.makeWatcher = [this, transport](const MailAccount& account, const std::string& mailbox,
+                                                CredentialProvider credentials,
+                                                StoreWatcher::Callbacks callbacks) {
+                return LibraryStoreWatcher::make(context.get_executor(), context.get_executor(), account,
+                                                 mailbox, std::move(credentials), transport, clock,
+                                                 std::move(callbacks));
+            };
         return env;
     }
     // Saves the account with its password, its cached folders (an inbox and an archive) and its

@@ -1,5 +1,6 @@
-// A server that drips its answers, met through the store's own start-up and the library's session:
-// the account says it is retrying, and when, instead of loading on without a word.
+// A server that drips its answers or stops answering, met through the store's own start-up and the
+// library's session: the account says it is retrying, and when, instead of loading on without a
+// word, and a message opened says in good time that it couldn't be loaded.
 #include "MailStore/tests/LibrarySessionHarness.h"
 
 namespace corvane::testing {
@@ -57,6 +58,48 @@ TEST_F(MailStoreDrippingServer, TheAccountShowsItsRetryWhileTheServerHoldsItsSig
         store.reset();
         settle();
     }
+}
+
+// The mailbox of one message the start syncs in step with the cache.
+std::optional<opstest::FakeReply> inboxOfOne(const opstest::FakeIMAPServer::Command& command) {
+    if (command.text.starts_with("SELECT") || command.text.starts_with("EXAMINE"))
+        return opstest::FakeReply{"* 1 EXISTS\r\n* OK [UIDVALIDITY 7] ok\r\n* OK [UIDNEXT 2] ok\r\n",
+                                  "OK [READ-WRITE] done"};
+    if (command.text.starts_with("UID SEARCH")) return opstest::FakeReply{"* SEARCH 1\r\n"};
+    if (command.text.starts_with("UID FETCH")) return opstest::FakeReply{"* 1 FETCH (UID 1 FLAGS ())\r\n"};
+    return std::nullopt;
+}
+
+// A server that stops answering once the account is signed in and in step: a message opened then
+// waits one read time-out, and the new connection the session tries once more is given only the
+// short wait a connection gets after a network change, so the reader says the message couldn't be
+// loaded well before two whole waits have passed.
+TEST_F(MailStoreDrippingServer, AMessageOpenedOnAServerThatFellSilentFailsAfterOneWait) {
+    server->handler = inboxOfOne;
+    const MailAccount account = makeAccount("silent@example.test");
+    writeSignedInAccount(account, {message(1, "INBOX", account.id)}, 1);
+    store = MailStore::create(libraryEnvironment());
+    settle();
+    advance(std::chrono::seconds(5));
+    ASSERT_FALSE(server->sent("UID SEARCH").empty());
+    ASSERT_EQ(server->transports.size(), 1u);
+    ASSERT_EQ(store->messages().size(), 1u);
+
+    server->stopped = true;
+    const Date opened = clock->now();
+    store->setSelectedMessageID(store->messages().front().id());
+    settle();
+    ASSERT_TRUE(store->openMessage());
+    while (!store->openMessage()->error && clock->now() < opened + std::chrono::minutes(6))
+        advance(std::chrono::seconds(1));
+    ASSERT_TRUE(store->openMessage()->error);
+    const double waited = std::chrono::duration<double>(clock->now() - opened).count();
+    EXPECT_LE(waited, AccountSession::defaultReadTimeout + AccountSession::recentChangeReadTimeout + 5);
+    EXPECT_EQ(*store->openMessage()->error, "The mail server didn't respond in time.");
+    // The rule that a dropped connection is tried once more on a new one still holds.
+    EXPECT_EQ(server->transports.size(), 2u);
+    store.reset();
+    settle();
 }
 
 }  // namespace

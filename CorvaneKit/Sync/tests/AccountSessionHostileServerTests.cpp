@@ -241,6 +241,38 @@ TEST(AccountSessionHostileServer, ACommandThatTricklesEndsAtItsDeadline) {
     EXPECT_EQ(stalls, 0) << "a body that keeps coming is progress";
 }
 
+// A connection that falls silent for a whole read time-out is still repeated once on a new one,
+// which answers when only the old one had died on the way; the repeat reads with the short
+// time-out of a connection after a network change, and gets the usual one back once it answered.
+TEST(AccountSessionHostileServer, ASilentConnectionIsRepeatedOnANewOneThatReadsWithTheShortTimeOut) {
+    SessionHarness harness;
+    const std::string body = "Subject: hi\r\n\r\nhello\r\n";
+    std::vector<double> repeatTimeouts;  // as each command of the new connection came
+    harness.server->handler = [&](const FakeIMAPServer::Command& command) -> std::optional<FakeReply> {
+        if (command.connection == 2) repeatTimeouts.push_back(harness.server->transports[1]->readTimeout());
+        if (command.text.starts_with("UID FETCH")) {
+            if (command.connection == 1) harness.server->stopped = true;
+            return FakeReply{"* 1 FETCH (UID 5 BODY[] {" + std::to_string(body.size()) + "}\r\n" + body +
+                             ")\r\n"};
+        }
+        return mailboxOfThree(command);
+    };
+    harness.server->refuseConnection = [&]() -> std::optional<TransportError> {
+        harness.server->stopped = false;  // the new connection answers
+        return std::nullopt;
+    };
+    const auto started = harness.clock->monotonicNow();
+    auto fetched = harness.run(harness.session->fetchBody(5, "INBOX"));
+    ASSERT_TRUE(fetched.has_value()) << descriptionOf(fetched.error());
+    EXPECT_EQ(*fetched, body);
+    ASSERT_EQ(harness.server->transports.size(), 2u);
+    EXPECT_LE(harness.clock->monotonicNow() - started,
+              std::chrono::duration<double>(AccountSession::defaultReadTimeout + 5));
+    ASSERT_FALSE(repeatTimeouts.empty());
+    for (const double timeout : repeatTimeouts) EXPECT_LE(timeout, AccountSession::recentChangeReadTimeout);
+    EXPECT_EQ(harness.server->transports[1]->readTimeout(), AccountSession::defaultReadTimeout);
+}
+
 // A server that drips its sign-in: the sign-in has one deadline from the connect, whatever each
 // step moves; the session tells of the stall once nothing whole has come for stallSeconds, with the
 // time by which the step will be given up, and that it is over when the operation ends; a greeting

@@ -119,6 +119,9 @@ public:
     // never ends: after "* OK " come more bytes at that rate for ever.
     std::size_t greetingBytesPerSecond = 0;
     bool endlessGreeting = false;
+    // From when it is set, the server answers nothing: no greeting, no command, as a server that
+    // hangs after it accepted the connection.
+    bool stopped = false;
 
     std::vector<Command> commands;
     std::vector<std::shared_ptr<FakeIMAPTransport>> transports;
@@ -156,13 +159,14 @@ private:
         }
         auto transport =
             std::make_shared<FakeIMAPTransport>(shared_from_this(), clock_, static_cast<int>(transports.size()) + 1);
+        transports.push_back(transport);
+        if (stopped) co_return transport;
         const std::string greeting =
             endlessGreeting ? "* OK " : "* OK [CAPABILITY IMAP4rev1 LITERAL+ " + capabilities + "] ready\r\n";
         if (greetingBytesPerSecond > 0)
             transport->drip(greeting, greetingBytesPerSecond, endlessGreeting);
         else
             transport->push(greeting);
-        transports.push_back(transport);
         co_return transport;
     }
 
@@ -217,6 +221,7 @@ inline void FakeIMAPTransport::process() {
             continue;
         }
         const FakeReply reply = server->answer(command);
+        if (server->stopped) continue;
         if (reply.drop) {
             closed_ = true;
             return;

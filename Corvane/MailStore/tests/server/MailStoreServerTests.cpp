@@ -428,13 +428,14 @@ TEST_F(MailStoreServer, ADamagedAccountFileAndAServerThatIsDownStillStart) {
     ASSERT_TRUE(store->errorMessage());
     EXPECT_TRUE(store->errorMessage()->starts_with("Corvane couldn't fully read your account list."));
 
-    // The account is back once the file is fine; its server being down shows as the account's issue.
+    // The account is back once the file is fine; its server being down shows in the account's
+    // status, with the retry its back-off set.
     ASSERT_TRUE(AccountStore(root / "support").save({down}));
     store.reset();
     env = appEnvironment(context.get_executor(), context.get_executor(), options);
     store = MailStore::create(std::move(env));
-    ASSERT_TRUE(runUntil([&] { return store->syncState().accountIssues.contains(down.id); }));
-    EXPECT_FALSE(store->syncState().accountIssues.at(down.id).detail.empty());
+    ASSERT_TRUE(runUntil([&] { return store->sidebarStatus(down).is<SidebarAccountStatus::Retrying>(); }));
+    EXPECT_FALSE(std::get<SidebarAccountStatus::Retrying>(store->sidebarStatus(down).value).reason.empty());
     EXPECT_EQ(store->passwordStates().at(down.id), PasswordState::available());
 }
 

@@ -29,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "loopback/LoopbackServer.h"
 #include "mailserver/MailServerEnv.h"
 
 namespace corvane::testing {
@@ -36,29 +37,13 @@ namespace corvane::testing {
 class InterceptingIMAP {
 public:
     // Every command passes on to `env`'s Dovecot over IMAPS; none: a server that refuses sign-ins.
-    explicit InterceptingIMAP(const fixtures::MailServerEnv* env) {
-        if (env) upstream_ = Upstream{env->host(), env->imapsPort(), env->caFile()};
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(listener_, 16);
-        socklen_t length = sizeof address;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        acceptor_ = std::thread([this] { accept(); });
-    }
+    explicit InterceptingIMAP(const fixtures::MailServerEnv* env)
+        : upstream_(env ? std::optional<Upstream>(Upstream{env->host(), env->imapsPort(), env->caFile()})
+                        : std::nullopt) {}
     InterceptingIMAP(const InterceptingIMAP&) = delete;
     InterceptingIMAP& operator=(const InterceptingIMAP&) = delete;
-    ~InterceptingIMAP() {
-        stop_ = true;
-        acceptor_.join();
-        for (auto& connection : connections_) connection.join();
-        ::close(listener_);
-    }
 
-    std::uint16_t port() const { return port_; }
+    std::uint16_t port() const { return loopback_.port(); }
     // From now on the command (its first word or two, as "UID MOVE") gets `NO <text>`.
     void refuse(const std::string& command, const std::string& text) {
         std::lock_guard lock(mutex_);
@@ -84,15 +69,6 @@ private:
         std::uint16_t port;
         std::string caFile;
     };
-
-    void accept() {
-        while (!stop_) {
-            pollfd waiting{listener_, POLLIN, 0};
-            if (::poll(&waiting, 1, 50) <= 0) continue;
-            const int client = ::accept(listener_, nullptr, nullptr);
-            if (client >= 0) connections_.emplace_back([this, client] { serve(client); });
-        }
-    }
 
     // The refusal for one command line, if it is one to refuse: "a1 UID MOVE 5 Archive" ->
     // "a1 NO <text>".
@@ -145,15 +121,6 @@ private:
         return kept;
     }
 
-    static void sendAll(int fd, const std::string& bytes) {
-        std::size_t sent = 0;
-        while (sent < bytes.size()) {
-            const auto wrote = ::write(fd, bytes.data() + sent, bytes.size() - sent);
-            if (wrote <= 0) return;
-            sent += std::size_t(wrote);
-        }
-    }
-
     // The command's tag and first word, for the server that has no Dovecot behind it.
     static std::pair<std::string, std::string> tagAndCommand(const std::string& line) {
         const auto space = line.find(' ');
@@ -163,7 +130,7 @@ private:
         return {line.substr(0, space), command};
     }
 
-    void serve(int client) {
+    void serve(int client, const std::atomic<bool>& stopping) {
         pid_t tunnel = -1;
         int toServer = -1, fromServer = -1;
         if (upstream_) {
@@ -187,21 +154,21 @@ private:
             toServer = in[1];
             fromServer = out[0];
         } else {
-            sendAll(client, "* OK [CAPABILITY IMAP4rev1 AUTH=PLAIN] ready\r\n");
+            LoopbackServer::sendAll(client, "* OK [CAPABILITY IMAP4rev1 AUTH=PLAIN] ready\r\n");
         }
         std::string pending;       // what the app sent that is no whole line yet
         std::string answered;      // what the server sent that is not passed on yet
         std::size_t literal = 0;   // bytes of a literal still to pass on as they are
         char buffer[16384];
         bool open = true;
-        while (open && !stop_) {
+        while (open && !stopping) {
             pollfd fds[2] = {{client, POLLIN, 0}, {fromServer, POLLIN, 0}};
             if (::poll(fds, fromServer >= 0 ? 2 : 1, 50) <= 0) continue;
             if (fromServer >= 0 && (fds[1].revents & (POLLIN | POLLHUP))) {
                 const auto got = ::read(fromServer, buffer, sizeof buffer);
                 if (got <= 0) break;
                 answered.append(buffer, std::size_t(got));
-                sendAll(client, passedOn(answered));
+                LoopbackServer::sendAll(client, passedOn(answered));
             }
             if (!(fds[0].revents & (POLLIN | POLLHUP))) continue;
             const auto got = ::read(client, buffer, sizeof buffer);
@@ -211,7 +178,7 @@ private:
                 if (literal > 0) {
                     const auto part = std::min(literal, pending.size());
                     if (part == 0) break;
-                    if (toServer >= 0) sendAll(toServer, pending.substr(0, part));
+                    if (toServer >= 0) LoopbackServer::sendAll(toServer, pending.substr(0, part));
                     pending.erase(0, part);
                     literal -= part;
                     continue;
@@ -229,22 +196,23 @@ private:
                         literal = std::stoul(digits);
                 }
                 if (const auto refusal = literal == 0 ? refusalFor(line) : std::nullopt) {
-                    sendAll(client, *refusal);
+                    LoopbackServer::sendAll(client, *refusal);
                 } else if (toServer >= 0) {
                     if (const auto delay = delay_.load(); delay.count() > 0) std::this_thread::sleep_for(delay);
-                    sendAll(toServer, line);
+                    LoopbackServer::sendAll(toServer, line);
                 } else {
                     const auto [tag, command] = tagAndCommand(line);
                     if (command == "CAPABILITY") {
-                        sendAll(client, "* CAPABILITY IMAP4rev1 AUTH=PLAIN\r\n" + tag + " OK done\r\n");
+                        LoopbackServer::sendAll(
+                            client, "* CAPABILITY IMAP4rev1 AUTH=PLAIN\r\n" + tag + " OK done\r\n");
                     } else if (command == "LOGOUT") {
-                        sendAll(client, "* BYE\r\n" + tag + " OK done\r\n");
+                        LoopbackServer::sendAll(client, "* BYE\r\n" + tag + " OK done\r\n");
                         open = false;
                         break;
                     } else if (command == "NOOP" || command == "ID" || command == "ENABLE") {
-                        sendAll(client, tag + " OK done\r\n");
+                        LoopbackServer::sendAll(client, tag + " OK done\r\n");
                     } else {
-                        sendAll(client, tag + " BAD not now\r\n");
+                        LoopbackServer::sendAll(client, tag + " BAD not now\r\n");
                     }
                 }
             }
@@ -259,16 +227,14 @@ private:
     }
 
     std::optional<Upstream> upstream_;
-    int listener_ = -1;
-    std::uint16_t port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread acceptor_;
-    std::vector<std::thread> connections_;  // only the acceptor adds to it, and it ends first
     mutable std::mutex mutex_;
     std::map<std::string, std::string> refusals_;
     std::vector<std::string> hidden_;
     std::atomic<std::chrono::milliseconds> delay_{std::chrono::milliseconds(0)};
     std::vector<std::string> refused_;
+    // Last: it serves connections from its construction on, and ends them first.
+    LoopbackServer loopback_{
+        [this](int client, const std::atomic<bool>& stopping) { serve(client, stopping); }};
 };
 
 }  // namespace corvane::testing
