@@ -787,13 +787,21 @@ Popup {
         readonly property int step: sheet.wizard.step
         readonly property string failure: sheet.wizard.failureAdvice
         readonly property string success: sheet.wizard.testSuccessLine
+        // A step makes what was said before it old news, and so does a test's outcome an
+        // earlier one's; an outcome joins the step it comes with.
+        property bool outcomeSaid: false
         function sayStep() {
-            say(sheet.wizard.stepAccessibilityLabel)
+            say(sheet.wizard.stepAccessibilityLabel, true)
+            outcomeSaid = false
             if (step === sheet.wizard.stepTitles.length - 1) say(sheet.wizard.notVerifiedLine)
         }
+        function sayOutcome(text) {
+            say(text, outcomeSaid)
+            outcomeSaid = true
+        }
         onStepChanged: if (sheet.opened) sayStep()
-        onFailureChanged: if (sheet.visible && failure.length > 0) say(failure)
-        onSuccessChanged: if (sheet.visible && success.length > 0) say(success)
+        onFailureChanged: if (sheet.visible && failure.length > 0) sayOutcome(failure)
+        onSuccessChanged: if (sheet.visible && success.length > 0) sayOutcome(success)
     }
 
     Shortcut {
