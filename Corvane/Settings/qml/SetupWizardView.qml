@@ -206,7 +206,8 @@ Popup {
             currentIndex: sheet.wizard.step
             // Each step shown, the first one as the sheet opens, takes the keys at its first
             // control: a screen reader then says where they are, and no field of the step left
-            // keeps them hidden. A step without a control of its own gives them to its main button.
+            // keeps them hidden. A step without a control of its own gives them to its main
+            // button, or to Cancel while that can't act.
             onCurrentIndexChanged: Qt.callLater(focusStep)
             function focusStep() {
                 if (!sheet.opened) return
@@ -215,6 +216,7 @@ Popup {
                 let inPage = false
                 for (let item = first; item && !inPage; item = item.parent) inPage = item === page
                 if (!inPage) first = sheet.wizard.continueShown ? continueButton : addButton
+                if (!first.enabled) first = cancelButton
                 first.forceActiveFocus(Qt.TabFocusReason)
             }
 
@@ -706,7 +708,7 @@ Popup {
             Layout.fillWidth: true
             Layout.margins: 16
             spacing: 8
-            TandrelButton { objectName: "wizardCancel"; kind: "quiet"; text: "Cancel"; onClicked: sheet.wizard.cancel() }
+            TandrelButton { id: cancelButton; objectName: "wizardCancel"; kind: "quiet"; text: "Cancel"; onClicked: sheet.wizard.cancel() }
             Item { Layout.fillWidth: true }
             TandrelButton {
                 objectName: "wizardBack"

@@ -33,6 +33,13 @@ struct FocusKeyboard {
     bool type(const std::string& text) {
         return desktop.onSession("xdotool type --delay 60 '" + text + "'").has_value();
     }
+    // Typed, and back once Orca has echoed each character.
+    bool typeEchoed(const std::string& text) {
+        const auto from = orca.said().size();
+        if (!type(text)) return false;
+        orca.waitFor(from, [&](const std::vector<std::string>& said) { return said.size() >= text.size(); });
+        return true;
+    }
     // Presses `key` in `window` until `reached` holds (it may already), each time waiting for the
     // focus to move on as a person does; false when it didn't within `most`.
     bool pressUntil(const std::string& key, int window, const std::function<bool()>& reached, int most = 40) {

@@ -54,13 +54,6 @@ bool sheetFocusRinged(ViewTestSession& session, const ViewItem& item) {
     return false;
 }
 
-// Text typed through the X server; back once Orca has echoed each character.
-void sheetFocusType(FocusKeyboard& keys, const std::string& text) {
-    const auto from = keys.orca.said().size();
-    EXPECT_TRUE(keys.type(text));
-    keys.orca.waitFor(from, [&](const Said& said) { return said.size() >= text.size(); });
-}
-
 // From the welcome window to a saved account's finish page and back, by the keyboard with Orca
 // listening: the welcome window has its main button focused and says its next page; the sheet is
 // said by name and step with the keys on its first field; every step reached takes the keys at
@@ -88,7 +81,7 @@ TEST(SheetFocus, TheWizardIsSaidAsItOpensAndEachStepItReachesTakesTheKeysAtItsFi
     EXPECT_TRUE(OrcaSpeech::saying("notification Page 2 of ")(paged)) << OrcaSpeech::shown(paged);
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("emailField").size() == 1; }));
     ASSERT_TRUE(session.click(sheetFocusItem(session, "emailField")));
-    sheetFocusType(keys, user.address);
+    EXPECT_TRUE(keys.typeEchoed(user.address));
     ASSERT_TRUE(session.waitUntil([&] { return texts(session, "emailField") == std::vector<std::string>{user.address}; }));
 
     // The sheet: its name and its first step said, the keys on its first field.
