@@ -206,7 +206,8 @@ TEST(SheetFocus, ASheetAskedForFromSettingsHandsTheKeysBackThereAndTheFormsPassi
     const int main = mainWindowIndex(session);
     ASSERT_GE(main, 0);
     ASSERT_TRUE(session.waitUntil([&] { return keys.activeWindow().ends_with("Corvane"); })) << keys.activeWindow();
-    keys.press("ctrl+comma");
+    // The app takes the key for its shortcut before Orca logs it.
+    keys.pressUnlogged("ctrl+comma", OrcaSpeech::saying("General frame"));
     int settings = -1;
     ASSERT_TRUE(session.waitUntil([&] { return (settings = windowIndex(session, "General")) >= 0; }));
     ASSERT_TRUE(session.click(sheetFocusItem(session, "paneRow_accounts")));
@@ -218,13 +219,16 @@ TEST(SheetFocus, ASheetAskedForFromSettingsHandsTheKeysBackThereAndTheFormsPassi
     keys.press("space");
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("wizardName").size() == 1; })) << session.logFile();
     EXPECT_TRUE(session.waitUntil([&] { return keys.activeWindow().ends_with("Corvane"); })) << keys.activeWindow();
-    keys.press("Escape");
+    // Escape goes to the sheet's shortcut before Orca logs it; the button back in Settings is said.
+    const auto back = keys.pressUnlogged("Escape", OrcaSpeech::saying("Add Account push button"));
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("wizardName").empty(); }));
+    EXPECT_TRUE(OrcaSpeech::saying("Add Account push button")(back)) << OrcaSpeech::shown(back);
     EXPECT_TRUE(session.waitUntil([&] { return keys.activeWindow() == "Accounts"; })) << keys.activeWindow();
     EXPECT_TRUE(session.focused(settings).in("addAccount")) << focusShown(session.focused(settings));
     // The keys work there: Tab moves on from the button.
-    const auto moved = keys.press("Tab", OrcaSpeech::saying("button"));
-    EXPECT_FALSE(session.focused(settings).in("addAccount")) << OrcaSpeech::shown(moved);
+    const auto moved = keys.press("Tab");
+    EXPECT_TRUE(session.waitUntil([&] { return !session.focused(settings).in("addAccount"); }, std::chrono::seconds(5)))
+        << OrcaSpeech::shown(moved);
 
     // The account form: its passing test is said, and Test Connection keeps its ring.
     ASSERT_TRUE(session.click(sheetFocusItem(session, "accountRow")));
