@@ -12,7 +12,8 @@
 // - it hides again once said, so that a view shown again or taken down doesn't show it anew;
 // - a text said before the last one has shown takes its place (a highlight moved on), unless
 //   `joinsWithin` is set: then texts said within that many ms of each other are said together,
-//   in order, none cutting off another unsaid.
+//   in order, none cutting off another unsaid; one said `alone` (a new step that makes the last
+//   one's news old) takes the place of those before it all the same.
 // Usage: Announcer { id: announcer }   …   announcer.say("3 conversations selected")
 import QtQuick
 
@@ -23,9 +24,9 @@ Text {
     property bool pending: false
     property double shownAt: 0
     function joined(message) { return (/[.!?…]$/.test(text) ? text + " " : text + ". ") + message }
-    function say(message) {
+    function say(message, alone) {
         if (message.length === 0) return
-        const joining = joinsWithin > 0 && (pending || (visible && Date.now() - shownAt < joinsWithin))
+        const joining = !alone && joinsWithin > 0 && (pending || (visible && Date.now() - shownAt < joinsWithin))
         visible = false
         text = joining ? joined(message) : message
         pending = true

@@ -60,7 +60,29 @@ Item {
         }
         if (r.x !== shown.x || r.y !== shown.y || r.width !== shown.width || r.height !== shown.height) shown = r
     }
-    onTargetChanged: place()
+    // Whether the keys last came from the keyboard in this window. Qt hands them back with no
+    // reason of their own to a control enabled again (Test Connection once its test ends), in a
+    // window activated again or after a popup: such a control is then told it has them from the
+    // keyboard, so that it and this ring keep showing them.
+    property bool keyboardLed: false
+    function noteReason() {
+        const item = target
+        if (!item || item.focusReason === undefined || !item.activeFocus) return
+        const reason = item.focusReason
+        if (reason === Qt.MouseFocusReason) keyboardLed = false
+        else if (reason === Qt.TabFocusReason || reason === Qt.BacktabFocusReason || reason === Qt.ShortcutFocusReason) keyboardLed = true
+        else if (keyboardLed && (reason === Qt.OtherFocusReason || reason === Qt.ActiveWindowFocusReason || reason === Qt.PopupFocusReason))
+            item.focusReason = Qt.TabFocusReason
+    }
+    Connections {
+        target: ring.target
+        ignoreUnknownSignals: true
+        function onFocusReasonChanged() { ring.noteReason() }
+    }
+    onTargetChanged: {
+        noteReason()
+        place()
+    }
     // Every frame drawn may have moved the item (a scroll, a layout); a frame that moved nothing
     // leaves the ring as it is, so no further frame follows.
     Connections {

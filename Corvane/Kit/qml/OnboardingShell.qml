@@ -68,6 +68,7 @@ Item {
                 onClicked: root.shell.perform("back")
             }
             TandrelButton {
+                id: forwardButton
                 objectName: "forwardButton"
                 text: root.shell.mainTitle
                 kind: root.shell.mainIsPrimary ? "prominent" : "quiet"
@@ -100,6 +101,38 @@ Item {
         function onPageChanged() { root.show(root.shell.page, true) }
     }
 
+    // The keys: on the main button as the window opens with nothing focused, and back there when
+    // the page that held them goes. Each page turned to is said, since the button that turned it
+    // keeps the keys and a screen reader hears no change of its own.
+    Announcer { id: pageAnnouncer; objectName: "onboardingPageAnnouncement" }
+    Connections {
+        target: root.Window.window
+        function onActiveChanged() { root.keepKeys() }
+    }
+    function keepKeys() {
+        const window = root.Window.window
+        if (!window || !window.active) return
+        const focused = window.activeFocusItem
+        if (focused && focused !== window.contentItem && focused.visible && !onHiddenPage(focused)) return
+        forwardButton.forceActiveFocus(Qt.TabFocusReason)
+    }
+    function onHiddenPage(item) {
+        for (let p = item; p; p = p.parent)
+            for (let i = 0; i < pages.length; ++i)
+                if (pages[i] === p) return i !== shownPage
+        return false
+    }
+    // The text of the page's title (its item named "pageTitle"), or nothing.
+    function titleOf(item) {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (child.objectName === "pageTitle" && child.text) return child.text
+            const found = titleOf(child)
+            if (found.length > 0) return found
+        }
+        return ""
+    }
+
     NumberAnimation { id: slideIn; property: "x"; to: 40; duration: 300; easing.type: Easing.OutCubic }
     NumberAnimation { id: fadeIn; property: "opacity"; to: 1; duration: 220 }
     NumberAnimation {
@@ -127,6 +160,11 @@ Item {
             }
         }
         incoming.visible = true
+        if (outgoing) {
+            const title = titleOf(incoming)
+            pageAnnouncer.say(title.length > 0 ? shell.pageLabel + ": " + title : shell.pageLabel)
+        }
+        Qt.callLater(keepKeys)
         incoming.z = 1
         if (outgoing) outgoing.z = 0
         if (!animated) { incoming.x = 40; incoming.opacity = 1; return }

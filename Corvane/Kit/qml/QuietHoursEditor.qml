@@ -23,11 +23,14 @@ ColumnLayout {
         checked: quiet.hoursOn
         onToggled: quiet.switched(checked)
     }
-    // Each field is named for a screen reader: the labels around them are only drawn.
-    RowLayout {
+    // Each field is named for a screen reader: the labels around them are only drawn. The start
+    // and the end each have a line, so that the four boxes fit a settings card.
+    GridLayout {
         visible: quiet.hoursOn
         Layout.leftMargin: 8
-        spacing: 6
+        columns: 4
+        columnSpacing: 6
+        rowSpacing: 4
         Label { text: "From" }
         SpinBox {
             objectName: "quietStartHour"
@@ -39,6 +42,7 @@ ColumnLayout {
         }
         Label { text: ":" }
         SpinBox {
+            objectName: "quietStartMinutes"
             Accessible.name: "Quiet from, minutes"
             from: 0; to: 59
             value: quiet.start % 60
@@ -56,6 +60,7 @@ ColumnLayout {
         }
         Label { text: ":" }
         SpinBox {
+            objectName: "quietEndMinutes"
             Accessible.name: "Quiet until, minutes"
             from: 0; to: 59
             value: quiet.end % 60
@@ -64,6 +69,7 @@ ColumnLayout {
         }
     }
     Switch {
+        objectName: "quietAllWeekend"
         visible: quiet.hoursOn
         text: "Quiet all weekend"
         checked: quiet.allWeekend

@@ -141,7 +141,7 @@ Item {
                 } else if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
                     // The row menu from the keyboard, for the current row.
                     const item = itemAtIndex(list.currentRow)
-                    if (item) listPane.made("rowMenu", rowMenuComponent).openFor(list.currentRow, item, 40, item.height / 2)
+                    if (item) listPane.made("rowMenu", rowMenuComponent).openFor(list.currentRow, item, 40, item.height, 0)
                     event.accepted = true
                 }
             }
@@ -360,13 +360,27 @@ Item {
             id: rowMenu
             objectName: "rowMenu"
             property int row: -1
-            function openFor(row, item, x, y) {
-                while (count > 0) takeItem(0).destroy()
-                while (menuAt(0)) takeMenu(0).destroy()
+            // At (x, y) of the row's item, downward; where there is no room below and more above,
+            // upward from `upwardY` (by default y), rather than moved up over the row by the
+            // window's edge.
+            function openFor(row, item, x, y, upwardY) {
+                // The last opening's entries go; a submenu's entry belongs to the menu, which goes
+                // with its submenu.
+                for (let i = count - 1; i >= 0; --i) {
+                    if (menuAt(i)) takeMenu(i).destroy()
+                    else takeItem(i).destroy()
+                }
                 rowMenu.row = row
                 const entries = list.menu(row)
                 fill(rowMenu, entries)
-                if (entries.length > 0) popup(item, x, y)
+                if (entries.length === 0) return
+                popup(item, x, y)
+                const window = item.Window.window
+                if (!window) return
+                const up = upwardY === undefined ? y : upwardY
+                const below = window.height - item.mapToItem(null, 0, y).y
+                const above = item.mapToItem(null, 0, up).y
+                if (below < height && above > below) rowMenu.y = up - height
             }
             // Dividers, section headings, submenus and commands, in the controller's order.
             function fill(menu, entries) {

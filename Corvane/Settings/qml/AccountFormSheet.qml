@@ -511,6 +511,17 @@ Popup {
 
     CertificateTrustSheet { model: sheet.form.certificate }
 
+    // A test's outcome is said: the keys stay on the button that asked for it, and the result
+    // line it fills sits far from there.
+    Announcer {
+        objectName: "formAnnouncement"
+        showsAfter: 1000
+        readonly property string success: sheet.form.testSuccessLine
+        readonly property string failure: sheet.form.failureAdvice
+        onSuccessChanged: if (sheet.visible && success.length > 0) say(success)
+        onFailureChanged: if (sheet.visible && failure.length > 0) say(failure)
+    }
+
     Shortcut {
         sequences: ["Return", "Enter"]
         enabled: sheet.visible && sheet.form.saveEnabled && !sheet.form.certificate.certificateShown

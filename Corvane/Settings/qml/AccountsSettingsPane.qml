@@ -25,6 +25,20 @@ ColumnLayout {
         active: profileEditor.open
         Component.onCompleted: setSource("ProfileEditorSheet.qml", { parent: Overlay.overlay, editor: profileEditor })
     }
+    // The add-account sheet opens over the main window; once it closes, this window is brought
+    // back, its keys where they were (on Add Account).
+    property bool wizardAsked: false
+    Connections {
+        target: setupWizard
+        function onShownChanged() {
+            if (setupWizard.shown || !pane.wizardAsked) return
+            pane.wizardAsked = false
+            const window = pane.ApplicationWindow.window
+            if (!window || !window.visible) return
+            window.raise()
+            window.requestActivate()
+        }
+    }
     // Only a change while the pane shows; a highlight already lit when it opens switches nothing.
     property string shownHighlight: settingsModel.highlight
     onShownHighlightChanged: accountsPane.highlightChanged(shownHighlight)
@@ -329,6 +343,7 @@ ColumnLayout {
                 tooltip: "Add Account"
                 Accessible.name: "Add Account"
                 onClicked: {
+                    pane.wizardAsked = true
                     appWindows.openMain()
                     accountSetup.showAccountSetup = true
                 }

@@ -10,7 +10,7 @@ ColumnLayout {
     id: section
     required property bool notificationsEnabled
     spacing: 18
-    // The account rows left open: the rows are built anew after each change.
+    // The account rows left open, by account, so that a row stays open when the rows shift.
     property var openRows: []
     function toggleOpen(id) {
         openRows = openRows.indexOf(id) >= 0 ? openRows.filter(each => each !== id) : openRows.concat([id])
@@ -36,13 +36,15 @@ ColumnLayout {
         visible: rules.accounts.length > 0
         enabled: section.notificationsEnabled
         header: "Accounts"
+        // One row for each account, kept as the values change (a switch turned keeps the keys),
+        // reading its account's values from the list handed back after each change.
         Repeater {
-            model: rules.accounts
+            model: rules.accounts.length
             delegate: PrefAnchor {
                 id: accountRow
-                required property var modelData
                 required property int index
-                readonly property bool expanded: section.openRows.indexOf(modelData.id) >= 0
+                readonly property var account: rules.accounts[index] || ({})
+                readonly property bool expanded: section.openRows.indexOf(account.id) >= 0
                 objectName: index === 0 ? "settingAnchor_accountNotifications" : "accountNotificationRow"
                 setting: "accountNotifications"
                 active: index === 0
@@ -56,13 +58,13 @@ ColumnLayout {
                     DisclosureButton {
                         objectName: "accountNotificationLabel"
                         expanded: accountRow.expanded
-                        Accessible.name: accountRow.modelData.email + ", " + accountRow.modelData.caption
-                        onClicked: section.toggleOpen(accountRow.modelData.id)
-                        AccountRing { color: Blocks.accountColor(accountRow.modelData.colorIndex, Theme.dark); size: 9 }
+                        Accessible.name: accountRow.account.email + ", " + accountRow.account.caption
+                        onClicked: section.toggleOpen(accountRow.account.id)
+                        AccountRing { color: Blocks.accountColor(accountRow.account.colorIndex, Theme.dark); size: 9 }
                         Text {
                             textFormat: Text.PlainText
                             objectName: "accountNotificationEmail"
-                            text: accountRow.modelData.email
+                            text: accountRow.account.email
                             font: Theme.font("body")
                             color: Theme.colors.ink
                             elide: Text.ElideMiddle
@@ -74,7 +76,7 @@ ColumnLayout {
                         Text {
                             textFormat: Text.PlainText
                             objectName: "accountNotificationCaption"
-                            text: accountRow.modelData.caption
+                            text: accountRow.account.caption
                             font: Theme.font("caption")
                             color: Theme.colors.inkSoft
                         }
@@ -87,28 +89,29 @@ ColumnLayout {
                         PrefSwitch {
                             objectName: "accountNotificationsSwitch"
                             label: "Notifications"
-                            checked: accountRow.modelData.enabled
-                            onToggled: (on) => rules.setEnabled(accountRow.modelData.id, on)
+                            checked: accountRow.account.enabled
+                            onToggled: (on) => rules.setEnabled(accountRow.account.id, on)
                         }
                         ColumnLayout {
-                            enabled: accountRow.modelData.enabled
+                            enabled: accountRow.account.enabled
                             spacing: 8
                             Layout.fillWidth: true
                             PrefPicker {
+                                objectName: "accountSoundPicker"
                                 label: "Sound"
                                 choices: rules.soundChoices
-                                currentIndex: accountRow.modelData.soundIndex
-                                onActivated: (index) => rules.setSound(accountRow.modelData.id, index)
+                                currentIndex: accountRow.account.soundIndex
+                                onActivated: (index) => rules.setSound(accountRow.account.id, index)
                             }
                             QuietHoursEditor {
-                                hoursOn: accountRow.modelData.quietHoursOn
-                                start: accountRow.modelData.quietStart
-                                end: accountRow.modelData.quietEnd
-                                allWeekend: accountRow.modelData.quietAllWeekend
-                                onSwitched: (on) => rules.setQuietHoursOn(accountRow.modelData.id, on)
-                                onStartPicked: (minutes) => rules.setQuietStart(accountRow.modelData.id, minutes)
-                                onEndPicked: (minutes) => rules.setQuietEnd(accountRow.modelData.id, minutes)
-                                onWeekendSwitched: (on) => rules.setQuietAllWeekend(accountRow.modelData.id, on)
+                                hoursOn: accountRow.account.quietHoursOn
+                                start: accountRow.account.quietStart
+                                end: accountRow.account.quietEnd
+                                allWeekend: accountRow.account.quietAllWeekend
+                                onSwitched: (on) => rules.setQuietHoursOn(accountRow.account.id, on)
+                                onStartPicked: (minutes) => rules.setQuietStart(accountRow.account.id, minutes)
+                                onEndPicked: (minutes) => rules.setQuietEnd(accountRow.account.id, minutes)
+                                onWeekendSwitched: (on) => rules.setQuietAllWeekend(accountRow.account.id, on)
                             }
                         }
                     }

@@ -204,20 +204,25 @@ Popup {
             Layout.fillHeight: true
             Layout.margins: 24
             currentIndex: sheet.wizard.step
-            // A step's button that goes with the step left (Back on the first step, Continue on
-            // the last) would keep the keys hidden: they go to the first control of the step shown.
-            onCurrentIndexChanged: Qt.callLater(focusShownStep)
-            function focusShownStep() {
-                const focused = pages.Window.activeFocusItem
-                if (!focused || focused.visible || !sheet.visible) return
+            // Each step shown, the first one as the sheet opens, takes the keys at its first
+            // control: a screen reader then says where they are, and no field of the step left
+            // keeps them hidden. A step without a control of its own gives them to its main
+            // button, or to Cancel while that can't act.
+            onCurrentIndexChanged: Qt.callLater(focusStep)
+            function focusStep() {
+                if (!sheet.opened) return
                 const page = pages.children[pages.currentIndex]
-                const first = page ? page.nextItemInFocusChain(true) : null
-                for (let item = first; item; item = item.parent)
-                    if (item === page) return first.forceActiveFocus(Qt.TabFocusReason)
+                let first = page ? page.nextItemInFocusChain(true) : null
+                let inPage = false
+                for (let item = first; item && !inPage; item = item.parent) inPage = item === page
+                if (!inPage) first = sheet.wizard.continueShown ? continueButton : addButton
+                if (!first.enabled) first = cancelButton
+                first.forceActiveFocus(Qt.TabFocusReason)
             }
 
             // You.
             Page {
+                objectName: "wizardYouPage"
                 pageSpacing: 16
                 NoteLine {
                     text: sheet.wizard.addedLine
@@ -292,6 +297,7 @@ Popup {
 
             // Sign In or App Password.
             Page {
+                objectName: "wizardPasswordPage"
                 pageSpacing: 16
                 // Microsoft sign-in.
                 ColumnLayout {
@@ -469,6 +475,7 @@ Popup {
 
             // Servers.
             Page {
+                objectName: "wizardServersPage"
                 pageSpacing: 12
                 RowLayout {
                     Layout.fillWidth: true
@@ -633,6 +640,7 @@ Popup {
 
             // Finish.
             Page {
+                objectName: "wizardFinishPage"
                 pageSpacing: 16
                 PageTitle { text: "Make it yours" }
                 RowLayout {
@@ -686,7 +694,7 @@ Popup {
             Layout.fillWidth: true
             Layout.margins: 16
             spacing: 8
-            TandrelButton { objectName: "wizardCancel"; kind: "quiet"; text: "Cancel"; onClicked: sheet.wizard.cancel() }
+            TandrelButton { id: cancelButton; objectName: "wizardCancel"; kind: "quiet"; text: "Cancel"; onClicked: sheet.wizard.cancel() }
             Item { Layout.fillWidth: true }
             TandrelButton {
                 objectName: "wizardBack"
@@ -704,6 +712,7 @@ Popup {
                 Accessible.name: "Checking your domain"
             }
             TandrelButton {
+                id: continueButton
                 objectName: "wizardContinue"
                 text: "Continue"
                 visible: sheet.wizard.continueShown
@@ -721,6 +730,7 @@ Popup {
                 onClicked: sheet.wizard.save(true)
             }
             TandrelButton {
+                id: addButton
                 objectName: "wizardAdd"
                 text: "Add Account"
                 visible: !sheet.wizard.continueShown
@@ -732,19 +742,54 @@ Popup {
 
     CertificateTrustSheet { model: sheet.wizard.certificate }
 
-    // Each step reached and each failed test are said: the keys stay on the button that asked,
-    // and a screen reader hears no other change.
+    // The step shown (as the sheet opens and as it changes, the finish page with its warning) and
+    // each test's outcome are said: a screen reader hears only the control that takes the keys.
+    onOpened: {
+        keysPending = true
+        pages.focusStep()
+        wizardAnnouncer.sayStep()
+        Qt.callLater(claimKeys)
+    }
+    // The keys are in the sheet once its window is active: a window brought forward as the sheet
+    // opens (asked for from Settings or the welcome window) gives them back to what it held before.
+    property bool keysPending: false
+    function claimKeys() {
+        const window = pages.Window.window
+        if (!keysPending || !sheet.opened || !window || !window.active) return
+        keysPending = false
+        let inside = false
+        for (let item = window.activeFocusItem; item && !inside; item = item.parent) inside = item === sheet.contentItem
+        if (!inside) pages.focusStep()
+    }
+    Connections {
+        target: pages.Window.window
+        function onActiveChanged() { Qt.callLater(sheet.claimKeys) }
+    }
     Announcer {
         id: wizardAnnouncer
         objectName: "wizardAnnouncement"
         // A test of the guessed servers fails as their step shows: both are said.
         joinsWithin: 1500
-        // After the page the step or the test changed, which a screen reader hears first.
+        // After the control the step or the test focused, which a screen reader says first.
         showsAfter: 1000
         readonly property int step: sheet.wizard.step
         readonly property string failure: sheet.wizard.failureAdvice
-        onStepChanged: if (sheet.visible) say(sheet.wizard.stepAccessibilityLabel)
-        onFailureChanged: if (sheet.visible && failure.length > 0) say(failure)
+        readonly property string success: sheet.wizard.testSuccessLine
+        // A step makes what was said before it old news, and so does a test's outcome an
+        // earlier one's; an outcome joins the step it comes with.
+        property bool outcomeSaid: false
+        function sayStep() {
+            say(sheet.wizard.stepAccessibilityLabel, true)
+            outcomeSaid = false
+            if (step === sheet.wizard.stepTitles.length - 1) say(sheet.wizard.notVerifiedLine)
+        }
+        function sayOutcome(text) {
+            say(text, outcomeSaid)
+            outcomeSaid = true
+        }
+        onStepChanged: if (sheet.opened) sayStep()
+        onFailureChanged: if (sheet.visible && failure.length > 0) sayOutcome(failure)
+        onSuccessChanged: if (sheet.visible && success.length > 0) sayOutcome(success)
     }
 
     Shortcut {

@@ -18,6 +18,7 @@
 
 #include "../AppDesktop.h"
 #include "../window/WindowQueries.h"
+#include "FocusKeyboard.h"
 #include "ImapFolder.h"
 #include "ServerMail.h"
 #include "SignedInApp.h"
@@ -34,45 +35,6 @@ using viewtest::FocusedItem;
 using viewtest::OrcaSpeech;
 using viewtest::ViewItem;
 using viewtest::ViewTestSession;
-
-// The person at the keyboard: keys through the X server, each one waited for until Orca has
-// handled it (the app has it then too).
-struct FocusKeyboard {
-    ViewTestSession& session;
-    OrcaSpeech& orca;
-    AppDesktop desktop{session};
-
-    std::vector<std::string> press(const std::string& key) {
-        return orca.afterKey(key, [](const std::vector<std::string>&) { return true; });
-    }
-    bool type(const std::string& text) {
-        return desktop.onSession("xdotool type --delay 60 '" + text + "'").has_value();
-    }
-    // Presses `key` in `window` until `reached` holds (it may already), each time waiting for the
-    // focus to move on as a person does; false when it didn't within `most`.
-    bool pressUntil(const std::string& key, int window, const std::function<bool()>& reached, int most = 40) {
-        for (int i = 0; i < most; ++i) {
-            if (reached()) return true;
-            const auto before = session.focused(window).item;
-            press(key);
-            session.waitUntil([&] { return session.focused(window).item != before; }, std::chrono::seconds(3));
-        }
-        return reached();
-    }
-    // The X window that has the desktop's focus, by its title.
-    std::string activeWindow() {
-        auto name = desktop.onSession("xdotool getactivewindow getwindowname").value_or("");
-        while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
-        return name;
-    }
-};
-
-std::string focusShown(const FocusedItem& focus) {
-    std::string out = focus.type.empty() ? "(nothing)" : focus.type;
-    for (const auto& name : focus.names)
-        if (!name.empty()) out += " " + name;
-    return out;
-}
 
 std::optional<ViewItem> focusItem(ViewTestSession& session, const std::string& objectName, const std::string& text = {}) {
     for (const auto& found : session.itemsNamed(objectName))
@@ -283,12 +245,7 @@ TEST(FocusAfterAction, WhatClosesHandsTheKeysBackAndAFormattedPageTakesNoFocusAs
 TEST(FocusAfterAction, TheWelcomeSheetCancelsBackToWelcomeAndTheWizardKeepsItsKeysOnWhatShows) {
     const auto env = fixtures::MailServerEnv::load();
     const auto& user = env.user("jorin");
-    AppDesktop::Launch launch;
-    launch.password = {Uuid::random().string(), "unused"};
-    auto options = AppDesktop::options(ViewTestSession::Display::xvfb, "focus-after-action-welcome", launch);
-    options.environment.push_back({"SSL_CERT_FILE", env.caFile()});
-    OrcaSpeech::runBeside(options);
-    ViewTestSession session(options);
+    ViewTestSession session(firstRunBesideOrca(env, "focus-after-action-welcome"));
     const auto failed = session.start();
     ASSERT_FALSE(failed) << *failed;
     OrcaSpeech orca(session);

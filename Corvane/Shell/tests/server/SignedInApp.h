@@ -3,7 +3,8 @@
 // as its settings file: the start the app's server tests share. Not started yet: the test calls
 // `session.start()` once it has put what else it needs in place. The user's Inbox starts empty: a
 // suite's tests of one user run one at a time, and a test tried again, or the next of its suite,
-// would otherwise meet the mail left before it, dated among its own.
+// would otherwise meet the mail left before it, dated among its own. Beside it, the options of
+// the app before any account.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +17,8 @@
 #include "ServerAccount.h"
 #include "mailserver/MailServerEnv.h"
 #include "mailserver/MaildirDrop.h"
+#include "Support/Uuid.h"
+#include "viewtest/OrcaSpeech.h"
 #include "viewtest/ViewTestSession.h"
 
 namespace corvane::testing {
@@ -56,5 +59,16 @@ struct SignedInApp {
     const viewtest::ViewTestSession::Options options;
     viewtest::ViewTestSession session;
 };
+
+// The app before any account (the welcome window first) with Orca beside it, the harness's
+// certificates trusted: a keyring entry for an account no one has yet.
+inline viewtest::ViewTestSession::Options firstRunBesideOrca(const fixtures::MailServerEnv& env, const std::string& name) {
+    AppDesktop::Launch launch;
+    launch.password = {Uuid::random().string(), "unused"};
+    auto o = AppDesktop::options(viewtest::ViewTestSession::Display::xvfb, name, launch);
+    o.environment.push_back({"SSL_CERT_FILE", env.caFile()});
+    viewtest::OrcaSpeech::runBeside(o);
+    return o;
+}
 
 }  // namespace corvane::testing

@@ -491,17 +491,12 @@ TEST(SpokenChanges, ValuesAndChosenStatesAreSaidWithTheirControls) {
     EXPECT_EQ(fields.find("you@example.com"), std::string::npos) << fields;
 }
 
-// The set-up wizard, which moves no focus as it goes on: each step reached is said, and so is the
-// failed test of the servers.
+// The set-up wizard: each step reached is said after its first control, and so is the failed test
+// of the servers.
 TEST(SpokenChanges, TheWizardsStepsAndItsFailedTestAreSaid) {
     const auto env = fixtures::MailServerEnv::load();
     const auto& user = env.user("kuno");
-    AppDesktop::Launch launch;
-    launch.password = {Uuid::random().string(), "unused"};
-    auto o = AppDesktop::options(ViewTestSession::Display::xvfb, "spoken-wizard", launch);
-    o.environment.push_back({"SSL_CERT_FILE", env.caFile()});
-    OrcaSpeech::runBeside(o);
-    ViewTestSession session(o);
+    ViewTestSession session(firstRunBesideOrca(env, "spoken-wizard"));
     const auto failed = session.start();
     ASSERT_FALSE(failed) << *failed;
     OrcaSpeech orca(session);
@@ -517,8 +512,8 @@ TEST(SpokenChanges, TheWizardsStepsAndItsFailedTestAreSaid) {
     const int main = mainWindowIndex(session);
     ASSERT_GE(main, 0);
 
-    // From the keyboard, as a person who can't see the screen goes: the keys stay on Continue as
-    // the step changes.
+    // From the keyboard, as a person who can't see the screen goes: each step shown takes the
+    // keys at its first control.
     const AppDesktop desktop(session);
     const auto typed = [&](const std::string& text) {
         const auto from = orca.said().size();
@@ -547,11 +542,13 @@ TEST(SpokenChanges, TheWizardsStepsAndItsFailedTestAreSaid) {
     // The sheet has the keys once its window is the active one.
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("wizardName").size() == 1; }));
     ASSERT_TRUE(toContinue());
-    const auto password = orca.afterKey("space", OrcaSpeech::saying("notification Step 2 of 4: "));
+    // The step's field takes the keys, and then the step is said.
+    const auto stepAndField = [](const Said& said) {
+        return OrcaSpeech::saying("password text")(said) && OrcaSpeech::saying("notification Step 2 of 4: ")(said);
+    };
+    const auto password = orca.afterKey("space", stepAndField);
     EXPECT_TRUE(OrcaSpeech::saying("notification Step 2 of 4: App Password")(password)) << OrcaSpeech::shown(password);
-    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("wizardPassword").size() == 1; }));
-    const auto field = orca.afterKey("Tab", OrcaSpeech::saying("password text"));
-    ASSERT_TRUE(OrcaSpeech::saying("password text")(field)) << OrcaSpeech::shown(field);
+    ASSERT_TRUE(OrcaSpeech::saying("password text")(password)) << OrcaSpeech::shown(password);
     typed("not-" + user.password);
     ASSERT_TRUE(toContinue());
     // The guessed servers are tested as their step shows, and fail: the step and the failure are
