@@ -10,7 +10,7 @@ ColumnLayout {
     id: section
     required property bool notificationsEnabled
     spacing: 18
-    // The account rows left open: the rows are built anew after each change.
+    // The account rows left open, by account.
     property var openRows: []
     function toggleOpen(id) {
         openRows = openRows.indexOf(id) >= 0 ? openRows.filter(each => each !== id) : openRows.concat([id])
@@ -36,12 +36,15 @@ ColumnLayout {
         visible: rules.accounts.length > 0
         enabled: section.notificationsEnabled
         header: "Accounts"
+        // Over the count, not the list: the list is made anew at every change, and rows made anew
+        // would drop the keyboard focus from the control just changed (a quiet-hours field
+        // stepped), its new value said of a control already gone.
         Repeater {
-            model: rules.accounts
+            model: rules.accounts.length
             delegate: PrefAnchor {
                 id: accountRow
-                required property var modelData
                 required property int index
+                readonly property var modelData: rules.accounts[index]
                 readonly property bool expanded: section.openRows.indexOf(modelData.id) >= 0
                 objectName: index === 0 ? "settingAnchor_accountNotifications" : "accountNotificationRow"
                 setting: "accountNotifications"
