@@ -80,12 +80,7 @@ public:
         if (!rect().intersects(item->window()->geometry())) state.offscreen = true;
         return state;
     }
-    QRect rect() const override {
-        const QQuickItem* item = target();
-        if (!item || !item->window()) return {};
-        const QPointF topLeft = item->mapToScene(QPointF(0, 0));
-        return {item->window()->mapToGlobal(topLeft.toPoint()), QSize(qRound(item->width()), qRound(item->height()))};
-    }
+    QRect rect() const override { return target() ? AccessibleElement::screenRect(target()) : QRect(); }
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
         if (type == QAccessible::ValueInterface && isSpinBox()) return static_cast<QAccessibleValueInterface*>(this);
@@ -142,13 +137,7 @@ private:
         const auto* element = target() ? settingsOf(target()) : nullptr;
         return element ? element->actions() : QStringList();
     }
-    // The attached object QML's `Accessible.*` settings live in.
-    QObject* attached() const {
-        if (!target()) return nullptr;
-        for (QObject* child : target()->children())
-            if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0) return child;
-        return nullptr;
-    }
+    QObject* attached() const { return target() ? AccessibleElement::accessibleSettings(target()) : nullptr; }
 };
 
 QAccessibleInterface* elementAccessible(const QString&, QObject* object) {
@@ -163,6 +152,18 @@ QAccessibleInterface* elementAccessible(const QString&, QObject* object) {
 }  // namespace
 
 AccessibleElement::AccessibleElement(QObject* item) : QObject(item) { serveScreenReaders(); }
+
+QObject* AccessibleElement::accessibleSettings(const QQuickItem* item) {
+    for (QObject* child : item->children())
+        if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0) return child;
+    return nullptr;
+}
+
+QRect AccessibleElement::screenRect(const QQuickItem* item) {
+    if (!item->window()) return {};
+    const QPointF topLeft = item->mapToScene(QPointF(0, 0));
+    return {item->window()->mapToGlobal(topLeft.toPoint()), QSize(qRound(item->width()), qRound(item->height()))};
+}
 
 QAccessibleInterface* AccessibleElement::accessibleParent(const QQuickItem* item) {
     QQuickWindow* window = item->window();

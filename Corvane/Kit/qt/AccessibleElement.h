@@ -14,6 +14,7 @@
 // Role, name, description and selection come from the item's `Accessible` settings; a button
 // without a role set is a push button, without a name its text.
 #include <QObject>
+#include <QRect>
 #include <QStringList>
 #include <QtQml/qqml.h>
 
@@ -39,6 +40,10 @@ public:
     static void serveScreenReaders();
     // A screen reader's parent of `item`: the nearest item above it that it knows, else its window.
     static QAccessibleInterface* accessibleParent(const QQuickItem* item);
+    // The attached object its QML `Accessible.*` settings live in; none without any.
+    static QObject* accessibleSettings(const QQuickItem* item);
+    // Where it lies on the screen.
+    static QRect screenRect(const QQuickItem* item);
 
 Q_SIGNALS:
     void actionsChanged();

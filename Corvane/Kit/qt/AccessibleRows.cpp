@@ -151,21 +151,11 @@ public:
         state.focusable = state.focused || item->activeFocusOnTab();
         return state;
     }
-    QRect rect() const override {
-        const QQuickItem* item = view();
-        if (!item || !item->window()) return {};
-        const QPointF topLeft = item->mapToScene(QPointF(0, 0));
-        return {item->window()->mapToGlobal(topLeft.toPoint()), QSize(qRound(item->width()), qRound(item->height()))};
-    }
+    QRect rect() const override { return view() ? AccessibleElement::screenRect(view()) : QRect(); }
 
 private:
     QQuickItem* view() const { return static_cast<QQuickItem*>(object()); }
-    QObject* attachedSettings() const {
-        if (!view()) return nullptr;
-        for (QObject* child : view()->children())
-            if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0) return child;
-        return nullptr;
-    }
+    QObject* attachedSettings() const { return view() ? AccessibleElement::accessibleSettings(view()) : nullptr; }
     // The elements of the view beside its rows: the items a screen reader knows below it, outside
     // its content (where the rows and the items waiting for reuse lie) but for its header and footer.
     std::vector<QQuickItem*> others() const {

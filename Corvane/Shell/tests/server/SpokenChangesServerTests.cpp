@@ -1,10 +1,12 @@
 // What Orca itself says of the changes a person makes from the keyboard, against the harness's
 // Dovecot: a toast once and never again as it goes, a palette's and the snooze picker's highlight
 // alone, a move's toast after the list that takes the keys back, the search's count, a filter
-// chip's, a switch's and a theme's state, a combo box's new value, a new recipient, a menu or a
-// question as it opens, and the set-up wizard's steps and failed test; and what a control holds
-// (a value, a chosen segment or tab, a range) as it is reached. Each is read from Orca's
-// log ("SPEECH OUTPUT") and waited for; only the absence of an empty repeat is waited out.
+// chip's, a search chip's, a switch's and a theme's state, a combo box's and a spin box's new value,
+// a toolbar button's new title, a new recipient, a menu or a question as it opens, and the set-up
+// wizard's steps and failed test; what a control holds (a value, a chosen segment or tab, a range)
+// as it is reached; and the list's count of its rows, a row's unread state and a group's fold.
+// Each is read from Orca's log ("SPEECH OUTPUT") and waited for; only the absence of an empty
+// repeat is waited out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
