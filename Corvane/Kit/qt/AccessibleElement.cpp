@@ -1,8 +1,11 @@
 #include "Kit/qt/AccessibleElement.h"
 
+#include <algorithm>
+
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleObject>
+#include <QAccessibleValueInterface>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -15,22 +18,16 @@ namespace {
 
 // The item as one accessible element. Role, label and selection come from its Accessible
 // settings in QML (its attached object); the named actions from the item (a NamedActionsItem)
-// or its AccessibleElement settings.
-class ElementAccessible : public QAccessibleObject, public QAccessibleActionInterface {
+// or its AccessibleElement settings. A spin box is one too, for its value: Qt's own element hands
+// a screen reader its whole-number value, step and range as they are, where the reader takes each
+// for a real number (read that way, a step of 1 is a number so small that a value was said with
+// hundreds of digits).
+class ElementAccessible : public QAccessibleObject, public QAccessibleActionInterface, public QAccessibleValueInterface {
 public:
     explicit ElementAccessible(QQuickItem* item) : QAccessibleObject(item) {}
 
     QWindow* window() const override { return target() ? target()->window() : nullptr; }
-    QAccessibleInterface* parent() const override {
-        if (!target()) return nullptr;
-        QQuickWindow* window = target()->window();
-        QQuickItem* content = window ? window->contentItem() : nullptr;
-        for (QQuickItem* item = target()->parentItem(); item; item = item->parentItem()) {
-            if (item == content) break;
-            if (auto* face = QAccessible::queryAccessibleInterface(item)) return face;
-        }
-        return window ? QAccessible::queryAccessibleInterface(window) : nullptr;
-    }
+    QAccessibleInterface* parent() const override { return target() ? AccessibleElement::accessibleParent(target()) : nullptr; }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
@@ -50,6 +47,7 @@ public:
         const QObject* settings = attached();
         const auto role = settings ? static_cast<QAccessible::Role>(settings->property("role").toInt()) : QAccessible::NoRole;
         if (role == QAccessible::NoRole && isButton()) return QAccessible::Button;
+        if (role == QAccessible::NoRole && isSpinBox()) return QAccessible::SpinBox;
         if (!settings && qobject_cast<const NamedActionsItem*>(target())) return QAccessible::ListItem;
         return role;
     }
@@ -71,26 +69,40 @@ public:
             state.checkable = settings->property("checkable").toBool();
             state.checked = settings->property("checked").toBool();
         }
+        if (const auto* row = qobject_cast<const NamedActionsItem*>(item); row && row->expandable()) {
+            state.expandable = true;
+            state.expanded = row->expanded();
+            state.collapsed = !row->expanded();
+        }
         // The element that holds the keys says so, as the focus event that moved there did.
         state.focused = item->hasActiveFocus();
         state.focusable = state.focused || item->activeFocusOnTab();
         if (!rect().intersects(item->window()->geometry())) state.offscreen = true;
         return state;
     }
-    QRect rect() const override {
-        const QQuickItem* item = target();
-        if (!item || !item->window()) return {};
-        const QPointF topLeft = item->mapToScene(QPointF(0, 0));
-        return {item->window()->mapToGlobal(topLeft.toPoint()), QSize(qRound(item->width()), qRound(item->height()))};
-    }
+    QRect rect() const override { return target() ? AccessibleElement::screenRect(target()) : QRect(); }
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+        if (type == QAccessible::ValueInterface && isSpinBox()) return static_cast<QAccessibleValueInterface*>(this);
         return QAccessibleObject::interface_cast(type);
     }
 
+    // A spin box's value, range and step, each a real number.
+    QVariant currentValue() const override { return number("value"); }
+    void setCurrentValue(const QVariant& value) override {
+        if (QQuickItem* item = target(); item && item->isEnabled()) item->setProperty("value", qRound(value.toDouble()));
+    }
+    QVariant maximumValue() const override { return std::max(number("from").toDouble(), number("to").toDouble()); }
+    QVariant minimumValue() const override { return std::min(number("from").toDouble(), number("to").toDouble()); }
+    QVariant minimumStepSize() const override { return number("stepSize"); }
+
     // The item's own press (a row selects itself, a tile chooses its profile, a button clicks)
     // first, then its named commands.
-    QStringList actionNames() const override { return QStringList{pressAction()} + namedActions(); }
+    QStringList actionNames() const override {
+        // A spin box is stepped with its keys; it has nothing to press.
+        if (isSpinBox()) return namedActions();
+        return QStringList{pressAction()} + namedActions();
+    }
     QString localizedActionName(const QString& name) const override { return name; }
     QString localizedActionDescription(const QString&) const override { return {}; }
     void doAction(const QString& name) override {
@@ -115,6 +127,8 @@ public:
 private:
     QQuickItem* target() const { return static_cast<QQuickItem*>(object()); }
     bool isButton() const { return target() && target()->inherits("QQuickAbstractButton"); }
+    bool isSpinBox() const { return target() && target()->inherits("QQuickSpinBox"); }
+    QVariant number(const char* name) const { return target() ? target()->property(name).toDouble() : 0.0; }
     static AccessibleElement* settingsOf(QQuickItem* item) {
         return qobject_cast<AccessibleElement*>(qmlAttachedPropertiesObject<AccessibleElement>(item, false));
     }
@@ -123,19 +137,14 @@ private:
         const auto* element = target() ? settingsOf(target()) : nullptr;
         return element ? element->actions() : QStringList();
     }
-    // The attached object QML's `Accessible.*` settings live in.
-    QObject* attached() const {
-        if (!target()) return nullptr;
-        for (QObject* child : target()->children())
-            if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0) return child;
-        return nullptr;
-    }
+    QObject* attached() const { return target() ? AccessibleElement::accessibleSettings(target()) : nullptr; }
 };
 
 QAccessibleInterface* elementAccessible(const QString&, QObject* object) {
     auto* item = qobject_cast<QQuickItem*>(object);
     if (!item) return nullptr;
-    if (qobject_cast<NamedActionsItem*>(item) || qmlAttachedPropertiesObject<AccessibleElement>(item, false))
+    if (qobject_cast<NamedActionsItem*>(item) || item->inherits("QQuickSpinBox") ||
+        qmlAttachedPropertiesObject<AccessibleElement>(item, false))
         return new ElementAccessible(item);
     return nullptr;
 }
@@ -143,6 +152,28 @@ QAccessibleInterface* elementAccessible(const QString&, QObject* object) {
 }  // namespace
 
 AccessibleElement::AccessibleElement(QObject* item) : QObject(item) { serveScreenReaders(); }
+
+QObject* AccessibleElement::accessibleSettings(const QQuickItem* item) {
+    for (QObject* child : item->children())
+        if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0) return child;
+    return nullptr;
+}
+
+QRect AccessibleElement::screenRect(const QQuickItem* item) {
+    if (!item->window()) return {};
+    const QPointF topLeft = item->mapToScene(QPointF(0, 0));
+    return {item->window()->mapToGlobal(topLeft.toPoint()), QSize(qRound(item->width()), qRound(item->height()))};
+}
+
+QAccessibleInterface* AccessibleElement::accessibleParent(const QQuickItem* item) {
+    QQuickWindow* window = item->window();
+    QQuickItem* content = window ? window->contentItem() : nullptr;
+    for (QQuickItem* above = item->parentItem(); above; above = above->parentItem()) {
+        if (above == content) break;
+        if (auto* face = QAccessible::queryAccessibleInterface(above)) return face;
+    }
+    return window ? QAccessible::queryAccessibleInterface(window) : nullptr;
+}
 
 void AccessibleElement::setActions(const QStringList& actions) {
     if (actions == actions_) return;

@@ -163,7 +163,13 @@ NamedActionsItem {
         }
     }
 
-    Accessible.role: isThread || isGroup ? Accessible.ListItem : kind === "pinnedHeader" ? Accessible.Button : Accessible.StaticText
+    Accessible.role: model.accessibleRole
+    // A sender group and the pinned header fold their rows away.
+    expandable: isGroup || kind === "pinnedHeader"
+    expanded: expandable && open
+    // A screen reader says no change of the state (Qt passes none on): the row that holds the
+    // keys says its new one.
+    onExpandedChanged: if (activeFocus) controller.announceFold(expanded)
     // Read only while something reads the tree: working it out for every row scrolled past
     // costs the frame.
     Accessible.name: controller.accessibilityActive ? model.accessibleName : ""

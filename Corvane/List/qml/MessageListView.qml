@@ -53,6 +53,9 @@ Item {
             model: list.rows
             Accessible.role: Accessible.List
             Accessible.name: list.header.title
+            // Counted by its rows, built or not.
+            AccessibleRows.roleRole: "accessibleRole"
+            AccessibleRows.nameRole: "accessibleName"
             readonly property bool reduceMotion: list.reduceMotion
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
             // Leaving rows fade out towards the leading edge (with Reduce Motion they only fade);

@@ -43,10 +43,13 @@ ColumnLayout {
                 entries: bar.scope.folderMenu
                 onChosen: (action) => bar.scope.chooseFolder(action)
             }
+            // Over the count, not the list: the list is made anew at every toggle, and chips made
+            // anew would drop the keyboard focus from the one just toggled, its new state unsaid.
             Repeater {
-                model: bar.scope.toggles
+                model: bar.scope.toggles.length
                 delegate: ScopeToggleChip {
-                    required property var modelData
+                    required property int index
+                    readonly property var modelData: bar.scope.toggles[index]
                     objectName: "scopeToggle_" + modelData.name
                     title: modelData.title
                     symbol: modelData.symbol
@@ -77,10 +80,13 @@ ColumnLayout {
                 entries: bar.scope.folderMenu
                 onChosen: (action) => bar.scope.chooseFolder(action)
             }
+            // Over the count, not the list: the list is made anew at every toggle, and chips made
+            // anew would drop the keyboard focus from the one just toggled, its new state unsaid.
             Repeater {
-                model: bar.scope.toggles
+                model: bar.scope.toggles.length
                 delegate: ScopeToggleChip {
-                    required property var modelData
+                    required property int index
+                    readonly property var modelData: bar.scope.toggles[index]
                     objectName: "scopeToggle_" + modelData.name
                     title: modelData.title
                     symbol: modelData.symbol

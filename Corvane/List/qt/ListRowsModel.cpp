@@ -1,5 +1,6 @@
 #include "List/qt/ListRowsModel.h"
 
+#include <QAccessible>
 #include <QDateTime>
 
 #include <asio/post.hpp>
@@ -207,6 +208,7 @@ QHash<int, QByteArray> ListRowsModel::roleNames() const {
             {titleRole, "title"},
             {openRole, "open"},
             {accessibleNameRole, "accessibleName"},
+            {accessibleRoleRole, "accessibleRole"},
             {accessibleActionsRole, "accessibleActions"},
             {newTextRole, "newText"},
             {hintRole, "hint"},
@@ -278,6 +280,13 @@ QVariant ListRowsModel::value(const QModelIndex& index, int role) const {
         case selectedRole: return !line->rowID.empty() && selection_.contains(line->rowID);
         case titleRole: return qstr(line->title);
         case openRole: return line->open;
+        case accessibleRoleRole:
+            switch (line->kind) {
+                case ListItem::Kind::thread:
+                case ListItem::Kind::group: return static_cast<int>(QAccessible::ListItem);
+                case ListItem::Kind::pinnedHeader: return static_cast<int>(QAccessible::Button);
+                default: return static_cast<int>(QAccessible::StaticText);
+            }
         case countRole:
             if (line->kind != ListItem::Kind::thread) return QVariant::fromValue<qint64>(line->count);
             break;
@@ -411,7 +420,15 @@ QVariant ListRowsModel::value(const QModelIndex& index, int role) const {
             decor.inlineAddress = inlineAddress(thread);
             for (const auto& name : shown.attachmentNames) decor.attachmentNames.push_back(name.toStdString());
             if (!store_.serverHitIDs().empty()) decor.searchProvenance = store_.serverHitLabel(thread.messages);
-            return qstr(content.spokenLabel(ListDateText::spoken(content.date).toStdString(), decor));
+            const auto date = ListDateText::spoken(content.date).toStdString();
+            // Read since it became the current row: said as it was when it took the keys.
+            if (heldUnread_ && heldUnread_->rowID == line->rowID && content.unreadCount < heldUnread_->unreadCount) {
+                auto held = content;
+                held.unread = heldUnread_->unread;
+                held.unreadCount = heldUnread_->unreadCount;
+                return qstr(held.spokenLabel(date, decor));
+            }
+            return qstr(content.spokenLabel(date, decor));
         }
         default: return {};
     }
@@ -625,6 +642,17 @@ void ListRowsModel::setSelection(std::set<std::string> selection) {
     selection_ = std::move(selection);
     if (!lines_->empty())
         Q_EMIT dataChanged(index(0), index(static_cast<int>(lines_->size()) - 1), {selectedRole});
+}
+
+void ListRowsModel::holdUnreadOf(int row) {
+    const auto* line = item(row);
+    if (!line || line->kind != ListItem::Kind::thread || !line->thread) {
+        heldUnread_.reset();
+        return;
+    }
+    if (heldUnread_ && heldUnread_->rowID == line->rowID) return;
+    const auto& content = cached(line->thread).content;
+    heldUnread_ = HeldUnread{line->rowID, content.unread, content.unreadCount};
 }
 
 void ListRowsModel::setShowsAccounts(bool on) { showsAccounts_ = on; }

@@ -49,6 +49,9 @@ public:
         titleRole,
         openRole,
         accessibleNameRole,
+        // What a screen reader takes the line for (a QAccessible::Role): a conversation or a sender
+        // group is a list item, the pinned header a button, the others texts.
+        accessibleRoleRole,
         // Conversations and sender groups: the named actions a screen reader offers, in order.
         accessibleActionsRole,
         accountRole,
@@ -103,6 +106,11 @@ public:
     // The lines stay; their rows read the store again.
     void touch();
     void setSelection(std::set<std::string> selection);
+    // The conversation on `row` has just become the current row: its spoken name keeps the unread
+    // state it has now while it stays current and its messages are only read meanwhile, since
+    // opening it marks it read before a screen reader reads the name it took the keys with. Any
+    // other row (or -1) lets the last one go.
+    void holdUnreadOf(int row);
     // Whether the account is named on each row (a unified list of several accounts).
     void setShowsAccounts(bool on);
     // Whether the list shows several accounts' mail (the unified inbox), so avatars wear the
@@ -130,6 +138,12 @@ Q_SIGNALS:
     void insertedInMotion();
 
 private:
+    struct HeldUnread {
+        std::string rowID;
+        bool unread = false;
+        std::int64_t unreadCount = 0;
+    };
+    std::optional<HeldUnread> heldUnread_;
     // The role's value; nothing where the line has none.
     QVariant value(const QModelIndex& index, int role) const;
     // A conversation's decorations beyond its flags, read from the store per row read.

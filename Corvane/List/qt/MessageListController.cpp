@@ -309,6 +309,7 @@ void MessageListController::refreshSelection() {
     // The row the selection moved to, by a key, a command or a click, comes into view; the same
     // row staying selected while the lines change leaves the list where the person scrolled it.
     const int row = currentRow();
+    model_->holdUnreadOf(row);
     auto current = row >= 0 ? rowIDAt(row) : std::nullopt;
     if (current == inView_) return;
     inView_ = std::move(current);
@@ -649,6 +650,10 @@ void MessageListController::toggleGroup(int row) {
     if (!store_ || !line || line->kind != ListItem::Kind::group) return;
     const std::string groupID = line->rowID;  // a copy: the lines change under the call
     ListMotion::run([&] { store_->toggleGroupExpanded(groupID); });
+}
+
+void MessageListController::announceFold(bool expanded) {
+    Q_EMIT announced(expanded ? QStringLiteral("expanded") : QStringLiteral("collapsed"));
 }
 
 QVariantList MessageListController::groupActions(int row) const {

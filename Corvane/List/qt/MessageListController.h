@@ -156,6 +156,8 @@ public:
     // All of the group's mail read, or archived (with undo).
     Q_INVOKABLE void groupAction(int row, const QString& action);
     Q_INVOKABLE void togglePinnedFold();
+    // The row holding the keys was folded or unfolded: its new state is said (`announced`).
+    Q_INVOKABLE void announceFold(bool expanded);
     // A named action a screen reader chose on a conversation or sender-group row (the row's
     // `accessibleActions`).
     Q_INVOKABLE void accessibleAction(int row, const QString& name);
@@ -186,7 +188,7 @@ Q_SIGNALS:
     // current row: the list shows it.
     void reached(int row);
     // The store announced a multiple selection ("3 conversations selected") while a window of the
-    // app has the focus: the view says it to assistive technology.
+    // app has the focus, or a row was folded or unfolded: the view says it to assistive technology.
     void announced(const QString& text);
 
 private:

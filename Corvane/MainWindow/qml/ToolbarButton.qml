@@ -18,6 +18,10 @@ AbstractButton {
     // act: Qt Quick's own one says every button is enabled.
     Accessible.name: control.text
     AccessibleElement.actions: []
+    // A new title while it holds the keys (Hide Sidebar pressed becomes Show Sidebar) is said: a
+    // screen reader leaves a focused control's new name unsaid.
+    onTextChanged: if (activeFocus) renamed.say(text)
+    Announcer { id: renamed; objectName: "toolbarButtonRenamed" }
 
     contentItem: Item {
         KitSymbol {

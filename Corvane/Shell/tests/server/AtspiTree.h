@@ -164,7 +164,8 @@ public:
         bool has(int state) const { return (states >> state) & 1U; }
     };
     static constexpr int kEnabled = 8, kFocusable = 11, kFocused = 12, kChecked = 4, kSelectable = 22,
-                         kSelected = 23, kSensitive = 24, kShowing = 25;
+                         kSelected = 23, kSensitive = 24, kShowing = 25, kCollapsed = 5, kExpandable = 9,
+                         kExpanded = 10;
     // Every showing object of the running apps, in breadth-first order; what isn't showing is not
     // looked into.
     std::vector<Element> showing() const {

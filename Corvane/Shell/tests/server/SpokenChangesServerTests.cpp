@@ -1,10 +1,12 @@
 // What Orca itself says of the changes a person makes from the keyboard, against the harness's
 // Dovecot: a toast once and never again as it goes, a palette's and the snooze picker's highlight
 // alone, a move's toast after the list that takes the keys back, the search's count, a filter
-// chip's, a switch's and a theme's state, a combo box's new value, a new recipient, a menu or a
-// question as it opens, and the set-up wizard's steps and failed test; and what a control holds
-// (a value, a chosen segment or tab, a range) as it is reached. Each is read from Orca's
-// log ("SPEECH OUTPUT") and waited for; only the absence of an empty repeat is waited out.
+// chip's, a search chip's, a switch's and a theme's state, a combo box's and a spin box's new value,
+// a toolbar button's new title, a new recipient, a menu or a question as it opens, and the set-up
+// wizard's steps and failed test; what a control holds (a value, a chosen segment or tab, a range)
+// as it is reached; and the list's count of its rows, a row's unread state and a group's fold.
+// Each is read from Orca's log ("SPEECH OUTPUT") and waited for; only the absence of an empty
+// repeat is waited out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,16 +39,17 @@ using viewtest::ViewItem;
 using viewtest::ViewTestSession;
 using Said = std::vector<std::string>;
 
-// One plain message in the user's Inbox, as delivery would leave it, already read: marking a
-// message read as the list reaches it floods Orca with changes, and a flooded Orca drops all but
-// the focus.
+// One plain message in the user's Inbox, as delivery would leave it, already read unless `flags`
+// say otherwise (marking a message read as the list reaches it floods Orca with changes, and a
+// flooded Orca drops all but the focus); `headers` end the header, a reply's references.
 void spokenChangesDeliver(const fixtures::MailServerEnv& env, const std::string& user, const std::string& subject,
-                          const std::string& id, std::time_t when) {
+                          const std::string& id, std::time_t when, const std::string& headers = "",
+                          const std::string& flags = "S") {
     fixtures::MaildirDrop(env, user).make().intoCur(
         "From: Eva Ernst <eva@example.test>\r\nTo: " + user + "@" + env.domain() + "\r\nSubject: " + subject +
-            "\r\nDate: " + fixtures::MaildirDrop::date(when) + "\r\nMessage-ID: <" + id +
-            "@example.test>\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" + subject + ".\r\n",
-        when, "S");
+            "\r\nDate: " + fixtures::MaildirDrop::date(when) + "\r\nMessage-ID: <" + id + "@example.test>\r\n" +
+            headers + "Content-Type: text/plain; charset=utf-8\r\n\r\n" + subject + ".\r\n",
+        when, flags);
 }
 
 // Holds once a line said is exactly `line`.
@@ -304,6 +307,18 @@ TEST(SpokenChanges, TheSearchCountAChipsStateAndEachMenuAsItOpens) {
     const auto counted = spoken.orca->waitFor(from, sayingLine("notification 4 results."));
     EXPECT_TRUE(sayingLine("notification 4 results.")(counted)) << OrcaSpeech::shown(counted);
     EXPECT_EQ(texts(session, "searchStatus"), std::vector<std::string>{"4 results"});
+    // A show-only chip of the search, back from its results, keeps the keys as Space or Return
+    // turns it on or off, and says its new state.
+    const auto found = spoken.orca->said().size();
+    ASSERT_TRUE(session.click(spoken.row(spoken.subjects.front())));
+    spoken.orca->waitFor(found, OrcaSpeech::saying("subject " + spoken.subjects.front()), std::chrono::seconds(5));
+    const auto chip = spokenChangesReach(spoken, "shift+Tab", "Starred check box");
+    ASSERT_TRUE(OrcaSpeech::saying("Starred check box not checked")(chip)) << OrcaSpeech::shown(chip);
+    runSpokenSteps(spoken, {
+                               {"on with Space", "space", sayingState("checked")},
+                               {"off with Return", "Return", sayingState("not checked")},
+                           });
+    spoken.key("slash", OrcaSpeech::saying("Search"));
     spoken.key("Escape", OrcaSpeech::saying("subject "));
     // Back on the list.
     const auto listed = spoken.orca->said().size();
@@ -475,7 +490,15 @@ TEST(SpokenChanges, ValuesAndChosenStatesAreSaidWithTheirControls) {
     const auto range = tree->range(spin->node);
     EXPECT_EQ(range.minimum, 0);
     EXPECT_EQ(range.maximum, 23);
-    EXPECT_EQ(range.current, property("quietStartHour", "value").value("value", -1));
+    const int hour = property("quietStartHour", "value").value("value", -1);
+    EXPECT_EQ(range.current, hour);
+    // An arrow on it says the hour it steps to, as the number it is.
+    ASSERT_TRUE(session.click(session.itemsNamed("quietStartHour").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return session.focused(settings).in("quietStartHour"); }));
+    const int stepped = hour < 23 ? hour + 1 : hour - 1;
+    const auto said = spoken.key(hour < 23 ? "Up" : "Down", sayingLine(std::to_string(stepped)));
+    EXPECT_TRUE(sayingLine(std::to_string(stepped))(said)) << OrcaSpeech::shown(said);
+    EXPECT_FALSE(std::ranges::any_of(said, [](const std::string& line) { return line.size() > 12; })) << OrcaSpeech::shown(said);
 
     // The account's fields hold values: none is described by its placeholder.
     ASSERT_TRUE(session.click(session.itemsNamed("paneRow_accounts").at(0)));
@@ -489,6 +512,82 @@ TEST(SpokenChanges, ValuesAndChosenStatesAreSaidWithTheirControls) {
         if (e.role == "text") fields += "'" + e.name + "' (" + tree->description(e.node) + "); ";
     EXPECT_FALSE(fields.empty());
     EXPECT_EQ(fields.find("you@example.com"), std::string::npos) << fields;
+}
+
+// The list is counted by its rows, not by the rows it has built; a conversation reached says the
+// unread state it had as it took the keys (reaching it marks it read) and how many of its
+// messages are new; a toolbar button whose title its press changes says the new title; and a
+// sender group tells whether it is expanded, and says the change Return makes.
+TEST(SpokenChanges, TheListsRowsAreCountedAndARowSaysItsUnreadAndItsFold) {
+    SpokenApp spoken("lotte", "spoken-rows", 30);
+    // A conversation of four, the list's oldest, its two newest messages unread.
+    const std::string thread = "Threaded " + spoken.tag;
+    const std::time_t oldest = std::time(nullptr) - 100 - 40 * 60;
+    std::string references;
+    for (int k = 0; k < 4; ++k) {
+        const std::string id = "threaded-" + std::to_string(k) + "-" + spoken.tag;
+        const std::string headers = references.empty() ? "" : "In-Reply-To: " + references.substr(references.rfind('<')) +
+                                                                 "\r\nReferences: " + references + "\r\n";
+        spokenChangesDeliver(spoken.app.env, spoken.app.user.name, (k == 0 ? "" : "Re: ") + thread, id, oldest + k * 60,
+                             headers, k < 2 ? "S" : "");
+        references += (references.empty() ? "<" : " <") + id + "@example.test>";
+    }
+    ASSERT_NO_FATAL_FAILURE(spoken.start());
+    auto& session = spoken.session;
+
+    // Back into the list from the filter chips: it is said with every conversation it holds.
+    const auto chips = spokenChangesReach(spoken, "shift+Tab", "filter");
+    ASSERT_TRUE(OrcaSpeech::saying("filter")(chips)) << OrcaSpeech::shown(chips);
+    const auto listed = spoken.key("Tab", OrcaSpeech::saying("List with "));
+    EXPECT_TRUE(sayingLine("List with 31 items.")(listed)) << OrcaSpeech::shown(listed);
+
+    // The conversation, reached: unread, two of its four new.
+    const auto reached = spoken.key("End", OrcaSpeech::saying("subject " + thread));
+    EXPECT_TRUE(OrcaSpeech::saying("unread, from Eva Ernst, subject " + thread)(reached)) << OrcaSpeech::shown(reached);
+    EXPECT_TRUE(OrcaSpeech::saying("4 messages, 2 new of 4")(reached)) << OrcaSpeech::shown(reached);
+
+    // The sidebar's button, back from the search field, pressed twice.
+    spoken.key("slash", OrcaSpeech::saying("Search"));
+    const auto button = spokenChangesReach(spoken, "shift+Tab", "Hide Sidebar");
+    ASSERT_TRUE(OrcaSpeech::saying("Hide Sidebar")(button)) << OrcaSpeech::shown(button);
+    runSpokenSteps(spoken, {
+                               {"the sidebar hidden", "space", sayingLine("notification Show Sidebar.")},
+                               {"the sidebar shown", "space", sayingLine("notification Hide Sidebar.")},
+                           });
+
+    // Grouped by sender: the one group of them all, unfolded while it holds the open conversation,
+    // folded once it is the row reached, and unfolded and folded again with Return.
+    ASSERT_TRUE(session.click(session.itemsNamed("viewOptionsButton").at(0)));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("groupBySenderOption").size() == 1; }));
+    ASSERT_TRUE(session.click(session.itemsNamed("groupBySenderOption").at(0)));
+    const auto tree = AtspiTree::of(session);
+    ASSERT_TRUE(tree) << session.logFile();
+    const auto group = [&] {
+        std::optional<AtspiTree::Element> found;
+        for (auto& e : tree->showing())
+            if (e.role == "list item" && e.name.find("conversations from Eva Ernst") != std::string::npos) found = std::move(e);
+        return found;
+    };
+    ASSERT_TRUE(session.waitUntil([&] { return group().has_value(); })) << session.logFile();
+    // A click on a conversation gives the list the keys (one on the group would fold it); Home
+    // reaches the group.
+    ASSERT_TRUE(session.click(spokenChangesRows(session, "messageRow").at(1)));
+    ASSERT_TRUE(session.waitUntil([&] { return session.focused(mainWindowIndex(session)).in("messageList"); }));
+    const auto top = spoken.key("Home", OrcaSpeech::saying("conversations from Eva Ernst"));
+    ASSERT_TRUE(OrcaSpeech::saying("conversations from Eva Ernst")(top)) << OrcaSpeech::shown(top);
+    const auto folded = [&](bool expanded) {
+        const auto now = group();
+        ASSERT_TRUE(now.has_value());
+        EXPECT_TRUE(now->has(AtspiTree::kExpandable)) << now->name;
+        EXPECT_EQ(now->has(AtspiTree::kExpanded), expanded) << now->name;
+        EXPECT_EQ(now->has(AtspiTree::kCollapsed), !expanded) << now->name;
+    };
+    ASSERT_TRUE(session.waitUntil([&] { return group()->has(AtspiTree::kCollapsed); })) << group()->name;
+    for (const std::string state : {"expanded", "collapsed"}) {
+        SCOPED_TRACE(state);
+        runSpokenSteps(spoken, {{"the group " + state, "Return", sayingLine("notification " + state + ".")}});
+        folded(state == "expanded");
+    }
 }
 
 // The set-up wizard: each step reached is said after its first control, and so is the failed test
