@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 
 #include "Accounts/AccountStore.h"
+#include "BenchAccounts.h"
 #include "Kit/qt/QtMainContext.h"
 #include "List/qt/ListRowsModel.h"
 #include "List/qt/MessageListController.h"
@@ -58,14 +59,8 @@ struct ListBench {
         ensureBenchApp();
         main = std::make_unique<QtMainContext>(&receiver);
         root = std::filesystem::temp_directory_path() / ("corvane-listview-bench-" + Uuid::random().string());
-        for (const char* email : {"ann@example.test", "ann@work.example"}) {
-            MailAccount account;
-            account.id = Uuid::random();
-            account.email = email;
-            account.imap = ServerSettings{"imap.example.test", 993, ConnectionSecurity::tls};
-            account.smtp = ServerSettings{"smtp.example.test", 465, ConnectionSecurity::tls};
-            accounts.push_back(account);
-        }
+        accounts = twoAccounts(ServerSettings{"imap.example.test", 993, ConnectionSecurity::tls},
+                               ServerSettings{"smtp.example.test", 465, ConnectionSecurity::tls});
         std::filesystem::create_directories(root);
         (void)AccountStore(root).save(accounts);
         MailStoreEnvironment env =

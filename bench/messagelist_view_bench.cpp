@@ -53,6 +53,7 @@
 #include "Kit/core/ListStyleMetrics.h"
 #include "List/qt/ListRowsModel.h"
 #include "List/qt/MessageListController.h"
+#include "ListBench.h"
 #include "MailStore/core/MailStore.h"
 #include "OfflineSession.h"
 #include "Platform/DefaultsDomain.h"
