@@ -39,6 +39,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include "BenchAccounts.h"
 #include "BenchAppStore.h"
 #include "BenchMedian.h"
 #include "Kit/core/TandrelThemeStore.h"
@@ -110,15 +111,8 @@ int measureRound(int argc, char** argv, int measuredPasses, int pace) {
     QtMainContext main(&receiver);
     asio::thread_pool background(2);
     const auto root = std::filesystem::temp_directory_path() / ("corvane-palette-bench-" + Uuid::random().string());
-    std::vector<MailAccount> accounts;
-    for (const char* email : {"ann@example.test", "ann@work.example"}) {
-        MailAccount account;
-        account.id = Uuid::random();
-        account.email = email;
-        account.imap = ServerSettings{"127.0.0.1", 1, ConnectionSecurity::tls};
-        account.smtp = ServerSettings{"127.0.0.1", 1, ConnectionSecurity::tls};
-        accounts.push_back(account);
-    }
+    const ServerSettings nowhere{"127.0.0.1", 1, ConnectionSecurity::tls};
+    const std::vector<MailAccount> accounts = bench::twoAccounts(nowhere, nowhere);
     int status = 0;
     {
         auto store = bench::makeAppStore(root, accounts, "secret", main.get_executor(), background.get_executor());

@@ -53,6 +53,7 @@
 #include "Kit/core/ListStyleMetrics.h"
 #include "List/qt/ListRowsModel.h"
 #include "List/qt/MessageListController.h"
+#include "ListBench.h"
 #include "MailStore/core/MailStore.h"
 #include "OfflineSession.h"
 #include "Platform/DefaultsDomain.h"
@@ -64,121 +65,13 @@
 namespace corvane {
 namespace {
 
-constexpr int messageCount = 100'000;
-
 double threadSeconds(clockid_t thread = CLOCK_THREAD_CPUTIME_ID) {
     timespec now{};
     clock_gettime(thread, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-void ensureApp() {
-    static int argc = 1;
-    static char name[] = "bench_messagelist_view";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    else qputenv("QT_QPA_PLATFORM", "xcb");
-    new QGuiApplication(argc, argv);
-}
-
-struct ListBench {
-    QObject receiver;
-    std::unique_ptr<QtMainContext> main;
-    asio::thread_pool background{2};
-    std::filesystem::path root;
-    std::vector<MailAccount> accounts;
-    std::vector<MessageSummary> messages;
-    std::shared_ptr<DefaultsDomain> defaults;
-    std::shared_ptr<MailStore> store;
-    std::unique_ptr<MessageListController> list;
-    std::uint32_t nextUID = 10'000'000;
-
-    ListBench() {
-        ensureApp();
-        main = std::make_unique<QtMainContext>(&receiver);
-        root = std::filesystem::temp_directory_path() / ("corvane-listview-bench-" + Uuid::random().string());
-        for (const char* email : {"ann@example.test", "ann@work.example"}) {
-            MailAccount account;
-            account.id = Uuid::random();
-            account.email = email;
-            account.imap = ServerSettings{"imap.example.test", 993, ConnectionSecurity::tls};
-            account.smtp = ServerSettings{"smtp.example.test", 465, ConnectionSecurity::tls};
-            accounts.push_back(account);
-        }
-        std::filesystem::create_directories(root);
-        (void)AccountStore(root).save(accounts);
-        MailStoreEnvironment env =
-            bench::offlineEnvironment(root, main->get_executor(), background.get_executor(), std::make_shared<SystemClock>());
-        defaults = env.defaults;
-        store = MailStore::create(std::move(env));
-        pump(200);
-        // The unified inbox holds the 100,000 messages of the two accounts' inboxes, newest first.
-        for (const auto& account : accounts)
-            store->setMailboxes(account.id,
-                                {Mailbox("INBOX", "/", {}, SpecialUse::inbox, 0, messageCount / 2)});
-        store->setSelectedMailbox(MailboxRef::allInboxes());
-        pump(50);
-        messages.reserve(messageCount + 100);
-        for (int uid = messageCount; uid >= 1; --uid) {
-            auto summary =
-                bench::RealisticMail::make(uid, false).summary(static_cast<std::uint32_t>(uid), "INBOX");
-            summary.accountID = accounts[static_cast<std::size_t>(uid % 2)].id;
-            messages.push_back(std::move(summary));
-        }
-        std::ranges::sort(messages, [](const MessageSummary& a, const MessageSummary& b) { return a.date > b.date; });
-        store->setMessages(messages);
-        list = std::make_unique<MessageListController>();
-        list->setStore(store.get());
-        settle();
-    }
-    ~ListBench() {
-        list.reset();
-        store.reset();
-        background.stop();
-        background.join();
-        main->close();
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-    static void pump(int ms) {
-        QDeadlineTimer until(ms);
-        while (!until.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    // Runs the Qt loop until the list shows the store's rows, the background base and lines included.
-    // `filled`: until the list holds lines too (its first showing); a tab or filter may rightly
-    // show none.
-    void settle(bool filled = true) {
-        QDeadlineTimer limit(60'000);
-        do {
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            list->refresh();
-        } while ((store->listPipeline().computing() || list->building() ||
-                  (filled && list->model().rowCount() == 0)) &&
-                 !limit.hasExpired());
-    }
-    int rows() const { return list->model().rowCount(); }
-    // The id of the top line: a conversation's newest message.
-    std::string topID() const {
-        for (const auto& line : list->model().items())
-            if (line.kind == ListItem::Kind::thread) return line.rowID;
-        return {};
-    }
-    // The inbox with one new unread message on top, as the sync hands it to the store: building
-    // it is the benchmark's own work, not the list's.
-    std::vector<MessageSummary> withNewMessage(std::string& id) {
-        // From a sender the inbox already holds mail of, so the Screener lets it through.
-        auto message = bench::RealisticMail::make(1 + static_cast<int>(nextUID % messageCount), false).summary(nextUID, "INBOX");
-        message.date = corvane::currentDate();
-        message.flags.clear();
-        message.messageID = "<new-" + std::to_string(nextUID) + "@example.test>";
-        ++nextUID;
-        message.accountID = accounts[0].id;
-        id = message.id();
-        messages.insert(messages.begin(), message);
-        return messages;
-    }
-};
+using bench::ListBench;
 
 ListBench& bench() {
     static ListBench instance;
@@ -672,26 +565,9 @@ BENCHMARK(BM_SingleKeyStepToRepaintedList)
 // first frame that shows the search's results, wall time, the median of the rounds (target 200 ms;
 // the store waits 120 ms of it before it searches). The accounts' message stores hold the same
 // 100,000 messages, so the search finds what the person would.
-void fillLibraryOnce(ListBench& b) {
-    static bool filled = false;
-    if (filled) return;
-    filled = true;
-    std::map<Uuid, std::vector<MessageSummary>> byAccount;
-    for (const auto& message : b.messages) byAccount[*message.accountID].push_back(message);
-    for (auto& [account, list] : byAccount) {
-        for (std::size_t start = 0; start < list.size(); start += 1000) {
-            std::vector<MessageSummary> batch(list.begin() + static_cast<std::ptrdiff_t>(start),
-                                              list.begin() + static_cast<std::ptrdiff_t>(std::min(list.size(), start + 1000)));
-            b.store->library().applySyncWrite(
-                MailboxSyncWrite{"INBOX", 1, std::move(batch), std::nullopt, static_cast<std::int64_t>(list.size())},
-                account);
-        }
-    }
-}
-
 void BM_TypedSearchToPaintedList(benchmark::State& state) {
     withShownList(state, [&](ListBench& b, KitTheme&, QQuickWindow& window, QQuickItem*, QQuickItem* listView) {
-        fillLibraryOnce(b);
+        b.fillLibrary();
         // A word the mail holds, typed letter by letter.
         const std::string word = bench::realistic::words()[7];
         const auto settled = [&](const std::string& text) {

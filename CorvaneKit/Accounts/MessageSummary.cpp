@@ -132,7 +132,7 @@ void JsonCodec<MessageSummary>::write(const JsonWriter& out, const MessageSummar
     JsonObjectWriter object = out.object();
     object.set("uid", value.uid)
         .set("mailbox", value.mailbox.str())
-        .set("subject", value.subject)
+        .set("subject", value.subject.str())
         .set("from", value.from)
         .set("to", value.to)
         .set("cc", value.cc)
@@ -155,9 +155,10 @@ JsonResult<MessageSummary> JsonCodec<MessageSummary>::read(const JsonReader& in)
     JsonObjectReader o(in);
     MessageSummary value;
     std::string mailbox;
+    std::string subject;
     o.required("uid", value.uid)
         .required("mailbox", mailbox)
-        .required("subject", value.subject)
+        .required("subject", subject)
         .required("from", value.from)
         .required("to", value.to)
         .required("cc", value.cc)
@@ -174,6 +175,7 @@ JsonResult<MessageSummary> JsonCodec<MessageSummary>::read(const JsonReader& in)
     readOptional(o, "listInfo", value.listInfo);
     readOptional(o, "labels", value.labels);
     value.mailbox = std::move(mailbox);
+    value.subject = std::move(subject);
     return o.result(std::move(value));
 }
 

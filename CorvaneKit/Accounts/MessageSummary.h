@@ -1,7 +1,7 @@
 #pragma once
 // The header summary of one message: what list rows, rules, threads, search, notifications and
 // the MCP tools need without the body. A sync keeps one per message of a mailbox, so the record is
-// compact: the mailbox path shared, address lists, References and attachment names packed into
+// compact: the mailbox path and the subject shared, address lists, References and attachment names packed into
 // one block each, the flags in one word, and the parts most messages lack (In-Reply-To, list
 // headers, labels) behind one pointer each, In-Reply-To with its text in the one block.
 #include <cstddef>
@@ -33,7 +33,9 @@ struct MessageSummary {
     bool hasAttachments = false;
     std::optional<Uuid> accountID;  // set where summaries of several accounts are mixed
     SharedText mailbox;             // the mailbox's path, one copy for the summaries of a mailbox
-    std::string subject;
+    // Shared by every copy: a summary is copied on its way to rows, selections and the reader,
+    // and a sender may make the subject megabytes long.
+    SharedText subject;
     AddressList from;
     AddressList to;
     AddressList cc;

@@ -130,7 +130,13 @@ std::string ReplyBuilder::attributionDate(std::optional<Date> date) {
 
 std::string ReplyBuilder::prefixedSubject(std::string_view subject, std::string_view prefix) {
     const std::string_view trimmed = text::trimSpacesAndTabs(subject);
-    const std::string lower = text::lowercased(trimmed);
+    // Only the beginning can hold a prefix: a subject of megabytes is not lowercased whole. The
+    // cut ends on a character's boundary.
+    std::string_view beginning = trimmed.substr(0, 32);
+    while (beginning.size() < trimmed.size() && !beginning.empty() &&
+           (static_cast<unsigned char>(trimmed[beginning.size()]) & 0xC0) == 0x80)
+        beginning.remove_suffix(1);
+    const std::string lower = text::lowercased(beginning);
     static constexpr std::array<std::string_view, 3> replyBeginnings{"re:", "aw:", "sv:"};
     static constexpr std::array<std::string_view, 2> forwardBeginnings{"fwd:", "fw:"};
     const bool isReply = prefix == "Re:";

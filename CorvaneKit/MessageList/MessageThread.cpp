@@ -34,10 +34,10 @@ bool MessageThread::contains(std::string_view id) const {
     return std::any_of(messages.begin(), messages.end(), [id](const MessageSummary& m) { return m.id() == id; });
 }
 
-std::string MessageThread::subject() const {
+SharedText MessageThread::subject() const {
     for (const MessageSummary& message : messages)
         if (!message.subject.empty()) return message.subject;
-    return messages.empty() ? std::string() : messages.back().subject;
+    return messages.empty() ? SharedText() : messages.back().subject;
 }
 
 std::vector<std::string> MessageThread::senderNames() const {

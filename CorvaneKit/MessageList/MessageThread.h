@@ -28,8 +28,8 @@ struct MessageThread {
     // Some message's key equals `id` exactly.
     bool contains(std::string_view id) const;
     // The first non-empty subject, oldest first (blanks count as non-empty); else the newest
-    // message's; "" for an empty conversation.
-    std::string subject() const;
+    // message's; "" for an empty conversation. Shares the message's text.
+    SharedText subject() const;
     // One short name per distinct sender (first From address, compared lower-cased), in order of
     // first appearance: the display name or else the address, up to its first space;
     // "(no sender)" for a message without From.

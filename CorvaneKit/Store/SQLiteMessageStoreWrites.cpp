@@ -272,7 +272,7 @@ void SQLiteMessageStore::upsertMessages(SQLiteDatabase& db, const std::vector<Me
         std::vector<SQLValue> values;
         values.reserve(19);
         values.emplace_back(secondsSince1970(summary.date));
-        values.emplace_back(summary.subject);
+        values.emplace_back(summary.subject.str());
         values.emplace_back(encodeAddresses(summary.from));
         values.emplace_back(encodeAddresses(summary.to));
         values.emplace_back(encodeAddresses(summary.cc));
@@ -305,7 +305,7 @@ void SQLiteMessageStore::upsertMessages(SQLiteDatabase& db, const std::vector<Me
             if (textChanged) {
                 db.run(kUpdateText,
                        {addressSearchText(summary.from), recipientSearchText(summary),
-                        summary.subject, snippetText, existing->id});
+                        summary.subject.str(), snippetText, existing->id});
             }
         } else {
             values.emplace_back(mailbox);
@@ -316,7 +316,7 @@ void SQLiteMessageStore::upsertMessages(SQLiteDatabase& db, const std::vector<Me
             text.emplace_back(db.lastInsertRowID());
             text.emplace_back(addressSearchText(summary.from));
             text.emplace_back(recipientSearchText(summary));
-            text.emplace_back(summary.subject);
+            text.emplace_back(summary.subject.str());
             text.emplace_back(summary.snippet);
             text.emplace_back(summary.attachmentNames ? joined(*summary.attachmentNames, " ") : std::string());
             newTexts.push_back(std::move(text));

@@ -1,12 +1,13 @@
 #pragma once
 // An immutable text that every copy shares: 8 bytes inline, and copying takes a reference, never
 // the bytes. For a text that many records repeat, such as the mailbox path of each summary of a
-// mailbox. A text equal to the one this thread made last shares that one's block, so records
-// built one after another (a fetch, a page read from the store) hold one copy between them.
+// mailbox. A text equal to one of the few this thread made last shares that one's block, so
+// records built one after another (a fetch, a page read from the store) hold one copy between them.
 // Reads as a `const std::string&`; assigning gives the value another text.
 #include <compare>
 #include <cstddef>
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -95,6 +96,8 @@ public:
         return std::move(a.append(b.view()));
     }
     friend std::string operator+(const SharedText& a, char b) { return a.str() + b; }
+    // Writes the text, as a string is written.
+    friend std::ostream& operator<<(std::ostream& out, const SharedText& text);
 
 private:
     struct Block;

@@ -57,7 +57,7 @@ std::string AttachmentsBrowser::tileAccessibleLabel(const AttachmentItem& item, 
 }
 
 std::string AttachmentsBrowser::rowSubject(const AttachmentItem& item) {
-    return item.message.subject.empty() ? std::string("(no subject)") : item.message.subject;
+    return item.message.subject.empty() ? std::string("(no subject)") : item.message.subject.str();
 }
 
 }  // namespace corvane

@@ -1,5 +1,6 @@
 #include "List/core/LetterContent.h"
 
+#include "Kit/core/DisplayLine.h"
 #include "MIME/AttachmentNames.h"
 #include "MessageList/ListRowText.h"
 #include "MessageList/MessageThread.h"
@@ -35,7 +36,7 @@ LetterContent LetterContent::of(const MessageThread& thread) {
 }
 
 std::string LetterContent::subjectOf(const MessageThread& thread) {
-    return thread.messages.size() < 2 ? thread.latest().subject : thread.subject();
+    return DisplayLine::of(thread.messages.size() < 2 ? thread.latest().subject : thread.subject());
 }
 
 std::string LetterContent::spokenLabel(const std::string& dateText, const Decor& decor) const {

@@ -16,7 +16,7 @@ struct MessageThread;
 struct LetterContent {
     std::string sender;
     std::optional<std::string> senderAddress;
-    std::string subject;  // as sent; may be empty
+    std::string subject;  // as the row shows it (DisplayLine); may be empty
     std::string snippet;
     Date date{};
     bool unread = false;
@@ -28,7 +28,8 @@ struct LetterContent {
 
     // A conversation of two or more messages reads as a conversation, one of fewer as its message.
     static LetterContent of(const MessageThread& thread);
-    // The subject the row shows, without working out the rest of its content.
+    // The subject the row shows (cut to a display length), without working out the rest of its
+    // content.
     static std::string subjectOf(const MessageThread& thread);
 
     // The words the row adds about itself ("pinned", "muted", "VIP" ...), in their spoken order.

@@ -312,8 +312,8 @@ QVariant ListRowsModel::value(const QModelIndex& index, int role) const {
                 return ListDateText::text(group.latest().date, now());
             case subjectRole: {
                 // The subject of the group's newest conversation, as its spoken summary names it.
-                const auto& subject = group.threads.front()->subject();
-                return subject.empty() ? QStringLiteral("(no subject)") : qstr(DisplayLine::of(subject));
+                const auto subject = DisplayLine::of(group.threads.front()->subject());
+                return subject.empty() ? QStringLiteral("(no subject)") : qstr(subject);
             }
             case unreadCountRole:
                 return QVariant::fromValue<qint64>(unreadConversations(group));
@@ -328,7 +328,7 @@ QVariant ListRowsModel::value(const QModelIndex& index, int role) const {
                 return QStringList{group.expanded ? QStringLiteral("Collapse") : QStringLiteral("Expand"),
                                    QStringLiteral("Mark All as Read"), QStringLiteral("Archive All")};
             case accessibleNameRole: {
-                const auto& subject = group.threads.front()->subject();
+                const auto subject = DisplayLine::of(group.threads.front()->subject());
                 const auto count = static_cast<std::int64_t>(group.threads.size());
                 return qstr(ThreadBadge::groupSummary(group.name, count, unreadConversations(group)) +
                             ", newest " + (subject.empty() ? std::string("no subject") : subject)) +
@@ -368,7 +368,7 @@ QVariant ListRowsModel::value(const QModelIndex& index, int role) const {
         case senderRole: return qstr(content.sender);
         case senderAddressRole: return qstr(content.senderAddress.value_or(""));
         case subjectRole:
-            return content.subject.empty() ? QStringLiteral("(no subject)") : qstr(DisplayLine::of(content.subject));
+            return content.subject.empty() ? QStringLiteral("(no subject)") : qstr(content.subject);
         case snippetRole: return qstr(content.snippet);
         case dateRole:
             return ListDateText::text(content.date, now());

@@ -13,6 +13,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 
+#include "Kit/core/DisplayLine.h"
 #include "Kit/qt/ComposeDraftOpener.h"
 #include "Kit/qt/MessageRouteMap.h"
 #include "Kit/qt/StoreObject.h"
@@ -621,8 +622,9 @@ void MessageListController::copyRowCode(int row) {
     const auto code = OneTimeCodeRowChip::shared().cachedCode(subject, snippet);
     if (!code) return;
     const auto& messages = store_->messages();
+    // The subject as the row shows it, which is where its code was found.
     const auto owner = std::ranges::find_if(messages, [&](const MessageSummary& message) {
-        return message.subject == subject && message.snippet == snippet;
+        return message.snippet == snippet && DisplayLine::of(message.subject) == subject;
     });
     store_->copyCode(*code, owner == messages.end() ? std::nullopt : std::optional<MessageSummary>(*owner));
 }

@@ -302,8 +302,9 @@ QString SearchScopeController::resultsText(std::size_t count) {
 
 QString SearchScopeController::statusText() const {
     if (!store_) return {};
+    // No count while the list still shows the mailbox: the first one is the search's own.
     const auto threads = store_->searchResultThreads();
-    return resultsText(threads ? threads->size() : 0);
+    return threads ? resultsText(threads->size()) : QString();
 }
 
 QString SearchScopeController::statusTooltip() const {

@@ -189,7 +189,7 @@ TEST(LetterContent, TheSpokenLabelPacksTheRowInOrder) {
     EXPECT_EQ(content.spokenLabel("15 Dec 2026 09:41", decor),
               "unread, from Ann, subject Invoice, 15 Dec 2026 09:41, 3 messages, 1 new of 3, starred, pinned, in Reply Later");
     thread.messages.resize(1);
-    thread.messages[0].subject.clear();
+    thread.messages[0].subject = "";
     thread.messages[0].flags = {"\\Seen", "\\Answered"};
     EXPECT_EQ(LetterContent::of(thread).spokenLabel("today", {}), "from Ann, subject no subject, today, replied");
 }

@@ -83,6 +83,24 @@ TEST_F(MessageListControllerTest, ALongListsLinesFollowFromTheBackgroundButAnoth
     EXPECT_EQ(column(model, ListRowsModel::subjectRole).front(), "Filed 1");
 }
 
+// A row of a megabytes-long subject shows, speaks and looks for a code in what a person reads of
+// it, never the whole text: each read of the row copied and turned the whole of it into a label.
+TEST_F(MessageListControllerTest, ARowOfAMegabytesLongSubjectShowsAndSpeaksItsStartOnly) {
+    auto& store = startWith({work});
+    store.setMessages({mail(1, "INBOX", work, "Code 482913 " + std::string(std::size_t(2) << 20, 'x'))});
+    MessageListController list;
+    list.setStore(&store);
+    flush();
+    const auto& model = list.model();
+    ASSERT_EQ(model.rowCount(), 1);
+    const auto subject = model.data(model.index(0), ListRowsModel::subjectRole).toString();
+    EXPECT_TRUE(subject.startsWith(QStringLiteral("Code 482913 xxx")));
+    EXPECT_LE(subject.size(), 501);
+    const auto spoken = model.data(model.index(0), ListRowsModel::accessibleNameRole).toString();
+    EXPECT_TRUE(spoken.contains(QStringLiteral("subject Code 482913 xxx")));
+    EXPECT_LT(spoken.size(), 1000);
+}
+
 TEST_F(MessageListControllerTest, NewMailIsOneInsertAndARemovalOneRemoveWithoutAReset) {
     auto& store = startWith({work});
     std::vector<MessageSummary> inbox = inboxOf(500);

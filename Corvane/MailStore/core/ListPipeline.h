@@ -131,6 +131,8 @@ public:
     // The rows last returned by rows(), to hold on to without copying them; they never change.
     std::shared_ptr<const ListRows> sharedRows() const { return rowsValue_; }
     const std::optional<BaseKey>& key() const { return key_; }
+    // The base of key(), whatever was asked since.
+    const ListBase& cachedBase() const { return base_; }
     std::int64_t generation() const { return generation_; }
     bool computing() const { return computing_; }
     // How often the base stage ran, for tests that count the work.

@@ -1287,7 +1287,8 @@ public:
     // The list while a search is active: the published results, or the loaded messages filtered
     // until the search task delivers.
     std::vector<MessageSummary> searchResults() const;
-    // The conversations the list shows for the search (its rows' visible ones); none without one.
+    // The conversations the list shows for the search (its rows' visible ones); none without one,
+    // or while the list still shows the mailbox the search started from.
     std::optional<std::vector<SharedThread>> searchResultThreads();
     std::string searchDescription() const;
     void addSearchToken(const std::string& text);
@@ -1359,7 +1360,8 @@ public:
     ListRowsOptions listRowsOptions();
     std::set<std::string> keptMessageIDs() const;
     // May give the previous base's rows while a large list is recomputed in the background; the
-    // messages signal fires once the new rows are ready.
+    // messages signal fires once the new rows are ready. While a typed search of a large list
+    // waits for the store's results, the rows shown before it stay.
     const ListRows& listRows();
     // The rows as shown, computed now.
     const ListRows& computedRows();
@@ -1370,6 +1372,9 @@ public:
     std::unordered_map<TabTarget, ListRows::Count> tabTargetCounts();
     bool screenerCorpusNeeded() const;
     bool isUnifiedSnoozedSelected() const;
+    // The base shown, kept while the store search of the typed query is on its way (see listRows);
+    // nullptr when the base follows the input.
+    const ListBase* baseKeptForSearch() const;
     const ListPipeline& listPipeline() const { return *listPipeline_; }
     const ConversationCache& conversationCache() const { return conversationCache_; }
 

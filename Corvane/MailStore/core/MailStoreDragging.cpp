@@ -76,7 +76,7 @@ std::vector<std::filesystem::path> MailStore::dragMessageFiles(const std::string
         if (!raw) continue;
         MailAttachment file;
         file.id = message.id();
-        file.filename = (message.subject.empty() ? std::string("Message") : message.subject) + ".eml";
+        file.filename = (message.subject.empty() ? std::string("Message") : message.subject.str()) + ".eml";
         file.mimeType = "message/rfc822";
         file.data = std::move(*raw);
         const std::string key = where->accountID.string() + "/" + message.mailbox + "\x1F" + std::to_string(message.uid);

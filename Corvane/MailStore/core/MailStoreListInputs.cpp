@@ -98,9 +98,22 @@ std::set<std::string> MailStore::keptMessageIDs() const {
     return kept;
 }
 
+const ListBase* MailStore::baseKeptForSearch() const {
+    // The loaded messages filtered on the way are another answer than the store's (it also has
+    // older mail and other folders, and matches whole words), and filtering a large list takes
+    // longer than the store does: its rows changed twice for one word, the second time late. A
+    // large list changes once, when the store's results are in; a short one is filtered at once.
+    if (!searchTask_ || serverResults_ || !isSearchActive() || messages_.size() < ListPipeline::deferralThreshold)
+        return nullptr;
+    const auto& key = listPipeline_->key();
+    if (!key || key->mailbox != selectedMailbox_ || key->conversations != conversationView_) return nullptr;
+    return &listPipeline_->cachedBase();
+}
+
 const ListRows& MailStore::listRows() {
     std::weak_ptr<MailStore> weak = weak_from_this();
     auto options = listRowsOptions();
+    if (const auto* kept = baseKeptForSearch()) return listPipeline_->rows(*kept, options);
     // A search's results (at most what the store search hands over, with the servers' hits) are
     // few, and the person waits for them: they are threaded at once, not after a hop to the
     // background. The loaded messages filtered meanwhile may take the background.
@@ -115,6 +128,7 @@ const ListRows& MailStore::listRows() {
 }
 
 const ListRows& MailStore::computedRows() {
+    if (const auto* kept = baseKeptForSearch()) return listPipeline_->rows(*kept, listRowsOptions());
     const ListBase& base = listPipeline_->base(listBaseKey(), [this] { return listBaseInput(); });
     return listPipeline_->rows(base, listRowsOptions());
 }

@@ -361,7 +361,9 @@ std::map<std::string, std::string> MailStore::searchRowIDs(const std::set<std::s
 std::optional<std::vector<SharedThread>> MailStore::searchResultThreads() {
     if (!isSearchActive()) return std::nullopt;
     // The list's own rows, shared rather than copied: what the count says is what the list shows.
-    return listRows().visible;
+    const auto& rows = listRows();
+    if (const auto& key = listPipeline_->key(); !key || key->search.terms.empty()) return std::nullopt;
+    return rows.visible;
 }
 
 std::string MailStore::searchDescription() const {

@@ -60,6 +60,31 @@ TEST_F(MailStoreOpening, AnUnreadMessageLoadsFromTheServerOnceAndIsMarkedRead) {
     EXPECT_EQ(std::count(session()->calls.begin(), session()->calls.end(), "fetch INBOX 1"), 1);
 }
 
+// A subject reaches the selection, the open message and its conversation as the very text the
+// list holds, not a copy: a sender may make it megabytes long, and each copy on the way stalled
+// the window.
+TEST_F(MailStoreOpening, TheSubjectReachesTheOpenMessageAsTheListsOwnTextNotACopy) {
+    auto listed = store->messages();
+    listed.insert(listed.begin(), message(3, "INBOX", std::nullopt, {"\\Seen"},
+                                          "Quarterly figures " + std::string(std::size_t(1) << 20, 'x')));
+    store->setMessages(listed);
+    session()->bodies[3] = rawMessage("Quarterly figures", "The figures.");
+    const MessageSummary& row = store->messages().front();
+    ASSERT_EQ(row.uid, 3u);
+    const char* const text = row.subject.data();
+    store->setSelectedMessageID(row.id());
+    ASSERT_TRUE(store->openMessage());
+    EXPECT_EQ(store->openMessage()->summary.subject.data(), text);
+    EXPECT_EQ(store->selectedSummary()->subject.data(), text);
+    const auto threads = store->selectedThreads();
+    ASSERT_EQ(threads.size(), 1u);
+    EXPECT_EQ(threads.front().latest().subject.data(), text);
+    settle();
+    ASSERT_TRUE(store->openMessage()->parsed);
+    EXPECT_EQ(store->openMessage()->summary.subject.data(), text);
+    EXPECT_EQ(store->openMessage()->summary.subject, row.subject);
+}
+
 // The next key press in the list finds the message beside the open one ready: it opens in the
 // same turn, without the cache and the parser; a row whose body isn't cached is left to its own
 // open (reading ahead never asks the server).

@@ -242,6 +242,52 @@ TEST_F(MailStoreSearch, ARowSelectedBeforeTheStoresResultsArriveOpens) {
     EXPECT_TRUE(store->serverResults()->front().isSeen());
 }
 
+// A typed search of a large list changes its rows once, when the store's results are in: the rows
+// shown before stay meanwhile (the mailbox's, then the last word's), and the count comes with the
+// results, never the mailbox's.
+TEST_F(MailStoreSearch, ALargeListsRowsChangeOnceWhenTheStoresResultsAreIn) {
+    const auto account = makeAccount("one@example.test");
+    std::vector<MessageSummary> inbox;
+    for (std::uint32_t uid = 1; uid <= 450; ++uid)
+        inbox.push_back(titled(uid, "INBOX", std::nullopt, (uid % 3 == 0 ? "Invoice " : "Lunch ") + std::to_string(uid)));
+    storeInbox(account.id, inbox);
+    startWith({account});
+    store->setSelectedMailbox(MailboxRef{account.id, "INBOX"});
+    store->setConversationView(false);
+    store->setSplitInbox(false);
+    settle();
+    const auto shown = [this] {
+        std::vector<std::string> subjects;
+        for (const auto& thread : store->listRows().visible) subjects.push_back(thread->latest().subject);
+        return subjects;
+    };
+    // All of it loaded, as paging back leaves it; a list this long is threaded in the background.
+    store->setMessages(inbox);
+    ASSERT_GE(store->messages().size(), ListPipeline::deferralThreshold);
+    ASSERT_TRUE(runUntil([&] { return shown().size() == inbox.size(); }));
+    const auto mailbox = shown();
+    struct Step {
+        const char* text;
+        std::size_t found;
+    };
+    std::vector<std::string> before = mailbox;
+    for (const Step step : {Step{"invoice", 150}, Step{"invoice 150", 1}}) {
+        store->setSearchText(step.text);
+        settle();
+        EXPECT_EQ(shown(), before) << step.text;
+        if (before == mailbox) {
+            EXPECT_FALSE(store->searchResultThreads()) << step.text;
+        }
+        advance(120ms);
+        ASSERT_TRUE(store->serverResults()) << step.text;
+        const auto found = shown();
+        EXPECT_EQ(found.size(), step.found) << step.text;
+        ASSERT_TRUE(store->searchResultThreads()) << step.text;
+        EXPECT_EQ(store->searchResultThreads()->size(), step.found) << step.text;
+        before = found;
+    }
+}
+
 // Which queries go to the servers at all.
 TEST_F(MailStoreSearch, OnlyQueriesThatNarrowASearchGoToTheServers) {
     const auto account = makeAccount("one@example.test");

@@ -405,7 +405,7 @@ std::string ReaderRenderer::printDocument(const std::vector<OpenMessage>& messag
         }
         ReaderDocument::PrintHeader header;
         const auto& parsed = *message.parsed;
-        header.subject = parsed.subject.empty() ? message.summary.subject : parsed.subject;
+        header.subject = parsed.subject.empty() ? message.summary.subject.str() : parsed.subject;
         auto list = [](const std::vector<MailAddress>& addresses) {
             std::string out;
             for (const auto& address : addresses) out += (out.empty() ? "" : ", ") + address.displayString();

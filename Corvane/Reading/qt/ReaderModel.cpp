@@ -698,7 +698,7 @@ QString ReaderModel::linkWarningText() const { return warning_ ? qstr(warning_->
 QString ReaderModel::proposedPdfPath() const {
     if (messages_.empty()) return {};
     const auto& first = messages_.front();
-    const auto title = first.parsed && !first.parsed->subject.empty() ? first.parsed->subject : first.summary.subject;
+    const auto title = first.parsed && !first.parsed->subject.empty() ? first.parsed->subject : first.summary.subject.str();
     auto folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty()) folder = QDir::homePath();
     return QDir(folder).filePath(qstr(AttachmentSafety::sanitizedFilename((title.empty() ? "Message" : title) + ".pdf")));

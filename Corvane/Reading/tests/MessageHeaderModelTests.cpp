@@ -48,7 +48,7 @@ TEST_F(MessageHeaderModelTest, InTheMainWindowEveryActionIsOfferedAndReachesItsT
     MessageHeaderModel header;
     reader.setStore(object.get());
     header.setReader(&reader);
-    const auto friday = std::ranges::find(store->messages(), std::string("Friday"), &MessageSummary::subject);
+    const auto friday = std::ranges::find(store->messages(), SharedText("Friday"), &MessageSummary::subject);
     store->setSelectedMessageID(friday->id());
     ASSERT_TRUE(runUntil([&] { return header.canReply(); }));
     EXPECT_EQ(header.senderName(), QStringLiteral("Ann Lee"));
@@ -103,7 +103,7 @@ TEST_F(MessageHeaderModelTest, InTheMainWindowEveryActionIsOfferedAndReachesItsT
         runUntil([&] { return calls("store INBOX -\\Flagged " + std::to_string(friday->uid)) == 1; }));
 
     // Another message starts with its details closed.
-    const auto report = std::ranges::find(store->messages(), std::string("Report"), &MessageSummary::subject);
+    const auto report = std::ranges::find(store->messages(), SharedText("Report"), &MessageSummary::subject);
     store->setSelectedMessageID(report->id());
     ASSERT_TRUE(runUntil(
         [&] { return header.canReply() && header.senderName() == "Ann Lee" && !header.detailsShown(); }));
@@ -150,9 +150,9 @@ TEST_F(MessageHeaderModelTest, AMessageExpungedOnTheServerWhileOpenLeavesTheRead
     reader.setStore(object.get());
     header.setReader(&reader);
     const auto report =
-        *std::ranges::find(store->messages(), std::string("Report"), &MessageSummary::subject);
+        *std::ranges::find(store->messages(), SharedText("Report"), &MessageSummary::subject);
     const auto friday =
-        *std::ranges::find(store->messages(), std::string("Friday"), &MessageSummary::subject);
+        *std::ranges::find(store->messages(), SharedText("Friday"), &MessageSummary::subject);
     store->setSelectedMessageID(report.id());
     ASSERT_TRUE(runUntil([&] { return reader.bodyText().contains(QStringLiteral("Here is the report.")); }));
     ASSERT_TRUE(header.hasMessage());

@@ -53,7 +53,7 @@ protected:
 TEST_F(ReaderAttachmentFilesTest, SaveAndSaveAllWriteOffTheMainThreadAndReportWhenDone) {
     ReaderModel reader;
     reader.setStore(object.get());
-    store->setSelectedMessageID(std::ranges::find(store->messages(), std::string("Friday"), &MessageSummary::subject)->id());
+    store->setSelectedMessageID(std::ranges::find(store->messages(), SharedText("Friday"), &MessageSummary::subject)->id());
     ASSERT_TRUE(runUntil([&] { return reader.attachments().size() == 2; }));
     const auto folder = root / "saved";
     std::filesystem::create_directories(folder);
@@ -91,7 +91,7 @@ TEST_F(ReaderAttachmentFilesTest, SaveAndSaveAllWriteOffTheMainThreadAndReportWh
 TEST_F(ReaderAttachmentFilesTest, ADragsCopyIsWrittenOffTheMainThreadAndHandedOutWhole) {
     ReaderModel reader;
     reader.setStore(object.get());
-    store->setSelectedMessageID(std::ranges::find(store->messages(), std::string("Friday"), &MessageSummary::subject)->id());
+    store->setSelectedMessageID(std::ranges::find(store->messages(), SharedText("Friday"), &MessageSummary::subject)->id());
     ASSERT_TRUE(runUntil([&] { return reader.attachments().size() == 2; }));
     std::vector<std::pair<int, QUrl>> ready;
     QObject::connect(&reader, &ReaderModel::dragReady, [&](int index, const QUrl& url) { ready.emplace_back(index, url); });

@@ -40,7 +40,7 @@ protected:
             if (reader.hasMessage()) seen.push_back({reader.bodyLoading(), reader.bodyText(), reader.showsPage()});
         };
         QObject::connect(&reader, &ReaderModel::changed, look);
-        const auto summary = std::ranges::find(store->messages(), subject, &MessageSummary::subject);
+        const auto summary = std::ranges::find(store->messages(), SharedText(subject), &MessageSummary::subject);
         store->setSelectedMessageID(summary->id());
         look();
         // The render comes back through the Qt event loop.

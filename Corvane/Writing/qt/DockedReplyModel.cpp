@@ -75,7 +75,7 @@ ComposeDraft replyTo(const OpenMessage& open) {
     draft.to = joined(m.from.addresses());
     const bool prefixed = m.subject.size() >= 3 && (m.subject.starts_with("Re:") || m.subject.starts_with("RE:") ||
                                                     m.subject.starts_with("re:"));
-    draft.subject = prefixed ? m.subject : "Re: " + m.subject;
+    draft.subject = prefixed ? m.subject.str() : "Re: " + m.subject;
     draft.inReplyTo = m.messageID;
     draft.references = m.references ? m.references->vector() : std::vector<std::string>{};
     if (m.messageID) draft.references.push_back(*m.messageID);

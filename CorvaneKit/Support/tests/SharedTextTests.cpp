@@ -24,7 +24,10 @@ TEST(SharedText, CopiesAndEqualTextsMadeInARowShareOneBlock) {
     EXPECT_EQ(path, "Archive/2024/Projects/Corvane");
     EXPECT_EQ(copy, "INBOX");
 
-    // Another text in between: the earlier one is made anew, and each reads its own.
+    // Another text in between, as a summary's mailbox and subject take turns: still one block.
+    EXPECT_TRUE(SharedText("Archive/2024/Projects/Corvane").sharesWith(path)) << "after one other text";
+    // Many others in between: the earlier one is made anew, and each reads its own.
+    for (const char* other : {"Sent", "Drafts", "Trash", "Junk", "Lists"}) (void)SharedText(other);
     const SharedText again("Archive/2024/Projects/Corvane");
     EXPECT_FALSE(again.sharesWith(path));
     EXPECT_EQ(again, path) << "equal by content";

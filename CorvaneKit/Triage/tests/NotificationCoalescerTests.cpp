@@ -34,7 +34,7 @@ NotificationCandidate candidate(const std::string& subject, Date sent, Priority 
 std::vector<std::string> subjects(const std::vector<NotificationDelivery>& deliveries) {
     std::vector<std::string> out;
     for (const auto& delivery : deliveries)
-        out.push_back(delivery.asBanner() ? delivery.asBanner()->message.subject
+        out.push_back(delivery.asBanner() ? delivery.asBanner()->message.subject.str()
                                           : "summary of " + std::to_string(delivery.asSummary()->total));
     return out;
 }

@@ -159,7 +159,7 @@ TEST(ListPipelineServer, SyncedMailboxBecomesTheRowsAUserSees) {
     grouped.groupBySender = true;
     rows = ListProjection::rows(flat, grouped);
     std::vector<std::string> ids;
-    for (const ListRow& row : rows.rows) ids.push_back(row.isGroup() ? row.groupValue()->name : row.threadValue()->subject());
+    for (const ListRow& row : rows.rows) ids.push_back(row.isGroup() ? row.groupValue()->name : row.threadValue()->subject().str());
     EXPECT_EQ(ids, (std::vector<std::string>{"Photos", "Ann", "News", "Lunch", "Re: Plans"}));
     EXPECT_EQ(rows.group(SenderGroup::idFor("ann@example.test"))->threads.size(), 2u);
     EXPECT_EQ(rows.all.size(), 7u);
