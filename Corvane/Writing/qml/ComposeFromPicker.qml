@@ -11,13 +11,15 @@ RowLayout {
     id: root
     required property var model
     property bool compact: false
+    // Whether Tab stops at the control (a click opens the list all the same).
+    property bool tabStop: true
     spacing: 4
 
     AbstractButton {
         id: button
         objectName: "fromButton"
         hoverEnabled: true
-        focusPolicy: Qt.TabFocus
+        focusPolicy: root.tabStop ? Qt.TabFocus : Qt.NoFocus
         padding: 2
         ToolTip.visible: hovered
         ToolTip.delay: 600
