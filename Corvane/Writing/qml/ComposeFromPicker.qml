@@ -178,7 +178,9 @@ RowLayout {
         symbol: "info.circle"
         size: 11
         color: Theme.colors.inkFaint
-        Accessible.ignored: false
+        // Told only while it shows: hidden, it would stand in every compose window's tree.
+        Accessible.ignored: !visible
+        Accessible.role: Accessible.StaticText
         Accessible.name: "Gmail needs this address set up in Send mail as"
         HoverHandler { id: noteHover }
         ToolTip.visible: noteHover.hovered
