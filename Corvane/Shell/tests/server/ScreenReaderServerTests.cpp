@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,22 @@ std::optional<ViewItem> screenReaderItem(ViewTestSession& session, const std::st
     for (const auto& found : session.itemsNamed(objectName))
         if (text.empty() || found.text == text) return found;
     return std::nullopt;
+}
+
+// The app started, the row of `subject` shown: its tree as a screen reader reaches it; none, the
+// test failed, when either doesn't come.
+std::optional<AtspiTree> screenReaderStarted(ViewTestSession& session, const std::string& subject) {
+    if (const auto failed = session.start()) {
+        ADD_FAILURE() << *failed;
+        return std::nullopt;
+    }
+    if (!session.waitUntil([&] { return screenReaderItem(session, "rowSubject", subject).has_value(); }, std::chrono::seconds(60))) {
+        ADD_FAILURE() << "no row " << subject << ": " << session.logFile();
+        return std::nullopt;
+    }
+    auto tree = AtspiTree::of(session);
+    if (!tree) ADD_FAILURE() << "no accessibility bus";
+    return tree;
 }
 
 // The walk, for a failure's message.
@@ -111,13 +128,8 @@ TEST(ScreenReader, EveryBodyIsInTheTreeWithItsText) {
                             "@example.test>\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nThe second step " + tag +
                             ".\r\n",
                         now - 100);
-    const auto failed = session.start();
-    ASSERT_FALSE(failed) << *failed;
-    ASSERT_TRUE(session.waitUntil([&] { return screenReaderItem(session, "rowSubject", thread).has_value(); },
-                                  std::chrono::seconds(60)))
-        << session.logFile();
-    const auto found = AtspiTree::of(session);
-    ASSERT_TRUE(found) << "no accessibility bus";
+    const auto found = screenReaderStarted(session, thread);
+    ASSERT_TRUE(found);
     const AtspiTree& tree = *found;
     std::vector<AtspiTree::TextElement> elements;
 
@@ -219,13 +231,8 @@ TEST(ScreenReader, AChipSaysWhatItDoesHereAndComposeHoldsOnlyTheNotesThatShow) {
                         "--b1\r\nContent-Type: text/plain; name=\"" + file + "\"\r\nContent-Disposition: attachment; filename=\"" +
                             file + "\"\r\n\r\nSome notes.\r\n--b1--\r\n",
                         std::time(nullptr) - 60);
-    const auto failed = session.start();
-    ASSERT_FALSE(failed) << *failed;
-    ASSERT_TRUE(session.waitUntil([&] { return screenReaderItem(session, "rowSubject", subject).has_value(); },
-                                  std::chrono::seconds(60)))
-        << session.logFile();
-    const auto found = AtspiTree::of(session);
-    ASSERT_TRUE(found) << "no accessibility bus";
+    const auto found = screenReaderStarted(session, subject);
+    ASSERT_TRUE(found);
     const AtspiTree& tree = *found;
 
     ASSERT_TRUE(session.click(screenReaderItem(session, "rowSubject", subject)));
