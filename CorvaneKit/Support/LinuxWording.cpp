@@ -11,7 +11,7 @@ namespace corvane::LinuxWording {
 namespace {
 
 // Longer phrases first: the first entry that matches at a position wins.
-constexpr std::array<Override, 26> table{{
+constexpr std::array<Override, 27> table{{
     {"your Mac's Keychain", "your keyring"},
     {"your Mac password", "your login password"},
     {"your Mac's", "your computer's"},
@@ -36,6 +36,7 @@ constexpr std::array<Override, 26> table{{
     {"Finder", "the file manager"},
     {"in Spotlight", "in desktop search"},
     {"Spotlight", "desktop search"},
+    {"Previews with Quick Look", "Opens a preview"},
     {"Mac apps", "apps"},
     {"Mac", "computer"},
 }};

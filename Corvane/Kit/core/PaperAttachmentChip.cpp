@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "Support/LinuxWording.h"
 #include "Support/Text.h"
 
 namespace corvane {
@@ -58,5 +59,7 @@ std::string PaperAttachmentChip::accessibilityLabel(std::string_view name,
     if (risky) label += ", app or script";
     return label;
 }
+
+std::string PaperAttachmentChip::accessibilityHint() { return LinuxWording::localized("Previews with Quick Look"); }
 
 }  // namespace corvane

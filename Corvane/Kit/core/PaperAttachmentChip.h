@@ -17,6 +17,8 @@ struct PaperAttachmentChip {
     static std::string accessibilityLabel(std::string_view name, std::optional<std::string_view> formattedSize,
                                           bool risky);
     static std::string tooltip(std::string_view name) { return std::string(name) + ": click to preview"; }
+    // What pressing a chip does, said after its name (in this platform's words).
+    static std::string accessibilityHint();
     // Only the regular style shows the size, and only when it is known.
     static constexpr bool showsSize(Style style, bool hasByteCount) { return style == Style::regular && hasByteCount; }
     static constexpr double maximumNameWidth(Style style) { return style == Style::regular ? 220 : 120; }

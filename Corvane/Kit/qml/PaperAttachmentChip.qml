@@ -48,7 +48,7 @@ Item {
         ToolTip.text: chip.look.tooltip
         Accessible.role: chip.hasAction ? Accessible.Button : Accessible.StaticText
         Accessible.name: chip.look.label
-        Accessible.description: chip.hasAction ? "Previews with Quick Look" : ""
+        Accessible.description: chip.hasAction ? Blocks.attachmentHint() : ""
         // One element, the one that takes the focus; pressed, it previews.
         AccessibleElement.actions: chip.accessibleActions
         AccessibleElement.onActionChosen: (name) => chip.accessibleActionChosen(name)

@@ -205,6 +205,8 @@ QVariantMap KitBlocks::attachmentChip(const QString& name, qint64 bytes, const Q
             {"padding", PaperAttachmentChip::horizontalPadding(chipStyle)}};
 }
 
+QString KitBlocks::attachmentHint() const { return blockText(PaperAttachmentChip::accessibilityHint()); }
+
 QVariantMap KitBlocks::attachmentChipRow(int names, int limit) const {
     auto count = std::size_t(names > 0 ? names : 0);
     auto hidden = AttachmentChipRow::hiddenCount(count, limit);

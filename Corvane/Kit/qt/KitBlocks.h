@@ -75,6 +75,8 @@ public:
     // byteCount below 0: unknown. style: "row" or "regular". Keys: symbol, sizeText, showsSize,
     // label, tooltip, maximumNameWidth, height, padding.
     Q_INVOKABLE QVariantMap attachmentChip(const QString& name, qint64 byteCount, const QString& style, bool risky) const;
+    // What pressing an attachment's chip or tile does, for a screen reader.
+    Q_INVOKABLE QString attachmentHint() const;
     // Keys: shown, hidden, moreText, moreLabel.
     Q_INVOKABLE QVariantMap attachmentChipRow(int names, int limit) const;
 

@@ -142,7 +142,7 @@ Item {
                     height: grid.cellHeight
                     Accessible.role: Accessible.Button
                     Accessible.name: accessibleName
-                    Accessible.description: "Previews with Quick Look"
+                    Accessible.description: Blocks.attachmentHint()
                     Accessible.onPressAction: browser.open(index)
 
                     Rectangle {

@@ -215,10 +215,12 @@ PaletteCard {
         Layout.topMargin: 8
         Layout.bottomMargin: 8
         spacing: 12
-        Accessible.ignored: true
-        Row { spacing: 4; KeycapHint { keys: ["↑", "↓"] } Label { text: "choose"; font: Theme.font("caption"); color: Theme.colors.inkFaint } }
-        Row { spacing: 4; KeycapHint { keys: ["↩"] } Label { text: "run"; font: Theme.font("caption"); color: Theme.colors.inkFaint } }
+        // What the field's hint already says, hidden from assistive technology: an ignored item
+        // hands its children up to its parent, so each text and cap is left out itself (a screen
+        // reader read the caps into the palette's name).
+        Row { spacing: 4; KeycapHint { keys: ["↑", "↓"]; Accessible.ignored: true } Label { text: "choose"; font: Theme.font("caption"); color: Theme.colors.inkFaint; Accessible.ignored: true } }
+        Row { spacing: 4; KeycapHint { keys: ["↩"]; Accessible.ignored: true } Label { text: "run"; font: Theme.font("caption"); color: Theme.colors.inkFaint; Accessible.ignored: true } }
         Item { Layout.fillWidth: true }
-        Label { textFormat: Text.PlainText; text: commandPalette.footer; font: Theme.font("caption"); color: Theme.colors.inkFaint }
+        Label { textFormat: Text.PlainText; text: commandPalette.footer; font: Theme.font("caption"); color: Theme.colors.inkFaint; Accessible.ignored: true }
     }
 }

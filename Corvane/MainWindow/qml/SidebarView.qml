@@ -203,6 +203,30 @@ Rectangle {
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
         Keys.onUpPressed: sidebar.step(-1)
         Keys.onDownPressed: sidebar.step(1)
+        // The list's own Tab stop is its chosen row. Once the keys leave the list for another of
+        // the window's controls, its focus goes back to that row, so the next Tab into the list
+        // lands there whichever of its controls (a section's buttons) had them last; and Shift+Tab
+        // from such a control whose stop before lies outside the list goes to the row, as the Tab
+        // that reached the control came from there (the engine passes over a list that would hand
+        // the keys straight back to the control). The control asks, as it takes Tab itself.
+        function holds(item, inner) {
+            for (let at = inner; at; at = at.parent)
+                if (at === item) return true
+            return false
+        }
+        onActiveFocusChanged: {
+            const row = list.itemAtIndex(sidebarModel.selectedRow)
+            if (!activeFocus && Window.active && row) row.focus = true
+        }
+        function backToRow(event) {
+            if (event.key !== Qt.Key_Backtab && (event.key !== Qt.Key_Tab || !(event.modifiers & Qt.ShiftModifier))) return false
+            const focused = Window.activeFocusItem
+            const row = list.itemAtIndex(sidebarModel.selectedRow)
+            const before = focused ? focused.nextItemInFocusChain(false) : null
+            if (!row || !focused || list.holds(row, focused) || !before || list.holds(list, before)) return false
+            row.forceActiveFocus(Qt.BacktabFocusReason)
+            return true
+        }
         Keys.onPressed: (event) => {
             if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
                 const item = list.itemAtIndex(sidebarModel.selectedRow)
@@ -429,6 +453,7 @@ Rectangle {
                         AbstractButton {
                             id: favoritesOptions
                             objectName: "favoritesOptionsButton"
+                            Keys.onPressed: (event) => event.accepted = list.backToRow(event)
                             visible: entry.key === "favorites"
                             implicitWidth: 16
                             implicitHeight: 16
@@ -447,6 +472,7 @@ Rectangle {
                         AbstractButton {
                             id: accountOptions
                             objectName: "accountOptionsButton"
+                            Keys.onPressed: (event) => event.accepted = list.backToRow(event)
                             visible: entry.key === "accounts"
                             implicitWidth: 16
                             implicitHeight: 16

@@ -434,9 +434,11 @@ void CommandPalette::submit() {
                 break;
             }
     }
-    close();
-    // The palette is gone before the command changes the store or opens a window.
+    // The palette is gone before the command changes the store or opens a window: the command
+    // is queued as the palette closes, ahead of the window's taking the keys back from it, so a
+    // sheet or window the command opens takes them instead of the list behind.
     if (action) QMetaObject::invokeMethod(this, std::move(action), Qt::QueuedConnection);
+    close();
 }
 
 void CommandPalette::close() {

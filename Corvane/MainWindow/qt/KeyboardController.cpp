@@ -60,6 +60,15 @@ bool withinTabStop(const QQuickItem* item) {
     return false;
 }
 
+// The Tab stop the keys are in: the item, or the nearest around it that Tab stops at (the list
+// around its row). What the keys go back to: a row can be gone or hidden by then (the rows of a
+// search that ended), its list never is, and hands them to its current row.
+QQuickItem* tabStopHolding(QQuickItem* item) {
+    for (auto* at = item; at; at = at->parentItem())
+        if (at->activeFocusOnTab()) return at;
+    return item;
+}
+
 // The item that has the window's keys, or takes them once the window is active again: an
 // inactive window keeps its focus chain without an active focus item.
 const QQuickItem* keysHolder(const QQuickWindow& window) {
@@ -118,7 +127,7 @@ bool KeyboardController::overWindow() const {
 void KeyboardController::focusMoved() {
     if (!window_) return;
     auto* focused = window_->activeFocusItem();
-    if (inScope(focused)) lastInScope_ = focused;
+    if (inScope(focused)) lastInScope_ = tabStopHolding(focused);
     // A popup shows itself by taking the keys and gives them to the window's content as it
     // closes: both move the focus.
     layersChanged();

@@ -102,7 +102,7 @@ private:
     KeyResolver resolver_;
     QPointer<QQuickWindow> window_;
     QList<QPointer<QQuickItem>> scopes_;
-    QPointer<QQuickItem> lastInScope_;  // the item of a scope that last had the keys
+    QPointer<QQuickItem> lastInScope_;  // the Tab stop of a scope that last had the keys
     QPointer<QQuickItem> lastFocused_;  // the item that last had the keys with nothing over the window
     QPointer<QQuickItem> beforeOver_;   // the one that had them when something came over it
     bool over_ = false;  // a popup, palette, sheet or the shortcut sheet is over the window

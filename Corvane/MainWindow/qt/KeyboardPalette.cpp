@@ -16,6 +16,8 @@ void KeyboardPalette::setQuery(const QString& query) {
     cursor_.reset();
     queryEdited();
     Q_EMIT changed();
+    // The rows changed under the keys, which stay in the field: the row Return now runs is said.
+    if (const auto spoken = spokenRow(cursor_.index); !spoken.isEmpty()) Q_EMIT moved(spoken);
 }
 
 void KeyboardPalette::move(int delta) {

@@ -31,8 +31,9 @@ Q_SIGNALS:
     // The highlighted row is another one, told with `changed`: on its own, so that what draws the
     // highlight isn't looked at again on every keystroke that leaves it on the same row.
     void indexChanged();
-    // The arrow keys moved the highlight onto a row with this spoken name (none for a palette
-    // without them): the view says it to assistive technology, the keys staying in the field.
+    // The arrow keys, or typing, put the highlight on a row with this spoken name (none for a
+    // palette without them): the view says it to assistive technology, the keys staying in the
+    // field.
     void moved(const QString& spoken);
 
 protected:

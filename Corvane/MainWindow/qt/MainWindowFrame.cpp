@@ -16,6 +16,16 @@ constexpr int kSettleMilliseconds = 400;
 
 WindowFrame::Area areaOf(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
 
+// Each screen's free area, the primary first, less the window manager's border around the window:
+// the room the window's own area has on it.
+std::vector<WindowFrame::Area> mainFrameRooms(const QMargins& border) {
+    std::vector<WindowFrame::Area> screens;
+    if (auto* primary = QGuiApplication::primaryScreen()) screens.push_back(areaOf(primary->availableGeometry() - border));
+    for (auto* screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen()) screens.push_back(areaOf(screen->availableGeometry() - border));
+    return screens;
+}
+
 }  // namespace
 
 MainWindowFrame::MainWindowFrame(QQuickWindow& window, std::shared_ptr<DefaultsDomain> defaults, QObject* parent)
@@ -23,7 +33,10 @@ MainWindowFrame::MainWindowFrame(QQuickWindow& window, std::shared_ptr<DefaultsD
       saved_(WindowFrame::decoded(defaults_->texts(frameKey))) {
     settle_.setSingleShot(true);
     settle_.setInterval(kSettleMilliseconds);
-    connect(&settle_, &QTimer::timeout, this, &MainWindowFrame::save);
+    connect(&settle_, &QTimer::timeout, this, [this] {
+        fitBorder();
+        save();
+    });
     for (const auto signal : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
         connect(&window, signal, this, &MainWindowFrame::noteChange);
     connect(&window, &QWindow::windowStateChanged, this, &MainWindowFrame::noteChange);
@@ -36,11 +49,8 @@ MainWindowFrame::~MainWindowFrame() = default;
 
 void MainWindowFrame::restore() {
     if (!window_ || !saved_) return;
-    std::vector<WindowFrame::Area> screens;
-    if (auto* primary = QGuiApplication::primaryScreen()) screens.push_back(areaOf(primary->availableGeometry()));
-    for (auto* screen : QGuiApplication::screens())
-        if (screen != QGuiApplication::primaryScreen()) screens.push_back(areaOf(screen->availableGeometry()));
     const auto minimum = window_->minimumSize();
+    const auto screens = mainFrameRooms(window_->frameMargins());
     const auto frame = saved_->fitted(screens, {0, 0, minimum.width(), minimum.height()});
     normal_ = frame.area;
     window_->setGeometry(frame.area.x, frame.area.y, frame.area.width, frame.area.height);
@@ -48,6 +58,17 @@ void MainWindowFrame::restore() {
 }
 
 void MainWindowFrame::noteChange() { settle_.start(); }
+
+void MainWindowFrame::fitBorder() {
+    if (!window_ || borderFitted_ || !window_->isVisible() || window_->windowStates() != Qt::WindowNoState) return;
+    const QMargins border = window_->frameMargins();
+    if (border.isNull()) return;
+    borderFitted_ = true;
+    const auto minimum = window_->minimumSize();
+    const auto here = areaOf(window_->geometry());
+    const auto fit = WindowFrame{here, false}.fitted(mainFrameRooms(border), {0, 0, minimum.width(), minimum.height()});
+    if (fit.area != here) window_->setGeometry(fit.area.x, fit.area.y, fit.area.width, fit.area.height);
+}
 
 void MainWindowFrame::save() {
     settle_.stop();

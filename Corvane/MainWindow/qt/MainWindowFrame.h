@@ -38,6 +38,10 @@ public:
 
 private:
     void noteChange();
+    // Once the window manager has put its border around the shown window (a window as tall as
+    // the screen reached past its edge by the title bar): the window brought back inside, border
+    // and all, as far as its minimum allows. Once per window.
+    void fitBorder();
 
     QPointer<QQuickWindow> window_;
     std::shared_ptr<DefaultsDomain> defaults_;
@@ -45,6 +49,7 @@ private:
     // The frame a maximised window goes back to, as last seen while it was not maximised.
     std::optional<WindowFrame::Area> normal_;
     bool startsMaximized_ = false;
+    bool borderFitted_ = false;
     QTimer settle_;
 };
 

@@ -27,6 +27,11 @@ Rectangle {
     // empty box's.
     signal escaped()
     Keys.onEscapePressed: box.escaped()
+    // The controls that show only while the box is expanded are Tab stops only while it stays
+    // so without the focus: shown because the body took the keys, they would be there for a
+    // Shift+Tab out of the body and gone for a Tab into it, so the two would not retrace each
+    // other (and a stop left would hide under the focus).
+    readonly property bool expandedStops: reply.filled
 
     DockedReplyModel {
         id: reply
@@ -48,7 +53,7 @@ Rectangle {
             visible: reply.targetChip.length > 0
             Layout.fillWidth: true
             hoverEnabled: true
-            focusPolicy: Qt.TabFocus
+            focusPolicy: box.expandedStops ? Qt.TabFocus : Qt.NoFocus
             ToolTip.visible: hovered
             ToolTip.delay: 600
             ToolTip.text: "This reply answers an earlier message in the conversation"
@@ -78,7 +83,7 @@ Rectangle {
                 id: recipientsChip
                 objectName: "dockedReplyRecipients"
                 hoverEnabled: true
-                focusPolicy: Qt.TabFocus
+                focusPolicy: box.expandedStops ? Qt.TabFocus : Qt.NoFocus
                 contentItem: PaperChip { objectName: "dockedReplyRecipientSummary"; symbol: "person"; text: reply.recipientSummary; tint: Theme.colors.inkSoft }
                 ToolTip.visible: hovered && reply.recipientHelp.length > 0
                 ToolTip.delay: 600
@@ -127,7 +132,7 @@ Rectangle {
                 visible: active
                 Layout.maximumWidth: 260
                 file: "ComposeFromPicker.qml"
-                properties: ({ model: Qt.binding(() => reply.from), compact: true })
+                properties: ({ model: Qt.binding(() => reply.from), compact: true, tabStop: Qt.binding(() => box.expandedStops) })
             }
         }
 
@@ -216,6 +221,7 @@ Rectangle {
             }
             QuietIconButton {
                 objectName: "dockedReplyAttach"
+                focusPolicy: box.expandedStops ? Qt.TabFocus : Qt.NoFocus
                 symbol: "paperclip"
                 size: 24
                 tooltip: "Attach Files"
@@ -225,6 +231,7 @@ Rectangle {
             QuietIconButton {
                 id: openInWindow
                 objectName: "dockedReplyOpenInWindow"
+                focusPolicy: box.expandedStops ? Qt.TabFocus : Qt.NoFocus
                 symbol: "arrow.up.left.and.arrow.down.right"
                 size: 24
                 enabled: reply.available
@@ -234,6 +241,7 @@ Rectangle {
             }
             QuietIconButton {
                 objectName: "dockedReplyDiscard"
+                focusPolicy: box.expandedStops ? Qt.TabFocus : Qt.NoFocus
                 symbol: "trash"
                 size: 24
                 enabled: reply.canDiscard
@@ -243,6 +251,7 @@ Rectangle {
             }
             InkButton {
                 objectName: "dockedReplySendArchive"
+                focusPolicy: box.expandedStops ? Qt.StrongFocus : Qt.ClickFocus
                 text: "Send & Archive"
                 enabled: reply.canSend
                 ToolTip.visible: hovered
@@ -252,6 +261,7 @@ Rectangle {
             }
             InkButton {
                 objectName: "dockedReplySend"
+                focusPolicy: box.expandedStops ? Qt.StrongFocus : Qt.ClickFocus
                 text: qsTr("Send")
                 prominent: true
                 enabled: reply.canSend

@@ -18,7 +18,8 @@ Popup {
     focus: true
     anchors.centerIn: Overlay.overlay
     width: 560
-    height: 560
+    // Never taller than the window it lies over (a small window, a large scale): the page scrolls.
+    height: Math.min(560, parent ? parent.height - 16 : 560)
     padding: 0
     visible: wizard.shown
     // A popup that closes on Escape itself holds back every shortcut of its window.
@@ -36,6 +37,7 @@ Popup {
     palette.placeholderText: Theme.colors.inkFaint
 
     background: Rectangle {
+        objectName: "wizardSheet"
         color: Theme.colors.page
         radius: 12
         border.width: 1
@@ -75,9 +77,12 @@ Popup {
     // lays itself out, apart from the stack, so a line shown later always finds its place.
     component Page: ScrollView {
         id: page
+        objectName: "wizardPage"
         default property alias pageData: column.data
         property alias pageSpacing: column.spacing
         contentWidth: availableWidth
+        // Room for the focus ring of a control at the column's edge, which the clip would cut.
+        padding: 4
         clip: true
         ColumnLayout {
             id: column
@@ -202,7 +207,8 @@ Popup {
             id: pages
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.margins: 24
+            // With the pages' own 4 of padding, 24 from the rules and the sheet's edges.
+            Layout.margins: 20
             currentIndex: sheet.wizard.step
             // Each step shown, the first one as the sheet opens, takes the keys at its first
             // control: a screen reader then says where they are, and no field of the step left

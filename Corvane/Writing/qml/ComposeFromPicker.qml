@@ -11,13 +11,15 @@ RowLayout {
     id: root
     required property var model
     property bool compact: false
+    // Whether Tab stops at the control (a click opens the list all the same).
+    property bool tabStop: true
     spacing: 4
 
     AbstractButton {
         id: button
         objectName: "fromButton"
         hoverEnabled: true
-        focusPolicy: Qt.TabFocus
+        focusPolicy: root.tabStop ? Qt.TabFocus : Qt.NoFocus
         padding: 2
         ToolTip.visible: hovered
         ToolTip.delay: 600
@@ -176,7 +178,9 @@ RowLayout {
         symbol: "info.circle"
         size: 11
         color: Theme.colors.inkFaint
-        Accessible.ignored: false
+        // Told only while it shows: hidden, it would stand in every compose window's tree.
+        Accessible.ignored: !visible
+        Accessible.role: Accessible.StaticText
         Accessible.name: "Gmail needs this address set up in Send mail as"
         HoverHandler { id: noteHover }
         ToolTip.visible: noteHover.hovered

@@ -44,8 +44,10 @@ ThemedWindow {
         function onCloseNow() { window.close() }
     }
 
-    // Moves the keyboard focus where the model asks, once.
+    // Moves the keyboard focus where the model asks, once (the first time once the window is
+    // active, where the model says so).
     function takeFocus() {
+        if (compose.focusAwaitsActiveWindow && !window.active) return
         const field = compose.focusField
         const item = field === "to" ? toField : field === "cc" ? ccField : field === "bcc" ? bccField
                    : field === "subject" ? subjectField : field === "body" ? bodyField.editor : null
@@ -58,6 +60,7 @@ ThemedWindow {
         target: window.compose
         function onChanged() { if (window.compose.focusField.length > 0) Qt.callLater(window.takeFocus) }
     }
+    onActiveChanged: if (active && compose.focusField.length > 0) Qt.callLater(takeFocus)
 
     ColumnLayout {
         anchors.fill: parent

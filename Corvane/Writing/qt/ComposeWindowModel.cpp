@@ -15,6 +15,7 @@
 #include "Kit/core/AppDefaults.h"
 #include "Kit/core/PreferenceAccessors.h"
 #include "Kit/qt/AlertChoices.h"
+#include "Kit/qt/DesktopAccessibility.h"
 #include "Kit/qt/ReplyDraft.h"
 #include "Kit/qt/SettingsRouter.h"
 #include "MIME/HTMLText.h"
@@ -344,6 +345,8 @@ void ComposeWindowModel::viewChanged() {
 QString ComposeWindowModel::title() const { return qs(view_->title()); }
 bool ComposeWindowModel::showCc() const { return view_->showCc; }
 bool ComposeWindowModel::showBcc() const { return view_->showBcc; }
+
+bool ComposeWindowModel::focusAwaitsActiveWindow() { return DesktopAccessibility::screenReaderRunning(); }
 
 QString ComposeWindowModel::focusField() const {
     if (!view_->focus) return bodyFocusPending_ ? QStringLiteral("body") : QString();

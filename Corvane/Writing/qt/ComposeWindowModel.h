@@ -47,6 +47,10 @@ class ComposeWindowModel : public QObject {
     Q_PROPERTY(bool showBcc READ showBcc NOTIFY changed)
     // The field that takes the keyboard focus: "to", "cc", "bcc", "subject", "body" or "".
     Q_PROPERTY(QString focusField READ focusField NOTIFY changed)
+    // While a screen reader runs, the window's first focus waits for the window to be active: the
+    // desktop is told of the focus before the activation, and a screen reader that hears the
+    // focus first never says the window's title.
+    Q_PROPERTY(bool focusAwaitsActiveWindow READ focusAwaitsActiveWindow CONSTANT)
     Q_PROPERTY(bool showsFromRow READ showsFromRow NOTIFY changed)
     // {name, size} per attachment, the size as the locale writes byte counts.
     Q_PROPERTY(QVariantList attachments READ attachments NOTIFY changed)
@@ -181,6 +185,7 @@ public:
     bool showCc() const;
     bool showBcc() const;
     QString focusField() const;
+    static bool focusAwaitsActiveWindow();
     bool showsFromRow() const;
     QVariantList attachments() const;
     bool loadingAttachments() const;

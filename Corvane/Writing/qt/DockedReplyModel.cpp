@@ -373,9 +373,8 @@ bool DockedReplyModel::canSend() const {
     // Not before its quote is in.
     return mail && !mail->accounts().empty() && reply_ && reply_->canSend() && !quotePending_;
 }
-bool DockedReplyModel::expanded() const {
-    return editor_->hasFocus() || (reply_ && (reply_->hasText() || !reply_->attachments().empty()));
-}
+bool DockedReplyModel::expanded() const { return editor_->hasFocus() || filled(); }
+bool DockedReplyModel::filled() const { return reply_ && (reply_->hasText() || !reply_->attachments().empty()); }
 QString DockedReplyModel::status() const { return reply_ ? QString::fromStdString(reply_->status()) : QString(); }
 
 QStringList DockedReplyModel::attachmentNames() const {

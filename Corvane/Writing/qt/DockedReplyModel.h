@@ -36,6 +36,8 @@ class DockedReplyModel : public QObject {
     Q_PROPERTY(QString placeholder READ placeholder NOTIFY changed)
     Q_PROPERTY(bool canSend READ canSend NOTIFY changed)
     Q_PROPERTY(bool expanded READ expanded NOTIFY changed)
+    // Expanded whether or not the editor has the focus: the reply holds text or attachments.
+    Q_PROPERTY(bool filled READ filled NOTIFY changed)
     Q_PROPERTY(QString status READ status NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
     // The banner under the body: "" (none), "attachment" or "recipients", and its message.
@@ -80,6 +82,7 @@ public:
     QString placeholder() const;
     bool canSend() const;
     bool expanded() const;
+    bool filled() const;
     QString status() const;
     QString error() const { return error_; }
     QString bannerKind() const;

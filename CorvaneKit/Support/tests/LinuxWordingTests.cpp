@@ -31,6 +31,7 @@ TEST(LinuxWording, SaysTheLinuxCounterpartOfEveryPlatformName) {
         {"Show recent mail in Spotlight", "Show recent mail in desktop search"},
         {"When the Mac sleeps or the screen locks", "When the computer sleeps or the screen locks"},
         {"Part of Tandrel — 14 Mac apps", "Part of Tandrel — 14 apps"},
+        {"Previews with Quick Look", "Opens a preview"},
         {"Ask the person to unlock Corvane on their Mac.",
          "Ask the person to unlock Corvane on their computer."},
     };

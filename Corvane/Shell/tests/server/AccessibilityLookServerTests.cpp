@@ -31,6 +31,7 @@
 #include "Support/Uuid.h"
 #include "mailserver/MailServerEnv.h"
 #include "mailserver/MaildirDrop.h"
+#include "viewtest/OrcaSpeech.h"
 #include "viewtest/ViewTestSession.h"
 
 namespace corvane::testing {
@@ -467,6 +468,37 @@ TEST(AccessibilityLook, AtOneAndAHalfTimesScaleEveryWindowFitsTheScreen) {
     })) << session.logFile();
     fitsScreen(compose, "compose");
     session.grab("scaled-compose", compose);
+}
+
+// At one and a half times scale on a screen 1400 pixels wide, with a window manager's border
+// around it (the desktop a screen-reader user has, Orca beside the app): the main window as it
+// first shows lies wholly on the screen, its title bar above it included.
+TEST(AccessibilityLookFramed, AtOneAndAHalfTimesScaleTheFramedMainWindowFitsTheScreen) {
+    SignedInApp app(kUser, "a11y-scale-framed", kDefaults, [](ViewTestSession::Options& o) {
+        o.screen = "1400x900x24";
+        o.environment.push_back({"QT_SCALE_FACTOR", "1.5"});
+        viewtest::OrcaSpeech::runBeside(o);
+    });
+    auto& session = app.session;
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    const int main = mainWindowIndex(session);
+    ASSERT_GE(main, 0);
+    const double screenHeight = 900 / 1.5, screenWidth = 1400 / 1.5;
+    std::string frame;
+    // The border comes with the window manager's first placing, and the window settles after it.
+    const auto fits = [&] {
+        for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
+            if (w.value("index", -1) == main) {
+                const double x = w.value("x", 0.0), y = w.value("y", 0.0), width = w.value("width", 0.0), height = w.value("height", 0.0);
+                frame = std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + "x" + std::to_string(height);
+                // Below a title bar.
+                return y > 0 && x + width <= screenWidth + 0.5 && y + height <= screenHeight + 0.5;
+            }
+        return false;
+    };
+    EXPECT_TRUE(session.waitUntil(fits, std::chrono::seconds(10))) << "the window's area " << frame;
+    session.grab("scaled-framed-main", main);
 }
 
 }  // namespace

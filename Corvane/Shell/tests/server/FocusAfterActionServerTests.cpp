@@ -238,6 +238,48 @@ TEST(FocusAfterAction, WhatClosesHandsTheKeysBackAndAFormattedPageTakesNoFocusAs
     EXPECT_EQ(desktop.exitStatus().value_or(-1), 0) << "(128 + n: ended by signal n) " << session.logFile();
 }
 
+// Escape from a search, again and again while the open message's page loads: the keys go back to
+// the list's row, whose own item the search's end hid, and Orca says the row, never the page.
+TEST(FocusAfterAction, EscapeFromASearchHandsTheKeysBackToTheListsRow) {
+    const std::string user = "jara";
+    SignedInApp app(user, "focus-after-search", nlohmann::json{{"corvane.onboardingShown", true}}.dump(), OrcaSpeech::runBeside);
+    auto& session = app.session;
+    const auto tag = Uuid::random().string().substr(0, 6);
+    ImapFolder{app.env, user, "INBOX"}.clear();
+    const std::vector<std::string> pages{"Search page one " + tag, "Search page two " + tag};
+    for (const auto& subject : pages)
+        submitThroughPostfix(app.env, user, session.home(), formattedMessage(app.env, user, subject, "The words of " + subject));
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    OrcaSpeech orca(session);
+    FocusKeyboard keys{session, orca};
+    ASSERT_TRUE(session.waitUntil([&] { return focusItem(session, "rowSubject", pages[0]) && focusItem(session, "rowSubject", pages[1]); }))
+        << session.logFile();
+    const int main = mainWindowIndex(session);
+    const auto focusNow = [&] { return focusShown(session.focused(main)); };
+    ASSERT_TRUE(session.click(focusItem(session, "rowSubject", pages[1])));
+    ASSERT_TRUE(session.hover(nullptr));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("readerPageLoaded").empty(); })) << session.logFile();
+
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        keys.press("ctrl+f");
+        ASSERT_TRUE(session.waitUntil([&] { return session.focused(main).in("searchField"); })) << focusNow();
+        ASSERT_TRUE(keys.type(round % 2 == 0 ? "page one" : "page two"));
+        ASSERT_TRUE(session.waitUntil([&] { return focusProperty(session, main, "searchField", "text").is_string() &&
+                                                   focusProperty(session, main, "searchField", "text").get<std::string>().size() >= 8; }));
+        const auto from = orca.said().size();
+        keys.press("Escape");
+        EXPECT_TRUE(session.waitUntil([&] { return session.focused(main).in("messageRow"); }, std::chrono::seconds(10))) << focusNow();
+        const auto said = orca.waitFor(from, OrcaSpeech::saying("subject "), std::chrono::seconds(10));
+        EXPECT_TRUE(OrcaSpeech::saying("subject ")(said)) << OrcaSpeech::shown(said);
+        EXPECT_FALSE(OrcaSpeech::saying("section")(said)) << OrcaSpeech::shown(said);
+        // The page's load the search's end started, waited out: the list keeps the keys.
+        session.waitUntil([&] { return !session.itemsNamed("readerPageLoaded").empty(); });
+        EXPECT_TRUE(session.focused(main).in("messageRow")) << focusNow();
+    }
+}
+
 // The add-account sheet the welcome window opened over the main window: Cancel gives the keys
 // back to the welcome window; in the wizard, Back onto the first step puts them on its first
 // field (its own button is gone with the step), and Return on a focused security picker opens

@@ -237,6 +237,37 @@ TEST(KeyboardWalk, TabAndShiftTabReachEveryControlOfEachWindowAndLeaveEveryField
     }
 }
 
+// Shift+Tab retraces Tab through the main window with a message open: the same stops, each one
+// showing, in the opposite order (the sidebar's list among them, never a control of the reply
+// box that only shows while it holds the keys).
+TEST(KeyboardWalk, ShiftTabVisitsTheMainWindowsTabStopsInReverse) {
+    WalkApp app("keyboard-walk-retrace");
+    auto& session = app.session;
+    const int main = app.startWithOpenMessage("Retrace the keys " + Uuid::random().string().substr(0, 6));
+    ASSERT_GE(main, 0) << session.logFile();
+    ASSERT_TRUE(session.waitUntil([&] { return walkItem(session, "dockedReplyBody").has_value(); })) << session.logFile();
+    // From the list, the pointer out of the way (a row's hover buttons show under it), as a
+    // person at the keyboard alone has it.
+    ASSERT_TRUE(session.click(walkItem(session, "rowSubject")));
+    ASSERT_TRUE(session.hover(nullptr));
+    ASSERT_TRUE(session.waitUntil([&] { return session.focused(main).in("messageList") && session.itemsNamed("hoverActions").empty(); }))
+        << walkStop(session.focused(main));
+
+    const TabRound forward = tabRound(session, main, true);
+    ASSERT_FALSE(forward.stuck) << "Tab stays on " << walkStop(*forward.stuck);
+    ASSERT_TRUE(forward.reaches("sidebarList")) << forward.said();
+    ASSERT_TRUE(forward.reaches("dockedReplyBody")) << forward.said();
+    const TabRound backward = tabRound(session, main, false);
+    ASSERT_FALSE(backward.stuck) << "Shift+Tab stays on " << walkStop(*backward.stuck);
+
+    std::vector<std::string> retraced;
+    for (const auto& stop : backward.stops) retraced.push_back(stop.item);
+    std::vector<std::string> expected;
+    for (const auto& stop : forward.stops) expected.push_back(stop.item);
+    std::ranges::reverse(expected);
+    EXPECT_EQ(retraced, expected) << "Tab:" << forward.said() << "\nShift+Tab:" << backward.said();
+}
+
 // Escape and Ctrl+W close a compose window with nothing in it, as its close button does; Escape
 // in the docked reply gives the keys back to the list.
 TEST(KeyboardWalk, EscapeAndCtrlWCloseAnEmptyComposeWindowAndEscapeLeavesTheDockedReply) {

@@ -16,9 +16,11 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "../window/WindowQueries.h"
 #include "AtspiTree.h"
 #include "SignedInApp.h"
 #include "Support/Uuid.h"
@@ -53,6 +55,22 @@ std::optional<ViewItem> screenReaderItem(ViewTestSession& session, const std::st
     for (const auto& found : session.itemsNamed(objectName))
         if (text.empty() || found.text == text) return found;
     return std::nullopt;
+}
+
+// The app started, the row of `subject` shown: its tree as a screen reader reaches it; none, the
+// test failed, when either doesn't come.
+std::optional<AtspiTree> screenReaderStarted(ViewTestSession& session, const std::string& subject) {
+    if (const auto failed = session.start()) {
+        ADD_FAILURE() << *failed;
+        return std::nullopt;
+    }
+    if (!session.waitUntil([&] { return screenReaderItem(session, "rowSubject", subject).has_value(); }, std::chrono::seconds(60))) {
+        ADD_FAILURE() << "no row " << subject << ": " << session.logFile();
+        return std::nullopt;
+    }
+    auto tree = AtspiTree::of(session);
+    if (!tree) ADD_FAILURE() << "no accessibility bus";
+    return tree;
 }
 
 // The walk, for a failure's message.
@@ -110,13 +128,8 @@ TEST(ScreenReader, EveryBodyIsInTheTreeWithItsText) {
                             "@example.test>\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nThe second step " + tag +
                             ".\r\n",
                         now - 100);
-    const auto failed = session.start();
-    ASSERT_FALSE(failed) << *failed;
-    ASSERT_TRUE(session.waitUntil([&] { return screenReaderItem(session, "rowSubject", thread).has_value(); },
-                                  std::chrono::seconds(60)))
-        << session.logFile();
-    const auto found = AtspiTree::of(session);
-    ASSERT_TRUE(found) << "no accessibility bus";
+    const auto found = screenReaderStarted(session, thread);
+    ASSERT_TRUE(found);
     const AtspiTree& tree = *found;
     std::vector<AtspiTree::TextElement> elements;
 
@@ -199,6 +212,45 @@ std::string logged(ViewTestSession& session, std::size_t from) {
         out += "\n  " + events[i].event + " " + events[i].detail + " " + std::to_string(events[i].detail1) + " role " +
                std::to_string(events[i].role) + " '" + events[i].name + "'";
     return out;
+}
+
+// What the tree tells beyond the names: an attachment's chip says what pressing it does in this
+// desktop's words, and a compose window from an account that isn't Gmail's holds no Gmail note
+// (it shows only beside a Gmail alias).
+TEST(ScreenReader, AChipSaysWhatItDoesHereAndComposeHoldsOnlyTheNotesThatShow) {
+    const std::string user = "otto";
+    SignedInApp app(user, "screen-reader-hints", nlohmann::json{{"corvane.onboardingShown", true}}.dump(),
+                    AtspiTree::screenReaderBeside);
+    auto& session = app.session;
+    const auto tag = Uuid::random().string().substr(0, 6);
+    const std::string subject = "Notes attached " + tag, file = "notes-" + tag + ".txt";
+    screenReaderDeliver(app.env, user, "Ann Archer <ann@example.test>", subject,
+                        "Message-ID: <hint-" + tag + "@example.test>\r\nMIME-Version: 1.0\r\n"
+                        "Content-Type: multipart/mixed; boundary=\"b1\"\r\n\r\n"
+                        "--b1\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nThe notes are attached.\r\n"
+                        "--b1\r\nContent-Type: text/plain; name=\"" + file + "\"\r\nContent-Disposition: attachment; filename=\"" +
+                            file + "\"\r\n\r\nSome notes.\r\n--b1--\r\n",
+                        std::time(nullptr) - 60);
+    const auto found = screenReaderStarted(session, subject);
+    ASSERT_TRUE(found);
+    const AtspiTree& tree = *found;
+
+    ASSERT_TRUE(session.click(screenReaderItem(session, "rowSubject", subject)));
+    std::vector<AtspiTree::Element> chips;
+    ASSERT_TRUE(session.waitUntil([&] {
+        chips.clear();
+        for (auto& e : tree.showing())
+            if (e.role == "push button" && e.name.starts_with("Attachment " + file)) chips.push_back(std::move(e));
+        return !chips.empty();
+    }, std::chrono::seconds(30))) << session.logFile();
+    for (const auto& chip : chips) EXPECT_EQ(tree.description(chip.node), "Opens a preview") << chip.name;
+
+    ASSERT_TRUE(session.key("Ctrl+N", mainWindowIndex(session)));
+    ASSERT_TRUE(session.waitUntil([&] { return screenReaderItem(session, "toField").has_value(); })) << session.logFile();
+    std::vector<AtspiTree::TextElement> elements;
+    ASSERT_TRUE(session.waitUntil([&] { return holds(elements = tree.everything(), "To", 0) && holds(elements, "Subject"); }))
+        << shown(elements);
+    EXPECT_FALSE(holds(elements, "Send mail as")) << shown(elements);
 }
 
 TEST(ScreenReader, MovesSelectionsThePaletteAndToastsAreSpoken) {

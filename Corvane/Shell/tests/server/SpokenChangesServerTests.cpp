@@ -294,6 +294,49 @@ TEST(SpokenChanges, ToastsOnceAndEachHighlightAloneAfterAnyFocusChange) {
     EXPECT_TRUE(OrcaSpeech::saying("\u201D to \u201CArchive\u201D")(moved)) << OrcaSpeech::shown(moved);
 }
 
+// A palette is named by its title alone (not with its footer's keys) and says the row Return
+// runs as the typed text changes it, the search row first; the sheet a command opens takes the
+// keys from the palette, the list behind never saying itself between; a compose window opened
+// with its key is said by its title.
+TEST(SpokenChanges, APaletteSaysTheRowReturnRunsAndWhatItOpensTakesTheKeys) {
+    SpokenApp spoken("hedda", "spoken-palette", 2);
+    ASSERT_NO_FATAL_FAILURE(spoken.start());
+    auto& session = spoken.session;
+    auto& orca = *spoken.orca;
+    const int main = mainWindowIndex(session);
+
+    const auto opened = spoken.key("ctrl+k", sayingInOrder({"Command Bar dialog", "Type to filter"}));
+    EXPECT_TRUE(sayingLine("Command Bar dialog")(opened)) << OrcaSpeech::shown(opened);
+    EXPECT_FALSE(OrcaSpeech::saying("Arrow")(opened)) << OrcaSpeech::shown(opened);
+    auto from = orca.said().size();
+    spoken.type("add");
+    const auto topRow = OrcaSpeech::saying("notification Search Mail for \u201Cadd\u201D");
+    const auto typed = orca.waitFor(from, topRow);
+    EXPECT_TRUE(topRow(typed)) << OrcaSpeech::shown(typed);
+    const auto down = spoken.key("Down", OrcaSpeech::saying("notification Add Account\u2026"));
+    ASSERT_TRUE(OrcaSpeech::saying("notification Add Account\u2026")(down)) << OrcaSpeech::shown(down);
+
+    from = orca.said().size();
+    spoken.key("Return", sayingLine("return "));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("wizardName").empty(); })) << session.logFile();
+    // What the palette's going makes Orca say, waited out.
+    const auto behind = orca.waitFor(from, OrcaSpeech::saying("List with"), std::chrono::seconds(5));
+    EXPECT_FALSE(OrcaSpeech::saying("List with")(behind)) << OrcaSpeech::shown(behind);
+    EXPECT_FALSE(OrcaSpeech::saying("subject ")(behind)) << OrcaSpeech::shown(behind);
+    EXPECT_FALSE(session.focused(main).in("listPane")) << "the keys went back to the list";
+    ASSERT_TRUE(session.key("Escape", main));
+    ASSERT_TRUE(spoken.gone("wizardName"));
+    spoken.orca->waitFor(from, OrcaSpeech::saying("subject "));
+
+    // A new message from its key, pressed through the X server: the window's title, then the field.
+    from = orca.said().size();
+    const auto compose = spoken.unloggedKey("ctrl+n", OrcaSpeech::saying("To text"));
+    EXPECT_TRUE(sayingInOrder({"New Message", "To text"})(compose)) << OrcaSpeech::shown(compose);
+    ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, "New Message") >= 0; }));
+    EXPECT_TRUE(session.key("Escape", windowIndex(session, "New Message")));
+    EXPECT_TRUE(session.waitUntil([&] { return windowIndex(session, "New Message") < 0; })) << session.logFile();
+}
+
 // The search's count once its results are in, a filter chip's state as Space chooses it, and a
 // menu as it opens from the keyboard (the row's Menu key), with the entry that has the keys.
 TEST(SpokenChanges, TheSearchCountAChipsStateAndEachMenuAsItOpens) {

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../AppDesktop.h"
@@ -88,6 +90,94 @@ TEST_P(AddAccountWizardView, WelcomeHandsTheAddressToTheWizardWhichWalksToFinish
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, AddAccountWizardView, ::testing::Values("light", "dark"));
+
+// At 1x and at one and a half times on a 1400 by 900 screen, light and dark: the servers step's
+// Edit… with its focus ring lies wholly inside its page, and the finish step's buttons inside the
+// sheet and the window.
+class AddAccountWizardRoom : public ::testing::TestWithParam<std::tuple<std::string, std::string>> {};
+
+TEST_P(AddAccountWizardRoom, TheStepsButtonsAndTheirRingsLieInsideTheSheet) {
+    const auto& [scale, appearance] = GetParam();
+    auto options = AppDesktop::options(ViewTestSession::Display::xvfb, "add-account-room-" + scale + "-" + appearance);
+    options.screen = "1400x900x24";
+    options.environment.push_back({"QT_SCALE_FACTOR", scale});
+    ViewTestSession session(options);
+    ASSERT_NO_FATAL_FAILURE(openWizardFromWelcome(session, appearance, "ann@fastmail.com"));
+    const int main = windowIndex(session, "Corvane");
+    ASSERT_GE(main, 0);
+    const auto one = [&](const std::string& name) -> std::optional<viewtest::ViewItem> {
+        const auto found = session.itemsNamed(name);
+        return found.size() == 1 ? std::optional(found.front()) : std::nullopt;
+    };
+    const auto inside = [](const viewtest::ViewItem& outer, const viewtest::ViewItem& inner) {
+        return inner.x >= outer.x - 0.5 && inner.y >= outer.y - 0.5 && inner.x + inner.width <= outer.x + outer.width + 0.5 &&
+               inner.y + inner.height <= outer.y + outer.height + 0.5;
+    };
+    const auto shownAt = [](const std::optional<viewtest::ViewItem>& item) {
+        return item ? std::to_string(item->x) + "," + std::to_string(item->y) + " " + std::to_string(item->width) + "x" +
+                          std::to_string(item->height)
+                    : std::string("(none)");
+    };
+
+    ASSERT_TRUE(session.click(session.itemsNamed("wizardContinue")[0]));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("wizardPassword").empty(); }));
+    ASSERT_TRUE(session.click(session.itemsNamed("wizardPassword")[0]));
+    ASSERT_TRUE(session.type("not-the-password", main));
+    ASSERT_TRUE(session.click(session.itemsNamed("wizardContinue")[0]));
+    ASSERT_TRUE(session.waitUntil([&] {
+        return !session.itemsNamed("testFailure").empty() || !session.itemsNamed("testSuccess").empty();
+    }, std::chrono::seconds(60)));
+
+    // Edit…, reached by Tab so that its ring shows.
+    ASSERT_TRUE(tabTo(session, main, "serversToggle"));
+    const auto toggle = one("serversToggle");
+    std::optional<viewtest::ViewItem> ring;
+    ASSERT_TRUE(session.waitUntil([&] {
+        for (const auto& found : session.itemsNamed("focusRing"))
+            if (toggle && found.contains(*toggle)) ring = found;
+        return ring.has_value();
+    })) << "no ring around Edit\u2026 at " << shownAt(toggle);
+    const auto page = one("wizardPage");
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(inside(*page, *ring)) << "the ring " << shownAt(ring) << " in the page " << shownAt(page);
+    EXPECT_FALSE(session.grab("wizard-room-servers-" + scale + "-" + appearance, main).empty());
+
+    ASSERT_TRUE(session.click(session.itemsNamed("wizardContinue")[0]));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("wizardAdd").empty(); }));
+    // As the window opens, and at its least size (the room a large scale leaves on a small screen).
+    for (const bool least : {false, true}) {
+        SCOPED_TRACE(least ? "the window at its least size" : "the window as it opens");
+        if (least) {
+            // Asked for in the X server's pixels, taken in the app's own units.
+            const double pixels = std::stod(scale);
+            session.resize(main, int(760 * pixels), int(480 * pixels));
+            ASSERT_TRUE(session.waitUntil([&] {
+                for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
+                    if (w.value("index", -1) == main) return w.value("height", 0.0) < 481;
+                return false;
+            }));
+            session.waitUntil([&] { return one("wizardSheet") && one("wizardSheet")->height < 480; });
+        }
+        viewtest::ViewItem window{};
+        for (const auto& w : session.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
+            if (w.value("index", -1) == main) {
+                window.width = w.value("width", 0.0);
+                window.height = w.value("height", 0.0);
+            }
+        const auto sheet = one("wizardSheet");
+        ASSERT_TRUE(sheet);
+        for (const std::string name : {"wizardCancel", "wizardBack", "wizardAddAnother", "wizardAdd"}) {
+            const auto button = one(name);
+            ASSERT_TRUE(button) << name;
+            EXPECT_TRUE(inside(*sheet, *button)) << name << " " << shownAt(button) << " in the sheet " << shownAt(sheet);
+            EXPECT_TRUE(inside(window, *button)) << name << " " << shownAt(button) << " in the window " << shownAt(window);
+        }
+        EXPECT_FALSE(session.grab("wizard-room-finish-" + std::string(least ? "least-" : "") + scale + "-" + appearance, main).empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScalesAndAppearances, AddAccountWizardRoom,
+                         ::testing::Combine(::testing::Values("1", "1.5"), ::testing::Values("light", "dark")));
 
 // Gmail's App Password page leads to the Google account's own pages for the typed address, and
 // says why an app password may not be offered there yet.
