@@ -137,7 +137,7 @@ TEST_P(AddAccountWizardRoom, TheStepsButtonsAndTheirRingsLieInsideTheSheet) {
             if (toggle && found.contains(*toggle)) ring = found;
         return ring.has_value();
     })) << "no ring around Edit\u2026 at " << shownAt(toggle);
-    const auto page = one("wizardPage");
+    const auto page = one("wizardServersPage");
     ASSERT_TRUE(page);
     EXPECT_TRUE(inside(*page, *ring)) << "the ring " << shownAt(ring) << " in the page " << shownAt(page);
     EXPECT_FALSE(session.grab("wizard-room-servers-" + scale + "-" + appearance, main).empty());
