@@ -761,9 +761,13 @@ TEST(ReaderWeb, AMegabytesLongPlainTextMessageShowsAtOnceAndCopiesWhole) {
     const auto clipboard = [&] { return app.session.request({{"cmd", "clipboard"}}).value("text", std::string()); };
     viewtest::ViewItem to = first;
     to.objectName.clear();
-    to.screenCenterX += 200;
+    // Along the line in steps, as a hand drags: one jump can reach a loaded app with its press, and
+    // the list the blocks lie in may take it for the start of a flick.
     ASSERT_TRUE(app.session.press(first));
-    ASSERT_TRUE(app.session.hover(&to));
+    for (int step = 0; step < 10; ++step) {
+        to.screenCenterX += 20;
+        ASSERT_TRUE(app.session.hover(&to));
+    }
     ASSERT_TRUE(app.session.release());
     // The drag comes through the X server and the keys through the probe, which a loaded app may
     // take first: the keys are pressed again until the drag's selection is there.
