@@ -47,6 +47,18 @@ QVariant PlainBodyModel::data(const QModelIndex& index, int role) const {
 
 void PlainBodyModel::show(std::string identity, std::shared_ptr<const void> owner, std::string_view visible,
                           std::optional<std::string_view> quoted) {
+    // The same text of the same message from another source (its rendering, once it is ready,
+    // after its parsed text: names that differ only after their last unit separator) keeps the
+    // blocks as they are: a reset would drop a selection being made, and the keys with it.
+    const auto source = [](std::string_view name) { return name.substr(0, std::min(name.rfind('\x1F'), name.size())); };
+    if (!identity_.empty() && source(identity_) == source(identity) && visible_.text == visible &&
+        quoted_.has_value() == quoted.has_value() && (!quoted || quoted_->text == *quoted)) {
+        identity_ = std::move(identity);
+        owner_ = std::move(owner);
+        visible_.text = visible;
+        if (quoted) quoted_->text = *quoted;
+        return;
+    }
     beginResetModel();
     identity_ = std::move(identity);
     owner_ = std::move(owner);

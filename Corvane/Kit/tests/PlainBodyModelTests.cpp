@@ -47,5 +47,27 @@ TEST(PlainBodyModel, ShowsTheBlocksThenTheFoldThenTheQuotedBlocksWhileUnfolded) 
     EXPECT_EQ(rows.front().text, QStringLiteral("Short."));
 }
 
+// A message's text, shown from its parsed text and then again from its rendering once that is
+// ready, keeps its rows (a selection being made in them stays); another text or another message
+// starts them again.
+TEST(PlainBodyModel, TheSameMessagesTextFromItsRenderingKeepsTheRows) {
+    corvane::test::qtApp();
+    PlainBodyModel model;
+    const std::string parsed = plainBodyProse(20'000);
+    const std::string rendered = parsed;  // another copy: the rendering's own
+    int resets = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    model.show("m1\x1Fparsed", nullptr, parsed, std::nullopt);
+    ASSERT_EQ(resets, 1);
+    model.show("m1\x1Frender", nullptr, rendered, std::nullopt);
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(model.identity(), "m1\x1Frender");
+    EXPECT_EQ(model.wholeText(), QString::fromStdString(rendered));
+    model.show("m1\x1Frender", nullptr, "Another text.", std::nullopt);
+    EXPECT_EQ(resets, 2);
+    model.show("m2\x1Frender", nullptr, "Another text.", std::nullopt);
+    EXPECT_EQ(resets, 3);
+}
+
 }  // namespace
 }  // namespace corvane::testing
