@@ -56,7 +56,7 @@ else
 # the build and the suite at the lowest priority, on what they leave idle (the suite mostly
 # waits); ninja stops it, compilers and all, when the run ends early. Those programs are therefore
 # left out of this build and its test list.
-test: configure
+test: deps
 	@set -e; log=build/sanitized-build.log; \
 	cmake --preset $(PRESET) -DCORVANE_SERVERLESS_TESTS_SANITIZED_ONLY=ON >/dev/null; \
 	cmake --preset $(SANITIZED_PRESET) >/dev/null; \
