@@ -119,10 +119,6 @@ TEST_F(MailStoreHostileServer, ACertificateRefusedWhileTheKeyringHidesItsTrustSt
 // sockets: the inbox's pass still ends and the list shows its messages, since what is reported
 // while a pass runs is fetched by one more pass after it, not by a pass begun anew at each report.
 TEST_F(MailStoreHostileServer, AStormOfExpungesWhileIdlingLetsTheInboxsPassEnd) {
-#ifdef CORVANE_SANITIZED
-    // Unoptimised and checked, reading the storms outlasts the test's rounds before the pass ends.
-    GTEST_SKIP() << "needs an optimised build";
-#endif
     std::string storm;
     for (int i = 0; i < 20000; ++i) storm += "* 1 EXPUNGE\r\n";
     ScriptedIMAPServer scripted([&](const std::string& command) -> std::string {

@@ -559,12 +559,16 @@ protected:
             if (context.stopped()) context.restart();
         }
     }
-    // Runs the store, real sockets included, until `done`: each round settles, then waits up to
-    // 20 ms for outside work.
+    // Runs the store, real sockets included, until `done`: each round runs what is ready, asking
+    // `done` every few handlers, then waits up to 20 ms for outside work. Asked only once nothing
+    // is ready, a peer that never stops sending (a storm of reports) would keep it from ever being
+    // asked.
     template <class Done>
     bool runUntil(Done done, int rounds = 400) {
         for (int round = 0; round < rounds; ++round) {
-            settle();
+            context.restart();
+            for (int ready = 1; ready <= 10000 && context.poll_one() > 0; ++ready)
+                if (ready % 64 == 0 && done()) return true;
             if (done()) return true;
             context.restart();
             context.run_one_for(std::chrono::milliseconds(20));
