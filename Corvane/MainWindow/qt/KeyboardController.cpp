@@ -1,6 +1,7 @@
 #include "MainWindow/qt/KeyboardController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -93,17 +94,33 @@ KeyboardController::KeyboardController(StoreObject& store, KeymapStore& keymaps,
 }
 
 void KeyboardController::attach(QObject* window, const QVariantList& scopes) {
+    auto* quick = qobject_cast<QQuickWindow*>(window);
+    if (quick && window_ && window_ != quick) {
+        earlierWindow_ = window_;
+        earlierScopes_ = scopes_;
+    }
+    QList<QPointer<QQuickItem>> items;
+    for (const auto& scope : scopes)
+        if (auto* item = qobject_cast<QQuickItem*>(scope.value<QObject*>())) items.append(item);
+    watch(quick, std::move(items));
+}
+
+void KeyboardController::watch(QQuickWindow* window, QList<QPointer<QQuickItem>> scopes) {
     if (window_) window_->removeEventFilter(this);
     QObject::disconnect(focusWatch_);
-    window_ = qobject_cast<QQuickWindow*>(window);
-    scopes_.clear();
+    QObject::disconnect(goneWatch_);
+    window_ = window;
+    scopes_ = std::move(scopes);
     lastInScope_.clear();
-    for (const auto& scope : scopes)
-        if (auto* item = qobject_cast<QQuickItem*>(scope.value<QObject*>())) scopes_.append(item);
     resolver_.reset();
     if (!window_) return;
     window_->installEventFilter(this);
     focusWatch_ = connect(window_, &QQuickWindow::activeFocusItemChanged, this, &KeyboardController::focusMoved);
+    goneWatch_ = connect(window_, &QObject::destroyed, this, [this] {
+        if (!earlierWindow_) return;
+        QQuickWindow* earlier = std::exchange(earlierWindow_, nullptr);
+        watch(earlier, std::exchange(earlierScopes_, {}));
+    });
     over_ = overWindow();
     focusMoved();
 }

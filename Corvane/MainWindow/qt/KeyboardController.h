@@ -54,7 +54,9 @@ public:
 
     // Watches the window's key presses (one window at a time). `scopes` are the window's items
     // that take single keys (the list, the reader): keys typed while the focus is outside them go
-    // where the focus is. With none given, the whole window takes them.
+    // where the focus is. With none given, the whole window takes them. A window that takes them
+    // over from another (a second view of the main window, as a screenshot makes) gives them back
+    // to it when it goes.
     Q_INVOKABLE void attach(QObject* window, const QVariantList& scopes = {});
     // The keys back to the list or the reader, the one that had them last: for the search field
     // as Escape ends the search. Whatever else closes over the window (a popup, a palette, a
@@ -85,6 +87,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void watch(QQuickWindow* window, QList<QPointer<QQuickItem>> scopes);
     bool keysInScope() const;
     bool inScope(const QQuickItem* item) const;
     bool overWindow() const;
@@ -107,6 +110,10 @@ private:
     QPointer<QQuickItem> beforeOver_;   // the one that had them when something came over it
     bool over_ = false;  // a popup, palette, sheet or the shortcut sheet is over the window
     QMetaObject::Connection focusWatch_;
+    QMetaObject::Connection goneWatch_;
+    // The window watched before the current one took the keys over, and its scopes.
+    QPointer<QQuickWindow> earlierWindow_;
+    QList<QPointer<QQuickItem>> earlierScopes_;
     bool showCheatSheet_ = false;
     bool sheetOpen_ = false;
 };
