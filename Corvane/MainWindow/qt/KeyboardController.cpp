@@ -1,10 +1,10 @@
 #include "MainWindow/qt/KeyboardController.h"
 
 #include <algorithm>
-#include <utility>
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMetaProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -93,36 +93,30 @@ KeyboardController::KeyboardController(StoreObject& store, KeymapStore& keymaps,
     if (!services_.now) services_.now = [] { return std::chrono::steady_clock::now(); };
 }
 
-void KeyboardController::attach(QObject* window, const QVariantList& scopes) {
-    auto* quick = qobject_cast<QQuickWindow*>(window);
-    if (quick && window_ && window_ != quick) {
-        earlierWindow_ = window_;
-        earlierScopes_ = scopes_;
-    }
-    QList<QPointer<QQuickItem>> items;
-    for (const auto& scope : scopes)
-        if (auto* item = qobject_cast<QQuickItem*>(scope.value<QObject*>())) items.append(item);
-    watch(quick, std::move(items));
-}
-
-void KeyboardController::watch(QQuickWindow* window, QList<QPointer<QQuickItem>> scopes) {
+void KeyboardController::attach(QQuickWindow* window, const QList<QQuickItem*>& scopes) {
     if (window_) window_->removeEventFilter(this);
     QObject::disconnect(focusWatch_);
-    QObject::disconnect(goneWatch_);
+    QObject::disconnect(sheetWatch_);
     window_ = window;
-    scopes_ = std::move(scopes);
+    scopes_.clear();
     lastInScope_.clear();
+    for (auto* scope : scopes)
+        if (scope) scopes_.append(scope);
     resolver_.reset();
     if (!window_) return;
     window_->installEventFilter(this);
     focusWatch_ = connect(window_, &QQuickWindow::activeFocusItemChanged, this, &KeyboardController::focusMoved);
-    goneWatch_ = connect(window_, &QObject::destroyed, this, [this] {
-        if (!earlierWindow_) return;
-        QQuickWindow* earlier = std::exchange(earlierWindow_, nullptr);
-        watch(earlier, std::exchange(earlierScopes_, {}));
-    });
+    const QMetaObject& type = *window_->metaObject();
+    if (const int sheet = type.indexOfProperty("sheetOpen"); sheet >= 0 && type.property(sheet).hasNotifySignal())
+        sheetWatch_ = connect(window_, type.property(sheet).notifySignal(), this,
+                              staticMetaObject.method(staticMetaObject.indexOfSlot("readWindowSheet()")));
+    if (const QVariant open = window_->property("sheetOpen"); open.isValid()) sheetOpen_ = open.toBool();
     over_ = overWindow();
     focusMoved();
+}
+
+void KeyboardController::readWindowSheet() {
+    if (const QVariant open = window_ ? window_->property("sheetOpen") : QVariant(); open.isValid()) setSheetOpen(open.toBool());
 }
 
 bool KeyboardController::inScope(const QQuickItem* item) const {
@@ -245,7 +239,6 @@ void KeyboardController::setSheetOpen(bool open) {
     if (open == sheetOpen_) return;
     sheetOpen_ = open;
     resolver_.reset();
-    Q_EMIT sheetOpenChanged();
     layersChanged();
 }
 

@@ -2,12 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include <QCoreApplication>
-#include <QKeyEvent>
-#include <QQuickWindow>
-
 #include "Kit/core/QuickReplyCenter.h"
 #include "MainWindow/qt/KeymapStore.h"
 #include "MainWindow/qt/WindowAlerts.h"
@@ -60,31 +54,6 @@ TEST_F(KeyboardControllerTest, AHeldKeyMovesThroughTheListButArchivesOnlyOncePer
     ASSERT_TRUE(store->selectedMessageID());
     type("#", true);
     EXPECT_FALSE(store->requests().deleteConfirmRequest) << "nor does a held delete key ask";
-}
-
-// A second window of the main view (as a screenshot makes) takes the keys while it lives and gives
-// them back to the shown window as it goes.
-TEST_F(KeyboardControllerTest, AWindowThatTookTheKeysOverGivesThemBackAsItGoes) {
-    const auto press = [](QWindow& window, Qt::Key key, const char* text) {
-        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
-        QCoreApplication::sendEvent(&window, &event);
-    };
-    QQuickWindow shown;
-    controller->attach(&shown);
-    store->setSelectedMessageID(idOf(1));
-    press(shown, Qt::Key_J, "j");
-    EXPECT_EQ(store->selectedMessageID(), idOf(2));
-
-    auto second = std::make_unique<QQuickWindow>();
-    controller->attach(second.get());
-    press(shown, Qt::Key_J, "j");
-    EXPECT_EQ(store->selectedMessageID(), idOf(2)) << "the keys are the second window's";
-    press(*second, Qt::Key_J, "j");
-    EXPECT_EQ(store->selectedMessageID(), idOf(3));
-
-    second.reset();
-    press(shown, Qt::Key_K, "k");
-    EXPECT_EQ(store->selectedMessageID(), idOf(2)) << "the keys are back in the shown window";
 }
 
 TEST_F(KeyboardControllerTest, KeysForTextMenusAndDialogsGoThroughUntouched) {
