@@ -18,7 +18,7 @@ TEST(QuickReplyCenter, RequestsGoOnlyToABoxOnScreen) {
     EXPECT_FALSE(center.insertRequest());
     EXPECT_TRUE(events.empty());
 
-    center.setVisible("m1");
+    center.setVisible(1, "m1");
     ASSERT_TRUE(center.requestFocus(false));
     ASSERT_TRUE(center.requestFocus(true));
     EXPECT_EQ(center.focusRequest(), 2);
@@ -35,11 +35,26 @@ TEST(QuickReplyCenter, RequestsGoOnlyToABoxOnScreen) {
 
 TEST(QuickReplyCenter, TheNewerBoxStaysVisibleWhicheverOrderTheyLeaveAndCome) {
     QuickReplyCenter center;
-    center.setVisible("a");
-    center.setVisible("b");
-    center.clearVisible("a");
+    center.setVisible(1, "a");
+    center.setVisible(2, "b");
+    center.clearVisible(1);
     EXPECT_EQ(center.visibleKey(), "b");
-    center.clearVisible("b");
+    center.clearVisible(2);
+    EXPECT_FALSE(center.visibleKey());
+    EXPECT_FALSE(center.requestFocus(false));
+}
+
+// Two boxes of one conversation (the window's and a second view's, as a screenshot makes): the
+// one that leaves takes only itself off the screen.
+TEST(QuickReplyCenter, ABoxOfTheSameConversationLeavingLeavesTheOtherOnScreen) {
+    QuickReplyCenter center;
+    center.setVisible(1, "a");
+    center.setVisible(2, "a");
+    center.clearVisible(2);
+    EXPECT_EQ(center.visibleKey(), "a");
+    EXPECT_TRUE(center.requestFocus(false));
+    center.setVisible(1, "b");
+    center.clearVisible(1);
     EXPECT_FALSE(center.visibleKey());
 }
 
@@ -65,7 +80,7 @@ TEST(QuickReplyCenter, KeepsOneReplyPerConversation) {
 
 TEST(QuickReplyCenter, AnObserverThatLeavesWhileToldIsNotCalledAgain) {
     QuickReplyCenter center;
-    center.setVisible("a");
+    center.setVisible(1, "a");
     int calls = 0;
     int token = 0;
     token = center.observe([&](QuickReplyCenter::Event) {
