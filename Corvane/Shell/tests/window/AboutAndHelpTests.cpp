@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -301,6 +303,39 @@ TEST(ScreenshotTool, CapturesAPaneInAWindowOfItsOwnAndLeavesTheSettingsWindowAsI
     for (const char* key : {"title", "x", "y", "width", "height"}) EXPECT_EQ(windowsAfter[settings][key], shown[key]) << key;
     EXPECT_EQ(session.focused(settings).item, focusBefore.item);
     EXPECT_FALSE(session.itemsNamed("messageListSettings").empty());
+}
+
+// A capture of a compose window draws its draft, the model the app gave the window included,
+// without taking the body over: what is typed in the shown window afterwards still reaches the
+// draft, and with it the draft journal.
+TEST(ScreenshotTool, ACaptureOfAComposeWindowLeavesItsBodyWithTheDraft) {
+    auto options = AppDesktop::options(viewtest::ViewTestSession::Display::xvfb, "snapshot-compose");
+    viewtest::ViewTestSession session(options);
+    const auto failed = startLightWithItsMainWindow(session);
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_EQ(AppDesktop(session).secondLaunch({"mailto:ann@example.com?subject=Kept%20body"}), 0);
+    int compose = -1;
+    ASSERT_TRUE(session.waitUntil([&] { return (compose = windowIndex(session, "Kept body")) >= 0; })) << session.logFile();
+
+    testing::snapshotLightAndDark(session, compose, "ComposeCaptured", options.outputDirectory);
+    const auto body = session.itemsNamed("bodyField");
+    ASSERT_EQ(body.size(), 1u);
+    ASSERT_TRUE(session.click(body[0]));
+    const std::string words = "Typed after the capture";
+    ASSERT_TRUE(session.type(words, compose));
+    ASSERT_TRUE(session.waitUntil([&] { return texts(session, "bodyField") == Texts{words}; }));
+    EXPECT_TRUE(session.waitUntil(
+        [&] {
+            std::error_code error;
+            for (const auto& entry : std::filesystem::directory_iterator(session.dataHome() / "Corvane" / "Drafts", error)) {
+                std::ifstream file(entry.path() / "draft.json");
+                const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+                if (text.find(words) != std::string::npos) return true;
+            }
+            return false;
+        },
+        std::chrono::seconds(30)))
+        << "the words typed after the capture never reached the draft";
 }
 
 }  // namespace
