@@ -33,29 +33,22 @@ TEST(QuickReplyCenter, RequestsGoOnlyToABoxOnScreen) {
                                    QuickReplyCenter::Event::insert, QuickReplyCenter::Event::insert}));
 }
 
+// Each box that leaves takes only itself off the screen: of two swapping places the newer stays,
+// and of two boxes of one conversation (the window's and a second view's, as a screenshot makes)
+// the other one stays, whichever leaves first.
 TEST(QuickReplyCenter, TheNewerBoxStaysVisibleWhicheverOrderTheyLeaveAndCome) {
     QuickReplyCenter center;
     center.setVisible(1, "a");
     center.setVisible(2, "b");
     center.clearVisible(1);
     EXPECT_EQ(center.visibleKey(), "b");
+    center.setVisible(3, "b");
+    center.clearVisible(3);
+    EXPECT_EQ(center.visibleKey(), "b");
+    EXPECT_TRUE(center.requestFocus(false));
     center.clearVisible(2);
     EXPECT_FALSE(center.visibleKey());
     EXPECT_FALSE(center.requestFocus(false));
-}
-
-// Two boxes of one conversation (the window's and a second view's, as a screenshot makes): the
-// one that leaves takes only itself off the screen.
-TEST(QuickReplyCenter, ABoxOfTheSameConversationLeavingLeavesTheOtherOnScreen) {
-    QuickReplyCenter center;
-    center.setVisible(1, "a");
-    center.setVisible(2, "a");
-    center.clearVisible(2);
-    EXPECT_EQ(center.visibleKey(), "a");
-    EXPECT_TRUE(center.requestFocus(false));
-    center.setVisible(1, "b");
-    center.clearVisible(1);
-    EXPECT_FALSE(center.visibleKey());
 }
 
 TEST(QuickReplyCenter, KeepsOneReplyPerConversation) {
