@@ -72,14 +72,18 @@ void MainWindowWiring::setUpWindow(QQuickWindow& main) {
     for (qsizetype i = 0; i < keyScopes.count(); ++i)
         if (auto* item = qobject_cast<QQuickItem*>(keyScopes.at(i))) scopes.append(item);
     keyboard->attach(&main, scopes);
-    // The menus' commands on mail follow the main window in front, and its first appearance
-    // routes a new person (the welcome window, the add-account sheet) or checks for mail.
+    // The menus' commands on mail follow the main window in front, and each appearance routes a
+    // new person (the welcome window, the add-account sheet) or checks for mail, once the window
+    // has come forward: the welcome window opens over it.
     commands->setWindowActive(main.isActive());
     QObject::connect(&main, &QWindow::activeChanged, commands.get(),
                      [this, &main] { commands->setWindowActive(main.isActive()); });
-    QObject::connect(&main, &QWindow::visibleChanged, commands.get(), [this](bool visible) {
-        if (visible) commands->windowAppeared();
-    });
+    QObject::connect(
+        &main, &QWindow::visibleChanged, commands.get(),
+        [this](bool visible) {
+            if (visible) commands->windowAppeared();
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindowWiring::setMenus(MailCommands& commands, ReaderCommands& reader,
