@@ -107,7 +107,8 @@ void KeyboardController::attach(QQuickWindow* window, const QList<QQuickItem*>& 
     window_->installEventFilter(this);
     focusWatch_ = connect(window_, &QQuickWindow::activeFocusItemChanged, this, &KeyboardController::focusMoved);
     const QMetaObject& type = *window_->metaObject();
-    if (const int sheet = type.indexOfProperty("sheetOpen"); sheet >= 0 && type.property(sheet).hasNotifySignal())
+    if (const int sheet = type.indexOfProperty("sheetOpen");
+        sheet >= 0 && type.property(sheet).hasNotifySignal())
         sheetWatch_ = connect(window_, type.property(sheet).notifySignal(), this,
                               staticMetaObject.method(staticMetaObject.indexOfSlot("readWindowSheet()")));
     if (const QVariant open = window_->property("sheetOpen"); open.isValid()) sheetOpen_ = open.toBool();
@@ -116,7 +117,8 @@ void KeyboardController::attach(QQuickWindow* window, const QList<QQuickItem*>& 
 }
 
 void KeyboardController::readWindowSheet() {
-    if (const QVariant open = window_ ? window_->property("sheetOpen") : QVariant(); open.isValid()) setSheetOpen(open.toBool());
+    if (const QVariant open = window_ ? window_->property("sheetOpen") : QVariant(); open.isValid())
+        setSheetOpen(open.toBool());
 }
 
 bool KeyboardController::inScope(const QQuickItem* item) const {

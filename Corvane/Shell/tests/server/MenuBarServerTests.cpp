@@ -273,10 +273,12 @@ TEST(MenuBar, TheMainWindowsKeysAndMenusStillActAfterItsCapture) {
     const auto tag = Uuid::random().string().substr(0, 6);
     const std::vector<std::string> subjects{"Captured first " + tag, "Captured second " + tag};
     ImapFolder{app.env, "moritz", "INBOX"}.clear();
-    for (const auto& subject : subjects) sendThroughPostfix(app.env, "moritz", session.home(), subject, "About " + subject + ".");
+    for (const auto& subject : subjects)
+        sendThroughPostfix(app.env, "moritz", session.home(), subject, "About " + subject + ".");
     const auto failed = session.start();
     ASSERT_FALSE(failed) << *failed;
-    ASSERT_TRUE(session.waitUntil([&] { return app.rowShown(subjects[0]) && app.rowShown(subjects[1]); })) << session.logFile();
+    ASSERT_TRUE(session.waitUntil([&] { return app.rowShown(subjects[0]) && app.rowShown(subjects[1]); }))
+        << session.logFile();
     const int main = mainWindowIndex(session);
     ASSERT_GE(main, 0);
     auto rows = session.itemsNamed("rowSubject");
@@ -288,23 +290,33 @@ TEST(MenuBar, TheMainWindowsKeysAndMenusStillActAfterItsCapture) {
     const auto focusBefore = session.focused(main);
 
     const auto folder = app.options.outputDirectory / "capture";
-    const auto shots = session.request({{"cmd", "snapshot"}, {"window", main}, {"name", "MainCaptured"}, {"folder", folder.string()},
-                                        {"theme", "Corvane.Kit/Theme"}, {"width", 1000}, {"height", 640}, {"title", "Main capture"}});
+    const auto shots = session.request({{"cmd", "snapshot"},
+                                        {"window", main},
+                                        {"name", "MainCaptured"},
+                                        {"folder", folder.string()},
+                                        {"theme", "Corvane.Kit/Theme"},
+                                        {"width", 1000},
+                                        {"height", 640},
+                                        {"title", "Main capture"}});
     ASSERT_TRUE(shots.value("ok", false)) << shots.dump();
     ASSERT_EQ(shots.value("files", nlohmann::json::array()).size(), 2u) << shots.dump();
     for (const auto& file : shots["files"])
         EXPECT_EQ(QImage(QString::fromStdString(file.get<std::string>())).size(), QSize(1000, 640)) << file;
     const auto after = session.request({{"cmd", "windows"}})["windows"];
     ASSERT_GT(after.size(), static_cast<std::size_t>(main));
-    for (const char* key : {"title", "x", "y", "width", "height"}) EXPECT_EQ(after[main][key], before[key]) << key;
+    for (const char* key : {"title", "x", "y", "width", "height"})
+        EXPECT_EQ(after[main][key], before[key]) << key;
     EXPECT_EQ(session.focused(main).item, focusBefore.item);
 
     ASSERT_TRUE(session.type("j", main));
-    EXPECT_TRUE(session.waitUntil([&] { return shows(session, "readerSubject", below); })) << "J did not move down the list";
+    EXPECT_TRUE(session.waitUntil([&] { return shows(session, "readerSubject", below); }))
+        << "J did not move down the list";
     ASSERT_TRUE(app.choose("M&essage", "Command Bar\u2026", "Star"));
-    EXPECT_TRUE(session.waitUntil([&] { return app.star() == "Unstar"; })) << "Message \u203A Star did not star the message";
+    EXPECT_TRUE(session.waitUntil([&] { return app.star() == "Unstar"; }))
+        << "Message \u203A Star did not star the message";
     ASSERT_TRUE(session.key("Ctrl+O", main));
-    EXPECT_TRUE(session.waitUntil([&] { return shows(session, "messageSubject", below); })) << "Ctrl+O opened no message window";
+    EXPECT_TRUE(session.waitUntil([&] { return shows(session, "messageSubject", below); }))
+        << "Ctrl+O opened no message window";
 }
 
 // The shortcut sheet's Change Keys… opens Settings at the shortcut preset, and the sheet stays.

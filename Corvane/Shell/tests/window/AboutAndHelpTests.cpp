@@ -315,7 +315,8 @@ TEST(ScreenshotTool, ACaptureOfAComposeWindowLeavesItsBodyWithTheDraft) {
     ASSERT_FALSE(failed) << *failed;
     ASSERT_EQ(AppDesktop(session).secondLaunch({"mailto:ann@example.com?subject=Kept%20body"}), 0);
     int compose = -1;
-    ASSERT_TRUE(session.waitUntil([&] { return (compose = windowIndex(session, "Kept body")) >= 0; })) << session.logFile();
+    ASSERT_TRUE(session.waitUntil([&] { return (compose = windowIndex(session, "Kept body")) >= 0; }))
+        << session.logFile();
 
     testing::snapshotLightAndDark(session, compose, "ComposeCaptured", options.outputDirectory);
     const auto body = session.itemsNamed("bodyField");
@@ -327,9 +328,11 @@ TEST(ScreenshotTool, ACaptureOfAComposeWindowLeavesItsBodyWithTheDraft) {
     EXPECT_TRUE(session.waitUntil(
         [&] {
             std::error_code error;
-            for (const auto& entry : std::filesystem::directory_iterator(session.dataHome() / "Corvane" / "Drafts", error)) {
+            for (const auto& entry :
+                 std::filesystem::directory_iterator(session.dataHome() / "Corvane" / "Drafts", error)) {
                 std::ifstream file(entry.path() / "draft.json");
-                const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+                const std::string text((std::istreambuf_iterator<char>(file)),
+                                       std::istreambuf_iterator<char>());
                 if (text.find(words) != std::string::npos) return true;
             }
             return false;

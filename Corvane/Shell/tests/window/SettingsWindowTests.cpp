@@ -424,7 +424,9 @@ INSTANTIATE_TEST_SUITE_P(Appearances, AccountsPaneRows, ::testing::Values("light
 // left it: the accounts' search, and a key cap recording under Custom.
 TEST(SettingsCaptures, ACaptureOfAPaneLeavesTheShownPaneAsThePersonLeftIt) {
     using Texts = std::vector<std::string>;
-    const auto showing = [](const Texts& all, const std::string& text) { return std::find(all.begin(), all.end(), text) != all.end(); };
+    const auto showing = [](const Texts& all, const std::string& text) {
+        return std::find(all.begin(), all.end(), text) != all.end();
+    };
     auto session = startSettingsApp("captures", "light");
     writeUnreachableAccounts(*session);
     const auto failed = session->start();
@@ -434,7 +436,8 @@ TEST(SettingsCaptures, ACaptureOfAPaneLeavesTheShownPaneAsThePersonLeftIt) {
     const auto folder = session->logFile().parent_path();
 
     ASSERT_TRUE(session->click(session->itemsNamed("paneRow_accounts").at(0)));
-    ASSERT_TRUE(session->waitUntil([&] { return texts(*session, "accountRowTitle").size() == 2; })) << session->logFile();
+    ASSERT_TRUE(session->waitUntil([&] { return texts(*session, "accountRowTitle").size() == 2; }))
+        << session->logFile();
     const int accounts = windowIndex(*session, "Accounts");
     ASSERT_TRUE(session->click(session->itemsNamed("accountsSearch").at(0)));
     ASSERT_TRUE(session->type("work", accounts));
@@ -444,7 +447,8 @@ TEST(SettingsCaptures, ACaptureOfAPaneLeavesTheShownPaneAsThePersonLeftIt) {
     EXPECT_EQ(texts(*session, "accountRowTitle"), Texts{"Work"});
 
     ASSERT_TRUE(session->click(session->itemsNamed("paneRow_shortcuts").at(0)));
-    ASSERT_TRUE(session->waitUntil([&] { return !session->itemsNamed("shortcutPreset").empty(); })) << session->logFile();
+    ASSERT_TRUE(session->waitUntil([&] { return !session->itemsNamed("shortcutPreset").empty(); }))
+        << session->logFile();
     ASSERT_TRUE(session->click(session->itemsNamed("shortcutPreset").at(0)));
     ASSERT_TRUE(session->waitUntil([&] { return showing(texts(*session, "presetChoice"), "Custom"); }));
     for (const auto& choice : session->itemsNamed("presetChoice")) {
@@ -452,7 +456,8 @@ TEST(SettingsCaptures, ACaptureOfAPaneLeavesTheShownPaneAsThePersonLeftIt) {
             ASSERT_TRUE(session->click(choice));
         }
     }
-    ASSERT_TRUE(session->waitUntil([&] { return !session->itemsNamed("keyCap_next").empty(); })) << session->logFile();
+    ASSERT_TRUE(session->waitUntil([&] { return !session->itemsNamed("keyCap_next").empty(); }))
+        << session->logFile();
     const int shortcuts = windowIndex(*session, "Shortcuts");
     ASSERT_TRUE(session->click(session->itemsNamed("keyCap_next").at(0)));
     ASSERT_TRUE(session->waitUntil([&] { return showing(texts(*session, "keyCapText"), "Type a Key"); }));
