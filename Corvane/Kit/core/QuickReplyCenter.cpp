@@ -20,14 +20,22 @@ void QuickReplyCenter::markSavedAsDraft(const std::string& key) {
     if (const auto found = saved_.find(key); found != saved_.end()) found->second.draft.savedAsDraft = true;
 }
 
-void QuickReplyCenter::setVisible(const std::string& key) { visibleKey_ = key; }
+std::optional<std::string> QuickReplyCenter::visibleKey() const {
+    if (visible_.empty()) return std::nullopt;
+    return visible_.back().second;
+}
 
-void QuickReplyCenter::clearVisible(const std::string& key) {
-    if (visibleKey_ == key) visibleKey_.reset();
+void QuickReplyCenter::setVisible(int box, const std::string& key) {
+    clearVisible(box);
+    visible_.emplace_back(box, key);
+}
+
+void QuickReplyCenter::clearVisible(int box) {
+    std::erase_if(visible_, [box](const auto& shown) { return shown.first == box; });
 }
 
 bool QuickReplyCenter::requestFocus(bool all) {
-    if (!visibleKey_) return false;
+    if (visible_.empty()) return false;
     // The mode is set before the count moves: the box reads it when the count changes.
     focusAll_ = all;
     ++focusRequest_;
@@ -36,7 +44,7 @@ bool QuickReplyCenter::requestFocus(bool all) {
 }
 
 bool QuickReplyCenter::requestInsert(std::string text) {
-    if (!visibleKey_) return false;
+    if (visible_.empty()) return false;
     insertRequest_ = InsertRequest{Uuid::random(), std::move(text)};
     notify(Event::insert);
     return true;

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Compose/QuotedOriginal.h"
@@ -51,11 +52,12 @@ public:
     void remove(const std::string& key);
     void markSavedAsDraft(const std::string& key);
 
-    const std::optional<std::string>& visibleKey() const { return visibleKey_; }
-    void setVisible(const std::string& key);
-    // Only the box that is still the visible one clears it, so two boxes swapping places leave
-    // the newer one visible whichever leaves first.
-    void clearVisible(const std::string& key);
+    // The conversation of the box that came on screen last, of those still there. A box is known
+    // by its observer token: two boxes of one conversation (a second view of the same window) or
+    // swapping places leave the other one visible whichever leaves first.
+    std::optional<std::string> visibleKey() const;
+    void setVisible(int box, const std::string& key);
+    void clearVisible(int box);
 
     // False, touching nothing, when no box is on screen.
     bool requestFocus(bool all);
@@ -71,7 +73,7 @@ private:
     void notify(Event event);
 
     std::map<std::string, Saved> saved_;
-    std::optional<std::string> visibleKey_;
+    std::vector<std::pair<int, std::string>> visible_;  // box and conversation, the newest last
     int focusRequest_ = 0;
     bool focusAll_ = false;
     std::optional<InsertRequest> insertRequest_;

@@ -18,7 +18,7 @@ TEST(QuickReplyCenter, RequestsGoOnlyToABoxOnScreen) {
     EXPECT_FALSE(center.insertRequest());
     EXPECT_TRUE(events.empty());
 
-    center.setVisible("m1");
+    center.setVisible(1, "m1");
     ASSERT_TRUE(center.requestFocus(false));
     ASSERT_TRUE(center.requestFocus(true));
     EXPECT_EQ(center.focusRequest(), 2);
@@ -33,14 +33,22 @@ TEST(QuickReplyCenter, RequestsGoOnlyToABoxOnScreen) {
                                    QuickReplyCenter::Event::insert, QuickReplyCenter::Event::insert}));
 }
 
+// Each box that leaves takes only itself off the screen: of two swapping places the newer stays,
+// and of two boxes of one conversation (the window's and a second view's, as a screenshot makes)
+// the other one stays, whichever leaves first.
 TEST(QuickReplyCenter, TheNewerBoxStaysVisibleWhicheverOrderTheyLeaveAndCome) {
     QuickReplyCenter center;
-    center.setVisible("a");
-    center.setVisible("b");
-    center.clearVisible("a");
+    center.setVisible(1, "a");
+    center.setVisible(2, "b");
+    center.clearVisible(1);
     EXPECT_EQ(center.visibleKey(), "b");
-    center.clearVisible("b");
+    center.setVisible(3, "b");
+    center.clearVisible(3);
+    EXPECT_EQ(center.visibleKey(), "b");
+    EXPECT_TRUE(center.requestFocus(false));
+    center.clearVisible(2);
     EXPECT_FALSE(center.visibleKey());
+    EXPECT_FALSE(center.requestFocus(false));
 }
 
 TEST(QuickReplyCenter, KeepsOneReplyPerConversation) {
@@ -65,7 +73,7 @@ TEST(QuickReplyCenter, KeepsOneReplyPerConversation) {
 
 TEST(QuickReplyCenter, AnObserverThatLeavesWhileToldIsNotCalledAgain) {
     QuickReplyCenter center;
-    center.setVisible("a");
+    center.setVisible(1, "a");
     int calls = 0;
     int token = 0;
     token = center.observe([&](QuickReplyCenter::Event) {

@@ -1,5 +1,5 @@
 // The main window's content (MainView); whether it is the active window (MainWindowFocusKey) goes
-// to the menus' commands.
+// to the menus' commands, through the shell.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -30,18 +30,19 @@ ThemedWindow {
     property bool sidebarAutoCollapsed: false
     readonly property bool wide: width >= 900
     onWideChanged: collapseSidebar()
-    Component.onCompleted: {
-        collapseSidebar()
-        // Single keys are the list's and the reader's: typed anywhere else, they go where the
-        // focus is.
-        keyboard.attach(window, [listPane, readerColumn])
-    }
+    Component.onCompleted: collapseSidebar()
+    // What the app's setup of this window reads (the shell does it, for the window it shows; a
+    // second view of the window, as a screenshot makes, sets nothing up): single keys are the
+    // list's and the reader's, typed anywhere else they go where the focus is; keys belong to a
+    // question while one is up.
+    readonly property list<Item> keyScopes: [listPane, readerColumn]
+    readonly property bool sheetOpen: windowAlerts.errorShown || windowAlerts.trashShown || windowAlerts.permanentShown
+                                      || windowAlerts.bulkShown || setupWizard.shown || movePalette.shown || labelPalette.shown
+                                      || commandPalette.shown || toolbarLayout.customizing
+                                      || (organizerSheets.item ? organizerSheets.item.shown : false)
     // The View menu's and the toolbar's control: the person's own choice, which the narrow-window
     // rule leaves alone.
     function toggleSidebar() { sidebarShown = !sidebarShown }
-    // The menus' commands on mail follow the main window in front.
-    Binding { target: mailCommands; property: "windowActive"; value: window.active }
-    onVisibleChanged: if (visible) mailCommands.windowAppeared()
     function collapseSidebar() {
         if (!wide && sidebarShown) {
             sidebarShown = false
@@ -67,14 +68,6 @@ ThemedWindow {
     }
     // The desktop's Find key reaches the search field too, beside the menu's Search Mail.
     Shortcut { sequences: [StandardKey.Find]; onActivated: keyboard.focusSearch() }
-    // Keys belong to a question while one is up.
-    Binding {
-        target: keyboard
-        property: "sheetOpen"
-        value: windowAlerts.errorShown || windowAlerts.trashShown || windowAlerts.permanentShown || windowAlerts.bulkShown
-               || setupWizard.shown || movePalette.shown || labelPalette.shown || commandPalette.shown
-               || toolbarLayout.customizing || (organizerSheets.item ? organizerSheets.item.shown : false)
-    }
 
     SplitView {
         id: split

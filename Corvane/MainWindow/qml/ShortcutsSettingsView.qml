@@ -10,7 +10,8 @@ ColumnLayout {
     id: pane
     objectName: "shortcutsSettings"
     spacing: 8
-    Component.onDestruction: shortcutRecorder.stopRecording()
+    Component.onCompleted: shortcutRecorder.viewShown()
+    Component.onDestruction: shortcutRecorder.viewGone()
 
     // What the focused cap now holds ("Recording", the new key) and a refused key's note are said
     // as they change: a screen reader is told of a control's changed name or description only as

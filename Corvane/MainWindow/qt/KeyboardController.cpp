@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMetaProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -92,20 +93,32 @@ KeyboardController::KeyboardController(StoreObject& store, KeymapStore& keymaps,
     if (!services_.now) services_.now = [] { return std::chrono::steady_clock::now(); };
 }
 
-void KeyboardController::attach(QObject* window, const QVariantList& scopes) {
+void KeyboardController::attach(QQuickWindow* window, const QList<QQuickItem*>& scopes) {
     if (window_) window_->removeEventFilter(this);
     QObject::disconnect(focusWatch_);
-    window_ = qobject_cast<QQuickWindow*>(window);
+    QObject::disconnect(sheetWatch_);
+    window_ = window;
     scopes_.clear();
     lastInScope_.clear();
-    for (const auto& scope : scopes)
-        if (auto* item = qobject_cast<QQuickItem*>(scope.value<QObject*>())) scopes_.append(item);
+    for (auto* scope : scopes)
+        if (scope) scopes_.append(scope);
     resolver_.reset();
     if (!window_) return;
     window_->installEventFilter(this);
     focusWatch_ = connect(window_, &QQuickWindow::activeFocusItemChanged, this, &KeyboardController::focusMoved);
+    const QMetaObject& type = *window_->metaObject();
+    if (const int sheet = type.indexOfProperty("sheetOpen");
+        sheet >= 0 && type.property(sheet).hasNotifySignal())
+        sheetWatch_ = connect(window_, type.property(sheet).notifySignal(), this,
+                              staticMetaObject.method(staticMetaObject.indexOfSlot("readWindowSheet()")));
+    if (const QVariant open = window_->property("sheetOpen"); open.isValid()) sheetOpen_ = open.toBool();
     over_ = overWindow();
     focusMoved();
+}
+
+void KeyboardController::readWindowSheet() {
+    if (const QVariant open = window_ ? window_->property("sheetOpen") : QVariant(); open.isValid())
+        setSheetOpen(open.toBool());
 }
 
 bool KeyboardController::inScope(const QQuickItem* item) const {
@@ -228,7 +241,6 @@ void KeyboardController::setSheetOpen(bool open) {
     if (open == sheetOpen_) return;
     sheetOpen_ = open;
     resolver_.reset();
-    Q_EMIT sheetOpenChanged();
     layersChanged();
 }
 

@@ -12,7 +12,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
 #include <QVariantMap>
 
 #include "Surfaces/KeyResolver.h"
@@ -30,8 +29,6 @@ class StoreObject;
 class KeyboardController : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool showCheatSheet READ showCheatSheet WRITE setShowCheatSheet NOTIFY showCheatSheetChanged)
-    // Set by the window while one of its sheets or alerts is up: keys then belong to it.
-    Q_PROPERTY(bool sheetOpen READ sheetOpen WRITE setSheetOpen NOTIFY sheetOpenChanged)
 public:
     struct Services {
         std::function<void(const QVariantMap& draft)> openCompose;
@@ -52,10 +49,12 @@ public:
 
     KeyboardController(StoreObject& store, KeymapStore& keymaps, Services services, QObject* parent = nullptr);
 
-    // Watches the window's key presses (one window at a time). `scopes` are the window's items
-    // that take single keys (the list, the reader): keys typed while the focus is outside them go
-    // where the focus is. With none given, the whole window takes them.
-    Q_INVOKABLE void attach(QObject* window, const QVariantList& scopes = {});
+    // Watches the window's key presses (one window at a time): the shell attaches the main window
+    // it shows, never another view of it. `scopes` are the window's items that take single keys
+    // (the list, the reader): keys typed while the focus is outside them go where the focus is.
+    // With none given, the whole window takes them. A window with a `sheetOpen` property tells
+    // through it while one of its sheets or alerts is up: keys then belong to the sheet.
+    void attach(QQuickWindow* window, const QList<QQuickItem*>& scopes = {});
     // The keys back to the list or the reader, the one that had them last: for the search field
     // as Escape ends the search. Whatever else closes over the window (a popup, a palette, a
     // sheet) and leaves the keys nowhere gives them back by itself: to the item that had them
@@ -70,7 +69,6 @@ public:
 
     bool showCheatSheet() const { return showCheatSheet_; }
     void setShowCheatSheet(bool shown);
-    bool sheetOpen() const { return sheetOpen_; }
     void setSheetOpen(bool open);
     Q_INVOKABLE void focusSearch() { Q_EMIT focusSearchRequested(); }
     // A menu item that does what the action's key does ("goToInbox", "next").
@@ -78,11 +76,13 @@ public:
 
 Q_SIGNALS:
     void showCheatSheetChanged();
-    void sheetOpenChanged();
     void focusSearchRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private Q_SLOTS:
+    void readWindowSheet();
 
 private:
     bool keysInScope() const;
@@ -107,6 +107,7 @@ private:
     QPointer<QQuickItem> beforeOver_;   // the one that had them when something came over it
     bool over_ = false;  // a popup, palette, sheet or the shortcut sheet is over the window
     QMetaObject::Connection focusWatch_;
+    QMetaObject::Connection sheetWatch_;
     bool showCheatSheet_ = false;
     bool sheetOpen_ = false;
 };

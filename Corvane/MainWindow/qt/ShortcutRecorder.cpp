@@ -63,6 +63,10 @@ QVariantList ShortcutRecorder::sections() const {
     return out;
 }
 
+void ShortcutRecorder::viewGone() {
+    if (views_ > 0 && --views_ == 0) stopRecording();
+}
+
 void ShortcutRecorder::stopRecording() {
     commitTimer_.stop();
     recording_.reset();

@@ -43,6 +43,10 @@ public:
     // The pause after a first key, or the cap losing the focus: a single key is stored.
     Q_INVOKABLE void commitPending();
     Q_INVOKABLE void stopRecording();
+    // A view of the shortcut settings came or went: the recording stops with the last one, not with
+    // a second view of the window (a screenshot's) going.
+    Q_INVOKABLE void viewShown() { ++views_; }
+    Q_INVOKABLE void viewGone();
     Q_INVOKABLE void selectPreset(int index);
 
 Q_SIGNALS:
@@ -62,6 +66,7 @@ private:
     QString pending_;
     std::optional<std::pair<ShortcutAction, QString>> refusal_;
     QTimer commitTimer_;
+    int views_ = 0;
 };
 
 }  // namespace corvane

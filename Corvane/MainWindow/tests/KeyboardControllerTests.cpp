@@ -146,11 +146,11 @@ TEST_F(KeyboardControllerTest, ReplyKeysGoToTheReplyBoxOnScreenInsteadOfAWindow)
     store->setSelectedMessageID(idOf(2));
     settle();
     auto& center = QuickReplyCenter::shared();
-    center.setVisible("box");
+    center.setVisible(-1, "box");
     const int before = center.focusRequest();
     type("R");
     type("r");
-    center.clearVisible("box");
+    center.clearVisible(-1);
     EXPECT_TRUE(drafts.empty());
     EXPECT_EQ(center.focusRequest(), before + 2);
     EXPECT_FALSE(center.focusAll()) << "the last key asked for a reply to the sender";

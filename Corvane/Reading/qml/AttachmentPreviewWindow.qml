@@ -173,6 +173,8 @@ ThemedWindow {
             anchors.fill: parent
             visible: AttachmentPreview.kind === "text"
             clip: true
+            // The text wraps at the view's width: its width follows the view, not its own.
+            contentWidth: availableWidth
             TextArea {
                 objectName: "previewText"
                 text: parent.visible ? AttachmentPreview.text : ""

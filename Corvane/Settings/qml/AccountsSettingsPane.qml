@@ -12,9 +12,10 @@ ColumnLayout {
     spacing: 12
     Component.onCompleted: {
         accountsPane.attach(ApplicationWindow.window ? ApplicationWindow.window.store : null)
-        accountsPane.reset()
+        accountsPane.viewShown()
         profileEditor.store = ApplicationWindow.window ? ApplicationWindow.window.store : null
     }
+    Component.onDestruction: accountsPane.viewGone()
     // "New Profile with This Account…" opens the profile editor over the settings window.
     ProfileEditorModel {
         id: profileEditor

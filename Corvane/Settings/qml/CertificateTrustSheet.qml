@@ -11,7 +11,10 @@ Popup {
     required property var model
     modal: true
     focus: true
-    anchors.centerIn: Overlay.overlay
+    // Over the whole window, whichever sheet it comes from: centred in a parent other than its own
+    // (a view made with its sheet already open, as a screenshot makes) it would not be placed.
+    parent: Overlay.overlay
+    anchors.centerIn: parent
     width: 480
     padding: 20
     visible: model.certificateShown

@@ -57,6 +57,14 @@ void AccountsPaneModel::reset() {
     Q_EMIT changed();
 }
 
+void AccountsPaneModel::viewShown() {
+    if (views_++ == 0) reset();
+}
+
+void AccountsPaneModel::viewGone() {
+    if (views_ > 0) --views_;
+}
+
 std::size_t AccountsPaneModel::attentionCount() const {
     const auto all = entries();
     return static_cast<std::size_t>(

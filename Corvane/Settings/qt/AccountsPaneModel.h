@@ -49,6 +49,10 @@ public:
     Q_INVOKABLE void attach(QObject* store);
     // The pane is shown anew: no search, filter All, nothing selected.
     Q_INVOKABLE void reset();
+    // A view of the pane came or went: the first to come shows the pane anew; one more (a
+    // screenshot's second view of the window) leaves the shown one's search and selection alone.
+    Q_INVOKABLE void viewShown();
+    Q_INVOKABLE void viewGone();
     // The settings search lit another setting while the pane shows: the attention chip is chosen
     // when it lights the chips and an account needs attention.
     Q_INVOKABLE void highlightChanged(const QString& setting);
@@ -111,6 +115,7 @@ private:
     QString selection_;
     QString removing_;
     bool noneNeedAttention_ = true;
+    int views_ = 0;
     // Shows the rows again when an account's status text next moves on by itself.
     QTimer countdown_;
 };

@@ -136,6 +136,7 @@ void AppWindows::openTrayPanel(const QRect& iconArea) {
 void AppWindows::buildMain() {
     if (!main_) {
         main_ = create(QStringLiteral("MainWindow.qml"), {{"store", QVariant::fromValue(store_())}});
+        if (main_ && mainSetUp_) mainSetUp_(*main_);
         if (main_ && frameDefaults_) {
             mainFrame_ = std::make_unique<MainWindowFrame>(*main_, frameDefaults_);
             mainFrame_->restore();

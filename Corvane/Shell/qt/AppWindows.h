@@ -41,6 +41,9 @@ public:
     Q_INVOKABLE void openMain();
     // Builds the main window without showing it yet; a later openMain() shows it.
     void buildMain();
+    // The app's setup of the main window as it is built (its keys, what its menus follow): the
+    // view only lays itself out and binds, so another view of it sets nothing up.
+    void setMainSetUp(std::function<void(QQuickWindow&)> setUp) { mainSetUp_ = std::move(setUp); }
     // The main window comes back where and as large as it was (kept in `defaults`); given before
     // the main window is built.
     void keepMainFrame(std::shared_ptr<DefaultsDomain> defaults) { frameDefaults_ = std::move(defaults); }
@@ -103,6 +106,7 @@ private:
     std::function<QObject*()> store_;
     std::unique_ptr<QQmlComponent> mainTypes_;
     QPointer<QQuickWindow> main_;
+    std::function<void(QQuickWindow&)> mainSetUp_;
     std::shared_ptr<DefaultsDomain> frameDefaults_;
     std::unique_ptr<MainWindowFrame> mainFrame_;
     bool mainShown_ = false;

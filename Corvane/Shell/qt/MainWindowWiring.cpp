@@ -5,6 +5,9 @@
 #include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlListReference>
+#include <QQuickItem>
+#include <QQuickWindow>
 
 #include "Kit/qt/ComposeDraftOpener.h"
 #include "Kit/qt/OnboardingWindowHost.h"
@@ -58,6 +61,29 @@ void MainWindowWiring::build(QQmlEngine& engine, AppStore& store, AppWindows& wi
     buildCommands(engine, store, windows, onboarding);
     buildComposeWindows(store, windows, chooseFilesToAttach);
     buildKeysAndToolbar(engine, store, windows, defaults);
+    windows.setMainSetUp([this](QQuickWindow& main) { setUpWindow(main); });
+}
+
+// Only the window the app shows takes the keys and tells the menus about itself: a second view of
+// it (a screenshot's) would otherwise take them over and leave them with nothing as it goes.
+void MainWindowWiring::setUpWindow(QQuickWindow& main) {
+    QList<QQuickItem*> scopes;
+    const QQmlListReference keyScopes(&main, "keyScopes");
+    for (qsizetype i = 0; i < keyScopes.count(); ++i)
+        if (auto* item = qobject_cast<QQuickItem*>(keyScopes.at(i))) scopes.append(item);
+    keyboard->attach(&main, scopes);
+    // The menus' commands on mail follow the main window in front, and each appearance routes a
+    // new person (the welcome window, the add-account sheet) or checks for mail, once the window
+    // has come forward: the welcome window opens over it.
+    commands->setWindowActive(main.isActive());
+    QObject::connect(&main, &QWindow::activeChanged, commands.get(),
+                     [this, &main] { commands->setWindowActive(main.isActive()); });
+    QObject::connect(
+        &main, &QWindow::visibleChanged, commands.get(),
+        [this](bool visible) {
+            if (visible) commands->windowAppeared();
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindowWiring::setMenus(MailCommands& commands, ReaderCommands& reader,

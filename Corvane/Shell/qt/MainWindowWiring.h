@@ -14,6 +14,7 @@
 #include "MainWindow/qt/ToolbarLayout.h"
 
 class QQmlEngine;
+class QQuickWindow;
 
 namespace corvane {
 
@@ -70,6 +71,7 @@ private:
     void buildComposeWindows(AppStore& store, AppWindows& windows, const std::function<QList<QUrl>()>& chooseFilesToAttach);
     void buildKeysAndToolbar(QQmlEngine& engine, AppStore& store, AppWindows& windows,
                              const std::shared_ptr<DefaultsDomain>& defaults);
+    void setUpWindow(QQuickWindow& main);
 };
 
 }  // namespace corvane

@@ -49,8 +49,11 @@ Item {
             background: null
             Accessible.name: root.controller.accessibleLabel
             Keys.onPressed: (event) => { event.accepted = root.controller.handleKey(event.key, event.modifiers, event.text) }
-            onActiveFocusChanged: root.controller.hasFocus = activeFocus
-            Component.onCompleted: root.controller.textArea = area
+            // The controller edits the text area it was given first, while that one lives: a
+            // second view of the same window (a screenshot's) would otherwise take the draft's
+            // body over, loaded empty, and leave the shown one with a document nobody edits.
+            onActiveFocusChanged: if (root.controller.textArea === area) root.controller.hasFocus = activeFocus
+            Component.onCompleted: if (!root.controller.textArea) root.controller.textArea = area
         }
     }
 

@@ -150,6 +150,7 @@ DockedReplyModel::~DockedReplyModel() {
     // A box that goes away keeps its unsent reply for the conversation's next visit. Its text
     // area may be gone already: the reply keeps the body the editor last reported.
     if (mailStoreOf(store_)) leave(false);
+    QuickReplyCenter::shared().clearVisible(centerToken_);
 }
 
 void DockedReplyModel::registerType() {
@@ -243,7 +244,7 @@ void DockedReplyModel::followConversation() {
 
 void DockedReplyModel::leave(bool flush) {
     auto& center = QuickReplyCenter::shared();
-    if (!key_.empty()) center.clearVisible(key_);
+    center.clearVisible(centerToken_);
     if (!reply_ || !reply_->draft() || key_.empty()) return;
     if (flush) {
         editor_->dismissTemplatePopup();
@@ -263,7 +264,7 @@ void DockedReplyModel::leave(bool flush) {
 
 void DockedReplyModel::arrive() {
     auto& center = QuickReplyCenter::shared();
-    if (onScreen_ && !key_.empty()) center.setVisible(key_);
+    if (onScreen_ && !key_.empty()) center.setVisible(centerToken_, key_);
     const auto* saved = key_.empty() ? nullptr : center.saved(key_);
     if (!saved) return startReply();
     reply_->restore(*saved);
@@ -278,7 +279,7 @@ void DockedReplyModel::setOnScreen(bool onScreen) {
     if (onScreen == onScreen_) return;
     onScreen_ = onScreen;
     if (onScreen) {
-        if (!key_.empty()) QuickReplyCenter::shared().setVisible(key_);
+        if (!key_.empty()) QuickReplyCenter::shared().setVisible(centerToken_, key_);
     } else {
         leave();
     }

@@ -1,17 +1,23 @@
 // The window's menus in the running app, against the harness's servers: the Message and Mailbox
 // menus drawn from the app's one list of menu commands, what their items can do as the selection
-// changes and what choosing them does, View › Profile and its keys, the sidebar's control, and
-// Edit › Undo after an archive and after typing in a field.
+// changes and what choosing them does, View › Profile and its keys, the sidebar's control,
+// Edit › Undo after an archive and after typing in a field, and the keys and menus after a capture
+// of the window.
 #include <gtest/gtest.h>
 
 #include <asio/io_context.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <QImage>
+#include <QSize>
+#include <QString>
 
 #include "../AppDesktop.h"
 #include "Accounts/AccountStore.h"
@@ -256,6 +262,61 @@ TEST(MenuBar, UndoTakesBackAnArchiveAfterAFieldsOwnTyping) {
     ASSERT_TRUE(session.key("Escape", main));
     ASSERT_TRUE(session.key("Ctrl+Z", main));
     EXPECT_TRUE(session.waitUntil([&] { return app.rowShown(archived); })) << "Ctrl+Z did not undo the archive";
+}
+
+// A capture of the main window draws a second view of it, at the size and title asked for, and
+// sets nothing up: the shown window keeps its frame, its title and its focus, a single key moves
+// through its list, the Message menu acts on its selection and Ctrl+O gives the message its window.
+TEST(MenuBar, TheMainWindowsKeysAndMenusStillActAfterItsCapture) {
+    MenuApp app("moritz", "menu-after-capture");
+    auto& session = app.session;
+    const auto tag = Uuid::random().string().substr(0, 6);
+    const std::vector<std::string> subjects{"Captured first " + tag, "Captured second " + tag};
+    ImapFolder{app.env, "moritz", "INBOX"}.clear();
+    for (const auto& subject : subjects)
+        sendThroughPostfix(app.env, "moritz", session.home(), subject, "About " + subject + ".");
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session.waitUntil([&] { return app.rowShown(subjects[0]) && app.rowShown(subjects[1]); }))
+        << session.logFile();
+    const int main = mainWindowIndex(session);
+    ASSERT_GE(main, 0);
+    auto rows = session.itemsNamed("rowSubject");
+    std::sort(rows.begin(), rows.end(), [](const ViewItem& a, const ViewItem& b) { return a.y < b.y; });
+    ASSERT_EQ(rows.size(), 2u);
+    const std::string top = rows[0].text.value_or(""), below = rows[1].text.value_or("");
+    ASSERT_TRUE(app.openRow(top)) << session.logFile();
+    const auto before = session.request({{"cmd", "windows"}})["windows"].at(main);
+    const auto focusBefore = session.focused(main);
+
+    const auto folder = app.options.outputDirectory / "capture";
+    const auto shots = session.request({{"cmd", "snapshot"},
+                                        {"window", main},
+                                        {"name", "MainCaptured"},
+                                        {"folder", folder.string()},
+                                        {"theme", "Corvane.Kit/Theme"},
+                                        {"width", 1000},
+                                        {"height", 640},
+                                        {"title", "Main capture"}});
+    ASSERT_TRUE(shots.value("ok", false)) << shots.dump();
+    ASSERT_EQ(shots.value("files", nlohmann::json::array()).size(), 2u) << shots.dump();
+    for (const auto& file : shots["files"])
+        EXPECT_EQ(QImage(QString::fromStdString(file.get<std::string>())).size(), QSize(1000, 640)) << file;
+    const auto after = session.request({{"cmd", "windows"}})["windows"];
+    ASSERT_GT(after.size(), static_cast<std::size_t>(main));
+    for (const char* key : {"title", "x", "y", "width", "height"})
+        EXPECT_EQ(after[main][key], before[key]) << key;
+    EXPECT_EQ(session.focused(main).item, focusBefore.item);
+
+    ASSERT_TRUE(session.type("j", main));
+    EXPECT_TRUE(session.waitUntil([&] { return shows(session, "readerSubject", below); }))
+        << "J did not move down the list";
+    ASSERT_TRUE(app.choose("M&essage", "Command Bar\u2026", "Star"));
+    EXPECT_TRUE(session.waitUntil([&] { return app.star() == "Unstar"; }))
+        << "Message \u203A Star did not star the message";
+    ASSERT_TRUE(session.key("Ctrl+O", main));
+    EXPECT_TRUE(session.waitUntil([&] { return shows(session, "messageSubject", below); }))
+        << "Ctrl+O opened no message window";
 }
 
 // The shortcut sheet's Change Keys… opens Settings at the shortcut preset, and the sheet stays.

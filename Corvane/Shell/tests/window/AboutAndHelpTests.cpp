@@ -5,17 +5,26 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <tuple>
+#include <utility>
 #include <vector>
+
+#include <QImage>
+#include <QSize>
 
 #include "../AppDesktop.h"
 #include "WindowQueries.h"
 #include "viewtest/ViewTestSession.h"
+#include "viewtest/XScene.h"
 
 namespace corvane {
 namespace {
@@ -198,6 +207,18 @@ TEST(AppEnvironment, AProgramTheAppStartsGetsTheEnvironmentTheAppWasStartedWith)
 namespace corvane {
 namespace {
 
+// The app started in the light appearance, its welcome window already seen; an error text unless
+// its main window shows.
+std::optional<std::string> startLightWithItsMainWindow(viewtest::ViewTestSession& session) {
+    std::filesystem::create_directories(session.configHome() / "Corvane");
+    std::ofstream(session.configHome() / "Corvane" / "Defaults.json")
+        << nlohmann::json{{"corvane.onboardingShown", true}, {"tandrel.appearance", "light"}}.dump();
+    if (auto failed = session.start()) return failed;
+    if (!session.waitUntil([&] { return windowIndex(session, "Corvane") >= 0; })) return "no main window: " + session.logFile().string();
+    return std::nullopt;
+}
+
+// A capture of the main window leaves the main window's keys with it.
 TEST(ScreenshotTool, CapturesAWindowLightAndDarkIntoTheSnapshotsFolderOnlyForTheNamesLetThrough) {
     auto options = AppDesktop::options(viewtest::ViewTestSession::Display::offscreen, "snapshots");
     const auto folder = options.outputDirectory / "shots";
@@ -205,12 +226,8 @@ TEST(ScreenshotTool, CapturesAWindowLightAndDarkIntoTheSnapshotsFolderOnlyForThe
     options.environment.push_back({"TandrelSnapshots", folder.string()});
     options.environment.push_back({"TandrelSnapshotsOnly", "About*, Settings"});
     viewtest::ViewTestSession session(options);
-    std::filesystem::create_directories(session.configHome() / "Corvane");
-    std::ofstream(session.configHome() / "Corvane" / "Defaults.json")
-        << nlohmann::json{{"corvane.onboardingShown", true}, {"tandrel.appearance", "light"}}.dump();
-    const auto failed = session.start();
+    const auto failed = startLightWithItsMainWindow(session);
     ASSERT_FALSE(failed) << *failed;
-    ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, "Corvane") >= 0; })) << session.logFile();
     const int main = windowIndex(session, "Corvane");
 
     const auto skipped = session.request({{"cmd", "snapshot"}, {"window", main}, {"name", "Main"}, {"theme", "Corvane.Kit/Theme"}});
@@ -224,6 +241,104 @@ TEST(ScreenshotTool, CapturesAWindowLightAndDarkIntoTheSnapshotsFolderOnlyForThe
     EXPECT_TRUE(std::filesystem::exists(folder / "AboutMain-light.png"));
     EXPECT_TRUE(std::filesystem::exists(folder / "AboutMain-dark.png"));
     EXPECT_FALSE(std::filesystem::exists(folder / "Main-light.png"));
+
+    // The keys are the main window's again once its capture's window has gone: with the
+    // add-account sheet closed, the shortcut sheet opens on its key.
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("wizardEmail").empty(); })) << session.logFile();
+    ASSERT_TRUE(session.key("Escape", main));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("wizardEmail").empty(); }));
+    ASSERT_TRUE(session.type("?", main));
+    EXPECT_TRUE(session.waitUntil([&] { return !session.itemsNamed("sheetPreset").empty(); })) << session.logFile();
+}
+
+// The screenshot tool draws the Reading pane, whose sections read the store of their window,
+// afresh in a window of its own of the size and title asked for, beyond the screen's edge, and
+// leaves the settings window where, as large, as titled and as focused as it was throughout.
+TEST(ScreenshotTool, CapturesAPaneInAWindowOfItsOwnAndLeavesTheSettingsWindowAsItWas) {
+    auto options = AppDesktop::options(viewtest::ViewTestSession::Display::xvfb, "snapshot-window");
+    const auto folder = options.outputDirectory / "shots";
+    std::filesystem::remove_all(folder);
+    viewtest::ViewTestSession session(options);
+    const auto failed = startLightWithItsMainWindow(session);
+    ASSERT_FALSE(failed) << *failed;
+    const int general = testing::openSettingsWindow(session);
+    ASSERT_GE(general, 0);
+    ASSERT_TRUE(session.click(session.itemsNamed("paneRow_reading").at(0)));
+    int settings = -1;
+    ASSERT_TRUE(session.waitUntil([&] { return (settings = windowIndex(session, "Reading")) >= 0; }));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("messageListSettings").empty(); }));
+    const auto windowsBefore = session.request({{"cmd", "windows"}})["windows"];
+    const auto shown = windowsBefore.at(settings);
+    const auto shownId = static_cast<unsigned long>(shown.value("nativeId", 0.0));
+    const auto focusBefore = session.focused(settings);
+    const auto placed = [&](const viewtest::XScene& scene) {
+        for (const auto& w : scene.windows)
+            if (w.id == shownId) return std::tuple(w.title, w.width, w.height, w.x, w.y);
+        return std::tuple(std::string(), 0, 0, 0, 0);
+    };
+    const auto shownPlace = placed(viewtest::XScene::of(session.displayName()));
+    ASSERT_EQ(std::get<0>(shownPlace), "Reading");
+
+    nlohmann::json reply;
+    const auto seen = viewtest::XScene::watchedWhile(session.displayName(), [&] {
+        reply = session.request({{"cmd", "snapshot"}, {"window", settings}, {"name", "Reading"}, {"theme", "Corvane.Kit/Theme"},
+                                 {"folder", folder.string()}, {"width", 700}, {"height", 500}, {"title", "Reading capture"}});
+    });
+    ASSERT_TRUE(reply.value("ok", false)) << reply.dump();
+    ASSERT_EQ(reply.value("files", nlohmann::json::array()).size(), 2u) << reply.dump();
+    for (const auto& file : reply["files"]) EXPECT_EQ(QImage(QString::fromStdString(file.get<std::string>())).size(), QSize(700, 500));
+    bool captureSeen = false;
+    for (const auto& scene : seen) {
+        EXPECT_EQ(placed(scene), shownPlace);
+        for (const auto& w : scene.titled("Reading capture")) {
+            captureSeen = true;
+            EXPECT_EQ(std::pair(w.width, w.height), std::pair(700, 500));
+            EXPECT_GE(w.x, scene.rootWidth) << "beyond the screen's right edge";
+        }
+    }
+    EXPECT_TRUE(captureSeen);
+
+    const auto windowsAfter = session.request({{"cmd", "windows"}})["windows"];
+    ASSERT_EQ(windowsAfter.size(), windowsBefore.size()) << windowsAfter.dump();
+    for (const char* key : {"title", "x", "y", "width", "height"}) EXPECT_EQ(windowsAfter[settings][key], shown[key]) << key;
+    EXPECT_EQ(session.focused(settings).item, focusBefore.item);
+    EXPECT_FALSE(session.itemsNamed("messageListSettings").empty());
+}
+
+// A capture of a compose window draws its draft, the model the app gave the window included,
+// without taking the body over: what is typed in the shown window afterwards still reaches the
+// draft, and with it the draft journal.
+TEST(ScreenshotTool, ACaptureOfAComposeWindowLeavesItsBodyWithTheDraft) {
+    auto options = AppDesktop::options(viewtest::ViewTestSession::Display::xvfb, "snapshot-compose");
+    viewtest::ViewTestSession session(options);
+    const auto failed = startLightWithItsMainWindow(session);
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_EQ(AppDesktop(session).secondLaunch({"mailto:ann@example.com?subject=Kept%20body"}), 0);
+    int compose = -1;
+    ASSERT_TRUE(session.waitUntil([&] { return (compose = windowIndex(session, "Kept body")) >= 0; }))
+        << session.logFile();
+
+    testing::snapshotLightAndDark(session, compose, "ComposeCaptured", options.outputDirectory);
+    const auto body = session.itemsNamed("bodyField");
+    ASSERT_EQ(body.size(), 1u);
+    ASSERT_TRUE(session.click(body[0]));
+    const std::string words = "Typed after the capture";
+    ASSERT_TRUE(session.type(words, compose));
+    ASSERT_TRUE(session.waitUntil([&] { return texts(session, "bodyField") == Texts{words}; }));
+    EXPECT_TRUE(session.waitUntil(
+        [&] {
+            std::error_code error;
+            for (const auto& entry :
+                 std::filesystem::directory_iterator(session.dataHome() / "Corvane" / "Drafts", error)) {
+                std::ifstream file(entry.path() / "draft.json");
+                const std::string text((std::istreambuf_iterator<char>(file)),
+                                       std::istreambuf_iterator<char>());
+                if (text.find(words) != std::string::npos) return true;
+            }
+            return false;
+        },
+        std::chrono::seconds(30)))
+        << "the words typed after the capture never reached the draft";
 }
 
 }  // namespace

@@ -420,6 +420,53 @@ TEST_P(AccountsPaneRows, RowsShowTheirStatusAndTheMenuPausesAndResumes) {
 
 INSTANTIATE_TEST_SUITE_P(Appearances, AccountsPaneRows, ::testing::Values("light", "dark"));
 
+// A capture of a settings pane draws a second view of it and leaves the shown one as the person
+// left it: the accounts' search, and a key cap recording under Custom.
+TEST(SettingsCaptures, ACaptureOfAPaneLeavesTheShownPaneAsThePersonLeftIt) {
+    using Texts = std::vector<std::string>;
+    const auto showing = [](const Texts& all, const std::string& text) {
+        return std::find(all.begin(), all.end(), text) != all.end();
+    };
+    auto session = startSettingsApp("captures", "light");
+    writeUnreachableAccounts(*session);
+    const auto failed = session->start();
+    ASSERT_FALSE(failed) << *failed;
+    ASSERT_TRUE(session->waitUntil([&] { return mainWindow(*session) >= 0; })) << session->logFile();
+    ASSERT_GE(openSettingsWindow(*session), 0) << session->logFile();
+    const auto folder = session->logFile().parent_path();
+
+    ASSERT_TRUE(session->click(session->itemsNamed("paneRow_accounts").at(0)));
+    ASSERT_TRUE(session->waitUntil([&] { return texts(*session, "accountRowTitle").size() == 2; }))
+        << session->logFile();
+    const int accounts = windowIndex(*session, "Accounts");
+    ASSERT_TRUE(session->click(session->itemsNamed("accountsSearch").at(0)));
+    ASSERT_TRUE(session->type("work", accounts));
+    ASSERT_TRUE(session->waitUntil([&] { return texts(*session, "accountRowTitle") == Texts{"Work"}; }));
+    testing::snapshotLightAndDark(*session, accounts, "AccountsSearched", folder);
+    EXPECT_EQ(texts(*session, "accountsSearch"), Texts{"work"});
+    EXPECT_EQ(texts(*session, "accountRowTitle"), Texts{"Work"});
+
+    ASSERT_TRUE(session->click(session->itemsNamed("paneRow_shortcuts").at(0)));
+    ASSERT_TRUE(session->waitUntil([&] { return !session->itemsNamed("shortcutPreset").empty(); }))
+        << session->logFile();
+    ASSERT_TRUE(session->click(session->itemsNamed("shortcutPreset").at(0)));
+    ASSERT_TRUE(session->waitUntil([&] { return showing(texts(*session, "presetChoice"), "Custom"); }));
+    for (const auto& choice : session->itemsNamed("presetChoice")) {
+        if (choice.text == "Custom") {
+            ASSERT_TRUE(session->click(choice));
+        }
+    }
+    ASSERT_TRUE(session->waitUntil([&] { return !session->itemsNamed("keyCap_next").empty(); }))
+        << session->logFile();
+    const int shortcuts = windowIndex(*session, "Shortcuts");
+    ASSERT_TRUE(session->click(session->itemsNamed("keyCap_next").at(0)));
+    ASSERT_TRUE(session->waitUntil([&] { return showing(texts(*session, "keyCapText"), "Type a Key"); }));
+    testing::snapshotLightAndDark(*session, shortcuts, "ShortcutRecording", folder);
+    ASSERT_TRUE(session->type("yx", shortcuts));
+    EXPECT_TRUE(session->waitUntil([&] { return showing(texts(*session, "keyCapText"), "Y X"); }))
+        << "the recording stopped with the capture";
+}
+
 // A certificate trusted for a local server, as the keyring and the defaults keep it: listed in
 // Security with its shortened fingerprint, and gone from the list once removed.
 class TrustedCertificates : public ::testing::TestWithParam<std::string> {};
