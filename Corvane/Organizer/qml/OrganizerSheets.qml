@@ -15,22 +15,30 @@ Item {
     Loader {
         id: ruleSheet
         onLoaded: {
-            item.closed.connect(slots.closeRule)
+            item.closed.connect(sheets.answered(slots.closeRule))
             item.open()
         }
     }
     Loader {
         id: tabSheet
         onLoaded: {
-            item.closed.connect(slots.closeTab)
+            item.closed.connect(sheets.answered(slots.closeTab))
             item.open()
         }
     }
     Loader {
         id: filterSheet
         onLoaded: {
-            item.closed.connect(slots.closeFilter)
+            item.closed.connect(sheets.answered(slots.closeFilter))
             item.open()
+        }
+    }
+
+    // A sheet that closes as its window goes (a screenshot's second view of the window, which shows
+    // the sheets too) is nobody's answer: the record stays for the window the person sees.
+    function answered(close) {
+        return function() {
+            if (sheets && sheets.Window.window && sheets.Window.window.visible) close()
         }
     }
 
