@@ -21,6 +21,7 @@
 
 #include "../AppDesktop.h"
 #include "../window/WindowQueries.h"
+#include "AtspiTree.h"
 #include "FocusKeyboard.h"
 #include "SignedInApp.h"
 #include "Support/Uuid.h"
@@ -45,6 +46,25 @@ std::optional<ViewItem> sheetFocusItem(ViewTestSession& session, const std::stri
 
 nlohmann::json sheetFocusProperty(ViewTestSession& session, int window, const std::string& objectName, const std::string& name) {
     return session.request({{"cmd", "property"}, {"window", window}, {"objectName", objectName}, {"name", name}}).value("value", nlohmann::json());
+}
+
+// Whether what was said ends on the sheet: its dialog said after the frame of its window, whose
+// activation, told after the focus it brought back, speaks over what went before.
+bool sheetFocusSaidLast(const Said& said, const std::string& dialog) {
+    const auto last = [&](const std::string& words) {
+        for (std::size_t i = said.size(); i-- > 0;)
+            if (said[i].find(words) != std::string::npos) return static_cast<long>(i);
+        return -1L;
+    };
+    return last(dialog) >= 0 && last(dialog) > last(" frame");
+}
+
+// What each showing field of that name says beyond it.
+std::vector<std::string> sheetFocusDescriptions(const AtspiTree& tree, const std::string& field) {
+    std::vector<std::string> described;
+    for (const auto& e : tree.showing())
+        if (e.role == "text" && e.name == field) described.push_back(tree.description(e.node));
+    return described;
 }
 
 // A ring drawn round the item: the window's, or the one a kit button draws shaped to itself.
@@ -99,6 +119,12 @@ TEST(SheetFocus, TheWizardIsSaidAsItOpensAndEachStepItReachesTakesTheKeysAtItsFi
     };
     const auto sheet = orca.waitFor(asked, named);
     EXPECT_TRUE(named(sheet)) << OrcaSpeech::shown(sheet);
+    EXPECT_TRUE(sheetFocusSaidLast(sheet, "Add Account dialog")) << OrcaSpeech::shown(sheet);
+    // The address it was handed, in a field it shows, is told without the example under it.
+    const auto tree = AtspiTree::of(session);
+    ASSERT_TRUE(tree) << "no accessibility bus";
+    const auto described = sheetFocusDescriptions(*tree, "Email address");
+    EXPECT_TRUE(!described.empty() && std::ranges::all_of(described, &std::string::empty)) << ::testing::PrintToString(described);
 
     // A password, which Orca doesn't echo: typed once the field holds it.
     const auto typePassword = [&](const std::string& password) {
@@ -216,9 +242,14 @@ TEST(SheetFocus, ASheetAskedForFromSettingsHandsTheKeysBackThereAndTheFormsPassi
 
     ASSERT_TRUE(keys.pressUntil("Tab", settings, [&] { return session.focused(settings).in("addAccount"); }))
         << focusShown(session.focused(settings));
-    keys.press("space");
+    // The sheet opens over the main window, said by its name and step once that window is active.
+    const auto named = [](const Said& said) {
+        return OrcaSpeech::saying("notification Step 1 of 4: You")(said) && sheetFocusSaidLast(said, "Add Account dialog");
+    };
+    const auto opened = keys.press("space", named);
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("wizardName").size() == 1; })) << session.logFile();
     EXPECT_TRUE(session.waitUntil([&] { return keys.activeWindow().ends_with("Corvane"); })) << keys.activeWindow();
+    EXPECT_TRUE(named(opened)) << OrcaSpeech::shown(opened);
     // Escape goes to the sheet's shortcut before Orca logs it; the button back in Settings is said.
     const auto back = keys.pressUnlogged("Escape", OrcaSpeech::saying("Add Account push button"));
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("wizardName").empty(); }));
