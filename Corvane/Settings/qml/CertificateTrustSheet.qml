@@ -5,10 +5,11 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Kit
 
-Popup {
+KitSheet {
     id: sheet
     objectName: "certificateTrustSheet"
     required property var model
+    title: model.certificateTitle
     modal: true
     focus: true
     anchors.centerIn: Overlay.overlay

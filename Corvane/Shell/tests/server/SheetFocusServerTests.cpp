@@ -282,6 +282,87 @@ TEST(SheetFocus, ASheetAskedForFromSettingsHandsTheKeysBackThereAndTheFormsPassi
         << session.grab("form-test-after", settings);
 }
 
+// The dialogs showing, by name, as a failure shows them.
+std::vector<std::string> sheetFocusDialogs(const AtspiTree& tree) {
+    std::vector<std::string> names;
+    for (const auto& e : tree.showing())
+        if (e.role == "dialog") names.push_back(e.name);
+    return names;
+}
+
+std::string sheetFocusListed(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& name : names) out += "\n  '" + name + "'";
+    return out;
+}
+
+// Settings from the keyboard with Orca listening: Tab onto the panes' rows says each row's pane
+// and whether it is the one showing; every sheet Settings opens is a dialog named by its title,
+// the account form's said so as it opens.
+TEST(SheetFocus, SettingsRowsSayTheirPaneAndWhetherItShowsAndEachSheetIsNamedByItsTitle) {
+    SignedInApp app("silke", "sheet-focus-names", nlohmann::json{{"corvane.onboardingShown", true}}.dump(), OrcaSpeech::runBeside);
+    auto& session = app.session;
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    OrcaSpeech orca(session);
+    FocusKeyboard keys{session, orca};
+    const auto tree = AtspiTree::of(session);
+    ASSERT_TRUE(tree) << "no accessibility bus";
+    ASSERT_TRUE(session.waitUntil([&] { return keys.activeWindow().ends_with("Corvane"); })) << keys.activeWindow();
+    keys.pressUnlogged("ctrl+comma", OrcaSpeech::saying("General frame"));
+    int settings = -1;
+    ASSERT_TRUE(session.waitUntil([&] { return (settings = windowIndex(session, "General")) >= 0; }));
+    ASSERT_TRUE(session.waitUntil([&] { return keys.activeWindow() == "General"; })) << keys.activeWindow();
+
+    // The rows: the pane showing said as chosen, the next one as not.
+    struct Row {
+        std::string pane, said;
+        bool shows;
+    };
+    for (const auto& [pane, name, shows] : std::vector<Row>{{"general", "General", true}, {"accounts", "Accounts", false}}) {
+        SCOPED_TRACE(pane);
+        const auto from = orca.said().size();
+        ASSERT_TRUE(keys.pressUntil("Tab", settings, [&] { return session.focused(settings).in("paneRow_" + pane); }))
+            << focusShown(session.focused(settings));
+        const auto heard = [&, name = name, shows = shows](const Said& said) {
+            const bool notChosen = OrcaSpeech::saying("not selected")(said);
+            return OrcaSpeech::saying(name)(said) && OrcaSpeech::saying("selected")(said) && notChosen != shows;
+        };
+        const auto said = orca.waitFor(from, heard, std::chrono::seconds(10));
+        EXPECT_TRUE(heard(said)) << OrcaSpeech::shown(said);
+    }
+
+    // Each sheet of Settings, opened and closed again: the one dialog showing, named by its title.
+    ASSERT_TRUE(session.click(sheetFocusItem(session, "paneRow_accounts")));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("accountRow").empty(); }));
+    ASSERT_TRUE(session.click(sheetFocusItem(session, "accountRow")));
+    ASSERT_TRUE(session.waitUntil([&] { return sheetFocusProperty(session, settings, "editAccount", "enabled") == true; }));
+    struct Sheet {
+        std::string pane, button, dialog, shown;
+    };
+    for (const auto& [pane, button, dialog, shown] : std::vector<Sheet>{{"accounts", "editAccount", "Edit Mail Account", "formEmail"},
+                                                                        {"accounts", "addressesButton", "Addresses", "identitiesDone"},
+                                                                        {"writing", "editTemplates", "Templates", "templatesDone"},
+                                                                        {"rules", "addRuleButton", "New Rule", "ruleEditorTitle"},
+                                                                        {"profiles", "newProfileButton", "New Profile", "profileName"}}) {
+        SCOPED_TRACE(dialog);
+        ASSERT_TRUE(session.click(sheetFocusItem(session, "paneRow_" + pane)));
+        ASSERT_TRUE(session.waitUntil([&] { return sheetFocusItem(session, button, settings).has_value(); }));
+        const auto from = orca.said().size();
+        ASSERT_TRUE(session.click(sheetFocusItem(session, button, settings)));
+        ASSERT_TRUE(session.waitUntil([&] { return sheetFocusItem(session, shown, settings).has_value(); })) << session.logFile();
+        std::vector<std::string> dialogs;
+        EXPECT_TRUE(session.waitUntil([&] { return (dialogs = sheetFocusDialogs(*tree)) == std::vector<std::string>{dialog}; }))
+            << sheetFocusListed(dialogs);
+        if (button == "editAccount") {
+            const auto said = orca.waitFor(from, OrcaSpeech::saying(dialog + " dialog"), std::chrono::seconds(10));
+            EXPECT_TRUE(OrcaSpeech::saying(dialog + " dialog")(said)) << OrcaSpeech::shown(said);
+        }
+        ASSERT_TRUE(session.key("Escape", settings));
+        ASSERT_TRUE(session.waitUntil([&] { return !sheetFocusItem(session, shown, settings).has_value(); })) << dialog;
+    }
+}
+
 // Where the pane shows its content: below its subtitle, down to the window's bottom.
 bool sheetFocusInPane(ViewTestSession& session, int window, const ViewItem& item) {
     const auto subtitle = sheetFocusItem(session, "paneSubtitle", window);
