@@ -68,6 +68,20 @@ std::vector<std::string> sheetFocusDescriptions(const AtspiTree& tree, const std
     return described;
 }
 
+// The dialogs showing, by name, as a failure shows them.
+std::vector<std::string> sheetFocusDialogs(const AtspiTree& tree) {
+    std::vector<std::string> names;
+    for (const auto& e : tree.showing())
+        if (e.role == "dialog") names.push_back(e.name);
+    return names;
+}
+
+std::string sheetFocusListed(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& name : names) out += "\n  '" + name + "'";
+    return out;
+}
+
 // A ring drawn round the item: the window's, or the one a kit button draws shaped to itself.
 bool sheetFocusRinged(ViewTestSession& session, const ViewItem& item) {
     for (const auto& ring : session.itemsNamedOneOf({"focusRingOutline", "focusRing"}))
@@ -220,10 +234,13 @@ TEST(SheetFocus, TheWizardIsSaidAsItOpensAndEachStepItReachesTakesTheKeysAtItsFi
         << session.grab("test-connection-after", main);
 }
 
-// Settings › Accounts: the add-account sheet, which opens over the main window, hands the keys
-// back to Settings' Add Account button when it is cancelled; the account form's test of the
-// servers is said when it passes, and Test Connection keeps the keys and its ring.
-TEST(SheetFocus, ASheetAskedForFromSettingsHandsTheKeysBackThereAndTheFormsPassingTestIsSaid) {
+// Settings from the keyboard: Tab onto the panes' rows says each row's pane and whether it is the
+// one showing; the add-account sheet, which opens over the main window, is said by its name and
+// step once that window is active and hands the keys back to Settings' Add Account button when it
+// is cancelled; the account form's test of the servers is said when it passes, and Test Connection
+// keeps the keys and its ring; every sheet Settings opens is a dialog named by its title, the
+// account form's said so as it opens.
+TEST(SheetFocus, SettingsSaysItsPanesAndNamesItsSheetsWhichHandTheKeysBackThereAndTheFormsPassingTestIsSaid) {
     SignedInApp app("silke", "sheet-focus-settings", nlohmann::json{{"corvane.onboardingShown", true}}.dump(), OrcaSpeech::runBeside);
     auto& session = app.session;
     const auto failed = session.start();
@@ -237,6 +254,25 @@ TEST(SheetFocus, ASheetAskedForFromSettingsHandsTheKeysBackThereAndTheFormsPassi
     keys.pressUnlogged("ctrl+comma", OrcaSpeech::saying("General frame"));
     int settings = -1;
     ASSERT_TRUE(session.waitUntil([&] { return (settings = windowIndex(session, "General")) >= 0; }));
+    ASSERT_TRUE(session.waitUntil([&] { return keys.activeWindow() == "General"; })) << keys.activeWindow();
+    // The rows: the pane showing said as chosen, the next one as not.
+    struct Row {
+        std::string pane, said;
+        bool shows;
+    };
+    for (const auto& [pane, name, shows] : std::vector<Row>{{"general", "General", true}, {"accounts", "Accounts", false}}) {
+        SCOPED_TRACE(pane);
+        const auto from = orca.said().size();
+        ASSERT_TRUE(keys.pressUntil("Tab", settings, [&] { return session.focused(settings).in("paneRow_" + pane); }))
+            << focusShown(session.focused(settings));
+        const auto heard = [&, name = name, shows = shows](const Said& said) {
+            const bool notChosen = OrcaSpeech::saying("not selected")(said);
+            return OrcaSpeech::saying(name)(said) && OrcaSpeech::saying("selected")(said) && notChosen != shows;
+        };
+        const auto said = orca.waitFor(from, heard, std::chrono::seconds(10));
+        EXPECT_TRUE(heard(said)) << OrcaSpeech::shown(said);
+    }
+
     ASSERT_TRUE(session.click(sheetFocusItem(session, "paneRow_accounts")));
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("accountRow").empty(); }));
     ASSERT_TRUE(session.waitUntil([&] { return keys.activeWindow() == "Accounts"; })) << keys.activeWindow();
@@ -265,8 +301,17 @@ TEST(SheetFocus, ASheetAskedForFromSettingsHandsTheKeysBackThereAndTheFormsPassi
     // The account form: its passing test is said, and Test Connection keeps its ring.
     ASSERT_TRUE(session.click(sheetFocusItem(session, "accountRow")));
     ASSERT_TRUE(session.waitUntil([&] { return sheetFocusProperty(session, settings, "editAccount", "enabled") == true; }));
+    const auto tree = AtspiTree::of(session);
+    ASSERT_TRUE(tree) << "no accessibility bus";
+    const auto editing = orca.said().size();
     ASSERT_TRUE(session.click(sheetFocusItem(session, "editAccount")));
     ASSERT_TRUE(session.waitUntil([&] { return texts(session, "formEmail") == std::vector<std::string>{app.user.address}; }));
+    // Said by its title as it opens, the one dialog showing.
+    const auto edit = orca.waitFor(editing, OrcaSpeech::saying("Edit Mail Account dialog"), std::chrono::seconds(10));
+    EXPECT_TRUE(OrcaSpeech::saying("Edit Mail Account dialog")(edit)) << OrcaSpeech::shown(edit);
+    std::vector<std::string> dialogs;
+    EXPECT_TRUE(session.waitUntil([&] { return (dialogs = sheetFocusDialogs(*tree)) == std::vector<std::string>{"Edit Mail Account"}; }))
+        << sheetFocusListed(dialogs);
     ASSERT_TRUE(keys.pressUntil("Tab", settings, [&] { return session.focused(settings).in("formTest"); }))
         << focusShown(session.focused(settings));
     const auto button = sheetFocusItem(session, "formTest", settings);
@@ -281,84 +326,25 @@ TEST(SheetFocus, ASheetAskedForFromSettingsHandsTheKeysBackThereAndTheFormsPassi
     EXPECT_TRUE(session.focused(settings).in("formTest")) << focusShown(session.focused(settings));
     EXPECT_TRUE(session.waitUntil([&] { return sheetFocusRinged(session, *button); }, std::chrono::seconds(5)))
         << session.grab("form-test-after", settings);
-}
+    ASSERT_TRUE(session.key("Escape", settings));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("formEmail").empty(); }));
 
-// The dialogs showing, by name, as a failure shows them.
-std::vector<std::string> sheetFocusDialogs(const AtspiTree& tree) {
-    std::vector<std::string> names;
-    for (const auto& e : tree.showing())
-        if (e.role == "dialog") names.push_back(e.name);
-    return names;
-}
-
-std::string sheetFocusListed(const std::vector<std::string>& names) {
-    std::string out;
-    for (const auto& name : names) out += "\n  '" + name + "'";
-    return out;
-}
-
-// Settings from the keyboard with Orca listening: Tab onto the panes' rows says each row's pane
-// and whether it is the one showing; every sheet Settings opens is a dialog named by its title,
-// the account form's said so as it opens.
-TEST(SheetFocus, SettingsRowsSayTheirPaneAndWhetherItShowsAndEachSheetIsNamedByItsTitle) {
-    SignedInApp app("silke", "sheet-focus-names", nlohmann::json{{"corvane.onboardingShown", true}}.dump(), OrcaSpeech::runBeside);
-    auto& session = app.session;
-    const auto failed = session.start();
-    ASSERT_FALSE(failed) << *failed;
-    OrcaSpeech orca(session);
-    FocusKeyboard keys{session, orca};
-    const auto tree = AtspiTree::of(session);
-    ASSERT_TRUE(tree) << "no accessibility bus";
-    ASSERT_TRUE(session.waitUntil([&] { return keys.activeWindow().ends_with("Corvane"); })) << keys.activeWindow();
-    keys.pressUnlogged("ctrl+comma", OrcaSpeech::saying("General frame"));
-    int settings = -1;
-    ASSERT_TRUE(session.waitUntil([&] { return (settings = windowIndex(session, "General")) >= 0; }));
-    ASSERT_TRUE(session.waitUntil([&] { return keys.activeWindow() == "General"; })) << keys.activeWindow();
-
-    // The rows: the pane showing said as chosen, the next one as not.
-    struct Row {
-        std::string pane, said;
-        bool shows;
-    };
-    for (const auto& [pane, name, shows] : std::vector<Row>{{"general", "General", true}, {"accounts", "Accounts", false}}) {
-        SCOPED_TRACE(pane);
-        const auto from = orca.said().size();
-        ASSERT_TRUE(keys.pressUntil("Tab", settings, [&] { return session.focused(settings).in("paneRow_" + pane); }))
-            << focusShown(session.focused(settings));
-        const auto heard = [&, name = name, shows = shows](const Said& said) {
-            const bool notChosen = OrcaSpeech::saying("not selected")(said);
-            return OrcaSpeech::saying(name)(said) && OrcaSpeech::saying("selected")(said) && notChosen != shows;
-        };
-        const auto said = orca.waitFor(from, heard, std::chrono::seconds(10));
-        EXPECT_TRUE(heard(said)) << OrcaSpeech::shown(said);
-    }
-
-    // Each sheet of Settings, opened and closed again: the one dialog showing, named by its title.
-    ASSERT_TRUE(session.click(sheetFocusItem(session, "paneRow_accounts")));
-    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("accountRow").empty(); }));
-    ASSERT_TRUE(session.click(sheetFocusItem(session, "accountRow")));
-    ASSERT_TRUE(session.waitUntil([&] { return sheetFocusProperty(session, settings, "editAccount", "enabled") == true; }));
+    // Each other sheet of Settings, opened and closed again: the one dialog showing, named by its
+    // title.
     struct Sheet {
         std::string pane, button, dialog, shown;
     };
-    for (const auto& [pane, button, dialog, shown] : std::vector<Sheet>{{"accounts", "editAccount", "Edit Mail Account", "formEmail"},
-                                                                        {"accounts", "addressesButton", "Addresses", "identitiesDone"},
+    for (const auto& [pane, button, dialog, shown] : std::vector<Sheet>{{"accounts", "addressesButton", "Addresses", "identitiesDone"},
                                                                         {"writing", "editTemplates", "Templates", "templatesDone"},
                                                                         {"rules", "addRuleButton", "New Rule", "ruleEditorTitle"},
                                                                         {"profiles", "newProfileButton", "New Profile", "profileName"}}) {
         SCOPED_TRACE(dialog);
         ASSERT_TRUE(session.click(sheetFocusItem(session, "paneRow_" + pane)));
         ASSERT_TRUE(session.waitUntil([&] { return sheetFocusItem(session, button, settings).has_value(); }));
-        const auto from = orca.said().size();
         ASSERT_TRUE(session.click(sheetFocusItem(session, button, settings)));
         ASSERT_TRUE(session.waitUntil([&] { return sheetFocusItem(session, shown, settings).has_value(); })) << session.logFile();
-        std::vector<std::string> dialogs;
         EXPECT_TRUE(session.waitUntil([&] { return (dialogs = sheetFocusDialogs(*tree)) == std::vector<std::string>{dialog}; }))
             << sheetFocusListed(dialogs);
-        if (button == "editAccount") {
-            const auto said = orca.waitFor(from, OrcaSpeech::saying(dialog + " dialog"), std::chrono::seconds(10));
-            EXPECT_TRUE(OrcaSpeech::saying(dialog + " dialog")(said)) << OrcaSpeech::shown(said);
-        }
         ASSERT_TRUE(session.key("Escape", settings));
         ASSERT_TRUE(session.waitUntil([&] { return !sheetFocusItem(session, shown, settings).has_value(); })) << dialog;
     }
