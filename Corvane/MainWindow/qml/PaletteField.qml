@@ -42,9 +42,7 @@ RowLayout {
         readonly property bool ownFocusRing: true
         leftPadding: 0
         Accessible.name: row.accessibleName
-        // Qt hands a screen reader the prompt alone once accessibility starts, over this binding:
-        // it is taken again as the focus comes, so it holds when the focus is read out.
-        Accessible.description: activeFocus, [accessiblePrompt, row.accessibleHint].filter((part) => part.length > 0).join(" ")
+        accessibleDescription: [accessiblePrompt, row.accessibleHint].filter((part) => part.length > 0).join(" ")
         onTextEdited: row.edited(text)
         Keys.onUpPressed: row.moved(-1)
         Keys.onDownPressed: row.moved(1)

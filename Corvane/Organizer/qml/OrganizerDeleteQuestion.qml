@@ -5,9 +5,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Kit
 
-Popup {
+KitSheet {
     id: question
-    property string title
     property string message
     property string deleteTitle
     signal confirmed()

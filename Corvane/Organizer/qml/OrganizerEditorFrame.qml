@@ -10,9 +10,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Kit
 
-Popup {
+KitSheet {
     id: frame
-    property string title
     property string caption
     property string saveTitle
     property bool canSave: false

@@ -11,13 +11,14 @@ import QtQuick.Layouts
 import Corvane.Kit
 import Corvane.Organizer
 
-Popup {
+KitSheet {
     id: view
     required property var store
     property var ruleEditor: null
     readonly property var editor: ruleEditor ? ruleEditor : slotEditor
 
     objectName: "ruleEditor"
+    title: view.editor.title
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: 600
@@ -219,9 +220,10 @@ Popup {
     }
 
     // The question before a one-off run; Cancel returns to the editor with its edits.
-    Popup {
+    KitSheet {
         id: applyQuestion
         objectName: "ruleApplyQuestion"
+        title: view.editor.applyConfirmationTitle
         parent: Overlay.overlay
         anchors.centerIn: parent
         width: 340

@@ -58,9 +58,19 @@ WebEngineView {
         restFocus()
     }
     // The page's own focus rests at its top while the view hasn't the keys, so a screen reader
-    // meets one focused element, the one that has them.
+    // meets one focused element, the one that has them; keys given up with the window come back
+    // to the element the page had.
     function restFocus() { if (reader.focusRestScript.length > 0) runJavaScript(reader.focusRestScript, WebEngineScript.ApplicationWorld) }
-    onActiveFocusChanged: if (!activeFocus) restFocus()
+    property bool leftWithWindow: false
+    onActiveFocusChanged: {
+        if (!activeFocus) {
+            leftWithWindow = !Window.active
+            restFocus()
+        } else if (leftWithWindow && reader.focusBackScript.length > 0) {
+            leftWithWindow = false
+            runJavaScript(reader.focusBackScript, WebEngineScript.ApplicationWorld)
+        }
+    }
     // Hidden for a plain message, the view still holds the page shown before it: covered from
     // when it shows again until its new page has loaded, so an older message never flashes up.
     property bool stale: false

@@ -6,11 +6,12 @@ import QtQuick.Layouts
 import Corvane.Kit
 import Corvane.Reading
 
-Popup {
+KitSheet {
     id: sheet
     objectName: "unsubscribeSheet"
     required property var store
     UnsubscribeSheetModel { id: model; store: sheet.store }
+    title: model.title
     visible: model.shown
     parent: Overlay.overlay
     anchors.centerIn: parent

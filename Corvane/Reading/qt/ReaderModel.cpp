@@ -543,6 +543,7 @@ void ReaderModel::tryAgain() {
 }
 
 QString ReaderModel::focusRestScript() { return ReaderWebEngine::focusRestScript(); }
+QString ReaderModel::focusBackScript() { return ReaderWebEngine::focusBackScript(); }
 
 QObject* ReaderModel::profile() const {
     // The engine starts with the first page to show, not before; once it runs the profile stays,

@@ -84,6 +84,7 @@ class ReaderModel : public QObject {
     Q_PROPERTY(QObject* profile READ profile NOTIFY changed)
     // What a page's view runs as it loads and as it gives up the keys (ReaderWebEngine).
     Q_PROPERTY(QString focusRestScript READ focusRestScript CONSTANT)
+    Q_PROPERTY(QString focusBackScript READ focusBackScript CONSTANT)
     Q_PROPERTY(QUrl pageUrl READ pageUrl NOTIFY changed)
     Q_PROPERTY(int messageCount READ messageCount NOTIFY changed)
     // How a conversation is drawn once loaded: "document" (one page), "rows" (a native row per
@@ -189,6 +190,7 @@ public:
     bool showsPage() const { return !pageUrl_.isEmpty(); }
     QObject* profile() const;
     static QString focusRestScript();
+    static QString focusBackScript();
     QUrl pageUrl() const { return pageUrl_; }
     int messageCount() const { return int(messages_.size()); }
     QString threadLayout() const { return threadLayout_; }

@@ -222,7 +222,20 @@ QString ReaderWebEngine::focusRestScript() {
         "    rest.style.cssText = 'position:absolute;width:0;height:0;overflow:hidden;outline:none';"
         "    (document.body || document.documentElement).prepend(rest);"
         "  }"
+        "  if (document.activeElement !== rest) rest.kept = document.activeElement;"
         "  rest.focus({ preventScroll: true });"
+        "})();");
+}
+
+QString ReaderWebEngine::focusBackScript() {
+    if (!DesktopAccessibility::screenReaderRunning()) return {};
+    return QStringLiteral(
+        "(function () {"
+        "  var rest = document.getElementById('corvane-focus-rest');"
+        "  if (!rest) return;"
+        "  var kept = rest.kept;"
+        "  rest.kept = null;"
+        "  if (kept && kept.isConnected && document.activeElement === rest) kept.focus({ preventScroll: true });"
         "})();");
 }
 

@@ -46,6 +46,10 @@ public:
     // and as its view gives up the keys (unheard then: ReaderPageFocus); a Tab into the page goes
     // on from there. Empty otherwise.
     static QString focusRestScript();
+    // The script that gives the page's own focus back to the element the last rest took it from,
+    // for a view that gave up the keys with its window and has them back: while another window is
+    // active nothing in the page says it is focused, and the person comes back where they were.
+    static QString focusBackScript();
 
     static constexpr const char* scheme = "corvane-reader";
     static constexpr const char* host = "message";

@@ -8,10 +8,11 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Kit
 
-Popup {
+KitSheet {
     id: sheet
     objectName: "accountFormSheet"
     required property var form
+    title: form.title
     modal: true
     focus: true
     anchors.centerIn: Overlay.overlay

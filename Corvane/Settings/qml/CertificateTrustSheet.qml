@@ -5,10 +5,11 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Kit
 
-Popup {
+KitSheet {
     id: sheet
     objectName: "certificateTrustSheet"
     required property var model
+    title: model.certificateTitle
     modal: true
     focus: true
     // Over the whole window, whichever sheet it comes from: centred in a parent other than its own

@@ -5,10 +5,11 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Kit
 
-Popup {
+KitSheet {
     id: sheet
     objectName: "identitiesEditor"
     required property var editor
+    title: "Addresses"
     modal: true
     focus: true
     anchors.centerIn: Overlay.overlay

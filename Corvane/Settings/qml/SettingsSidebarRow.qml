@@ -1,16 +1,24 @@
-// One row of the settings sidebar: a pane, or a search result with its pane below its title.
+// One row of the settings sidebar: a pane, or a search result with its pane below its title. A
+// radio button to a screen reader, which says it chosen or not: as a list's row it was said by its
+// title alone, never which pane shows (a control's role comes from its type).
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Corvane.Kit
 
-ItemDelegate {
+T.RadioButton {
     id: row
     property string title
     property string detail
     property string symbol
     property string tooltip
     property bool selected
+    hoverEnabled: true
+    // The check carries the state; a click only asks, and the model keeps one row chosen.
+    checkable: false
+    autoExclusive: false
+    checked: selected
     height: detail.length > 0 ? 42 : 30
     // A Tab stop that Space or Return opens; a click leaves the keys where they are.
     focusPolicy: Qt.TabFocus

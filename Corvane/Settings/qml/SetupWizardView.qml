@@ -8,9 +8,10 @@ import QtQuick.Templates as T
 import QtQuick.Layouts
 import Corvane.Kit
 
-Popup {
+KitSheet {
     id: sheet
     objectName: "addAccountWizard"
+    title: "Add Account"
     required property var wizard
     // Not modal: the window's menus and keys (Settings, Quit, the lock) stay usable while it
     // shows, and the lock screen still lies over it. Escape and Cancel close it.
@@ -132,8 +133,6 @@ Popup {
         }
     }
 
-    // The sheet is the screen reader's dialog, named by what it does.
-    Binding { target: sheet.contentItem.parent; property: "Accessible.name"; value: "Add Account" }
     contentItem: ColumnLayout {
         // Escape closes the sheet wherever its focus is, and only while no popup of its own is up.
         Shortcut {

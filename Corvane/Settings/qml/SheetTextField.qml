@@ -7,11 +7,9 @@ import Corvane.Kit
 TextField {
     id: field
     // What a password field is called. Qt Quick hides a password field's name from a screen
-    // reader along with its text, so the name is told in the description, before the prompt (Qt
-    // hands a screen reader the prompt alone once accessibility starts, over this binding: it is
-    // taken again as the focus comes, so it holds when the focus is read out).
+    // reader along with its text, so the name is told in the description, before the prompt.
     property string passwordName: ""
-    Accessible.description: activeFocus, [passwordName, accessiblePrompt].filter((part) => part.length > 0).join(". ")
+    accessibleDescription: [passwordName, accessiblePrompt].filter((part) => part.length > 0).join(". ")
     color: Theme.colors.ink
     placeholderTextColor: Theme.colors.inkFaint
     selectionColor: Theme.colors.accent

@@ -5,9 +5,10 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Kit
 
-Popup {
+KitSheet {
     id: sheet
     objectName: "templatesSheet"
+    title: "Templates"
     required property var store
     modal: true
     focus: true

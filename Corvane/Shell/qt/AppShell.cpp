@@ -1,5 +1,6 @@
 #include "Shell/qt/AppShell.h"
 
+#include "Shell/qt/AccessibleActivationFocus.h"
 #include "Shell/qt/AccessibleGeometry.h"
 #include "Shell/qt/AccessibleItemRemoval.h"
 
@@ -306,6 +307,7 @@ int AppShell::run(int argc, char** argv, const std::function<void()>& afterAppli
     nameApplication();
     new AccessibleItemRemoval(&application);
     new AccessibleGeometry(&application);
+    new AccessibleActivationFocus(&application);
     if (afterApplication) afterApplication();
     QTimer pendingDefaults;
     writePendingDefaults(pendingDefaults, defaults);

@@ -5,9 +5,10 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Kit
 
-Popup {
+KitSheet {
     id: sheet
     required property var fill
+    title: fill.title
     objectName: "templateFillSheet"
     modal: true
     padding: 0

@@ -25,12 +25,14 @@ T.TextArea {
     // Tab and Shift+Tab as a line is (`tabTypes` false); Ctrl+Tab leaves it too.
     property bool tabTypes: true
     readonly property string leaveHint: tabTypes && !readOnly ? "Tab types a tab; Control Tab moves on" : ""
-    // Qt hands a screen reader the placeholder as the description once accessibility starts, over
-    // this binding: it is taken again as the focus comes and goes, so it holds when the focus is
-    // read out.
-    // The placeholder only while the area is empty, as a field's (TextField.qml says why).
+    // The placeholder only while the area is empty, and set back over the one Qt hands over, as a
+    // field's (TextField.qml says why).
     readonly property string accessiblePrompt: length > 0 || preeditText.length > 0 ? "" : placeholderText
-    Accessible.description: activeFocus, [accessiblePrompt, leaveHint].filter((part) => part.length > 0).join(". ")
+    readonly property string accessibleDescription: [accessiblePrompt, leaveHint].filter((part) => part.length > 0).join(". ")
+    Accessible.description: accessibleDescription
+    Accessible.onDescriptionChanged: {
+        if (Accessible.description !== accessibleDescription) Accessible.description = Qt.binding(() => accessibleDescription)
+    }
     function leave(forward) {
         const next = control.nextItemInFocusChain(forward)
         if (next && next !== control) next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)

@@ -23,10 +23,18 @@ T.TextField {
     verticalAlignment: TextInput.AlignVCenter
     // The placeholder prompts for an empty field, and a screen reader hears it only then: Qt tells
     // it as the field's description whatever the field holds, so a filled address field was read
-    // with the example address after its own. Qt hands over the placeholder again as
-    // accessibility starts, over this binding: it is taken again as the focus comes.
+    // with the example address after its own.
     readonly property string accessiblePrompt: length > 0 || preeditText.length > 0 ? "" : placeholderText
-    Accessible.description: activeFocus, accessiblePrompt
+    // What a screen reader hears beyond the field's name; a field that tells more (a password
+    // field's own name, a hint) sets this, never the description itself.
+    property string accessibleDescription: accessiblePrompt
+    Accessible.description: accessibleDescription
+    // Qt hands over the bare placeholder again, over this binding, as the field's accessibility
+    // starts (as a screen reader first asks of it, after the focus for a field given the keys as
+    // its sheet opens) and as the placeholder changes: it is set back at once.
+    Accessible.onDescriptionChanged: {
+        if (Accessible.description !== accessibleDescription) Accessible.description = Qt.binding(() => accessibleDescription)
+    }
 
     PlaceholderText {
         id: placeholder

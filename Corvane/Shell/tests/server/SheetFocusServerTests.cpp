@@ -15,12 +15,14 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "../AppDesktop.h"
 #include "../window/WindowQueries.h"
+#include "AtspiTree.h"
 #include "FocusKeyboard.h"
 #include "SignedInApp.h"
 #include "Support/Uuid.h"
@@ -45,6 +47,39 @@ std::optional<ViewItem> sheetFocusItem(ViewTestSession& session, const std::stri
 
 nlohmann::json sheetFocusProperty(ViewTestSession& session, int window, const std::string& objectName, const std::string& name) {
     return session.request({{"cmd", "property"}, {"window", window}, {"objectName", objectName}, {"name", name}}).value("value", nlohmann::json());
+}
+
+// Whether what was said ends on the sheet: its dialog said after the frame of its window, whose
+// activation, told after the focus it brought back, speaks over what went before.
+bool sheetFocusSaidLast(const Said& said, const std::string& dialog) {
+    const auto last = [&](const std::string& words) {
+        for (std::size_t i = said.size(); i-- > 0;)
+            if (said[i].find(words) != std::string::npos) return static_cast<long>(i);
+        return -1L;
+    };
+    return last(dialog) >= 0 && last(dialog) > last(" frame");
+}
+
+// What each showing field of that name says beyond it.
+std::vector<std::string> sheetFocusDescriptions(const AtspiTree& tree, const std::string& field) {
+    std::vector<std::string> described;
+    for (const auto& e : tree.showing())
+        if (e.role == "text" && e.name == field) described.push_back(tree.description(e.node));
+    return described;
+}
+
+// The dialogs showing, by name, as a failure shows them.
+std::vector<std::string> sheetFocusDialogs(const AtspiTree& tree) {
+    std::vector<std::string> names;
+    for (const auto& e : tree.showing())
+        if (e.role == "dialog") names.push_back(e.name);
+    return names;
+}
+
+std::string sheetFocusListed(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& name : names) out += "\n  '" + name + "'";
+    return out;
 }
 
 // A ring drawn round the item: the window's, or the one a kit button draws shaped to itself.
@@ -99,6 +134,12 @@ TEST(SheetFocus, TheWizardIsSaidAsItOpensAndEachStepItReachesTakesTheKeysAtItsFi
     };
     const auto sheet = orca.waitFor(asked, named);
     EXPECT_TRUE(named(sheet)) << OrcaSpeech::shown(sheet);
+    EXPECT_TRUE(sheetFocusSaidLast(sheet, "Add Account dialog")) << OrcaSpeech::shown(sheet);
+    // The address it was handed, in a field it shows, is told without the example under it.
+    const auto tree = AtspiTree::of(session);
+    ASSERT_TRUE(tree) << "no accessibility bus";
+    const auto described = sheetFocusDescriptions(*tree, "Email address");
+    EXPECT_TRUE(!described.empty() && std::ranges::all_of(described, &std::string::empty)) << ::testing::PrintToString(described);
 
     // A password, which Orca doesn't echo: typed once the field holds it.
     const auto typePassword = [&](const std::string& password) {
@@ -193,10 +234,13 @@ TEST(SheetFocus, TheWizardIsSaidAsItOpensAndEachStepItReachesTakesTheKeysAtItsFi
         << session.grab("test-connection-after", main);
 }
 
-// Settings › Accounts: the add-account sheet, which opens over the main window, hands the keys
-// back to Settings' Add Account button when it is cancelled; the account form's test of the
-// servers is said when it passes, and Test Connection keeps the keys and its ring.
-TEST(SheetFocus, ASheetAskedForFromSettingsHandsTheKeysBackThereAndTheFormsPassingTestIsSaid) {
+// Settings from the keyboard: Tab onto the panes' rows says each row's pane and whether it is the
+// one showing; the add-account sheet, which opens over the main window, is said by its name and
+// step once that window is active and hands the keys back to Settings' Add Account button when it
+// is cancelled; the account form's test of the servers is said when it passes, and Test Connection
+// keeps the keys and its ring; every sheet Settings opens is a dialog named by its title, the
+// account form's said so as it opens.
+TEST(SheetFocus, SettingsSaysItsPanesAndNamesItsSheetsWhichHandTheKeysBackThereAndTheFormsPassingTestIsSaid) {
     SignedInApp app("silke", "sheet-focus-settings", nlohmann::json{{"corvane.onboardingShown", true}}.dump(), OrcaSpeech::runBeside);
     auto& session = app.session;
     const auto failed = session.start();
@@ -210,15 +254,39 @@ TEST(SheetFocus, ASheetAskedForFromSettingsHandsTheKeysBackThereAndTheFormsPassi
     keys.pressUnlogged("ctrl+comma", OrcaSpeech::saying("General frame"));
     int settings = -1;
     ASSERT_TRUE(session.waitUntil([&] { return (settings = windowIndex(session, "General")) >= 0; }));
+    ASSERT_TRUE(session.waitUntil([&] { return keys.activeWindow() == "General"; })) << keys.activeWindow();
+    // The rows: the pane showing said as chosen, the next one as not.
+    struct Row {
+        std::string pane, said;
+        bool shows;
+    };
+    for (const auto& [pane, name, shows] : std::vector<Row>{{"general", "General", true}, {"accounts", "Accounts", false}}) {
+        SCOPED_TRACE(pane);
+        const auto from = orca.said().size();
+        ASSERT_TRUE(keys.pressUntil("Tab", settings, [&] { return session.focused(settings).in("paneRow_" + pane); }))
+            << focusShown(session.focused(settings));
+        const auto heard = [&, name = name, shows = shows](const Said& said) {
+            const bool notChosen = OrcaSpeech::saying("not selected")(said);
+            return OrcaSpeech::saying(name)(said) && OrcaSpeech::saying("selected")(said) && notChosen != shows;
+        };
+        const auto said = orca.waitFor(from, heard, std::chrono::seconds(10));
+        EXPECT_TRUE(heard(said)) << OrcaSpeech::shown(said);
+    }
+
     ASSERT_TRUE(session.click(sheetFocusItem(session, "paneRow_accounts")));
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("accountRow").empty(); }));
     ASSERT_TRUE(session.waitUntil([&] { return keys.activeWindow() == "Accounts"; })) << keys.activeWindow();
 
     ASSERT_TRUE(keys.pressUntil("Tab", settings, [&] { return session.focused(settings).in("addAccount"); }))
         << focusShown(session.focused(settings));
-    keys.press("space");
+    // The sheet opens over the main window, said by its name and step once that window is active.
+    const auto named = [](const Said& said) {
+        return OrcaSpeech::saying("notification Step 1 of 4: You")(said) && sheetFocusSaidLast(said, "Add Account dialog");
+    };
+    const auto opened = keys.press("space", named);
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("wizardName").size() == 1; })) << session.logFile();
     EXPECT_TRUE(session.waitUntil([&] { return keys.activeWindow().ends_with("Corvane"); })) << keys.activeWindow();
+    EXPECT_TRUE(named(opened)) << OrcaSpeech::shown(opened);
     // Escape goes to the sheet's shortcut before Orca logs it; the button back in Settings is said.
     const auto back = keys.pressUnlogged("Escape", OrcaSpeech::saying("Add Account push button"));
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("wizardName").empty(); }));
@@ -233,8 +301,17 @@ TEST(SheetFocus, ASheetAskedForFromSettingsHandsTheKeysBackThereAndTheFormsPassi
     // The account form: its passing test is said, and Test Connection keeps its ring.
     ASSERT_TRUE(session.click(sheetFocusItem(session, "accountRow")));
     ASSERT_TRUE(session.waitUntil([&] { return sheetFocusProperty(session, settings, "editAccount", "enabled") == true; }));
+    const auto tree = AtspiTree::of(session);
+    ASSERT_TRUE(tree) << "no accessibility bus";
+    const auto editing = orca.said().size();
     ASSERT_TRUE(session.click(sheetFocusItem(session, "editAccount")));
     ASSERT_TRUE(session.waitUntil([&] { return texts(session, "formEmail") == std::vector<std::string>{app.user.address}; }));
+    // Said by its title as it opens, the one dialog showing.
+    const auto edit = orca.waitFor(editing, OrcaSpeech::saying("Edit Mail Account dialog"), std::chrono::seconds(10));
+    EXPECT_TRUE(OrcaSpeech::saying("Edit Mail Account dialog")(edit)) << OrcaSpeech::shown(edit);
+    std::vector<std::string> dialogs;
+    EXPECT_TRUE(session.waitUntil([&] { return (dialogs = sheetFocusDialogs(*tree)) == std::vector<std::string>{"Edit Mail Account"}; }))
+        << sheetFocusListed(dialogs);
     ASSERT_TRUE(keys.pressUntil("Tab", settings, [&] { return session.focused(settings).in("formTest"); }))
         << focusShown(session.focused(settings));
     const auto button = sheetFocusItem(session, "formTest", settings);
@@ -249,6 +326,97 @@ TEST(SheetFocus, ASheetAskedForFromSettingsHandsTheKeysBackThereAndTheFormsPassi
     EXPECT_TRUE(session.focused(settings).in("formTest")) << focusShown(session.focused(settings));
     EXPECT_TRUE(session.waitUntil([&] { return sheetFocusRinged(session, *button); }, std::chrono::seconds(5)))
         << session.grab("form-test-after", settings);
+    ASSERT_TRUE(session.key("Escape", settings));
+    ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("formEmail").empty(); }));
+
+    // Each other sheet of Settings, opened and closed again: the one dialog showing, named by its
+    // title.
+    struct Sheet {
+        std::string pane, button, dialog, shown;
+    };
+    for (const auto& [pane, button, dialog, shown] : std::vector<Sheet>{{"accounts", "addressesButton", "Addresses", "identitiesDone"},
+                                                                        {"writing", "editTemplates", "Templates", "templatesDone"},
+                                                                        {"rules", "addRuleButton", "New Rule", "ruleEditorTitle"},
+                                                                        {"profiles", "newProfileButton", "New Profile", "profileName"}}) {
+        SCOPED_TRACE(dialog);
+        ASSERT_TRUE(session.click(sheetFocusItem(session, "paneRow_" + pane)));
+        ASSERT_TRUE(session.waitUntil([&] { return sheetFocusItem(session, button, settings).has_value(); }));
+        ASSERT_TRUE(session.click(sheetFocusItem(session, button, settings)));
+        ASSERT_TRUE(session.waitUntil([&] { return sheetFocusItem(session, shown, settings).has_value(); })) << session.logFile();
+        EXPECT_TRUE(session.waitUntil([&] { return (dialogs = sheetFocusDialogs(*tree)) == std::vector<std::string>{dialog}; }))
+            << sheetFocusListed(dialogs);
+        ASSERT_TRUE(session.key("Escape", settings));
+        ASSERT_TRUE(session.waitUntil([&] { return !sheetFocusItem(session, shown, settings).has_value(); })) << dialog;
+    }
+}
+
+// The reader's formatted page with the keys, then another window opened from the keyboard: while
+// that one is active nothing of the main window tells a screen reader it has the focus, and back in
+// the main window the keys are in the page again.
+TEST(SheetFocus, TheReadersPageHoldsNoFocusWhileAnotherWindowIsActiveAndHasItBackAfter) {
+    SignedInApp app("selim", "sheet-focus-reader-page", nlohmann::json{{"corvane.onboardingShown", true}}.dump(), OrcaSpeech::runBeside);
+    auto& session = app.session;
+    const std::time_t now = std::time(nullptr);
+    const std::string subject = "Formatted page " + Uuid::random().string().substr(0, 6);
+    fixtures::MaildirDrop(app.env, "selim").make().intoCur(
+        "From: Eva Ernst <eva@example.test>\r\nTo: " + app.user.address + "\r\nSubject: " + subject + "\r\nDate: " +
+            fixtures::MaildirDrop::date(now - 60) + "\r\nMessage-ID: <reader-page-" + Uuid::random().string() +
+            "@example.test>\r\nMIME-Version: 1.0\r\nContent-Type: text/html; charset=utf-8\r\n\r\n"
+            "<html><body><h1>Agenda</h1><p>The <b>formatted</b> page, with <a href=\"https://example.test/\">a link</a>.</p>"
+            "</body></html>\r\n",
+        now - 60, "S");
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    OrcaSpeech orca(session);
+    FocusKeyboard keys{session, orca};
+    const auto tree = AtspiTree::of(session);
+    ASSERT_TRUE(tree) << "no accessibility bus";
+    const int main = mainWindowIndex(session);
+    ASSERT_GE(main, 0);
+    const auto row = [&]() -> std::optional<ViewItem> {
+        for (const auto& found : session.itemsNamed("rowSubject"))
+            if (found.text == subject) return found;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(session.waitUntil([&] { return row().has_value(); }, std::chrono::seconds(60))) << session.logFile();
+    ASSERT_TRUE(session.click(row()));
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("readerPageLoaded").empty(); }, std::chrono::seconds(30)))
+        << session.logFile();
+    ASSERT_TRUE(session.waitUntil([&] { return keys.activeWindow().ends_with("Corvane"); })) << keys.activeWindow();
+    ASSERT_TRUE(keys.pressUntil("Tab", main, [&] { return session.focused(main).in("readerPageLoaded"); }))
+        << focusShown(session.focused(main));
+    // What tells it has the focus in the main window, of what shows (the page's hidden resting
+    // point for its own focus, which never shows, left out).
+    const auto focusedInMain = [&] {
+        std::set<std::string> shown;
+        for (const auto& e : tree->showing())
+            if (e.has(AtspiTree::kFocused)) shown.insert(e.role + " '" + e.name + "'");
+        std::vector<std::string> found;
+        for (const auto& f : tree->inState(AtspiTree::kFocused))
+            if (f.ends_with(" Corvane") && shown.contains(f.substr(0, f.rfind(" in ")))) found.push_back(f);
+        return found;
+    };
+    std::vector<std::string> before;
+    ASSERT_TRUE(session.waitUntil([&] { return !(before = focusedInMain()).empty(); })) << "nothing focused in the main window";
+
+    for (const std::string key : {"ctrl+n", "ctrl+comma"}) {
+        SCOPED_TRACE(key);
+        const std::string title = key == "ctrl+n" ? "New Message" : "General";
+        keys.pressUnlogged(key, OrcaSpeech::saying(title + " frame"));
+        int other = -1;
+        ASSERT_TRUE(session.waitUntil([&] { return (other = windowIndex(session, title)) >= 0 && keys.activeWindow() == title; }))
+            << keys.activeWindow();
+        std::vector<std::string> focused;
+        EXPECT_TRUE(session.waitUntil([&] { return (focused = focusedInMain()).empty(); }, std::chrono::seconds(5)))
+            << "focused in the main window while " << title << " is active:" << sheetFocusListed(focused);
+        ASSERT_TRUE(session.key(key == "ctrl+n" ? "Escape" : "Ctrl+W", other));
+        ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, title) < 0; })) << title;
+        ASSERT_TRUE(session.waitUntil([&] { return keys.activeWindow().ends_with("Corvane"); })) << keys.activeWindow();
+        EXPECT_TRUE(session.waitUntil([&] { return session.focused(main).in("readerPageLoaded"); }, std::chrono::seconds(5)))
+            << focusShown(session.focused(main));
+        EXPECT_TRUE(session.waitUntil([&] { return focusedInMain() == before; }, std::chrono::seconds(5)))
+            << sheetFocusListed(focusedInMain()) << "\nwhere it was:" << sheetFocusListed(before);
+    }
 }
 
 // Where the pane shows its content: below its subtitle, down to the window's bottom.

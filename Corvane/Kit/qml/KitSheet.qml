@@ -1,0 +1,42 @@
+// A sheet over its window: a popup that a screen reader meets as a dialog named by its title, as
+// it names a Dialog, and that holds the keys while it shows. Qt leaves a bare popup's dialog
+// nameless, heard as "dialog" and nothing more, and may leave the keys on the control that opened
+// it, so that a screen reader never heard the sheet open.
+//
+//   KitSheet {
+//       title: form.title            // "Edit Mail Account"
+//       contentItem: ColumnLayout { ... }
+//   }
+import QtQuick
+import QtQuick.Controls
+
+Popup {
+    id: sheet
+    // What the sheet is, as its heading says it.
+    property string title
+
+    // The dialog a screen reader meets is the popup's own item, the one around its content.
+    Binding {
+        target: sheet.contentItem ? sheet.contentItem.parent : null
+        property: "Accessible.name"
+        value: sheet.title
+        when: sheet.contentItem !== null && sheet.contentItem.parent !== null
+    }
+
+    // After the sheet's own handlers, which may give the keys to a control of their choosing: a
+    // sheet whose content took none (they stayed behind it, or on the popup's own item, which
+    // isn't said as it takes them) gives them to its first control.
+    onOpened: Qt.callLater(takeKeys)
+    function takeKeys() {
+        const box = contentItem ? contentItem.parent : null
+        const window = box ? box.Window.window : null
+        if (!opened || !window) return
+        for (let item = window.activeFocusItem; item; item = item.parent)
+            if (item === contentItem) return
+        const first = contentItem.nextItemInFocusChain(true)
+        let inside = false
+        for (let item = first; item && !inside; item = item.parent) inside = item === box
+        if (inside) first.forceActiveFocus(Qt.TabFocusReason)
+        else box.forceActiveFocus(Qt.PopupFocusReason)
+    }
+}
