@@ -157,6 +157,8 @@ Popup {
             onContentHeightChanged: if (sheet.revealPending) sheet.scrollToEnd()
             onMovementStarted: sheet.revealPending = false
             ScrollBar.vertical: ScrollBar {}
+            // Tab brings each control it reaches into view.
+            FocusInView { flickable: scroller; content: body }
             ColumnLayout {
                 id: body
                 x: 16
@@ -181,6 +183,7 @@ Popup {
                     RowLabel { text: "Name" }
                     SheetTextField {
                         objectName: "formName"
+                        Accessible.name: "Name"
                         Layout.fillWidth: true
                         placeholderText: "Your Name"
                         text: sheet.form.name
@@ -189,6 +192,7 @@ Popup {
                     RowLabel { text: "Email" }
                     SheetTextField {
                         objectName: "formEmail"
+                        Accessible.name: "Email"
                         Layout.fillWidth: true
                         placeholderText: "you@example.com"
                         text: sheet.form.email
@@ -197,6 +201,7 @@ Popup {
                     RowLabel { text: "Username" }
                     SheetTextField {
                         objectName: "formUsername"
+                        Accessible.name: "Username"
                         Layout.fillWidth: true
                         placeholderText: "Usually your email address"
                         text: sheet.form.username
@@ -291,6 +296,7 @@ Popup {
                     RowLabel { text: "Server" }
                     SheetTextField {
                         objectName: "formImapHost"
+                        Accessible.name: "IMAP server"
                         Layout.fillWidth: true
                         placeholderText: "imap.example.com"
                         text: sheet.form.imapHost
@@ -299,6 +305,7 @@ Popup {
                     RowLabel { text: "Port" }
                     SheetTextField {
                         objectName: "formImapPort"
+                        Accessible.name: "IMAP port"
                         Layout.preferredWidth: 100
                         validator: IntValidator { bottom: 0; top: 65535 }
                         text: sheet.form.imapPort
@@ -320,6 +327,7 @@ Popup {
                     RowLabel { text: "Server" }
                     SheetTextField {
                         objectName: "formSmtpHost"
+                        Accessible.name: "SMTP server"
                         Layout.fillWidth: true
                         placeholderText: "smtp.example.com"
                         text: sheet.form.smtpHost
@@ -328,6 +336,7 @@ Popup {
                     RowLabel { text: "Port" }
                     SheetTextField {
                         objectName: "formSmtpPort"
+                        Accessible.name: "SMTP port"
                         Layout.preferredWidth: 100
                         validator: IntValidator { bottom: 0; top: 65535 }
                         text: sheet.form.smtpPort
@@ -439,6 +448,7 @@ Popup {
                     RowLabel { text: "Emoji" }
                     SheetTextField {
                         objectName: "formBadgeEmoji"
+                        Accessible.name: "Emoji"
                         Layout.fillWidth: true
                         placeholderText: "Optional, e.g. 🏠"
                         text: sheet.form.emojiText
@@ -450,6 +460,7 @@ Popup {
                     RowLabel { text: "Short Label" }
                     SheetTextField {
                         objectName: "formBadgeLabel"
+                        Accessible.name: "Short Label"
                         Layout.fillWidth: true
                         placeholderText: "Optional, up to 4 letters (WRK)"
                         text: sheet.form.shortLabelText

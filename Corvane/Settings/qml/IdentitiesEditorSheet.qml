@@ -155,6 +155,7 @@ Popup {
                             FieldLabel { text: "Name"; visible: sheet.editor.aliasSelected }
                             SheetTextField {
                                 objectName: "identityName"
+                                Accessible.name: "Name"
                                 visible: sheet.editor.aliasSelected
                                 Layout.fillWidth: true
                                 text: sheet.editor.name
@@ -172,6 +173,7 @@ Popup {
                             }
                             SheetTextField {
                                 objectName: "identityAddress"
+                                Accessible.name: "Address"
                                 visible: sheet.editor.aliasSelected
                                 Layout.fillWidth: true
                                 placeholderText: "sales@example.com"
@@ -203,6 +205,7 @@ Popup {
                             FieldLabel { text: "Reply-To" }
                             SheetTextField {
                                 objectName: "identityReplyTo"
+                                Accessible.name: "Reply-To"
                                 Layout.fillWidth: true
                                 placeholderText: "Optional"
                                 text: sheet.editor.replyTo
@@ -211,6 +214,7 @@ Popup {
                             FieldLabel { text: "Always Bcc" }
                             SheetTextField {
                                 objectName: "identityBcc"
+                                Accessible.name: "Always Bcc"
                                 Layout.fillWidth: true
                                 placeholderText: "Optional"
                                 text: sheet.editor.alwaysBcc
@@ -230,6 +234,7 @@ Popup {
                         Label { text: "Signature"; font: Theme.font("sectionLabel"); color: Theme.colors.inkFaint }
                         TextArea {
                             objectName: "identitySignature"
+                            Accessible.name: "Signature"
                             Layout.fillWidth: true
                             // A field of the sheet: Tab moves on.
                             tabTypes: false
