@@ -243,6 +243,9 @@ Rectangle {
         AbstractButton {
             objectName: "saveDraftButton"
             enabled: !bar.compose.sending
+            // A stop only while it shows its status: with none it has no width, and Tab would
+            // rest on nothing to be seen (Ctrl+S saves all the same).
+            focusPolicy: width > 0 ? Qt.StrongFocus : Qt.NoFocus
             // What the other controls leave, up to the text's own width: the save status shortens
             // before anything else in the bar.
             Layout.preferredWidth: Math.max(0, Math.min(saveStatus.implicitWidth, 200, bar.saveRoom))

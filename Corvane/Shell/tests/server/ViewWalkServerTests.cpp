@@ -22,6 +22,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../AppDesktop.h"
@@ -284,6 +285,7 @@ public:
         if (!open(row, view, opener, openerWindow)) return;
         const int walked = window_;
         std::vector<std::string> combos;
+        settle();
         if (row.oneStop) {
             onlyStop(view, walked, opening);
         } else {
@@ -327,10 +329,10 @@ private:
         return std::ranges::any_of(session_.itemsNamed(name), [&](const ViewItem& i) { return i.window == window_; });
     }
 
-    // Opened by the row's steps; `opener` is where the keys were as its last key opened it.
+    // Opened by the row's steps; `opener` is where the keys were as its first key was pressed.
     bool open(const ViewRow& row, const std::string& view, FocusedItem& opener, int& openerWindow) {
         for (const auto& step : row.open) {
-            if (step.kind == ViewStep::key) {
+            if (step.kind == ViewStep::key && !opener.item.size()) {
                 opener = session_.focused(window_);
                 openerWindow = window_;
             }
@@ -407,6 +409,17 @@ private:
         }
         return found;
     }
+    // Orca is through with what opening the view made it hear (a start's flood, a window coming
+    // forward) once its log has stood still for a moment.
+    void settle() const {
+        std::streamoff size = -1;
+        for (int i = 0; i < 40; ++i) {
+            const auto now = logEnd();
+            if (now == size) return;
+            size = now;
+            std::this_thread::sleep_for(300ms);
+        }
+    }
     std::streamoff logEnd() const {
         std::ifstream log(orca_.logFile(), std::ios::ate);
         return log ? static_cast<std::streamoff>(log.tellg()) : 0;
@@ -462,6 +475,7 @@ private:
         std::string first;
         for (int step = 0; step < 90; ++step) {
             std::streamoff mark = logEnd();
+            const std::streamoff keyMark = mark;
             const auto from = orca_.said().size();
             const std::string keyName = multiLine(at) ? "ctrl+Tab" : "Tab";
             // Orca hears the key before the app has it: the stop is Orca's once it logged the
@@ -487,10 +501,14 @@ private:
             const auto focuses = focusesSince(mark);
             std::string said;
             for (const auto& line : orca_.said(from)) said += line + " ";
-            if (!focuses.empty()) said = focuses.back().said;
+            if (!focuses.empty()) {
+                said.clear();
+                for (const auto& f : focuses) said += f.said;
+            }
             const std::string where = next.names.empty() ? next.type : next.names.front();
             if (focuses.empty()) {
-                problems.push_back(view + ": Orca met no focus at " + stop(next) + "; it said: " + said);
+                problems.push_back(view + ": Orca met no focus at " + stop(next) + " (its log from byte " +
+                                   std::to_string(static_cast<long long>(keyMark)) + "); it said: " + said);
                 continue;
             }
             const auto& focus = focuses.back();
@@ -529,10 +547,12 @@ private:
     // text field shows its caret and its own frame instead.
     bool ringed(const FocusedItem& focus, int window, const std::string& role) {
         static const std::set<std::string> fields{"text", "password text", "entry", "paragraph", "document text"};
-        if (fields.contains(role)) return true;
-        return std::ranges::any_of(session_.itemsNamedOneOf({"focusRingOutline", "focusRing", "inkFocusRing", "themeSwatchFocusRing"}),
-                                   [&](const ViewItem& ring) { return ring.window == window; }) ||
-               focus.type.empty();
+        if (fields.contains(role) || focus.type.empty()) return true;
+        // A scrolled pane brings the control into view first.
+        return session_.waitUntil([&] {
+            return std::ranges::any_of(session_.itemsNamedOneOf({"focusRingOutline", "focusRing", "inkFocusRing", "themeSwatchFocusRing"}),
+                                       [&](const ViewItem& ring) { return ring.window == window; });
+        }, 2s);
     }
 
     // Shift+Tab once round: no stop keeps the keys, and it comes back round.
