@@ -303,12 +303,22 @@ Rectangle {
                 color: Theme.colors.ink
                 opacity: Blocks.quietFillOpacity(formatButton.pressed, formatButton.hovered && formatButton.enabled)
             }
-            onClicked: formatPopover.opened ? formatPopover.close() : formatPopover.open()
+            onClicked: {
+                if (formatPopover.opened) {
+                    formatPopover.close()
+                    return
+                }
+                // Reached by Tab, the button hands the keys into the popover and takes them back as
+                // it closes; a click leaves them in the body.
+                formatPopover.takesKeys = activeFocus
+                formatPopover.open()
+            }
             ComposeFormatPopover {
                 id: formatPopover
                 compose: bar.compose
                 x: formatButton.width - width
                 y: -height - 8
+                onClosed: if (takesKeys) formatButton.forceActiveFocus(Qt.TabFocusReason)
                 onLinkRequested: {
                     close()
                     bar.compose.openLinkPopover()

@@ -109,6 +109,23 @@ const std::vector<ViewRow>& viewWalkRows() {
          {stepKey("Escape")},
          {stepKey("Ctrl+D")},
          {}},
+        // Compose's popovers, opened from the keyboard.
+        {{"ComposeFormatPopover.qml"},
+         "compose",
+         {stepKey("Ctrl+N"), stepWindow("New Message")},
+         {stepTabTo("formatButton"), stepKey("Space")},
+         "formatBold",
+         {stepKey("Escape")},
+         {},
+         {}},
+        {{"ComposeLinkPopover.qml"},
+         "compose",
+         {},
+         {stepTabTo("bodyField"), stepKey("Ctrl+Shift+K")},
+         "linkField",
+         {stepKey("Escape")},
+         {},
+         {}},
         // The Settings window and every pane, in two starts: each pane's round passes the sidebar.
         {{"SettingsWindow.qml", "pane:general"}, "settings", {}, {stepKey("Ctrl+,"), stepWindow("General")}, "settingsSidebar", {}, {}, {}},
         {{"pane:accounts"}, "settings", {}, paneFromSidebar("accounts", "Accounts"), "addAccount", {}, {}, {}},
@@ -214,8 +231,6 @@ const std::map<std::string, std::string>& viewWalkElsewhere() {
         {"ToolbarCustomizeSheet.qml", "opened from View \u203a Customize Toolbar in the menu bar only"},
         {"ListPageSheet.qml", "opened from the list's view menu"},
         {"OrganizerDeleteQuestion.qml", "needs a saved tab or filter to delete"},
-        {"ComposeFormatPopover.qml", "compose's Format button: RichCompose tests"},
-        {"ComposeLinkPopover.qml", "compose's link key: RichCompose tests"},
         {"ComposeSchedulePopover.qml", "compose's send options: ComposeSchedule tests"},
         {"AppMenuBar.qml", "menus go by the arrows: MenuBar tests"},
         {"BarMenu.qml", "menus go by the arrows: MenuBar tests"},
@@ -275,8 +290,11 @@ public:
     ViewWalker(ViewTestSession& session, OrcaSpeech& orca, int main) : session_(session), orca_(orca), window_(main), main_(main) {}
 
     std::vector<std::string> problems;
+    int stops = 0;  // the stops heard and checked
 
-    void walk(const ViewRow& row) {
+    // `over`: the view opens over the one it came from (a sheet, a popover), whose controls Tab
+    // must not reach while it is open.
+    void walk(const ViewRow& row, bool over) {
         const std::string view = row.views.front();
         if (!run(row.reach, view + " (reaching)")) return;
         FocusedItem opener;
@@ -289,7 +307,7 @@ public:
         if (row.oneStop) {
             onlyStop(view, walked, opening);
         } else {
-            combos = round(view, walked);
+            combos = round(view, walked, over && openerWindow == walked ? opener.item : std::string());
             shiftTabRound(view, walked);
         }
         if (row.cancel.empty()) return;
@@ -441,7 +459,7 @@ private:
     static bool multiLine(const FocusedItem& f) { return f.type == "TextArea" || f.type == "TextEdit"; }
 
     // What a stop must tell a screen-reader user; empty when it tells it all.
-    std::string unheard(const OrcaFocus& focus, const std::string& said) const {
+    std::string unheard(const OrcaFocus& focus, const std::string& said, bool segment = false) const {
         static const std::set<std::string> tellsNothing{"filler", "panel", "unknown", "invalid", "redundant object"};
         // Qt hides a password field's name with its text: the field tells it in its description.
         if (focus.role == "password text" && said.size() > focus.role.size() + 2) return {};
@@ -456,6 +474,8 @@ private:
         if ((focus.role == "check box" || focus.role == "toggle button") && !has({"checked", "pressed", "on", "off"}))
             return "no state heard";
         if (focus.role == "radio button" && !has({"selected", "checked"})) return "no state heard";
+        // A segment of the kit's segmented picker says whether it is the chosen one.
+        if (segment && !has({"selected", "checked", "pressed"})) return "a segment heard without whether it is chosen";
         if ((focus.role == "spin button" || focus.role == "slider") && said.find_first_of("0123456789") == std::string::npos)
             return "no value heard";
         if (focus.role == "combo box") {
@@ -468,7 +488,7 @@ private:
 
     // Tab once round from where the focus is: each stop heard and checked; the stops that are combo
     // boxes, by their item's name, for the popups.
-    std::vector<std::string> round(const std::string& view, int window) {
+    std::vector<std::string> round(const std::string& view, int window, const std::string& behind) {
         std::vector<std::string> combos;
         std::set<std::string> checked;
         FocusedItem at = session_.focused(window);
@@ -496,6 +516,10 @@ private:
                 break;
             }
             if (next.item == first) return combos;
+            if (!behind.empty() && next.item == behind) {
+                problems.push_back(view + ": Tab leaves it for " + stop(next) + " behind it");
+                return combos;
+            }
             if (first.empty()) first = next.item;
             at = next;
             const auto focuses = focusesSince(mark);
@@ -512,9 +536,11 @@ private:
                 continue;
             }
             const auto& focus = focuses.back();
+            ++stops;
             if (focus.role == "combo box" && !next.names.empty() && !next.names.front().empty()) combos.push_back(next.names.front());
             if (!checked.insert(focus.role + "|" + focus.name + "|" + where).second) continue;
-            if (const auto why = unheard(focus, said); !why.empty())
+            const bool segment = !next.names.empty() && next.names.front() == "segment";
+            if (const auto why = unheard(focus, said, segment); !why.empty())
                 problems.push_back(view + ": " + focus.role + " '" + focus.name + "' (" + stop(next) + "): " + why + "; Orca said: " + said);
             if (!ringed(next, window, focus.role))
                 problems.push_back(view + ": no focus ring on " + focus.role + " '" + focus.name + "' (" + stop(next) + ") " +
@@ -586,13 +612,10 @@ private:
                 return session_.request({{"cmd", "property"}, {"window", window}, {"objectName", combo}, {"name", "down"}})
                            .value("value", nlohmann::json()) == true;
             };
-            orca_.afterKey("space", [](const std::vector<std::string>& said) {
-                return std::ranges::any_of(said, [](const std::string& s) { return !keyEcho(s); });
-            }, 4s);
+            const auto handled = [](const std::vector<std::string>&) { return true; };
+            orca_.afterKey("space", handled, 4s);
             if (!session_.waitUntil(down, 5s)) problems.push_back(view + ": Space on " + combo + " opened no list");
-            orca_.afterKey("Escape", [](const std::vector<std::string>& said) {
-                return std::ranges::any_of(said, [](const std::string& s) { return !keyEcho(s); });
-            }, 4s);
+            orca_.afterKey("Escape", handled, 4s);
             if (!session_.waitUntil([&] { return !down() && session_.focused(window).item == before; }, 5s))
                 problems.push_back(view + ": Escape in " + combo + "'s list left it open or the keys on " +
                                    stop(session_.focused(window)));
@@ -636,20 +659,24 @@ void walkViewGroup(const std::string& group) {
     })) << session.logFile();
     OrcaSpeech orca(session);
     ViewWalker walker(session, orca, main);
+    std::map<std::string, AppView::Kind> kinds;
+    for (const auto& view : viewWalkList()) kinds[view.name] = view.kind;
     int walked = 0;
     for (const auto& r : viewWalkRows()) {
         if (r.group != group) continue;
         SCOPED_TRACE(r.views.front());
-        walker.walk(r);
+        const auto kind = kinds.find(r.views.front());
+        walker.walk(r, kind != kinds.end() && (kind->second == AppView::Kind::sheet || kind->second == AppView::Kind::popup));
         walked += static_cast<int>(r.views.size());
     }
     for (const auto& problem : walker.problems) ADD_FAILURE() << problem;
-    std::printf("[view walk] %s: %d views in %lld s\n", group.c_str(), walked,
+    std::printf("[view walk] %s: %d views, %d stops in %lld s\n", group.c_str(), walked, walker.stops,
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count()));
     EXPECT_FALSE(AppDesktop(session).exitStatus()) << session.logFile();
 }
 
 TEST(ViewWalk, TheMainWindowItsPalettesComposeAndTheCloseQuestion) { walkViewGroup("main"); }
+TEST(ViewWalk, ComposesPopovers) { walkViewGroup("compose"); }
 TEST(ViewWalk, TheSettingsWindowAndItsFirstPanes) { walkViewGroup("settings"); }
 TEST(ViewWalk, TheSettingsWindowsLaterPanes) { walkViewGroup("settings2"); }
 TEST(ViewWalk, TheSheetsOfTheSettingsPanesWithTheirListsOpenedAndClosedBothWays) { walkViewGroup("sheets"); }
