@@ -53,7 +53,7 @@ struct ViewStep {
         key,     // a window's shortcut or a key to the focused control (the probe's key)
         type,    // text typed into the focused field
         tabTo,   // Tab until the focus is in the item of that name
-        window,  // the window of this title (the main window for none), once it shows, is where the next steps act
+        window,  // the window of this title (the main window for none, any other for "*"), once it shows, is where the next steps act
         shows,   // wait until an item of that name shows
         click,   // a pointer click, where the app offers no key
     } kind;
@@ -100,6 +100,15 @@ const std::vector<ViewRow>& viewWalkRows() {
          {stepKey("Escape")},
          {},
          true},
+        {{"MessageWindow.qml"},
+         "main",
+         {},
+         {stepKey("Ctrl+K"), stepShows("commandPalette"), stepType("Open in New Window"), stepShows("commandRow_openWindow"),
+          stepKey("Down"), stepKey("Return"), stepWindow("*")},
+         "messageWindowToolbar",
+         {stepKey("Ctrl+W")},
+         {},
+         {}},
         {{"ComposeWindow.qml"}, "main", {}, {stepKey("Ctrl+N"), stepWindow("New Message")}, "subjectField", {stepKey("Escape")}, {}, {}},
         {{"AlertDialog.qml"},
          "main",
@@ -220,7 +229,6 @@ const std::map<std::string, std::string>& viewWalkElsewhere() {
         {"MCPAuditLogView.qml", "needs an AI app with access: AIAccess's MCP tests"},
         {"MCPPromptPanel.qml", "needs an AI app asking: AIAccess's MCP tests"},
         {"AttachmentPreviewWindow.qml", "needs a message with files: AccessibilityLook.EveryShowingControl\u2026"},
-        {"MessageWindow.qml", "Open in New Window: ReaderServerTests"},
         {"RestoredDraftsWindow.qml", "needs a draft journal left by a crash: HandedInCompose tests"},
         {"CodeCardWindow.qml", "needs a sign-in code in the mail: OrganiserCodes tests"},
         {"TrayPanelWindow.qml", "needs the tray host: the window tests' tray"},
@@ -320,7 +328,7 @@ public:
             popups(view, walked, combos);
             if (!run(*close, view + (again ? " (confirming)" : " (cancelling)"))) return;
             if (!session_.waitUntil([&] { return !shown(row.opened); }))
-                problems.push_back(view + ": still open after " + (again ? "its confirming button" : "Escape"));
+                problems.push_back(view + ": still open after " + (again ? "its confirming button" : close->back().what));
             alive(view);
             window_ = openerWindow;
             if (!windowShows(openerWindow)) window_ = openerWindow = main_;
@@ -337,6 +345,14 @@ private:
         std::string out = focus.type;
         for (const auto& name : focus.names) out += (out.empty() ? "" : " < ") + name;
         return out.empty() ? "(nothing)" : out;
+    }
+    // A window that shows beside the main window and the one the steps act in; -1 for none.
+    int newWindow() {
+        for (const auto& w : session_.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array())) {
+            const int index = w.value("index", -1);
+            if (w.value("visible", false) && index != main_ && index != window_) return index;
+        }
+        return -1;
     }
     bool windowShows(int index) {
         for (const auto& w : session_.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
@@ -376,7 +392,7 @@ private:
                 case ViewStep::window: {
                     int index = -1;
                     done = session_.waitUntil([&] {
-                        return (index = step.what.empty() ? main_ : windowIndex(session_, step.what)) >= 0;
+                        return (index = step.what.empty() ? main_ : step.what == "*" ? newWindow() : windowIndex(session_, step.what)) >= 0;
                     });
                     if (done) window_ = index;
                     break;
