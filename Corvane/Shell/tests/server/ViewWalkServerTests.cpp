@@ -1,7 +1,8 @@
-// Every window, sheet, palette, popup and Settings pane the app holds, walked from the keyboard
+// The windows, sheets, palettes, popups and Settings panes the app holds, walked from the keyboard
 // with Orca listening, against the harness's servers. The list of views comes from the app itself
-// (AppViewList.h); the table below says, one row a view, how a person opens each one. A view the
-// app gains without a row fails the first test. Each walked view is opened as a person does, and
+// (AppViewList.h); the table below says, one row a view, how a person opens each one, and a short
+// list names the views no walk here opens yet, with what each needs. A view the app gains without
+// a row in either fails the first test. Each walked view is opened as a person does, and
 // Tab goes once round it and Shift+Tab once back: no stop keeps the keys, and every stop is heard
 // by its name, has a role that says what it is, says its value or state where it has one, and
 // shows the focus ring. In each sheet every combo box's list is opened from the keyboard and
