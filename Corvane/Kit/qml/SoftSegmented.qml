@@ -83,7 +83,10 @@ Item {
                 isEnabled: !selected
                 width: button.implicitWidth
                 height: 26
-                AbstractButton {
+                // A radio button, so that a screen reader says which segment is chosen: a Qt Quick
+                // control gives its own role over the one set here once accessibility is on, and a
+                // plain button's is "push button", which has no chosen state.
+                RadioButton {
                     id: button
                     objectName: "segment"
                     text: root.label(segment.modelData)
@@ -94,8 +97,12 @@ Item {
                     // Its ring is shaped to it; the window's ring leaves it alone.
                     readonly property bool ownFocusRing: true
                     checkable: false
-                    Accessible.role: Accessible.PageTab
-                    Accessible.selected: segment.selected
+                    autoExclusive: false
+                    checked: segment.selected
+                    indicator: null
+                    padding: 0
+                    Accessible.checkable: true
+                    Accessible.checked: segment.selected
                     onClicked: if (!segment.selected) root.selection = segment.modelData
                     contentItem: Text {
                         id: caption

@@ -47,6 +47,10 @@ RowLayout {
         Keys.onUpPressed: row.moved(-1)
         Keys.onDownPressed: row.moved(1)
         Keys.onEscapePressed: row.escaped()
+        // The palette is one stop: Tab would take the keys to the window behind it, where Escape
+        // no longer closes it.
+        Keys.onTabPressed: (event) => event.accepted = true
+        Keys.onBacktabPressed: (event) => event.accepted = true
         Keys.onReturnPressed: row.submitted()
         Keys.onEnterPressed: row.submitted()
     }

@@ -26,6 +26,8 @@ ThemedWindow {
         onActionFailed: function(text) { failedAlert.text = text; failedAlert.open() }
     }
     ReaderModel { id: reader; route: window.route; store: window.store; messageWindow: windowModel; dark: Theme.dark; themeID: Theme.publishedThemeID }
+    // Closed from the keyboard as compose is.
+    Shortcut { sequences: [StandardKey.Close]; onActivated: window.close() }
 
     ColumnLayout {
         anchors.fill: parent

@@ -158,6 +158,8 @@ KitSheet {
             onContentHeightChanged: if (sheet.revealPending) sheet.scrollToEnd()
             onMovementStarted: sheet.revealPending = false
             ScrollBar.vertical: ScrollBar {}
+            // Tab brings each control it reaches into view.
+            FocusInView { flickable: scroller; content: body }
             ColumnLayout {
                 id: body
                 x: 16
@@ -182,6 +184,7 @@ KitSheet {
                     RowLabel { text: "Name" }
                     SheetTextField {
                         objectName: "formName"
+                        Accessible.name: "Name"
                         Layout.fillWidth: true
                         placeholderText: "Your Name"
                         text: sheet.form.name
@@ -190,6 +193,7 @@ KitSheet {
                     RowLabel { text: "Email" }
                     SheetTextField {
                         objectName: "formEmail"
+                        Accessible.name: "Email"
                         Layout.fillWidth: true
                         placeholderText: "you@example.com"
                         text: sheet.form.email
@@ -198,6 +202,7 @@ KitSheet {
                     RowLabel { text: "Username" }
                     SheetTextField {
                         objectName: "formUsername"
+                        Accessible.name: "Username"
                         Layout.fillWidth: true
                         placeholderText: "Usually your email address"
                         text: sheet.form.username
@@ -292,6 +297,7 @@ KitSheet {
                     RowLabel { text: "Server" }
                     SheetTextField {
                         objectName: "formImapHost"
+                        Accessible.name: "IMAP server"
                         Layout.fillWidth: true
                         placeholderText: "imap.example.com"
                         text: sheet.form.imapHost
@@ -300,6 +306,7 @@ KitSheet {
                     RowLabel { text: "Port" }
                     SheetTextField {
                         objectName: "formImapPort"
+                        Accessible.name: "IMAP port"
                         Layout.preferredWidth: 100
                         validator: IntValidator { bottom: 0; top: 65535 }
                         text: sheet.form.imapPort
@@ -321,6 +328,7 @@ KitSheet {
                     RowLabel { text: "Server" }
                     SheetTextField {
                         objectName: "formSmtpHost"
+                        Accessible.name: "SMTP server"
                         Layout.fillWidth: true
                         placeholderText: "smtp.example.com"
                         text: sheet.form.smtpHost
@@ -329,6 +337,7 @@ KitSheet {
                     RowLabel { text: "Port" }
                     SheetTextField {
                         objectName: "formSmtpPort"
+                        Accessible.name: "SMTP port"
                         Layout.preferredWidth: 100
                         validator: IntValidator { bottom: 0; top: 65535 }
                         text: sheet.form.smtpPort
@@ -440,6 +449,7 @@ KitSheet {
                     RowLabel { text: "Emoji" }
                     SheetTextField {
                         objectName: "formBadgeEmoji"
+                        Accessible.name: "Emoji"
                         Layout.fillWidth: true
                         placeholderText: "Optional, e.g. 🏠"
                         text: sheet.form.emojiText
@@ -451,6 +461,7 @@ KitSheet {
                     RowLabel { text: "Short Label" }
                     SheetTextField {
                         objectName: "formBadgeLabel"
+                        Accessible.name: "Short Label"
                         Layout.fillWidth: true
                         placeholderText: "Optional, up to 4 letters (WRK)"
                         text: sheet.form.shortLabelText

@@ -156,6 +156,7 @@ KitSheet {
                             FieldLabel { text: "Name"; visible: sheet.editor.aliasSelected }
                             SheetTextField {
                                 objectName: "identityName"
+                                Accessible.name: "Name"
                                 visible: sheet.editor.aliasSelected
                                 Layout.fillWidth: true
                                 text: sheet.editor.name
@@ -173,6 +174,7 @@ KitSheet {
                             }
                             SheetTextField {
                                 objectName: "identityAddress"
+                                Accessible.name: "Address"
                                 visible: sheet.editor.aliasSelected
                                 Layout.fillWidth: true
                                 placeholderText: "sales@example.com"
@@ -204,6 +206,7 @@ KitSheet {
                             FieldLabel { text: "Reply-To" }
                             SheetTextField {
                                 objectName: "identityReplyTo"
+                                Accessible.name: "Reply-To"
                                 Layout.fillWidth: true
                                 placeholderText: "Optional"
                                 text: sheet.editor.replyTo
@@ -212,6 +215,7 @@ KitSheet {
                             FieldLabel { text: "Always Bcc" }
                             SheetTextField {
                                 objectName: "identityBcc"
+                                Accessible.name: "Always Bcc"
                                 Layout.fillWidth: true
                                 placeholderText: "Optional"
                                 text: sheet.editor.alwaysBcc
@@ -231,6 +235,7 @@ KitSheet {
                         Label { text: "Signature"; font: Theme.font("sectionLabel"); color: Theme.colors.inkFaint }
                         TextArea {
                             objectName: "identitySignature"
+                            Accessible.name: "Signature"
                             Layout.fillWidth: true
                             // A field of the sheet: Tab moves on.
                             tabTypes: false

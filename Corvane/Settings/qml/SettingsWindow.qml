@@ -28,28 +28,8 @@ ThemedWindow {
     }
 
     // The control that takes the keys in a pane is scrolled into view, whichever pane and however
-    // it got them: a list's current row, or the control itself, with what stands around it (its
-    // label, its detail) as far as that fills no more than a third of the view.
-    onActiveFocusItemChanged: Qt.callLater(revealFocus)
-    function revealFocus() {
-        let item = window.activeFocusItem
-        if (!item) return
-        let inPane = false
-        for (let p = item.parent; p && !inPane; p = p.parent) inPane = p === paneLoader
-        if (!inPane) return
-        if (item.currentItem !== undefined && item.currentItem !== null) item = item.currentItem
-        for (let p = item.parent; p && p !== paneLoader && p.height <= paneFlick.height / 3; p = p.parent)
-            if (p.height > item.height) item = p
-        const top = item.mapToItem(paneFlick.contentItem, 0, 0).y - 12
-        const bottom = top + item.height + 24
-        let target = paneFlick.contentY
-        if (bottom > target + paneFlick.height) target = bottom - paneFlick.height
-        if (top < target) target = top
-        target = Math.max(0, Math.min(target, paneFlick.contentHeight - paneFlick.height))
-        if (target === paneFlick.contentY) return
-        scrollAnimation.enabled = !Theme.reduceMotion
-        paneFlick.contentY = target
-    }
+    // it got them.
+    FocusInView { flickable: paneFlick; content: paneLoader; animation: scrollAnimation }
 
     Component.onCompleted: settingsModel.appeared()
     onVisibleChanged: visible ? settingsModel.appeared() : settingsModel.disappeared()

@@ -124,6 +124,7 @@ RowLayout {
                 Label { text: "Name"; color: Theme.colors.inkSoft; font: Theme.font("body") }
                 SheetTextField {
                     objectName: "templateName"
+                    Accessible.name: "Name"
                     Layout.fillWidth: true
                     text: templates.name
                     onTextEdited: templates.name = text
@@ -131,6 +132,7 @@ RowLayout {
                 Label { text: "Subject"; color: Theme.colors.inkSoft; font: Theme.font("body") }
                 SheetTextField {
                     objectName: "templateSubject"
+                    Accessible.name: "Subject"
                     Layout.fillWidth: true
                     placeholderText: "Optional"
                     text: templates.subject
@@ -146,6 +148,7 @@ RowLayout {
                 TextArea {
                     id: bodyArea
                     objectName: "templateBody"
+                    Accessible.name: "Body"
                     wrapMode: TextEdit.Wrap
                     font.pixelSize: 12
                     color: Theme.colors.ink

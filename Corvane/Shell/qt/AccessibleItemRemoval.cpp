@@ -55,11 +55,28 @@ bool toldToScreenReaders(const QQuickItem& item) {
 // within those, that a screen reader is told of and that is shown in an item not among its owners
 // up to `root` is hidden while whole (taken out, its bindings on its parent would fail); once
 // hidden, leaving tells nothing. An item shown there but owned by something that outlives `root`
-// is left as it is.
+// is left as it is; a row a repeater made, which nothing owns, dies with the repeater in `root`.
 void hideItemsShownElsewhere(QObject& root) {
     QSet<QQuickItem*> owned;
     for (auto* item : root.findChildren<QQuickItem*>()) owned.insert(item);
     if (auto* item = qobject_cast<QQuickItem*>(&root)) owned.insert(item);
+    // A repeater's rows belong to nothing but die with it: they, and what they own (a row's combo
+    // box, its list and the rows of that), are root's too.
+    QSet<QObject*> ownerless;
+    for (QList<QQuickItem*> rows(owned.cbegin(), owned.cend()); !rows.isEmpty();) {
+        QQuickItem* item = rows.takeLast();
+        for (auto* child : item->childItems()) {
+            if (child->parent() || ownerless.contains(child)) continue;
+            ownerless.insert(child);
+            owned.insert(child);
+            rows.append(child);
+            for (auto* part : child->findChildren<QQuickItem*>())
+                if (!owned.contains(part)) {
+                    owned.insert(part);
+                    rows.append(part);
+                }
+        }
+    }
     // Each item is visited once: from the items whose own parent item is not owned, down.
     QList<QQuickItem*> toVisit;
     for (auto* item : std::as_const(owned))
@@ -77,7 +94,7 @@ void hideItemsShownElsewhere(QObject& root) {
         bool diesWithRoot = true;
         for (QObject* owner = item->parent(); owner && !ownerShowsIt; owner = owner == &root ? nullptr : owner->parent()) {
             ownerShowsIt = owner == shownIn;
-            if (!owner->parent() && owner != &root) diesWithRoot = false;
+            if (!owner->parent() && owner != &root && !ownerless.contains(owner)) diesWithRoot = false;
         }
         if (!ownerShowsIt && diesWithRoot) shownElsewhere.append(item);
     }

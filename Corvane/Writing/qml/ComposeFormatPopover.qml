@@ -14,7 +14,11 @@ Popup {
     objectName: "formatPopover"
     padding: 16
     width: 300
-    focus: false
+    // Opened from the keyboard it holds the keys, so that Tab reaches its controls and Escape
+    // closes it rather than the window; opened by a click the body keeps them.
+    property bool takesKeys: false
+    focus: takesKeys
+    onOpened: if (takesKeys) formatPicker.forceActiveFocus(Qt.TabFocusReason)
     // A press on the format button toggles the popover itself.
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
     background: Rectangle {
@@ -26,6 +30,7 @@ Popup {
     contentItem: ColumnLayout {
         spacing: 12
         SoftSegmented {
+            id: formatPicker
             objectName: "formatPicker"
             Layout.fillWidth: true
             options: ["Rich Text", "Plain Text", "Markdown"]

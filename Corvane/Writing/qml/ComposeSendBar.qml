@@ -243,6 +243,9 @@ Rectangle {
         AbstractButton {
             objectName: "saveDraftButton"
             enabled: !bar.compose.sending
+            // A stop only while it shows its status: with none it has no width, and Tab would
+            // rest on nothing to be seen (Ctrl+S saves all the same).
+            focusPolicy: width > 0 ? Qt.StrongFocus : Qt.NoFocus
             // What the other controls leave, up to the text's own width: the save status shortens
             // before anything else in the bar.
             Layout.preferredWidth: Math.max(0, Math.min(saveStatus.implicitWidth, 200, bar.saveRoom))
@@ -300,12 +303,22 @@ Rectangle {
                 color: Theme.colors.ink
                 opacity: Blocks.quietFillOpacity(formatButton.pressed, formatButton.hovered && formatButton.enabled)
             }
-            onClicked: formatPopover.opened ? formatPopover.close() : formatPopover.open()
+            onClicked: {
+                if (formatPopover.opened) {
+                    formatPopover.close()
+                    return
+                }
+                // Reached by Tab, the button hands the keys into the popover and takes them back as
+                // it closes; a click leaves them in the body.
+                formatPopover.takesKeys = activeFocus
+                formatPopover.open()
+            }
             ComposeFormatPopover {
                 id: formatPopover
                 compose: bar.compose
                 x: formatButton.width - width
                 y: -height - 8
+                onClosed: if (takesKeys) formatButton.forceActiveFocus(Qt.TabFocusReason)
                 onLinkRequested: {
                     close()
                     bar.compose.openLinkPopover()

@@ -1,0 +1,702 @@
+// The windows, sheets, palettes, popups and Settings panes the app holds, walked from the keyboard
+// with Orca listening, against the harness's servers. The list of views comes from the app itself
+// (AppViewList.h); the table below says, one row a view, how a person opens each one, and a short
+// list names the views no walk here opens yet, with what each needs. A view the app gains without
+// a row in either fails the first test. Each walked view is opened as a person does, and
+// Tab goes once round it and Shift+Tab once back: no stop keeps the keys, and every stop is heard
+// by its name, has a role that says what it is, says its value or state where it has one, and
+// shows the focus ring. In each sheet every combo box's list is opened from the keyboard and
+// closed with Escape; then the sheet is closed with Escape, and with its confirming button where
+// that changes nothing, and the app carries on with the keys back where the sheet came from.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../AppDesktop.h"
+#include "../window/WindowQueries.h"
+#include "AppViewList.h"
+#include "ImapFolder.h"
+#include "ServerMail.h"
+#include "ViewTexts.h"
+#include "SignedInApp.h"
+#include "Support/Uuid.h"
+#include "viewtest/OrcaSpeech.h"
+#include "viewtest/ViewTestSession.h"
+
+namespace corvane::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using viewtest::FocusedItem;
+using viewtest::OrcaSpeech;
+using viewtest::ViewItem;
+using viewtest::ViewTestSession;
+
+const char* kViewWalkUser = "viktor";
+
+// One thing a person does to open or close a view.
+struct ViewStep {
+    enum Kind {
+        key,     // a window's shortcut or a key to the focused control (the probe's key)
+        type,    // text typed into the focused field
+        tabTo,   // Tab until the focus is in the item of that name
+        window,  // the window of this title (the main window for none, any other for "*"), once it shows, is where the next steps act
+        shows,   // wait until an item of that name shows
+        click,   // a pointer click, where the app offers no key
+    } kind;
+    std::string what;
+};
+using Steps = std::vector<ViewStep>;
+ViewStep stepKey(std::string what) { return {ViewStep::key, std::move(what)}; }
+ViewStep stepType(std::string what) { return {ViewStep::type, std::move(what)}; }
+ViewStep stepTabTo(std::string what) { return {ViewStep::tabTo, std::move(what)}; }
+ViewStep stepWindow(std::string what) { return {ViewStep::window, std::move(what)}; }
+ViewStep stepShows(std::string what) { return {ViewStep::shows, std::move(what)}; }
+ViewStep stepClick(std::string what) { return {ViewStep::click, std::move(what)}; }
+ViewStep stepMain() { return {ViewStep::window, ""}; }
+
+// A row of the walk: the views it opens (a file of the app, or "pane:<id>"), the app start it is
+// walked in, the steps that bring the app to where it opens (after the row before), the steps that
+// open it from there, the item that shows once it is open, and the ways it closes: `cancel`, and
+// `confirm` where confirming changes nothing a later row needs.
+struct ViewRow {
+    std::vector<std::string> views;
+    std::string group;
+    Steps reach, open;
+    std::string opened;
+    Steps cancel, confirm;
+    // A palette is one stop, its field: Tab and Shift+Tab keep the keys there.
+    bool oneStop = false;
+};
+
+// A Settings pane reached from the sidebar by the keys: its row, Space, and its window's title.
+Steps paneFromSidebar(const std::string& id, const std::string& title) {
+    return {stepTabTo("paneRow_" + id), stepKey("Space"), stepWindow(title)};
+}
+
+const std::vector<ViewRow>& viewWalkRows() {
+    static const std::vector<ViewRow> rows{
+        // The main window with a message open, and what opens over it.
+        {{"MainWindow.qml"}, "main", {}, {}, "messageList", {}, {}, {}},
+        {{"CommandBarView.qml"}, "main", {}, {stepKey("Ctrl+K")}, "commandPalette", {stepKey("Escape")}, {}, true},
+        {{"MoveToFolderPalette.qml"},
+         "main",
+         {},
+         {stepKey("Ctrl+K"), stepShows("commandPalette"), stepType("Move to Folder"), stepShows("commandRow_move"), stepKey("Down"), stepKey("Return")},
+         "movePalette",
+         {stepKey("Escape")},
+         {},
+         true},
+        {{"MessageWindow.qml"},
+         "main",
+         {},
+         {stepKey("Ctrl+K"), stepShows("commandPalette"), stepType("Open in New Window"), stepShows("commandRow_openWindow"),
+          stepKey("Down"), stepKey("Return"), stepWindow("*")},
+         "messageWindowToolbar",
+         {stepKey("Ctrl+W")},
+         {},
+         {}},
+        {{"ComposeWindow.qml"}, "main", {}, {stepKey("Ctrl+N"), stepWindow("New Message")}, "subjectField", {stepKey("Escape")}, {}, {}},
+        {{"AlertDialog.qml"},
+         "main",
+         {stepKey("Ctrl+N"), stepWindow("New Message"), stepTabTo("subjectField"), stepType("Kept")},
+         {stepKey("Escape")},
+         "closeGuardTitle",
+         {stepKey("Escape")},
+         {stepKey("Ctrl+D")},
+         {}},
+        // Compose's popovers, opened from the keyboard.
+        {{"ComposeFormatPopover.qml"},
+         "compose",
+         {stepKey("Ctrl+N"), stepWindow("New Message")},
+         {stepTabTo("formatButton"), stepKey("Space")},
+         "formatBold",
+         {stepKey("Escape")},
+         {},
+         {}},
+        {{"ComposeLinkPopover.qml"},
+         "compose",
+         {},
+         {stepTabTo("bodyField"), stepKey("Ctrl+Shift+K")},
+         "linkField",
+         {stepKey("Escape")},
+         {},
+         {}},
+        // The Settings window and every pane, in two starts: each pane's round passes the sidebar.
+        {{"SettingsWindow.qml", "pane:general"}, "settings", {}, {stepKey("Ctrl+,"), stepWindow("General")}, "settingsSidebar", {}, {}, {}},
+        {{"pane:accounts"}, "settings", {}, paneFromSidebar("accounts", "Accounts"), "addAccount", {}, {}, {}},
+        {{"pane:profiles"}, "settings", {}, paneFromSidebar("profiles", "Profiles"), "newProfileButton", {}, {}, {}},
+        {{"pane:inbox"}, "settings", {}, paneFromSidebar("inbox", "Inbox"), "addTabButton", {}, {}, {}},
+        {{"pane:reading"}, "settings", {}, paneFromSidebar("reading", "Reading"), "paneRow_reading", {}, {}, {}},
+        {{"pane:writing"}, "settings", {}, paneFromSidebar("writing", "Writing"), "editTemplates", {}, {}, {}},
+        {{"pane:notifications"}, "settings", {}, paneFromSidebar("notifications", "Notifications"), "accountNotificationLabel", {}, {}, {}},
+        {{"pane:rules"}, "settings2", {stepKey("Ctrl+,"), stepWindow("General")}, paneFromSidebar("rules", "Rules"), "addRuleButton", {}, {}, {}},
+        {{"pane:shortcuts"}, "settings2", {}, paneFromSidebar("shortcuts", "Shortcuts"), "shortcutPreset", {}, {}, {}},
+        {{"pane:privacy"}, "settings2", {}, paneFromSidebar("privacy", "Privacy"), "paneRow_privacy", {}, {}, {}},
+        {{"pane:security"}, "settings2", {}, paneFromSidebar("security", "Security"), "paneRow_security", {}, {}, {}},
+        {{"pane:ai"}, "settings2", {}, paneFromSidebar("ai", "AI"), "paneRow_ai", {}, {}, {}},
+        {{"pane:storage"}, "settings2", {}, paneFromSidebar("storage", "Storage"), "storageTotal", {}, {}, {}},
+        {{"pane:updates"}, "settings2", {}, paneFromSidebar("updates", "Updates"), "lastCheckedLabel", {}, {}, {}},
+        // The sheets the Settings panes open.
+        {{"SetupWizardView.qml"},
+         "sheets",
+         {stepKey("Ctrl+,"), stepWindow("General"), stepTabTo("paneRow_accounts"), stepKey("Space"), stepWindow("Accounts")},
+         {stepTabTo("addAccount"), stepKey("Space"), stepMain()},
+         "wizardEmail",
+         {stepKey("Escape")},
+         {},
+         {}},
+        {{"AccountFormSheet.qml"},
+         "sheets",
+         {stepWindow("Accounts"), stepClick("accountRow")},
+         {stepTabTo("editAccount"), stepKey("Space")},
+         "formSave",
+         {stepKey("Escape")},
+         {stepTabTo("formSave"), stepKey("Space")},
+         {}},
+        {{"IdentitiesEditorSheet.qml"},
+         "sheets",
+         {},
+         {stepTabTo("addressesButton"), stepKey("Space")},
+         "identitiesDone",
+         {stepKey("Escape")},
+         {stepTabTo("identitiesCancel"), stepKey("Space")},
+         {}},
+        {{"ProfileEditorSheet.qml"},
+         "sheets",
+         paneFromSidebar("profiles", "Profiles"),
+         {stepTabTo("newProfileButton"), stepKey("Space")},
+         "profileName",
+         {stepKey("Escape")},
+         {},
+         {}},
+        {{"CustomTabEditor.qml"},
+         "sheets",
+         paneFromSidebar("inbox", "Inbox"),
+         {stepTabTo("addTabButton"), stepKey("Space")},
+         "customTabName",
+         {stepKey("Escape")},
+         {stepTabTo("organizerCancel"), stepKey("Space")},
+         {}},
+        {{"SmartMailboxEditor.qml"},
+         "sheets",
+         {},
+         {stepTabTo("addFilterButton"), stepKey("Space")},
+         "smartMailboxName",
+         {stepKey("Escape")},
+         {stepTabTo("organizerCancel"), stepKey("Space")},
+         {}},
+        {{"TemplatesSettingsSheet.qml"},
+         "sheets",
+         paneFromSidebar("writing", "Writing"),
+         {stepTabTo("editTemplates"), stepKey("Space")},
+         "templatesDone",
+         {stepKey("Escape")},
+         {stepTabTo("templatesDone"), stepKey("Space")},
+         {}},
+        {{"RuleEditorView.qml"},
+         "sheets",
+         paneFromSidebar("rules", "Rules"),
+         {stepTabTo("addRuleButton"), stepKey("Space")},
+         "ruleName",
+         {stepKey("Escape")},
+         {stepTabTo("ruleCancel"), stepKey("Space")},
+         {}},
+    };
+    return rows;
+}
+
+// The views no walk here opens yet, each with what it needs and the test that opens it.
+const std::map<std::string, std::string>& viewWalkElsewhere() {
+    static const std::map<std::string, std::string> rows{
+        {"AboutWindow.qml", "opened from Help \u203a About in the menu bar only"},
+        {"OnboardingWindow.qml", "the first start's welcome window: SheetFocus.TheWizardIsSaid\u2026"},
+        {"TandrelOnboardingWindow.qml", "the welcome window's host: SheetFocus.TheWizardIsSaid\u2026"},
+        {"SoftGlassCatalogWindow.qml", "the kit gallery's, never opened by the app"},
+        {"MCPAuditLogView.qml", "needs an AI app with access: AIAccess's MCP tests"},
+        {"MCPPromptPanel.qml", "needs an AI app asking: AIAccess's MCP tests"},
+        {"AttachmentPreviewWindow.qml", "needs a message with files: AccessibilityLook.EveryShowingControl\u2026"},
+        {"RestoredDraftsWindow.qml", "needs a draft journal left by a crash: HandedInCompose tests"},
+        {"CodeCardWindow.qml", "needs a sign-in code in the mail: OrganiserCodes tests"},
+        {"TrayPanelWindow.qml", "needs the tray host: the window tests' tray"},
+        {"CertificateTrustSheet.qml", "needs an untrusted server: AddAccount.ALocalServersUntrustedCertificate\u2026"},
+        {"UnsubscribeSheet.qml", "needs a list message: ReaderServerTests"},
+        {"TemplateFillSheet.qml", "needs a template with fields: RichCompose tests"},
+        {"GmailLabelPicker.qml", "needs a Gmail account"},
+        {"ToolbarCustomizeSheet.qml", "opened from View \u203a Customize Toolbar in the menu bar only"},
+        {"ListPageSheet.qml", "opened from the list's view menu"},
+        {"OrganizerDeleteQuestion.qml", "needs a saved tab or filter to delete"},
+        {"ComposeSchedulePopover.qml", "compose's send options: ComposeSchedule tests"},
+        {"AppMenuBar.qml", "menus go by the arrows: MenuBar tests"},
+        {"BarMenu.qml", "menus go by the arrows: MenuBar tests"},
+        {"ListViewMenu.qml", "menus go by the arrows: MenuBar tests"},
+        {"AccountMenuItems.qml", "menus go by the arrows: SheetFocus.ARowsMenuFromTheMenuKey\u2026"},
+        {"FavoritesOptionsMenu.qml", "menus go by the arrows: Sidebar tests"},
+        {"SheetComboBox.qml", "a sheet's combo box: its list is opened and closed in each sheet walked"},
+        {"ConditionPicker.qml", "the rule editor's combo box: its list is opened and closed there"},
+    };
+    return rows;
+}
+
+std::vector<AppView> viewWalkList() { return AppViewList::of(CORVANE_APP_VIEWS); }
+
+// Every window, sheet, popup and pane the app holds has a row: walked, or elsewhere with why; and
+// every row names a view the app still has.
+TEST(ViewWalk, EveryViewTheAppHoldsHasARowInTheWalk) {
+    const auto views = viewWalkList();
+    ASSERT_GT(views.size(), 40U) << "the app's list of views is nearly empty: " << CORVANE_APP_VIEWS;
+    std::set<std::string> rowed;
+    for (const auto& row : viewWalkRows()) rowed.insert(row.views.begin(), row.views.end());
+    for (const auto& [view, why] : viewWalkElsewhere()) {
+        EXPECT_FALSE(rowed.contains(view)) << view << " is walked and listed as walked elsewhere";
+        EXPECT_FALSE(why.empty()) << view;
+        rowed.insert(view);
+    }
+    std::set<std::string> held;
+    for (const auto& view : views) {
+        held.insert(view.name);
+        EXPECT_TRUE(rowed.contains(view.name)) << "the " << appViewKind(view.kind) << " " << view.name
+                                               << " has no row in the walk's table: add how a person opens it";
+    }
+    for (const auto& name : rowed) EXPECT_TRUE(held.contains(name)) << name << " has a row but the app has no such view";
+    // The classification itself: a window, a sheet, a palette, a menu and a pane are what they are.
+    const auto kindOf = [&](const std::string& name) {
+        const auto at = std::ranges::find(views, name, &AppView::name);
+        return at == views.end() ? std::string("none") : std::string(appViewKind(at->kind));
+    };
+    EXPECT_EQ(kindOf("SettingsWindow.qml"), "window");
+    EXPECT_EQ(kindOf("SetupWizardView.qml"), "sheet");
+    EXPECT_EQ(kindOf("CustomTabEditor.qml"), "sheet");
+    EXPECT_EQ(kindOf("CommandBarView.qml"), "sheet");
+    EXPECT_EQ(kindOf("ListViewMenu.qml"), "popup");
+    EXPECT_EQ(kindOf("pane:updates"), "pane");
+    EXPECT_EQ(kindOf("ThemedWindow.qml"), "none") << "a type other views are built on is no view";
+}
+
+// What Orca took as the focus: the role and name of each "locusOfFocus" change it logged.
+// What Orca took as the focus, as its log has each "locusOfFocus" change: the role and name, and
+// what it said from then until the next change.
+struct OrcaFocus {
+    std::string role, name, said;
+};
+
+class ViewWalker {
+public:
+    ViewWalker(ViewTestSession& session, OrcaSpeech& orca, int main) : session_(session), orca_(orca), window_(main), main_(main) {}
+
+    std::vector<std::string> problems;
+    int stops = 0;  // the stops heard and checked
+
+    // `over`: the view opens over the one it came from (a sheet, a popover), whose controls Tab
+    // must not reach while it is open.
+    void walk(const ViewRow& row, bool over) {
+        const std::string view = row.views.front();
+        if (!run(row.reach, view + " (reaching)")) return;
+        FocusedItem opener;
+        int openerWindow = window_;
+        std::streamoff opening = logEnd();
+        if (!open(row, view, opener, openerWindow)) return;
+        const int walked = window_;
+        std::vector<std::string> combos;
+        settle();
+        if (row.oneStop) {
+            onlyStop(view, walked, opening);
+        } else {
+            combos = round(view, walked, over && openerWindow == walked ? opener.item : std::string());
+            shiftTabRound(view, walked);
+        }
+        if (row.cancel.empty()) return;
+        for (const Steps* close : {&row.cancel, &row.confirm}) {
+            if (close->empty()) continue;
+            const bool again = close == &row.confirm;
+            FocusedItem reopener;
+            int reopenerWindow = window_;
+            if (again && !open(row, view + " (again)", reopener, reopenerWindow)) return;
+            popups(view, walked, combos);
+            if (!run(*close, view + (again ? " (confirming)" : " (cancelling)"))) return;
+            if (!session_.waitUntil([&] { return !shown(row.opened); }))
+                problems.push_back(view + ": still open after " + (again ? "its confirming button" : close->back().what));
+            alive(view);
+            window_ = openerWindow;
+            if (!windowShows(openerWindow)) window_ = openerWindow = main_;
+            else if (!opener.item.empty() && !session_.waitUntil([&] { return session_.focused(openerWindow).item == opener.item; }, 5s))
+                problems.push_back(view + ": the keys went to " + stop(session_.focused(openerWindow)) + ", not back to " +
+                                   stop(opener));
+        }
+    }
+
+    int window() const { return window_; }
+
+private:
+    static std::string stop(const FocusedItem& focus) {
+        std::string out = focus.type;
+        for (const auto& name : focus.names) out += (out.empty() ? "" : " < ") + name;
+        return out.empty() ? "(nothing)" : out;
+    }
+    // A window that shows beside the main window and the one the steps act in; -1 for none.
+    int newWindow() {
+        for (const auto& w : session_.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array())) {
+            const int index = w.value("index", -1);
+            if (w.value("visible", false) && index != main_ && index != window_) return index;
+        }
+        return -1;
+    }
+    bool windowShows(int index) {
+        for (const auto& w : session_.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
+            if (w.value("index", -1) == index) return w.value("visible", false);
+        return false;
+    }
+    bool shown(const std::string& name) {
+        return std::ranges::any_of(session_.itemsNamed(name), [&](const ViewItem& i) { return i.window == window_; });
+    }
+
+    // Opened by the row's steps; `opener` is where the keys were as its first key was pressed.
+    bool open(const ViewRow& row, const std::string& view, FocusedItem& opener, int& openerWindow) {
+        for (const auto& step : row.open) {
+            if (step.kind == ViewStep::key && !opener.item.size()) {
+                opener = session_.focused(window_);
+                openerWindow = window_;
+            }
+            if (!run({step}, view)) return false;
+        }
+        if (!session_.waitUntil([&] { return shown(row.opened); })) {
+            problems.push_back(view + ": " + row.opened + " never showed " + session_.grab("not-open-" + row.opened, window_).string());
+            return false;
+        }
+        return true;
+    }
+
+    bool run(const Steps& steps, const std::string& view) {
+        for (const auto& step : steps) {
+            bool done = true;
+            switch (step.kind) {
+                case ViewStep::key: done = session_.key(step.what, window_); break;
+                case ViewStep::type: done = session_.type(step.what, window_); break;
+                case ViewStep::tabTo:
+                    for (int i = 0; i < 80 && !session_.focused(window_).in(step.what); ++i) session_.key("Tab", window_);
+                    done = session_.focused(window_).in(step.what);
+                    break;
+                case ViewStep::window: {
+                    int index = -1;
+                    done = session_.waitUntil([&] {
+                        return (index = step.what.empty() ? main_ : step.what == "*" ? newWindow() : windowIndex(session_, step.what)) >= 0;
+                    });
+                    if (done) window_ = index;
+                    break;
+                }
+                case ViewStep::shows: done = session_.waitUntil([&] { return shown(step.what); }); break;
+                case ViewStep::click: {
+                    std::optional<ViewItem> item;
+                    done = session_.waitUntil([&] {
+                        for (const auto& i : session_.itemsNamed(step.what))
+                            if (i.window == window_) item = i;
+                        return item.has_value();
+                    }) && session_.click(item);
+                    break;
+                }
+            }
+            if (!done) {
+                problems.push_back(view + ": the step to " + step.what + " failed, the keys on " +
+                                   stop(session_.focused(window_)) + " " + session_.grab("step-" + step.what, window_).string());
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Orca's focus changes logged from `from` (a byte offset of its log) on, and the offset after.
+    std::vector<OrcaFocus> focusesSince(std::streamoff& from) const {
+        std::ifstream log(orca_.logFile());
+        log.seekg(from);
+        std::vector<OrcaFocus> found;
+        const std::string mark = "ORCA: Changing locusOfFocus from ", speech = "SPEECH OUTPUT: '";
+        for (std::string line; std::getline(log, line);) {
+            if (log.eof()) break;  // a line still being written
+            from = log.tellg();
+            if (const auto at = line.find(speech); at != std::string::npos && !found.empty()) {
+                // 'words'{'established': False}, or 'words' {…}
+                const auto tail = line.find("{'", at + speech.size());
+                const auto end = tail == std::string::npos ? std::string::npos : line.rfind('\'', tail);
+                if (end != std::string::npos && end > at + speech.size()) found.back().said += line.substr(at + speech.size(), end - at - speech.size()) + " ";
+                continue;
+            }
+            const auto at = line.find(mark);
+            if (at == std::string::npos) continue;
+            const auto to = line.find(" to [", at + mark.size());
+            const auto bar = to == std::string::npos ? to : line.find(" | ", to);
+            const auto end = line.rfind("]. Notify");
+            if (bar == std::string::npos || end == std::string::npos || end < bar) continue;
+            found.push_back({line.substr(to + 5, bar - to - 5), line.substr(bar + 3, end - bar - 3), {}});
+        }
+        return found;
+    }
+    // Orca is through with what opening the view made it hear (a start's flood, a window coming
+    // forward) once its log has stood still for a moment.
+    void settle() const {
+        std::streamoff size = -1;
+        for (int i = 0; i < 40; ++i) {
+            const auto now = logEnd();
+            if (now == size) return;
+            size = now;
+            std::this_thread::sleep_for(300ms);
+        }
+    }
+    std::streamoff logEnd() const {
+        std::ifstream log(orca_.logFile(), std::ios::ate);
+        return log ? static_cast<std::streamoff>(log.tellg()) : 0;
+    }
+
+    // What Orca says of a key pressed ("tab", "left control  tab").
+    static bool keyEcho(const std::string& said) {
+        static const std::set<std::string> keys{"tab", "left", "right", "control", "shift", "space", "escape", "return", "alt"};
+        std::istringstream words(said);
+        bool any = false;
+        for (std::string word; words >> word; any = true)
+            if (!keys.contains(word)) return false;
+        return any;
+    }
+
+    // A window Orca says as the keys come into it, before the control that has them.
+    static bool context(const std::string& role) { return role == "frame" || role == "dialog" || role == "window"; }
+
+    static bool multiLine(const FocusedItem& f) { return f.type == "TextArea" || f.type == "TextEdit"; }
+
+    // What a stop must tell a screen-reader user; empty when it tells it all.
+    std::string unheard(const OrcaFocus& focus, const std::string& said, bool segment = false) const {
+        static const std::set<std::string> tellsNothing{"filler", "panel", "unknown", "invalid", "redundant object"};
+        // Qt hides a password field's name with its text: the field tells it in its description.
+        if (focus.role == "password text" && said.size() > focus.role.size() + 2) return {};
+        if (focus.name.find_first_not_of(" \t\n") == std::string::npos) return "no name";
+        if (tellsNothing.contains(focus.role)) return "role " + focus.role;
+        // Orca speaks a long name in parts; its start is enough to find it.
+        const auto start = focus.name.substr(0, 40);
+        if (said.find(start) == std::string::npos) return "Orca never says its name";
+        const auto has = [&](std::initializer_list<const char*> words) {
+            return std::ranges::any_of(words, [&](const char* w) { return said.find(w) != std::string::npos; });
+        };
+        if ((focus.role == "check box" || focus.role == "toggle button") && !has({"checked", "pressed", "on", "off"}))
+            return "no state heard";
+        if (focus.role == "radio button" && !has({"selected", "checked"})) return "no state heard";
+        // A segment of the kit's segmented picker says whether it is the chosen one.
+        if (segment && !has({"selected", "checked", "pressed"})) return "a segment heard without whether it is chosen";
+        if ((focus.role == "spin button" || focus.role == "slider") && said.find_first_of("0123456789") == std::string::npos)
+            return "no value heard";
+        if (focus.role == "combo box") {
+            const auto after = said.find("combo box");
+            const bool valueAfter = after != std::string::npos && said.find_first_not_of(" .", after + 9) != std::string::npos;
+            if (!valueAfter && focus.name.find(", ") == std::string::npos) return "no value heard";
+        }
+        return {};
+    }
+
+    // Tab once round from where the focus is: each stop heard and checked; the stops that are combo
+    // boxes, by their item's name, for the popups.
+    std::vector<std::string> round(const std::string& view, int window, const std::string& behind) {
+        std::vector<std::string> combos;
+        std::set<std::string> checked;
+        FocusedItem at = session_.focused(window);
+        std::string first;
+        for (int step = 0; step < 90; ++step) {
+            std::streamoff mark = logEnd();
+            const std::streamoff keyMark = mark;
+            const auto from = orca_.said().size();
+            const std::string keyName = multiLine(at) ? "ctrl+Tab" : "Tab";
+            // Orca hears the key before the app has it: the stop is Orca's once it logged the
+            // focus there and said something of it after the key's echo.
+            orca_.afterKey(keyName, [&](const std::vector<std::string>&) {
+                std::streamoff peek = mark;
+                const auto focuses = focusesSince(peek);
+                return !focuses.empty() && !context(focuses.back().role) && !focuses.back().said.empty() &&
+                       !keyEcho(focuses.back().said);
+            }, 4s);
+            FocusedItem next = session_.focused(window);
+            if (next.item == at.item) {
+                problems.push_back(view + ": Tab stays on " + stop(at));
+                break;
+            }
+            if (next.type.empty()) {
+                problems.push_back(view + ": Tab from " + stop(at) + " leaves the keys nowhere");
+                break;
+            }
+            if (next.item == first) return combos;
+            if (!behind.empty() && next.item == behind) {
+                problems.push_back(view + ": Tab leaves it for " + stop(next) + " behind it");
+                return combos;
+            }
+            if (first.empty()) first = next.item;
+            at = next;
+            const auto focuses = focusesSince(mark);
+            std::string said;
+            for (const auto& line : orca_.said(from)) said += line + " ";
+            if (!focuses.empty()) {
+                said.clear();
+                for (const auto& f : focuses) said += f.said;
+            }
+            const std::string where = next.names.empty() ? next.type : next.names.front();
+            if (focuses.empty()) {
+                problems.push_back(view + ": Orca met no focus at " + stop(next) + " (its log from byte " +
+                                   std::to_string(static_cast<long long>(keyMark)) + "); it said: " + said);
+                continue;
+            }
+            const auto& focus = focuses.back();
+            ++stops;
+            if (focus.role == "combo box" && !next.names.empty() && !next.names.front().empty()) combos.push_back(next.names.front());
+            if (!checked.insert(focus.role + "|" + focus.name + "|" + where).second) continue;
+            const bool segment = !next.names.empty() && next.names.front() == "segment";
+            if (const auto why = unheard(focus, said, segment); !why.empty())
+                problems.push_back(view + ": " + focus.role + " '" + focus.name + "' (" + stop(next) + "): " + why + "; Orca said: " + said);
+            if (!ringed(next, window, focus.role))
+                problems.push_back(view + ": no focus ring on " + focus.role + " '" + focus.name + "' (" + stop(next) + ") " +
+                                   session_.grab("no-ring-" + where, window).string());
+        }
+        problems.push_back(view + ": Tab never came back round to its first stop");
+        return combos;
+    }
+
+    // A view of one stop: the keys it opens with are heard, and neither Tab nor Shift+Tab takes them
+    // away.
+    void onlyStop(const std::string& view, int window, std::streamoff opening) {
+        std::vector<OrcaFocus> focuses;
+        session_.waitUntil([&] {
+            std::streamoff from = opening;
+            focuses = focusesSince(from);
+            return !focuses.empty() && !context(focuses.back().role) && !focuses.back().said.empty();
+        }, 5s);
+        if (focuses.empty()) problems.push_back(view + ": Orca met no focus as it opened");
+        else if (const auto why = unheard(focuses.back(), focuses.back().said); !why.empty())
+            problems.push_back(view + ": " + focuses.back().role + " '" + focuses.back().name + "': " + why);
+        const auto at = session_.focused(window).item;
+        for (const char* key : {"Tab", "shift+Tab"}) {
+            orca_.afterKey(key, [](const std::vector<std::string>&) { return true; }, 4s);
+            if (session_.focused(window).item != at) problems.push_back(view + ": " + key + " took the keys to " + stop(session_.focused(window)));
+        }
+    }
+
+    // A ring shows round the control: the window's, or the one a kit control draws itself. A
+    // text field shows its caret and its own frame instead.
+    bool ringed(const FocusedItem& focus, int window, const std::string& role) {
+        static const std::set<std::string> fields{"text", "password text", "entry", "paragraph", "document text"};
+        if (fields.contains(role) || focus.type.empty()) return true;
+        // A scrolled pane brings the control into view first.
+        return session_.waitUntil([&] {
+            return std::ranges::any_of(session_.itemsNamedOneOf({"focusRingOutline", "focusRing", "inkFocusRing", "themeSwatchFocusRing"}),
+                                       [&](const ViewItem& ring) { return ring.window == window; });
+        }, 2s);
+    }
+
+    // Shift+Tab once round: no stop keeps the keys, and it comes back round.
+    void shiftTabRound(const std::string& view, int window) {
+        FocusedItem at = session_.focused(window);
+        const std::string start = at.item;
+        for (int step = 0; step < 90; ++step) {
+            session_.key(multiLine(at) ? "Ctrl+Shift+Tab" : "Shift+Tab", window);
+            FocusedItem next = session_.focused(window);
+            if (next.item == at.item) {
+                problems.push_back(view + ": Shift+Tab stays on " + stop(at));
+                return;
+            }
+            if (next.item == start) return;
+            at = next;
+        }
+        problems.push_back(view + ": Shift+Tab never came back round");
+    }
+
+    // Each combo box's list opened from the keyboard and closed with Escape, the keys back on it.
+    void popups(const std::string& view, int window, const std::vector<std::string>& combos) {
+        for (const auto& combo : combos) {
+            for (int i = 0; i < 80 && !session_.focused(window).in(combo); ++i) session_.key("Tab", window);
+            if (!session_.focused(window).in(combo)) {
+                problems.push_back(view + ": Tab doesn't reach " + combo + " again");
+                continue;
+            }
+            const auto before = session_.focused(window).item;
+            // A combo box keeps the keys while its list is open, and shows itself down.
+            const auto down = [&] {
+                return session_.request({{"cmd", "property"}, {"window", window}, {"objectName", combo}, {"name", "down"}})
+                           .value("value", nlohmann::json()) == true;
+            };
+            const auto handled = [](const std::vector<std::string>&) { return true; };
+            orca_.afterKey("space", handled, 4s);
+            if (!session_.waitUntil(down, 5s)) problems.push_back(view + ": Space on " + combo + " opened no list");
+            orca_.afterKey("Escape", handled, 4s);
+            if (!session_.waitUntil([&] { return !down() && session_.focused(window).item == before; }, 5s))
+                problems.push_back(view + ": Escape in " + combo + "'s list left it open or the keys on " +
+                                   stop(session_.focused(window)));
+            alive(view + " after " + combo + "'s list");
+        }
+    }
+
+    void alive(const std::string& view) {
+        const auto status = AppDesktop(session_).exitStatus();
+        if (status || !session_.request({{"cmd", "ping"}}).value("ok", false))
+            problems.push_back(view + ": the app ended (status " + std::to_string(status.value_or(-1)) +
+                               ", 128 + n: signal n) " + session_.logFile().string());
+    }
+
+    ViewTestSession& session_;
+    OrcaSpeech& orca_;
+    int window_ = -1;
+    int main_ = -1;
+};
+
+// Walks the rows of one group in one app start with Orca beside it.
+void walkViewGroup(const std::string& group) {
+    const auto started = std::chrono::steady_clock::now();
+    SignedInApp app(kViewWalkUser, "view-walk-" + group, R"({"corvane.onboardingShown": true})", OrcaSpeech::runBeside);
+    auto& session = app.session;
+    const std::string subject = "Walk every view " + Uuid::random().string().substr(0, 6);
+    ImapFolder{app.env, kViewWalkUser, "INBOX"}.clear();
+    sendThroughPostfix(app.env, kViewWalkUser, session.home(), subject, "About " + subject + ".");
+    const auto failed = session.start();
+    ASSERT_FALSE(failed) << *failed;
+    const auto row = [&] {
+        for (const auto& r : session.itemsNamed("rowSubject"))
+            if (r.text == subject) return std::optional<ViewItem>(r);
+        return std::optional<ViewItem>();
+    };
+    ASSERT_TRUE(session.waitUntil([&] { return row().has_value(); }, 60s)) << session.logFile();
+    const int main = mainWindowIndex(session);
+    ASSERT_TRUE(session.waitUntil([&] {
+        session.click(row());
+        return session.waitUntil([&] { return shows(session, "readerSubject", subject); }, 5s);
+    })) << session.logFile();
+    OrcaSpeech orca(session);
+    ViewWalker walker(session, orca, main);
+    std::map<std::string, AppView::Kind> kinds;
+    for (const auto& view : viewWalkList()) kinds[view.name] = view.kind;
+    int walked = 0;
+    for (const auto& r : viewWalkRows()) {
+        if (r.group != group) continue;
+        SCOPED_TRACE(r.views.front());
+        const auto kind = kinds.find(r.views.front());
+        walker.walk(r, kind != kinds.end() && (kind->second == AppView::Kind::sheet || kind->second == AppView::Kind::popup));
+        walked += static_cast<int>(r.views.size());
+    }
+    for (const auto& problem : walker.problems) ADD_FAILURE() << problem;
+    std::printf("[view walk] %s: %d views, %d stops in %lld s\n", group.c_str(), walked, walker.stops,
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count()));
+    EXPECT_FALSE(AppDesktop(session).exitStatus()) << session.logFile();
+}
+
+TEST(ViewWalk, TheMainWindowItsPalettesComposeAndTheCloseQuestion) { walkViewGroup("main"); }
+TEST(ViewWalk, ComposesPopovers) { walkViewGroup("compose"); }
+TEST(ViewWalk, TheSettingsWindowAndItsFirstPanes) { walkViewGroup("settings"); }
+TEST(ViewWalk, TheSettingsWindowsLaterPanes) { walkViewGroup("settings2"); }
+TEST(ViewWalk, TheSheetsOfTheSettingsPanesWithTheirListsOpenedAndClosedBothWays) { walkViewGroup("sheets"); }
+
+}  // namespace
+}  // namespace corvane::testing
