@@ -6,6 +6,7 @@ import Corvane.Kit
 // by file name only once a page is first shown, so the window's start never loads the web
 // engine's types.
 WebEngineView {
+    id: htmlView
     required property var reader
     objectName: !loading && shownUrl === url ? "readerPageLoaded" : "readerPage"
     profile: reader.profile
@@ -55,22 +56,9 @@ WebEngineView {
         if (info.status !== WebEngineView.LoadSucceededStatus) return
         shownUrl = info.url
         stale = false
-        restFocus()
+        focusRest.restFocus()
     }
-    // The page's own focus rests at its top while the view hasn't the keys, so a screen reader
-    // meets one focused element, the one that has them; keys given up with the window come back
-    // to the element the page had.
-    function restFocus() { if (reader.focusRestScript.length > 0) runJavaScript(reader.focusRestScript, WebEngineScript.ApplicationWorld) }
-    property bool leftWithWindow: false
-    onActiveFocusChanged: {
-        if (!activeFocus) {
-            leftWithWindow = !Window.active
-            restFocus()
-        } else if (leftWithWindow && reader.focusBackScript.length > 0) {
-            leftWithWindow = false
-            runJavaScript(reader.focusBackScript, WebEngineScript.ApplicationWorld)
-        }
-    }
+    PageFocusRest { id: focusRest; view: htmlView; reader: htmlView.reader }
     // Hidden for a plain message, the view still holds the page shown before it: covered from
     // when it shows again until its new page has loaded, so an older message never flashes up.
     property bool stale: false

@@ -37,14 +37,8 @@ WebEngineView {
     onLoadingChanged: function(info) {
         if (info.status !== WebEngineView.LoadSucceededStatus) return
         shownUrl = info.url
-        restFocus()
+        focusRest.restFocus()
     }
-    // The page's own focus rests at its top while the view hasn't the keys, so a screen reader
-    // meets one focused element, the one that has them.
-    function restFocus() {
-        if (message.reader.focusRestScript.length > 0)
-            runJavaScript(message.reader.focusRestScript, WebEngineScript.ApplicationWorld)
-    }
-    onActiveFocusChanged: if (!activeFocus) restFocus()
+    PageFocusRest { id: focusRest; view: page; reader: page.message.reader }
     Accessible.name: "Message body"
 }
