@@ -750,26 +750,11 @@ KitSheet {
     // The step shown (as the sheet opens and as it changes, the finish page with its warning) and
     // each test's outcome are said: a screen reader hears only the control that takes the keys.
     onOpened: {
-        keysPending = true
         pages.focusStep()
         wizardAnnouncer.sayStep()
-        Qt.callLater(claimKeys)
     }
-    // The keys are in the sheet once its window is active: a window brought forward as the sheet
-    // opens (asked for from Settings or the welcome window) gives them back to what it held before.
-    property bool keysPending: false
-    function claimKeys() {
-        const window = pages.Window.window
-        if (!keysPending || !sheet.opened || !window || !window.active) return
-        keysPending = false
-        let inside = false
-        for (let item = window.activeFocusItem; item && !inside; item = item.parent) inside = item === sheet.contentItem
-        if (!inside) pages.focusStep()
-    }
-    Connections {
-        target: pages.Window.window
-        function onActiveChanged() { Qt.callLater(sheet.claimKeys) }
-    }
+    // Where the kit's sheet puts the keys once its window is active, if they aren't in it then.
+    function placeKeys() { pages.focusStep() }
     Announcer {
         id: wizardAnnouncer
         objectName: "wizardAnnouncement"
