@@ -814,19 +814,19 @@ TEST_F(MailStoreServer, ANoticesArchiveActionArchivesThroughTheRoute) {
     auto notices = std::make_shared<DesktopNotices>(appName);
     notices->actOn(context.get_executor(), std::make_shared<SystemClock>());
     system = notices;
-    const auto alice = harnessAccount("alice");
-    startWith({{alice, harness().user("alice").password}});
-    ASSERT_TRUE(runUntil([&] { return store->selectedMailbox() == MailboxRef{alice.id, "INBOX"}; }));
+    const auto nadia = harnessAccount("nadia");
+    startWith({{nadia, harness().user("nadia").password}});
+    ASSERT_TRUE(runUntil([&] { return store->selectedMailbox() == MailboxRef{nadia.id, "INBOX"}; }));
     store->checkForNewMail();
     ASSERT_TRUE(runUntil([&] {
-        return synced(alice.id) && store->specialMailbox(SpecialUse::archive, alice.id).has_value() && !store->isSyncing();
+        return synced(nadia.id) && store->specialMailbox(SpecialUse::archive, nadia.id).has_value() && !store->isSyncing();
     }));
 
     // A first start screens new senders; the person has let this one in, as a notice needs.
     store->decideScreener(ScreenerDecision::allowed, MailAddress(std::nullopt, "carol@example.test"));
     const std::string subject = uniqueName("Notice");
     const std::string messageID = "<" + Uuid::random().string() + "@corvane.test>";
-    append("alice", "INBOX", subject, messageID);
+    append("nadia", "INBOX", subject, messageID);
     std::optional<std::uint32_t> noticeID;
     ASSERT_TRUE(runUntil(
         [&] {
@@ -850,8 +850,8 @@ TEST_F(MailStoreServer, ANoticesArchiveActionArchivesThroughTheRoute) {
                               std::to_string(*noticeID) + " string:ARCHIVE >/dev/null";
     ASSERT_EQ(std::system(press.c_str()), 0);
 
-    ServerSession check("alice");
-    const auto archive = store->specialMailbox(SpecialUse::archive, alice.id)->path;
+    ServerSession check("nadia");
+    const auto archive = store->specialMailbox(SpecialUse::archive, nadia.id)->path;
     EXPECT_TRUE(movedOnServer(check, messageID, archive, [&] {
         runUntil([] { return false; }, std::chrono::seconds(0));
         context.restart();
