@@ -163,8 +163,11 @@ TEST(AccountFormServer,
         if (again.empty() || again[0].x != entries[0].x || again[0].y != entries[0].y) return std::nullopt;
         return entries[0];
     };
-    ASSERT_TRUE(session.rightClick(heading()));
-    ASSERT_TRUE(session.waitUntil([&] { return shownEntry().has_value(); })) << session.grab("no-account-menu", main);
+    // The sidebar may still be settling after the sign-in, the heading moving from under the
+    // click: the person clicks again.
+    ASSERT_TRUE(session.waitUntil([&] {
+        return session.rightClick(heading()) && session.waitUntil([&] { return shownEntry().has_value(); }, std::chrono::seconds(8));
+    })) << session.grab("no-account-menu", main);
     ASSERT_TRUE(session.click(shownEntry()));
     ASSERT_TRUE(session.waitUntil([&] { return formShows(session, "formEmail", yuri.address); }))
         << session.logFile() << " " << session.grab("no-account-form", main);

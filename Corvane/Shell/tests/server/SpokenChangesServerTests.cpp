@@ -536,8 +536,11 @@ TEST(SpokenChanges, ValuesAndChosenStatesAreSaidWithTheirControls) {
     const int hour = property("quietStartHour", "value").value("value", -1);
     EXPECT_EQ(range.current, hour);
     // An arrow on it says the hour it steps to, as the number it is.
+    const auto beforeFocus = spoken.orca->said().size();
     ASSERT_TRUE(session.click(session.itemsNamed("quietStartHour").at(0)));
     ASSERT_TRUE(session.waitUntil([&] { return session.focused(settings).in("quietStartHour"); }));
+    // On a busy machine Orca says the focus late; said after the arrow, it would count as the arrow's.
+    spoken.orca->waitFor(beforeFocus, OrcaSpeech::saying("Quiet from, hour"), std::chrono::seconds(10));
     const int stepped = hour < 23 ? hour + 1 : hour - 1;
     const auto said = spoken.key(hour < 23 ? "Up" : "Down", sayingLine(std::to_string(stepped)));
     EXPECT_TRUE(sayingLine(std::to_string(stepped))(said)) << OrcaSpeech::shown(said);
