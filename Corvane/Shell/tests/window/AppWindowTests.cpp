@@ -2,12 +2,14 @@
 // session: what a person sees at first launch, and links handed over by a second launch.
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -110,6 +112,16 @@ TEST(AppWindows, ASecondLaunchHandsItsMailtoLinkToTheRunningApp) {
     EXPECT_EQ(std::count(titles.begin(), titles.end(), "Corvane"), 1);
 }
 
+// How many tasks wanted each core this program may run on, over the last minute (1 when fewer than
+// the cores).
+double coresShared() {
+    double load = 0;
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (getloadavg(&load, 1) != 1 || sched_getaffinity(0, sizeof cores, &cores) != 0 || CPU_COUNT(&cores) == 0) return 1;
+    return std::max(1.0, load / CPU_COUNT(&cores));
+}
+
 // A link whose body is one 8 MiB line, handed over the session bus, opens its window without the
 // second-long stall of reading the link and making its draft on the window's thread: both happen
 // beside it, and the body moves on to the window uncopied. What stays on the thread is the
@@ -135,16 +147,29 @@ TEST(AppWindows, AnEightMebibyteLinkOpensWithoutHoldingTheWindowsThread) {
     for (std::size_t i = 0; line.size() < (8u << 20); ++i) line += static_cast<char>('a' + i % 26);
 
     (void)longestStall("Warm", "Hi");  // the first compose window loads its types
-    const double shortLink = longestStall("Short", "Hi");
-    const double longLink = longestStall("Long", line);
-    const double shortAgain = longestStall("Again", "Hi");
+    // Short and long links alternate, and their medians are compared: on a loaded machine one
+    // stall alone can land on a moment another process took.
+    std::vector<double> shortLinks, longLinks;
+    for (int round = 0; round < 3; ++round) {
+        shortLinks.push_back(longestStall("Short" + std::to_string(round), "Hi"));
+        longLinks.push_back(longestStall("Long" + std::to_string(round), line));
+    }
+    shortLinks.push_back(longestStall("Again", "Hi"));
+    const auto median = [](std::vector<double> stalls) {
+        std::ranges::sort(stalls);
+        const auto n = stalls.size();
+        return n % 2 ? stalls[n / 2] : (stalls[n / 2 - 1] + stalls[n / 2]) / 2;
+    };
     // The short link's stall measures the machine: the long one stays within 100 ms of it where it
     // is at most 100 ms (on fifteen loaded cores it is 60-90 ms, and the long one's 100-150 ms;
     // copying the body on the thread cost 180-290 ms), and a slower machine gets as much more as
-    // its short stall is longer.
-    const double shortStall = std::max(shortLink, shortAgain);
-    const double slack = 100 * std::max(1.0, shortStall / 100);
-    EXPECT_LE(longLink, shortStall + slack) << "short " << shortLink << " ms, " << shortAgain << " ms";
+    // its short stall is longer. The long link's own work is all computing, which a short stall
+    // hardly has: where more tasks want the cores than there are, it gets as much more as each
+    // core is shared.
+    const double shortStall = median(shortLinks), longStall = median(longLinks);
+    const double slack = 100 * std::max({1.0, shortStall / 100, coresShared()});
+    EXPECT_LE(longStall, shortStall + slack) << "short " << ::testing::PrintToString(shortLinks) << " ms, long "
+                                             << ::testing::PrintToString(longLinks) << " ms";
 }
 
 // The share of the screen's pixels in `area` (screen coordinates) that differ from the window's own
