@@ -47,6 +47,10 @@ using viewtest::ViewItem;
 using viewtest::ViewTestSession;
 
 const char* kViewWalkUser = "viktor";
+// How long a stop may go unheard before it counts as silent. The wait ends as Orca speaks, so
+// only silence costs it; on two cores shared with other window tests Orca has taken over 4 s to
+// take a focus in a sheet of many controls.
+constexpr auto kOrcaHearsWithin = 12s;
 
 // One thing a person does to open or close a view.
 struct ViewStep {
@@ -516,7 +520,7 @@ private:
                 const auto focuses = focusesSince(peek);
                 return !focuses.empty() && !context(focuses.back().role) && !focuses.back().said.empty() &&
                        !keyEcho(focuses.back().said);
-            }, 4s);
+            }, kOrcaHearsWithin);
             FocusedItem next = session_.focused(window);
             if (next.item == at.item) {
                 problems.push_back(view + ": Tab stays on " + stop(at));
@@ -569,7 +573,7 @@ private:
             std::streamoff from = opening;
             focuses = focusesSince(from);
             return !focuses.empty() && !context(focuses.back().role) && !focuses.back().said.empty();
-        }, 5s);
+        }, kOrcaHearsWithin);
         if (focuses.empty()) problems.push_back(view + ": Orca met no focus as it opened");
         else if (const auto why = unheard(focuses.back(), focuses.back().said); !why.empty())
             problems.push_back(view + ": " + focuses.back().role + " '" + focuses.back().name + "': " + why);
