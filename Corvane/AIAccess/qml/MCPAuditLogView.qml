@@ -13,8 +13,9 @@ ThemedWindow {
     height: 460
     color: Theme.tokens.background
 
-    // Done is the default button.
+    // Done is the default button; Escape and Close leave it as the app's other windows do.
     Shortcut { sequences: ["Return", "Enter"]; onActivated: window.close() }
+    Shortcut { sequences: [StandardKey.Close, "Escape"]; onActivated: window.close() }
 
     ColumnLayout {
         anchors.fill: parent
@@ -122,7 +123,7 @@ ThemedWindow {
             }
             Item { Layout.fillWidth: true }
             MCPKillSwitchButton { visible: typeof aiApps !== "undefined" }
-            TandrelButton { text: "Done"; onClicked: window.close() }
+            TandrelButton { objectName: "aiActivityDone"; text: "Done"; onClicked: window.close() }
         }
     }
 }

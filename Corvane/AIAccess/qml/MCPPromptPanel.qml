@@ -14,10 +14,14 @@ ThemedWindow {
 
     title: panel.title
     flags: Qt.Dialog | Qt.WindowStaysOnTopHint
+    // Its size follows its content, each bound to the content itself: bound to the window's own
+    // height, which follows a resize only once the window system has made it, the limits held
+    // the first height and cut off the buttons as the content grew.
+    readonly property int fittedHeight: content.implicitHeight + 40
     width: 440
-    height: content.implicitHeight + 40
-    minimumWidth: width; maximumWidth: width
-    minimumHeight: height; maximumHeight: height
+    height: fittedHeight
+    minimumWidth: 440; maximumWidth: 440
+    minimumHeight: fittedHeight; maximumHeight: fittedHeight
     color: Theme.tokens.background
     onClosing: panel.cancel()
 

@@ -16,6 +16,9 @@ Window {
     height: 92
     color: "transparent"
 
+    // The keyboard focus drawn as in the app's other windows.
+    FocusRing { parent: window.Overlay.overlay }
+
     Rectangle {
         id: card
         objectName: "codeCard"
@@ -31,17 +34,18 @@ Window {
         Behavior on opacity { NumberAnimation { duration: Theme.reduceMotion ? 120 : 220; easing.type: Easing.OutCubic } }
 
         HoverHandler { onHoveredChanged: codeCard.hovered(hovered) }
-        // A click anywhere gives the card the keyboard: Escape and Return work from then on.
+        // A click anywhere gives the card the keyboard: Escape and Return work from then on,
+        // whichever of its controls Tab has moved the keys to.
         TapHandler {
             gesturePolicy: TapHandler.DragThreshold
             onPressedChanged: if (pressed) { codeCard.takeFocus(); keys.forceActiveFocus() }
         }
+        Keys.onEscapePressed: codeCard.dismiss()
+        Keys.onReturnPressed: codeCard.primary()
+        Keys.onEnterPressed: codeCard.primary()
         Item {
             id: keys
             focus: true
-            Keys.onEscapePressed: codeCard.dismiss()
-            Keys.onReturnPressed: codeCard.primary()
-            Keys.onEnterPressed: codeCard.primary()
         }
 
         ColumnLayout {

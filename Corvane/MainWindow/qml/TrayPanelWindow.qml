@@ -18,6 +18,8 @@ Window {
     onActiveChanged: if (!active && visible) hide()
 
     Shortcut { sequence: "Escape"; onActivated: panel.hide() }
+    // The keyboard focus drawn as in the app's other windows.
+    FocusRing { parent: panel.Overlay.overlay }
 
     Rectangle {
         anchors.fill: parent
@@ -156,6 +158,8 @@ Window {
                 Layout.fillWidth: true
                 implicitHeight: rowContent.implicitHeight + 12
                 onClicked: trayPanel.openMessage(index)
+                // Heard as it reads: who, what, when.
+                Accessible.name: modelData.sender + ", " + modelData.subject + ", " + modelData.dateText
                 ToolTip.visible: hovered && modelData.tooltip.length > 0
                 ToolTip.delay: 600
                 ToolTip.text: modelData.tooltip

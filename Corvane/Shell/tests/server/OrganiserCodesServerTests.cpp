@@ -327,15 +327,6 @@ bool organiserSeenOnServer(const testing::ImapFolder& inbox, const std::string& 
            inbox.curl("INBOX", "UID FETCH " + uids.back() + " FLAGS").find("\\Seen") != std::string::npos;
 }
 
-std::string organiserCodeMail(const testing::SignedInApp& app, const std::string& to, const std::string& tag,
-                              const std::string& subject, const std::string& code) {
-    return "From: Acme Security <security@acme-" + tag + ".test>\r\nTo: " + app.env.user(to).address +
-           "\r\nSubject: " + subject + "\r\nMessage-ID: <" + Uuid::random().string() +
-           "@acme.test>\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nHello,\r\n\r\nYour verification "
-           "code is " +
-           code + ".\r\nIt expires in 10 minutes.\r\n";
-}
-
 class CodeCard : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(CodeCard, AVerificationMailShowsTheCardWhoseCopyHoldsTheCodeUntilTheDelay) {
@@ -357,7 +348,7 @@ TEST_P(CodeCard, AVerificationMailShowsTheCardWhoseCopyHoldsTheCodeUntilTheDelay
         session.waitUntil([&] { return organiserListShows(session, earlier); }, std::chrono::seconds(60)))
         << session.logFile();
     testing::submitThroughPostfix(app.env, "cora", session.home(),
-                                  organiserCodeMail(app, "cora", tag, subject, "482913"));
+                                  testing::verificationCodeMail(app.env, "cora", tag, subject, "482913"));
     ASSERT_TRUE(session.waitUntil([&] { return shows(session, "codeCardCode", "482 913"); },
                                   std::chrono::seconds(90)))
         << session.logFile();
@@ -427,7 +418,7 @@ TEST(ReaderCodeCopy, TheReadersCopyCodeHoldsTheCodeForPasswordManagersAndTheMess
     // An earlier attempt's code mail would be a second row of the same subject.
     testing::ImapFolder{app.env, "conny", "INBOX"}.clear();
     testing::submitThroughPostfix(app.env, "conny", session.home(),
-                                  organiserCodeMail(app, "conny", tag, subject, "731904"));
+                                  testing::verificationCodeMail(app.env, "conny", tag, subject, "731904"));
     const auto failed = session.start();
     ASSERT_FALSE(failed) << *failed;
     ASSERT_TRUE(
@@ -468,7 +459,7 @@ TEST(CodeNotice, ACodeSetToGoToNotificationsPostsTheCodeNoticeInsteadOfTheMailNo
         session.waitUntil([&] { return organiserListShows(session, earlier); }, std::chrono::seconds(60)))
         << session.logFile();
     testing::submitThroughPostfix(app.env, "dirk", session.home(),
-                                  organiserCodeMail(app, "dirk", tag, "Your Acme code", "615290"));
+                                  testing::verificationCodeMail(app.env, "dirk", tag, "Your Acme code", "615290"));
     const testing::AppDesktop desktop(session);
     std::optional<nlohmann::json> notice;
     ASSERT_TRUE(session.waitUntil(

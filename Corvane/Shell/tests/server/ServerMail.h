@@ -1,5 +1,5 @@
 #pragma once
-// Mail for the harness's users, sent the way any mail program sends it.
+// Mail for the harness's users, sent the way any mail program sends it, and a verification mail.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -40,6 +40,15 @@ inline void sendThroughPostfix(const fixtures::MailServerEnv& env, const std::st
                              "\r\nSubject: " + subject + "\r\nMessage-ID: <" + Uuid::random().string() +
                              "@example.test>\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" + body +
                              "\r\n");
+}
+
+// A verification mail to `to` from a sender whose domain carries `tag`, with `code` in its text.
+inline std::string verificationCodeMail(const fixtures::MailServerEnv& env, const std::string& to, const std::string& tag,
+                                        const std::string& subject, const std::string& code) {
+    return "From: Acme Security <security@acme-" + tag + ".test>\r\nTo: " + env.user(to).address + "\r\nSubject: " +
+           subject + "\r\nMessage-ID: <" + Uuid::random().string() +
+           "@acme.test>\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nHello,\r\n\r\nYour verification code is " +
+           code + ".\r\nIt expires in 10 minutes.\r\n";
 }
 
 }  // namespace corvane::testing

@@ -27,10 +27,11 @@ struct SignedInApp {
     // `adjust` may add to the launch options (the environment, say) before the session is made;
     // `notices`: a notice service on the session bus records what the app shows (AppDesktop);
     // `eds`: Evolution Data Server on it, seeded from $HOME/eds-seed/ (AppDesktop::Launch::eds);
-    // `activatable`: the bus can start the app again once it has quit (AppDesktop::Launch::activatable).
+    // `activatable`: the bus can start the app again once it has quit (AppDesktop::Launch::activatable);
+    // `tray`: a tray on the session bus takes the app's icon (AppDesktop::Launch::tray).
     SignedInApp(const std::string& userName, const std::string& name, const std::string& defaults,
                 const std::function<void(viewtest::ViewTestSession::Options&)>& adjust = {}, bool notices = false,
-                bool eds = false, bool activatable = false)
+                bool eds = false, bool activatable = false, bool tray = false)
         : env(fixtures::MailServerEnv::load()),
           user(env.user(userName)),
           account(serverAccount(env, user)),
@@ -40,6 +41,7 @@ struct SignedInApp {
               launch.notices = notices;
               launch.eds = eds;
               launch.activatable = activatable;
+              launch.tray = tray;
               auto o = AppDesktop::options(viewtest::ViewTestSession::Display::xvfb, name, launch);
               o.environment.push_back({"SSL_CERT_FILE", env.caFile()});
               if (adjust) adjust(o);

@@ -15,9 +15,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -27,7 +29,9 @@
 #include <vector>
 
 #include "../AppDesktop.h"
+#include "../window/MCPBridge.h"
 #include "../window/WindowQueries.h"
+#include "Accounts/AccountStore.h"
 #include "AppViewList.h"
 #include "ImapFolder.h"
 #include "ServerMail.h"
@@ -61,6 +65,7 @@ struct ViewStep {
         window,  // the window of this title (the main window for none, any other for "*"), once it shows, is where the next steps act
         shows,   // wait until an item of that name shows
         click,   // a pointer click, where the app offers no key
+        given,   // what the group's start brings about from outside the app (ViewGroupStart::given)
     } kind;
     std::string what;
 };
@@ -72,6 +77,7 @@ ViewStep stepWindow(std::string what) { return {ViewStep::window, std::move(what
 ViewStep stepShows(std::string what) { return {ViewStep::shows, std::move(what)}; }
 ViewStep stepClick(std::string what) { return {ViewStep::click, std::move(what)}; }
 ViewStep stepMain() { return {ViewStep::window, ""}; }
+ViewStep stepGiven(std::string what) { return {ViewStep::given, std::move(what)}; }
 
 // A row of the walk: the views it opens (a file of the app, or "pane:<id>"), the app start it is
 // walked in, the steps that bring the app to where it opens (after the row before), the steps that
@@ -212,6 +218,51 @@ const std::vector<ViewRow>& viewWalkRows() {
          {stepKey("Escape")},
          {stepTabTo("ruleCancel"), stepKey("Space")},
          {}},
+        // What comes up from outside the app's own windows: the label picker of a Gmail account,
+        // the card of a code that came in the mail, the tray icon's panel, an AI app asking and
+        // the log of what it was told, and a server whose certificate can't be verified.
+        {{"GmailLabelPicker.qml"},
+         "prompted",
+         {},
+         {stepKey("Ctrl+K"), stepShows("commandPalette"), stepType("gmail"), stepShows("commandRow_gmailLabel"), stepKey("Down"),
+          stepKey("Return")},
+         "labelPalette",
+         {stepKey("Escape")},
+         {},
+         true},
+        // The card takes no keys as it shows, so that typing goes on where it was; a click gives
+        // them to it.
+        {{"CodeCardWindow.qml"},
+         "prompted",
+         {},
+         {stepGiven("codeMail"), stepWindow("Verification code"), stepClick("codeCardBadge")},
+         "codeCardCode",
+         {stepKey("Escape")},
+         {stepKey("Return")},
+         {}},
+        {{"TrayPanelWindow.qml"}, "prompted", {stepMain()}, {stepGiven("trayIcon"), stepWindow("Corvane Panel")}, "trayNewMessage",
+         {stepKey("Escape")}, {}, {}},
+        {{"MCPPromptPanel.qml"}, "prompted", {stepMain()}, {stepGiven("aiAppAsks"), stepWindow("*")}, "promptTitle",
+         {stepKey("Escape")}, {}, {}},
+        {{"CertificateTrustSheet.qml"},
+         "prompted",
+         {stepMain(), stepKey("Ctrl+,"), stepWindow("General"), stepTabTo("paneRow_accounts"), stepKey("Space"), stepWindow("Accounts"),
+          stepTabTo("accountRow"), stepKey("Space"), stepTabTo("editAccount"), stepKey("Space"), stepTabTo("formImapPort"),
+          stepKey("Ctrl+A"), stepGiven("expiredImapsPort")},
+         {stepTabTo("formTest"), stepKey("Space")},
+         "certificateTitle",
+         {stepKey("Escape")},
+         {},
+         {}},
+        // The account form the certificate sheet came from closes unsaved first.
+        {{"MCPAuditLogView.qml"},
+         "prompted",
+         {stepKey("Escape"), stepTabTo("paneRow_ai"), stepKey("Space"), stepWindow("AI")},
+         {stepTabTo("aiAppsActivity"), stepKey("Space"), stepWindow("AI Audit Log")},
+         "aiActivityFilter",
+         {stepKey("Escape")},
+         {stepTabTo("aiActivityDone"), stepKey("Space")},
+         {}},
     };
     return rows;
 }
@@ -223,16 +274,10 @@ const std::map<std::string, std::string>& viewWalkElsewhere() {
         {"OnboardingWindow.qml", "the first start's welcome window: SheetFocus.TheWizardIsSaid\u2026"},
         {"TandrelOnboardingWindow.qml", "the welcome window's host: SheetFocus.TheWizardIsSaid\u2026"},
         {"SoftGlassCatalogWindow.qml", "the kit gallery's, never opened by the app"},
-        {"MCPAuditLogView.qml", "needs an AI app with access: AIAccess's MCP tests"},
-        {"MCPPromptPanel.qml", "needs an AI app asking: AIAccess's MCP tests"},
         {"AttachmentPreviewWindow.qml", "needs a message with files: AccessibilityLook.EveryShowingControl\u2026"},
         {"RestoredDraftsWindow.qml", "needs a draft journal left by a crash: HandedInCompose tests"},
-        {"CodeCardWindow.qml", "needs a sign-in code in the mail: OrganiserCodes tests"},
-        {"TrayPanelWindow.qml", "needs the tray host: the window tests' tray"},
-        {"CertificateTrustSheet.qml", "needs an untrusted server: AddAccount.ALocalServersUntrustedCertificate\u2026"},
         {"UnsubscribeSheet.qml", "needs a list message: ReaderServerTests"},
         {"TemplateFillSheet.qml", "needs a template with fields: RichCompose tests"},
-        {"GmailLabelPicker.qml", "needs a Gmail account"},
         {"IdentitiesEditorSheet.qml",
          "on two busy cores Orca takes more than 4 s a stop from its Reply-To field on: SheetFocus tests"},
         {"ToolbarCustomizeSheet.qml", "opened from View \u203a Customize Toolbar in the menu bar only"},
@@ -298,6 +343,8 @@ public:
 
     std::vector<std::string> problems;
     int stops = 0;  // the stops heard and checked
+    // The group's `given` steps, done in the window the steps act in.
+    std::function<bool(const std::string&, int)> given;
 
     // `over`: the view opens over the one it came from (a sheet, a popover), whose controls Tab
     // must not reach while it is open.
@@ -365,7 +412,8 @@ private:
     // Opened by the row's steps; `opener` is where the keys were as its first key was pressed.
     bool open(const ViewRow& row, const std::string& view, FocusedItem& opener, int& openerWindow) {
         for (const auto& step : row.open) {
-            if (step.kind == ViewStep::key && !opener.item.size()) {
+            // What comes from outside opens a view over where the keys are, as a key does.
+            if ((step.kind == ViewStep::key || step.kind == ViewStep::given) && !opener.item.size()) {
                 opener = session_.focused(window_);
                 openerWindow = window_;
             }
@@ -406,6 +454,7 @@ private:
                     }) && session_.click(item);
                     break;
                 }
+                case ViewStep::given: done = given && given(step.what, window_); break;
             }
             if (!done) {
                 problems.push_back(view + ": the step to " + step.what + " failed, the keys on " +
@@ -651,14 +700,24 @@ private:
     int main_ = -1;
 };
 
+// What a group's start has beyond the signed-in app: a tray, what is set up before the app starts,
+// and what its rows' `given` steps bring about.
+struct ViewGroupStart {
+    bool tray = false;
+    std::function<void(SignedInApp&)> before;
+    std::function<bool(SignedInApp&, const std::string&, int)> given;
+};
+
 // Walks the rows of one group in one app start with Orca beside it.
-void walkViewGroup(const std::string& group) {
+void walkViewGroup(const std::string& group, const ViewGroupStart& start = {}) {
     const auto started = std::chrono::steady_clock::now();
-    SignedInApp app(kViewWalkUser, "view-walk-" + group, R"({"corvane.onboardingShown": true})", OrcaSpeech::runBeside);
+    SignedInApp app(kViewWalkUser, "view-walk-" + group, R"({"corvane.onboardingShown": true})", OrcaSpeech::runBeside, false,
+                    false, false, start.tray);
     auto& session = app.session;
     const std::string subject = "Walk every view " + Uuid::random().string().substr(0, 6);
     ImapFolder{app.env, kViewWalkUser, "INBOX"}.clear();
     sendThroughPostfix(app.env, kViewWalkUser, session.home(), subject, "About " + subject + ".");
+    if (start.before) start.before(app);
     const auto failed = session.start();
     ASSERT_FALSE(failed) << *failed;
     const auto row = [&] {
@@ -674,6 +733,7 @@ void walkViewGroup(const std::string& group) {
     })) << session.logFile();
     OrcaSpeech orca(session);
     ViewWalker walker(session, orca, main);
+    if (start.given) walker.given = [&](const std::string& what, int window) { return start.given(app, what, window); };
     std::map<std::string, AppView::Kind> kinds;
     for (const auto& view : viewWalkList()) kinds[view.name] = view.kind;
     int walked = 0;
@@ -695,6 +755,59 @@ TEST(ViewWalk, ComposesPopovers) { walkViewGroup("compose"); }
 TEST(ViewWalk, TheSettingsWindowAndItsFirstPanes) { walkViewGroup("settings"); }
 TEST(ViewWalk, TheSettingsWindowsLaterPanes) { walkViewGroup("settings2"); }
 TEST(ViewWalk, TheSheetsOfTheSettingsPanesWithTheirListsOpenedAndClosedBothWays) { walkViewGroup("sheets"); }
+
+// The "prompted" group's start: the account is a Gmail account (by its provider, whatever its
+// server), AI access is on, the tray takes the app's icon; its `given` steps are a code mailed in,
+// the tray icon clicked with a new message unread, an AI app asking, and the port of the
+// harness's server whose certificate has expired typed.
+TEST(ViewWalk, WhatComesUpFromOutsideTheCodeCardTrayPanelAIPanelsCertificateSheetAndGmailLabels) {
+    std::vector<std::unique_ptr<MCPBridge>> aiApps;
+    ViewGroupStart start;
+    start.tray = true;
+    start.before = [](SignedInApp& app) {
+        auto gmail = app.account;
+        gmail.presetID = "gmail";
+        EXPECT_TRUE(AccountStore(app.session.dataHome() / "Corvane").save({gmail}));
+        std::ofstream(app.session.dataHome() / "Corvane" / "mcp-access.json")
+            << nlohmann::json{{"isEnabled", true},
+                              {"enabledWriteTools", nlohmann::json::array()},
+                              {"disabledReadTools", nlohmann::json::array()},
+                              {"excludedAccounts", nlohmann::json::array()},
+                              {"clients", nlohmann::json::array()}}
+                   .dump();
+    };
+    start.given = [&](SignedInApp& app, const std::string& what, int window) {
+        auto& session = app.session;
+        if (what == "codeMail") {
+            // A sender and a code of their own each time: the card shows every one.
+            const auto tag = Uuid::random().string().substr(0, 8);
+            const auto code = std::to_string(100000 + std::hash<std::string>{}(tag) % 900000);
+            submitThroughPostfix(app.env, kViewWalkUser, session.home(),
+                                 verificationCodeMail(app.env, kViewWalkUser, tag, "Your Acme sign-in code", code));
+            return !::testing::Test::HasFatalFailure() &&
+                   session.waitUntil([&] { return windowIndex(session, "Verification code") >= 0; }, 60s);
+        }
+        if (what == "trayIcon") {
+            // With a message unread, for the panel's list of the newest.
+            const std::string subject = "For the tray " + Uuid::random().string().substr(0, 6);
+            sendThroughPostfix(app.env, kViewWalkUser, session.home(), subject, "Unread until the panel opens it.");
+            const AppDesktop desktop(session);
+            return session.waitUntil([&] { return shows(session, "rowSubject", subject); }, 60s) && session.waitUntil([&] {
+                const auto items = desktop.tray("Items");
+                return items && items->find("/StatusNotifierItem") != std::string::npos;
+            }) && desktop.tray("Activate").has_value();
+        }
+        if (what == "aiAppAsks") {
+            const auto socket = session.runtimeDirectory() / "corvane" / "mcp.sock";
+            if (!session.waitUntil([&] { return std::filesystem::exists(socket); })) return false;
+            aiApps.push_back(std::make_unique<MCPBridge>(CORVANE_MCP_BRIDGE, session.runtimeDirectory()));
+            return aiApps.back()->pid > 0 && aiApps.back()->introduce("Walk Helper");
+        }
+        if (what == "expiredImapsPort") return session.type(std::to_string(app.env.expiredImapsPort()), window);
+        return false;
+    };
+    walkViewGroup("prompted", start);
+}
 
 }  // namespace
 }  // namespace corvane::testing

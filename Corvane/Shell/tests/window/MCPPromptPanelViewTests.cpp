@@ -2,13 +2,7 @@
 // access is on, the panel asks whether it may use the mail, the person ticks one more kind of
 // access and allows it; the AI app is admitted with exactly what was ticked, shows as connected
 // in the AI Apps settings and in the activity log, and the kill switch disconnects it.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -18,7 +12,7 @@
 #include <string>
 
 #include "../AppDesktop.h"
-#include "Support/WriteAll.h"
+#include "MCPBridge.h"
 #include "WindowQueries.h"
 #include "viewtest/ViewTestSession.h"
 
@@ -26,67 +20,12 @@ namespace corvane {
 namespace {
 
 using testing::AppDesktop;
+using testing::MCPBridge;
 using testing::itemWithText;
 using testing::labelColor;
 using testing::texts;
 using testing::windowIndex;
 using viewtest::ViewTestSession;
-
-// The bridge as an AI app starts it: pipes for its standard input and output, an environment
-// that names only the session's runtime folder.
-struct Bridge {
-    explicit Bridge(const std::filesystem::path& runtime) {
-        int in[2], out[2];
-        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
-        posix_spawn_file_actions_t actions;
-        ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        ::posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        const std::string runtimeVariable = "XDG_RUNTIME_DIR=" + runtime.string();
-        char* argv[] = {const_cast<char*>(CORVANE_MCP_BRIDGE), nullptr};
-        char* envp[] = {const_cast<char*>("PATH=/usr/bin:/bin"), const_cast<char*>(runtimeVariable.c_str()),
-                        nullptr};
-        if (::posix_spawn(&pid, CORVANE_MCP_BRIDGE, &actions, nullptr, argv, envp) != 0) pid = -1;
-        ::posix_spawn_file_actions_destroy(&actions);
-        ::close(in[0]);
-        ::close(out[1]);
-        input = in[1];
-        output = out[0];
-    }
-    ~Bridge() {
-        if (input >= 0) ::close(input);
-        if (output >= 0) ::close(output);
-        if (pid > 0) {
-            ::kill(pid, SIGTERM);
-            ::waitpid(pid, nullptr, 0);
-        }
-    }
-    bool send(const nlohmann::json& message) { return writeAll(input, message.dump() + "\n") == 0; }
-    // The next line it writes, or nothing within the limit.
-    std::optional<nlohmann::json> receive(std::chrono::seconds limit = std::chrono::seconds(30)) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (buffer.find('\n') == std::string::npos) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) return std::nullopt;
-            pollfd readable{output, POLLIN, 0};
-            if (::poll(&readable, 1, static_cast<int>(left.count())) <= 0) continue;
-            char chunk[4096];
-            const ssize_t n = ::read(output, chunk, sizeof(chunk));
-            if (n <= 0) return std::nullopt;
-            buffer.append(chunk, static_cast<std::size_t>(n));
-        }
-        const auto end = buffer.find('\n');
-        auto line = nlohmann::json::parse(buffer.substr(0, end), nullptr, false);
-        buffer.erase(0, end + 1);
-        return line;
-    }
-
-    pid_t pid = -1;
-    int input = -1;
-    int output = -1;
-    std::string buffer;
-};
 
 class MCPPromptPanelView : public ::testing::TestWithParam<std::string> {};
 
@@ -112,15 +51,9 @@ TEST_P(MCPPromptPanelView, ANewAIAppIsAllowedWithWhatThePersonTicksAndTheKillSwi
     // The panel asks the desktop to point the person at it.
     const AppDesktop desktop(session);
     auto askedForAttention = desktop.watchAttention(30);
-    Bridge bridge(session.runtimeDirectory());
+    MCPBridge bridge(CORVANE_MCP_BRIDGE, session.runtimeDirectory());
     ASSERT_GT(bridge.pid, 0);
-    ASSERT_TRUE(bridge.send({{"jsonrpc", "2.0"},
-                             {"id", 1},
-                             {"method", "initialize"},
-                             {"params",
-                              {{"protocolVersion", "2025-06-18"},
-                               {"capabilities", nlohmann::json::object()},
-                               {"clientInfo", {{"name", "Helper Bot"}, {"version", "3.1"}}}}}}));
+    ASSERT_TRUE(bridge.introduce("Helper Bot", "3.1"));
 
     // The panel names the program that started the bridge, not what the app says of itself.
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("promptTitle").empty(); }))
@@ -246,25 +179,18 @@ TEST(MCPPromptPanelLeaving, APanelClosesWhenTheAIAppThatAskedQuits) {
     ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, "Corvane") >= 0; })) << session.logFile();
     const auto socket = session.runtimeDirectory() / "corvane" / "mcp.sock";
     ASSERT_TRUE(session.waitUntil([&] { return std::filesystem::exists(socket); })) << session.logFile();
-    const nlohmann::json initialize{{"jsonrpc", "2.0"},
-                                    {"id", 1},
-                                    {"method", "initialize"},
-                                    {"params",
-                                     {{"protocolVersion", "2025-06-18"},
-                                      {"capabilities", nlohmann::json::object()},
-                                      {"clientInfo", {{"name", "Quitter"}, {"version", "1.0"}}}}}};
 
-    auto shown = std::make_unique<Bridge>(session.runtimeDirectory());
-    ASSERT_TRUE(shown->send(initialize));
+    auto shown = std::make_unique<MCPBridge>(CORVANE_MCP_BRIDGE, session.runtimeDirectory());
+    ASSERT_TRUE(shown->introduce("Quitter"));
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("promptTitle").empty(); })) << session.logFile();
-    auto waiting = std::make_unique<Bridge>(session.runtimeDirectory());
-    ASSERT_TRUE(waiting->send(initialize));
+    auto waiting = std::make_unique<MCPBridge>(CORVANE_MCP_BRIDGE, session.runtimeDirectory());
+    ASSERT_TRUE(waiting->introduce("Quitter"));
     shown.reset();
     waiting.reset();
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("promptTitle").empty(); })) << session.logFile();
 
-    Bridge again(session.runtimeDirectory());
-    ASSERT_TRUE(again.send(initialize));
+    MCPBridge again(CORVANE_MCP_BRIDGE, session.runtimeDirectory());
+    ASSERT_TRUE(again.introduce("Quitter"));
     ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("promptTitle").empty(); })) << session.logFile();
     ASSERT_TRUE(session.waitUntil([&] {
         const auto cancel = session.itemsNamed("promptCancel");
