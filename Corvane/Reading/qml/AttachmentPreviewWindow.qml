@@ -180,6 +180,8 @@ ThemedWindow {
                 text: parent.visible ? AttachmentPreview.text : ""
                 textFormat: TextEdit.PlainText
                 readOnly: true
+                // The file's text, heard by the file's name as the keys come to it.
+                Accessible.name: AttachmentPreview.name
                 selectByMouse: true
                 wrapMode: TextEdit.Wrap
                 font.family: Theme.monoFamily

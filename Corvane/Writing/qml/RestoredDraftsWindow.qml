@@ -1,5 +1,5 @@
 // The drafts brought back after a crash that did not get a window of their own: one row each,
-// opened with a click.
+// opened with a click or from the keyboard.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -35,6 +35,8 @@ ThemedWindow {
                 required property int index
                 objectName: "restoredDraft"
                 width: ListView.view.width
+                // A Tab stop that Space opens: the window has nothing else to take the keys.
+                focusPolicy: Qt.TabFocus
                 text: modelData
                 font: Theme.font("body")
                 onClicked: window.reopener.openListed(index)
