@@ -108,7 +108,7 @@ ThemedWindow {
 
     Item {
         id: stage
-        anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: statusLine.top }
+        anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: statusLine.visible ? statusLine.top : parent.bottom }
 
         Image {
             objectName: "previewImage"
@@ -242,10 +242,11 @@ ThemedWindow {
         id: statusLine
         objectName: "previewStatus"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-        height: visible ? implicitHeight + 12 : 0
+        // Its own height, padding and all: a height bound to it loops through the elided text's layout.
         visible: text.length > 0 && AttachmentPreview.kind !== "failed"
         leftPadding: 16
         topPadding: 6
+        bottomPadding: 12
         text: AttachmentPreview.status
         textFormat: Text.PlainText
         elide: Text.ElideMiddle

@@ -138,6 +138,15 @@ const std::vector<ViewRow>& viewWalkRows() {
          {stepKey("Escape")},
          {},
          {}},
+        // Its Save… button answers Space, though Space alone closes the preview.
+        {{"AttachmentPreviewWindow.qml"},
+         "main",
+         {stepTabTo("attachmentChip0"), stepKey("Space"), stepWindow("*")},
+         {stepTabTo("previewSave"), stepKey("Space")},
+         "previewSavePath",
+         {stepKey("Escape")},
+         {stepTabTo("previewSaveConfirm"), stepKey("Space")},
+         {}},
         // Compose's popovers, opened from the keyboard.
         {{"ComposeFormatPopover.qml"},
          "compose",
