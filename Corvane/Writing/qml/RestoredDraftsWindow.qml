@@ -14,6 +14,8 @@ ThemedWindow {
     minimumWidth: 300; minimumHeight: 200
     color: Theme.colors.page
 
+    Shortcut { sequences: [StandardKey.Close]; onActivated: window.close() }
+
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 16

@@ -181,7 +181,7 @@ const std::vector<ViewRow>& viewWalkRows() {
          {},
          {}},
         // The drafts a crash left beyond those that get windows of their own, listed as the app starts.
-        {{"RestoredDraftsWindow.qml"}, "restored", {}, {stepWindow("Restored Drafts")}, "restoredDraft", {}, {}, {}},
+        {{"RestoredDraftsWindow.qml"}, "restored", {}, {stepWindow("Restored Drafts")}, "restoredDraft", {stepKey("Ctrl+W")}, {}, {}},
         // The Settings window and every pane, in two starts: each pane's round passes the sidebar.
         {{"SettingsWindow.qml", "pane:general"}, "settings", {}, {stepKey("Ctrl+,"), stepWindow("General")}, "settingsSidebar", {}, {}, {}},
         {{"pane:accounts"}, "settings", {}, paneFromSidebar("accounts", "Accounts"), "addAccount", {}, {}, {}},
