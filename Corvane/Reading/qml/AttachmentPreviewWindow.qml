@@ -242,7 +242,7 @@ ThemedWindow {
         id: statusLine
         objectName: "previewStatus"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-        // Its own height, padding and all: a height bound to it loops through the elided text's layout.
+        // Its height is the text's with the padding; one set from implicitHeight loops through the elided layout.
         visible: text.length > 0 && AttachmentPreview.kind !== "failed"
         leftPadding: 16
         topPadding: 6

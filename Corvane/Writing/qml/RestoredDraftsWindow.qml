@@ -37,7 +37,7 @@ ThemedWindow {
                 required property int index
                 objectName: "restoredDraft"
                 width: ListView.view.width
-                // A Tab stop that Space opens: the window has nothing else to take the keys.
+                // A Tab stop that Space or Return opens: the window has nothing else to take the keys.
                 focusPolicy: Qt.TabFocus
                 text: modelData
                 font: Theme.font("body")
