@@ -36,6 +36,12 @@ bool ButtonReturnKey::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
+    // Space is the button's own key: a window's Space shortcut (the preview's close) never takes it.
+    if (type == QEvent::ShortcutOverride && key.key() == Qt::Key_Space && key.modifiers() == Qt::NoModifier &&
+        isFocusedButton(watched)) {
+        event->accept();
+        return true;
+    }
     if (!isPlainReturn(key) || !isFocusedButton(watched)) return false;
     if (type == QEvent::ShortcutOverride) {
         // The button takes the key: no Return shortcut of the window runs.

@@ -6,7 +6,8 @@
 // no typing (a combo box, whose Return ran the sheet's Continue): on a focused, enabled one Return
 // claims the key before any shortcut sees it and is handed to it as Space, so it presses, toggles,
 // clicks, opens its list or takes its highlighted entry exactly as Space does. Anywhere else (a
-// text field, a list) Return goes on to the view and its default action as before.
+// text field, a list) Return goes on to the view and its default action as before. Space itself,
+// on such a button, is claimed the same way, so a window's Space shortcut never takes it.
 #include <QObject>
 
 namespace corvane {

@@ -108,7 +108,7 @@ ThemedWindow {
 
     Item {
         id: stage
-        anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: statusLine.top }
+        anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: statusLine.visible ? statusLine.top : parent.bottom }
 
         Image {
             objectName: "previewImage"
@@ -180,6 +180,8 @@ ThemedWindow {
                 text: parent.visible ? AttachmentPreview.text : ""
                 textFormat: TextEdit.PlainText
                 readOnly: true
+                // The file's text, heard by the file's name as the keys come to it.
+                Accessible.name: AttachmentPreview.name
                 selectByMouse: true
                 wrapMode: TextEdit.Wrap
                 font.family: Theme.monoFamily
@@ -240,10 +242,11 @@ ThemedWindow {
         id: statusLine
         objectName: "previewStatus"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-        height: visible ? implicitHeight + 12 : 0
+        // Its height is the text's with the padding; one set from implicitHeight loops through the elided layout.
         visible: text.length > 0 && AttachmentPreview.kind !== "failed"
         leftPadding: 16
         topPadding: 6
+        bottomPadding: 12
         text: AttachmentPreview.status
         textFormat: Text.PlainText
         elide: Text.ElideMiddle

@@ -1,5 +1,5 @@
 // The drafts brought back after a crash that did not get a window of their own: one row each,
-// opened with a click.
+// opened with a click or from the keyboard.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -13,6 +13,8 @@ ThemedWindow {
     width: 380; height: 320
     minimumWidth: 300; minimumHeight: 200
     color: Theme.colors.page
+
+    Shortcut { sequences: [StandardKey.Close]; onActivated: window.close() }
 
     ColumnLayout {
         anchors.fill: parent
@@ -35,6 +37,8 @@ ThemedWindow {
                 required property int index
                 objectName: "restoredDraft"
                 width: ListView.view.width
+                // A Tab stop that Space or Return opens: the window has nothing else to take the keys.
+                focusPolicy: Qt.TabFocus
                 text: modelData
                 font: Theme.font("body")
                 onClicked: window.reopener.openListed(index)

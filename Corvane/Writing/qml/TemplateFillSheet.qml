@@ -81,6 +81,8 @@ KitSheet {
                                 Layout.preferredWidth: 248
                                 text: modelData.value
                                 placeholderText: modelData.placeholder
+                                // Heard by the blank's label, as it reads above the field.
+                                Accessible.name: modelData.label
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 13
                                 onTextEdited: sheet.fill.setValue(index, text)

@@ -66,6 +66,7 @@ struct ViewStep {
         shows,   // wait until an item of that name shows
         click,   // a pointer click, where the app offers no key
         given,   // what the group's start brings about from outside the app (ViewGroupStart::given)
+        downTo,  // Down until the focus is on the entry of that name (in an open menu)
     } kind;
     std::string what;
 };
@@ -78,6 +79,7 @@ ViewStep stepShows(std::string what) { return {ViewStep::shows, std::move(what)}
 ViewStep stepClick(std::string what) { return {ViewStep::click, std::move(what)}; }
 ViewStep stepMain() { return {ViewStep::window, ""}; }
 ViewStep stepGiven(std::string what) { return {ViewStep::given, std::move(what)}; }
+ViewStep stepDownTo(std::string what) { return {ViewStep::downTo, std::move(what)}; }
 
 // A row of the walk: the views it opens (a file of the app, or "pane:<id>"), the app start it is
 // walked in, the steps that bring the app to where it opens (after the row before), the steps that
@@ -129,6 +131,32 @@ const std::vector<ViewRow>& viewWalkRows() {
          {stepKey("Escape")},
          {stepKey("Ctrl+D")},
          {}},
+        // The reader of the walk's message: a list's, with a file.
+        {{"UnsubscribeSheet.qml"},
+         "main",
+         {stepMain()},
+         {stepTabTo("unsubscribeButton"), stepKey("Space")},
+         "unsubscribeTitle",
+         {stepKey("Escape")},
+         {},
+         {}},
+        {{"AttachmentPreviewWindow.qml"},
+         "main",
+         {},
+         {stepTabTo("attachmentChip0"), stepKey("Space"), stepWindow("*")},
+         "previewName",
+         {stepKey("Escape")},
+         {},
+         {}},
+        // Its Save… button answers Space, though Space alone closes the preview.
+        {{"AttachmentPreviewWindow.qml"},
+         "main",
+         {stepTabTo("attachmentChip0"), stepKey("Space"), stepWindow("*")},
+         {stepTabTo("previewSave"), stepKey("Space")},
+         "previewSavePath",
+         {stepKey("Escape")},
+         {stepTabTo("previewSaveConfirm"), stepKey("Space")},
+         {}},
         // Compose's popovers, opened from the keyboard.
         {{"ComposeFormatPopover.qml"},
          "compose",
@@ -146,6 +174,24 @@ const std::vector<ViewRow>& viewWalkRows() {
          {stepKey("Escape")},
          {},
          {}},
+        {{"TemplateFillSheet.qml"},
+         "compose",
+         {},
+         {stepTabTo("templatesButton"), stepKey("Space"), stepDownTo("templateChoice"), stepKey("Return")},
+         "templateFillTitle",
+         {stepKey("Escape")},
+         {stepTabTo("templateInsert"), stepKey("Space")},
+         {}},
+        {{"ComposeSchedulePopover.qml"},
+         "compose",
+         {},
+         {stepTabTo("sendOptionsButton"), stepKey("Space"), stepDownTo("pickTimeItem"), stepKey("Return")},
+         "schedulePopoverTitle",
+         {stepKey("Escape")},
+         {},
+         {}},
+        // The drafts a crash left beyond those that get windows of their own, listed as the app starts.
+        {{"RestoredDraftsWindow.qml"}, "restored", {}, {stepWindow("Restored Drafts")}, "restoredDraft", {stepKey("Ctrl+W")}, {}, {}},
         // The Settings window and every pane, in two starts: each pane's round passes the sidebar.
         {{"SettingsWindow.qml", "pane:general"}, "settings", {}, {stepKey("Ctrl+,"), stepWindow("General")}, "settingsSidebar", {}, {}, {}},
         {{"pane:accounts"}, "settings", {}, paneFromSidebar("accounts", "Accounts"), "addAccount", {}, {}, {}},
@@ -263,6 +309,16 @@ const std::vector<ViewRow>& viewWalkRows() {
          {stepKey("Escape")},
          {stepTabTo("aiActivityDone"), stepKey("Space")},
          {}},
+        // The saved tab's editor asks before it deletes; deleting it closes the editor too.
+        {{"OrganizerDeleteQuestion.qml"},
+         "sheets",
+         {stepTabTo("paneRow_inbox"), stepKey("Space"), stepWindow("Inbox"), stepTabTo("organizerItemEdit"), stepKey("Space"),
+          stepShows("customTabName")},
+         {stepTabTo("organizerDelete"), stepKey("Space")},
+         "deleteQuestionTitle",
+         {stepKey("Escape")},
+         {stepTabTo("deleteQuestionConfirm"), stepKey("Space")},
+         {}},
     };
     return rows;
 }
@@ -274,16 +330,10 @@ const std::map<std::string, std::string>& viewWalkElsewhere() {
         {"OnboardingWindow.qml", "the first start's welcome window: SheetFocus.TheWizardIsSaid\u2026"},
         {"TandrelOnboardingWindow.qml", "the welcome window's host: SheetFocus.TheWizardIsSaid\u2026"},
         {"SoftGlassCatalogWindow.qml", "the kit gallery's, never opened by the app"},
-        {"AttachmentPreviewWindow.qml", "needs a message with files: AccessibilityLook.EveryShowingControl\u2026"},
-        {"RestoredDraftsWindow.qml", "needs a draft journal left by a crash: HandedInCompose tests"},
-        {"UnsubscribeSheet.qml", "needs a list message: ReaderServerTests"},
-        {"TemplateFillSheet.qml", "needs a template with fields: RichCompose tests"},
         {"IdentitiesEditorSheet.qml",
          "on two busy cores Orca takes more than 4 s a stop from its Reply-To field on: SheetFocus tests"},
         {"ToolbarCustomizeSheet.qml", "opened from View \u203a Customize Toolbar in the menu bar only"},
         {"ListPageSheet.qml", "opened from the list's view menu"},
-        {"OrganizerDeleteQuestion.qml", "needs a saved tab or filter to delete"},
-        {"ComposeSchedulePopover.qml", "compose's send options: ComposeSchedule tests"},
         {"AppMenuBar.qml", "menus go by the arrows: MenuBar tests"},
         {"BarMenu.qml", "menus go by the arrows: MenuBar tests"},
         {"ListViewMenu.qml", "menus go by the arrows: MenuBar tests"},
@@ -378,9 +428,13 @@ public:
             alive(view);
             window_ = openerWindow;
             if (!windowShows(openerWindow)) window_ = openerWindow = main_;
-            else if (!opener.item.empty() && !session_.waitUntil([&] { return session_.focused(openerWindow).item == opener.item; }, 5s))
+            else if (!opener.item.empty() && !session_.waitUntil([&] {
+                         return session_.focused(openerWindow).item == opener.item || goneWithItsSheet(opener);
+                     }, 5s))
                 problems.push_back(view + ": the keys went to " + stop(session_.focused(openerWindow)) + ", not back to " +
                                    stop(opener));
+            else if (goneWithItsSheet(opener) && session_.focused(openerWindow).type.empty())
+                problems.push_back(view + ": the keys went nowhere as it closed the sheet of " + stop(opener));
         }
     }
 
@@ -404,6 +458,11 @@ private:
         for (const auto& w : session_.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
             if (w.value("index", -1) == index) return w.value("visible", false);
         return false;
+    }
+    // A confirming button that closes the sheet its view opened over (deleting what that sheet
+    // edits) takes the opener with it: the keys are then the window's to place.
+    bool goneWithItsSheet(const FocusedItem& opener) {
+        return !opener.names.empty() && !opener.names.front().empty() && !shown(opener.names.front());
     }
     bool shown(const std::string& name) {
         return std::ranges::any_of(session_.itemsNamed(name), [&](const ViewItem& i) { return i.window == window_; });
@@ -445,6 +504,10 @@ private:
                     break;
                 }
                 case ViewStep::shows: done = session_.waitUntil([&] { return shown(step.what); }); break;
+                case ViewStep::downTo:
+                    for (int i = 0; i < 20 && !session_.focused(window_).in(step.what); ++i) session_.key("Down", window_);
+                    done = session_.focused(window_).in(step.what);
+                    break;
                 case ViewStep::click: {
                     std::optional<ViewItem> item;
                     done = session_.waitUntil([&] {
@@ -707,6 +770,59 @@ struct ViewGroupStart {
     std::function<void(SignedInApp&)> before;
     std::function<bool(SignedInApp&, const std::string&, int)> given;
 };
+// The walk's message: a mailing list's, with a file, so that the reader offers to unsubscribe and
+// to preview the file.
+std::string viewWalkMessage(const fixtures::MailServerEnv& env, const std::string& subject) {
+    return "From: Alice <" + env.user("alice").address + ">\r\nTo: " + env.user(kViewWalkUser).address + "\r\nSubject: " + subject +
+           "\r\nMessage-ID: <" + Uuid::random().string() +
+           "@example.test>\r\nList-Id: <walk.lists.example.test>\r\n"
+           "List-Unsubscribe: <https://lists.example.test/leave?u=walk>\r\nMIME-Version: 1.0\r\n"
+           "Content-Type: multipart/mixed; boundary=\"walk-part\"\r\n\r\n"
+           "--walk-part\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nAbout " + subject + ".\r\n"
+           "--walk-part\r\nContent-Type: text/plain; charset=utf-8; name=\"notes.txt\"\r\n"
+           "Content-Disposition: attachment; filename=\"notes.txt\"\r\n\r\nThe notes of the walk.\r\n"
+           "--walk-part--\r\n";
+}
+
+// What a group's start finds in the app's data folder: a template with a blank to fill, the drafts
+// a crash left (two more than get a window each, so that two are listed), a saved tab to delete.
+std::map<std::filesystem::path, std::string> viewGroupData(const std::string& group) {
+    using nlohmann::json;
+    std::map<std::filesystem::path, std::string> files;
+    if (group == "compose") {
+        files["Templates.json"] = json::array({{{"id", Uuid::random().string()},
+                                                {"name", "Weekly notes"},
+                                                {"subject", "Notes of {{date}}"},
+                                                {"body", "Hi {{first_name}},\n\nhere are the notes of {{date}}."}}})
+                                      .dump();
+    }
+    if (group == "restored") {
+        for (int i = 1; i <= 7; ++i) {
+            const auto id = Uuid::random().string();
+            const json draft = {{"id", id},
+                                {"to", ""},
+                                {"cc", ""},
+                                {"bcc", ""},
+                                {"subject", "Kept draft " + std::to_string(i)},
+                                {"body", "Written before the crash."},
+                                {"references", json::array()},
+                                {"savedAsDraft", false},
+                                {"hasPendingAttachments", false}};
+            files[std::filesystem::path("Drafts") / id / "draft.json"] =
+                json{{"schemaVersion", 1}, {"draft", draft}, {"attachments", json::array()}, {"savedAt", "2026-12-31T09:00:00Z"}}.dump();
+        }
+    }
+    if (group == "sheets") {
+        const json tab = {{"id", Uuid::random().string()},
+                          {"name", "Receipts"},
+                          {"symbol", "tag"},
+                          {"conditions",
+                           {{"match", "all"},
+                            {"conditions", json::array({{{"id", Uuid::random().string()}, {"field", "subject"}, {"op", "contains"}, {"value", "invoice"}}})}}}};
+        files["Organizer.json"] = json{{"customTabs", json::array({tab})}}.dump();
+    }
+    return files;
+}
 
 // Walks the rows of one group in one app start with Orca beside it.
 void walkViewGroup(const std::string& group, const ViewGroupStart& start = {}) {
@@ -716,7 +832,12 @@ void walkViewGroup(const std::string& group, const ViewGroupStart& start = {}) {
     auto& session = app.session;
     const std::string subject = "Walk every view " + Uuid::random().string().substr(0, 6);
     ImapFolder{app.env, kViewWalkUser, "INBOX"}.clear();
-    sendThroughPostfix(app.env, kViewWalkUser, session.home(), subject, "About " + subject + ".");
+    submitThroughPostfix(app.env, kViewWalkUser, session.home(), viewWalkMessage(app.env, subject));
+    for (const auto& [file, text] : viewGroupData(group)) {
+        const auto path = session.dataHome() / "Corvane" / file;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    }
     if (start.before) start.before(app);
     const auto failed = session.start();
     ASSERT_FALSE(failed) << *failed;
@@ -725,7 +846,13 @@ void walkViewGroup(const std::string& group, const ViewGroupStart& start = {}) {
             if (r.text == subject) return std::optional<ViewItem>(r);
         return std::optional<ViewItem>();
     };
-    ASSERT_TRUE(session.waitUntil([&] { return row().has_value(); }, 60s)) << session.logFile();
+    // The inbox files the list's message under Promotions.
+    const auto promotions = [&] {
+        const auto tabs = session.itemsNamed("tab_promotions");
+        return tabs.empty() ? std::optional<ViewItem>() : std::optional<ViewItem>(tabs.front());
+    };
+    ASSERT_TRUE(session.waitUntil([&] { return row().has_value() || (session.click(promotions()) && row().has_value()); }, 60s))
+        << session.logFile() << " " << session.grab("no-row", mainWindowIndex(session));
     const int main = mainWindowIndex(session);
     ASSERT_TRUE(session.waitUntil([&] {
         session.click(row());
@@ -752,6 +879,7 @@ void walkViewGroup(const std::string& group, const ViewGroupStart& start = {}) {
 
 TEST(ViewWalk, TheMainWindowItsPalettesComposeAndTheCloseQuestion) { walkViewGroup("main"); }
 TEST(ViewWalk, ComposesPopovers) { walkViewGroup("compose"); }
+TEST(ViewWalk, TheDraftsACrashLeftListedAtTheStart) { walkViewGroup("restored"); }
 TEST(ViewWalk, TheSettingsWindowAndItsFirstPanes) { walkViewGroup("settings"); }
 TEST(ViewWalk, TheSettingsWindowsLaterPanes) { walkViewGroup("settings2"); }
 TEST(ViewWalk, TheSheetsOfTheSettingsPanesWithTheirListsOpenedAndClosedBothWays) { walkViewGroup("sheets"); }
@@ -788,9 +916,10 @@ TEST(ViewWalk, WhatComesUpFromOutsideTheCodeCardTrayPanelAIPanelsCertificateShee
                    session.waitUntil([&] { return windowIndex(session, "Verification code") >= 0; }, 60s);
         }
         if (what == "trayIcon") {
-            // With a message unread, for the panel's list of the newest.
+            // With a message unread, for the panel's list of the newest: one like the walk's own,
+            // so that it shows in the inbox tab the walk has open.
             const std::string subject = "For the tray " + Uuid::random().string().substr(0, 6);
-            sendThroughPostfix(app.env, kViewWalkUser, session.home(), subject, "Unread until the panel opens it.");
+            submitThroughPostfix(app.env, kViewWalkUser, session.home(), viewWalkMessage(app.env, subject));
             const AppDesktop desktop(session);
             return session.waitUntil([&] { return shows(session, "rowSubject", subject); }, 60s) && session.waitUntil([&] {
                 const auto items = desktop.tray("Items");
