@@ -287,6 +287,45 @@ TEST(SheetFocus, SettingsSaysItsPanesAndNamesItsSheetsWhichHandTheKeysBackThereA
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("wizardName").size() == 1; })) << session.logFile();
     EXPECT_TRUE(session.waitUntil([&] { return keys.activeWindow().ends_with("Corvane"); })) << keys.activeWindow();
     EXPECT_TRUE(named(opened)) << OrcaSpeech::shown(opened);
+    // The providers are one stop, on the chosen one, said as a chosen radio button; the arrows
+    // choose the next and the one before, round, each said so; Tab leaves them, and Shift+Tab
+    // comes back to the chosen one.
+    ASSERT_TRUE(keys.pressUntil("Tab", main, [&] { return session.focused(main).in("wizardEmail"); }))
+        << focusShown(session.focused(main));
+    // Orca says the name, then the state and role ("iCloud.", "selected radio button").
+    const auto chosenTile = [](const std::string& name) {
+        return [name](const Said& said) {
+            std::string heard;
+            for (const auto& line : said) heard += line + " ";
+            const auto at = heard.find(name + ".");
+            return at != std::string::npos && heard.find("selected radio button", at) != std::string::npos &&
+                   heard.find("not selected", at) == std::string::npos;
+        };
+    };
+    struct ProviderKey {
+        std::string key, tile, said;
+    };
+    for (const auto& [key, tile, said] : std::vector<ProviderKey>{{"Tab", "providerTile_custom", "Other"},
+                                                                   {"Right", "providerTile_icloud", "iCloud"},
+                                                                   {"Right", "providerTile_gmail", "Gmail"},
+                                                                   {"Left", "providerTile_icloud", "iCloud"},
+                                                                   {"Left", "providerTile_custom", "Other"}}) {
+        SCOPED_TRACE(key + " to " + tile);
+        const auto heard = keys.press(key, chosenTile(said));
+        EXPECT_TRUE(session.waitUntil([&, tile = tile] { return session.focused(main).in(tile); }, std::chrono::seconds(5)))
+            << focusShown(session.focused(main));
+        EXPECT_TRUE(chosenTile(said)(heard)) << OrcaSpeech::shown(heard);
+    }
+    const auto onTile = [&] {
+        const auto focus = session.focused(main);
+        return std::ranges::any_of(focus.names, [](const std::string& name) { return name.starts_with("providerTile_"); });
+    };
+    keys.press("Tab");
+    EXPECT_TRUE(session.waitUntil([&] { return !onTile(); }, std::chrono::seconds(5)))
+        << "Tab stays among the providers: " << focusShown(session.focused(main));
+    keys.press("shift+Tab");
+    EXPECT_TRUE(session.waitUntil([&] { return session.focused(main).in("providerTile_custom"); }, std::chrono::seconds(5)))
+        << focusShown(session.focused(main));
     // Escape goes to the sheet's shortcut before Orca logs it; the button back in Settings is said.
     const auto back = keys.pressUnlogged("Escape", OrcaSpeech::saying("Add Account push button"));
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("wizardName").empty(); }));
