@@ -391,19 +391,29 @@ TEST(SheetFocus, SettingsSaysItsPanesAndNamesItsSheetsWhichHandTheKeysBackThereA
 
 // The reader's formatted page with the keys, then another window opened from the keyboard: while
 // that one is active nothing of the main window tells a screen reader it has the focus, and back in
-// the main window the keys are in the page again.
+// the main window the keys are in the page again; and so for a conversation's message page.
 TEST(SheetFocus, TheReadersPageHoldsNoFocusWhileAnotherWindowIsActiveAndHasItBackAfter) {
-    SignedInApp app("selim", "sheet-focus-reader-page", nlohmann::json{{"corvane.onboardingShown", true}}.dump(), OrcaSpeech::runBeside);
+    SignedInApp app("selim", "sheet-focus-reader-page",
+                    nlohmann::json{{"corvane.onboardingShown", true}, {"readerNativeThreadRows", true}}.dump(), OrcaSpeech::runBeside);
     auto& session = app.session;
     const std::time_t now = std::time(nullptr);
-    const std::string subject = "Formatted page " + Uuid::random().string().substr(0, 6);
-    fixtures::MaildirDrop(app.env, "selim").make().intoCur(
-        "From: Eva Ernst <eva@example.test>\r\nTo: " + app.user.address + "\r\nSubject: " + subject + "\r\nDate: " +
-            fixtures::MaildirDrop::date(now - 60) + "\r\nMessage-ID: <reader-page-" + Uuid::random().string() +
-            "@example.test>\r\nMIME-Version: 1.0\r\nContent-Type: text/html; charset=utf-8\r\n\r\n"
-            "<html><body><h1>Agenda</h1><p>The <b>formatted</b> page, with <a href=\"https://example.test/\">a link</a>.</p>"
-            "</body></html>\r\n",
-        now - 60, "S");
+    const std::string tag = Uuid::random().string().substr(0, 6);
+    const std::string subject = "Formatted page " + tag, thread = "Formatted thread " + tag;
+    // A formatted message of its own, and a conversation of two formatted ones.
+    const auto deliver = [&](const std::string& subjectLine, const std::string& id, const std::string& references, std::time_t when) {
+        fixtures::MaildirDrop(app.env, "selim").make().intoCur(
+            "From: Eva Ernst <eva@example.test>\r\nTo: " + app.user.address + "\r\nSubject: " + subjectLine + "\r\nDate: " +
+                fixtures::MaildirDrop::date(when) + "\r\nMessage-ID: <" + id + "@example.test>\r\n" + references +
+                "MIME-Version: 1.0\r\nContent-Type: text/html; charset=utf-8\r\n\r\n"
+                "<html><body><h1>Agenda</h1><p>The <b>formatted</b> page, with <a href=\"https://example.test/\">a link</a>.</p>"
+                "</body></html>\r\n",
+            when, "S");
+    };
+    const std::string first = "reader-thread-" + tag;
+    deliver(thread, first, "", now - 180);
+    deliver("Re: " + thread, "reader-thread-reply-" + tag, "In-Reply-To: <" + first + "@example.test>\r\nReferences: <" + first + "@example.test>\r\n",
+            now - 120);
+    deliver(subject, "reader-page-" + tag, "", now - 60);
     const auto failed = session.start();
     ASSERT_FALSE(failed) << *failed;
     OrcaSpeech orca(session);
@@ -412,49 +422,50 @@ TEST(SheetFocus, TheReadersPageHoldsNoFocusWhileAnotherWindowIsActiveAndHasItBac
     ASSERT_TRUE(tree) << "no accessibility bus";
     const int main = mainWindowIndex(session);
     ASSERT_GE(main, 0);
-    const auto row = [&]() -> std::optional<ViewItem> {
+    const auto row = [&](const std::string& text) -> std::optional<ViewItem> {
         for (const auto& found : session.itemsNamed("rowSubject"))
-            if (found.text == subject) return found;
+            if (found.text == text) return found;
         return std::nullopt;
     };
-    ASSERT_TRUE(session.waitUntil([&] { return row().has_value(); }, std::chrono::seconds(60))) << session.logFile();
-    ASSERT_TRUE(session.click(row()));
-    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("readerPageLoaded").empty(); }, std::chrono::seconds(30)))
+    ASSERT_TRUE(session.waitUntil([&] { return row(subject).has_value() && row(thread).has_value(); }, std::chrono::seconds(60)))
         << session.logFile();
-    ASSERT_TRUE(session.waitUntil([&] { return keys.activeWindow().ends_with("Corvane"); })) << keys.activeWindow();
-    ASSERT_TRUE(keys.pressUntil("Tab", main, [&] { return session.focused(main).in("readerPageLoaded"); }))
-        << focusShown(session.focused(main));
     // What tells it has the focus in the main window, of what shows (the page's hidden resting
     // point for its own focus, which never shows, left out).
     const auto focusedInMain = [&] {
-        std::set<std::string> shown;
-        for (const auto& e : tree->showing())
-            if (e.has(AtspiTree::kFocused)) shown.insert(e.role + " '" + e.name + "'");
         std::vector<std::string> found;
-        for (const auto& f : tree->inState(AtspiTree::kFocused))
-            if (f.ends_with(" Corvane") && shown.contains(f.substr(0, f.rfind(" in ")))) found.push_back(f);
+        for (auto& f : tree->focusedShowing())
+            if (f.ends_with(" Corvane")) found.push_back(std::move(f));
         return found;
     };
-    std::vector<std::string> before;
-    ASSERT_TRUE(session.waitUntil([&] { return !(before = focusedInMain()).empty(); })) << "nothing focused in the main window";
-
-    for (const std::string key : {"ctrl+n", "ctrl+comma"}) {
-        SCOPED_TRACE(key);
-        const std::string title = key == "ctrl+n" ? "New Message" : "General";
-        keys.pressUnlogged(key, OrcaSpeech::saying(title + " frame"));
-        int other = -1;
-        ASSERT_TRUE(session.waitUntil([&] { return (other = windowIndex(session, title)) >= 0 && keys.activeWindow() == title; }))
-            << keys.activeWindow();
-        std::vector<std::string> focused;
-        EXPECT_TRUE(session.waitUntil([&] { return (focused = focusedInMain()).empty(); }, std::chrono::seconds(5)))
-            << "focused in the main window while " << title << " is active:" << sheetFocusListed(focused);
-        ASSERT_TRUE(session.key(key == "ctrl+n" ? "Escape" : "Ctrl+W", other));
-        ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, title) < 0; })) << title;
+    for (const auto& [rowSubject, page] : std::vector<std::pair<std::string, std::string>>{{subject, "readerPageLoaded"},
+                                                                                         {thread, "threadMessagePageLoaded"}}) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(session.click(row(rowSubject)));
+        ASSERT_TRUE(session.waitUntil([&, page = page] { return !session.itemsNamed(page).empty(); }, std::chrono::seconds(30)))
+            << session.logFile();
         ASSERT_TRUE(session.waitUntil([&] { return keys.activeWindow().ends_with("Corvane"); })) << keys.activeWindow();
-        EXPECT_TRUE(session.waitUntil([&] { return session.focused(main).in("readerPageLoaded"); }, std::chrono::seconds(5)))
+        ASSERT_TRUE(keys.pressUntil("Tab", main, [&, page = page] { return session.focused(main).in(page); }))
             << focusShown(session.focused(main));
-        EXPECT_TRUE(session.waitUntil([&] { return focusedInMain() == before; }, std::chrono::seconds(5)))
-            << sheetFocusListed(focusedInMain()) << "\nwhere it was:" << sheetFocusListed(before);
+        std::vector<std::string> before;
+        ASSERT_TRUE(session.waitUntil([&] { return !(before = focusedInMain()).empty(); })) << "nothing focused in the main window";
+        for (const std::string key : {"ctrl+n", "ctrl+comma"}) {
+            SCOPED_TRACE(key);
+            const std::string title = key == "ctrl+n" ? "New Message" : "General";
+            keys.pressUnlogged(key, OrcaSpeech::saying(title + " frame"));
+            int other = -1;
+            ASSERT_TRUE(session.waitUntil([&] { return (other = windowIndex(session, title)) >= 0 && keys.activeWindow() == title; }))
+                << keys.activeWindow();
+            std::vector<std::string> focused;
+            EXPECT_TRUE(session.waitUntil([&] { return (focused = focusedInMain()).empty(); }, std::chrono::seconds(5)))
+                << "focused in the main window while " << title << " is active:" << sheetFocusListed(focused);
+            ASSERT_TRUE(session.key(key == "ctrl+n" ? "Escape" : "Ctrl+W", other));
+            ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, title) < 0; })) << title;
+            ASSERT_TRUE(session.waitUntil([&] { return keys.activeWindow().ends_with("Corvane"); })) << keys.activeWindow();
+            EXPECT_TRUE(session.waitUntil([&, page = page] { return session.focused(main).in(page); }, std::chrono::seconds(5)))
+                << focusShown(session.focused(main));
+            EXPECT_TRUE(session.waitUntil([&] { return focusedInMain() == before; }, std::chrono::seconds(5)))
+                << sheetFocusListed(focusedInMain()) << "\nwhere it was:" << sheetFocusListed(before);
+        }
     }
 }
 
