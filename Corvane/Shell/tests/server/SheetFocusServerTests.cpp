@@ -399,13 +399,14 @@ TEST(SheetFocus, TheReadersPageHoldsNoFocusWhileAnotherWindowIsActiveAndHasItBac
     const std::time_t now = std::time(nullptr);
     const std::string tag = Uuid::random().string().substr(0, 6);
     const std::string subject = "Formatted page " + tag, thread = "Formatted thread " + tag;
-    // A formatted message of its own, and a conversation of two formatted ones.
+    // A formatted message of its own, and a conversation of two formatted ones; each page's link
+    // is named by its message, so that a failure says whose page holds the focus.
     const auto deliver = [&](const std::string& subjectLine, const std::string& id, const std::string& references, std::time_t when) {
         fixtures::MaildirDrop(app.env, "selim").make().intoCur(
             "From: Eva Ernst <eva@example.test>\r\nTo: " + app.user.address + "\r\nSubject: " + subjectLine + "\r\nDate: " +
                 fixtures::MaildirDrop::date(when) + "\r\nMessage-ID: <" + id + "@example.test>\r\n" + references +
                 "MIME-Version: 1.0\r\nContent-Type: text/html; charset=utf-8\r\n\r\n"
-                "<html><body><h1>Agenda</h1><p>The <b>formatted</b> page, with <a href=\"https://example.test/\">a link</a>.</p>"
+                "<html><body><h1>Agenda</h1><p>The <b>formatted</b> page, with <a href=\"https://example.test/\">" + id + "</a>.</p>"
                 "</body></html>\r\n",
             when, "S");
     };
@@ -437,8 +438,10 @@ TEST(SheetFocus, TheReadersPageHoldsNoFocusWhileAnotherWindowIsActiveAndHasItBac
             if (f.ends_with(" Corvane")) found.push_back(std::move(f));
         return found;
     };
-    for (const auto& [rowSubject, page] : std::vector<std::pair<std::string, std::string>>{{subject, "readerPageLoaded"},
-                                                                                         {thread, "threadMessagePageLoaded"}}) {
+    // The conversation first: the reader's page, hidden behind the conversation's rows, would
+    // still be told as showing with its link focused.
+    for (const auto& [rowSubject, page] : std::vector<std::pair<std::string, std::string>>{{thread, "threadMessagePageLoaded"},
+                                                                                         {subject, "readerPageLoaded"}}) {
         SCOPED_TRACE(page);
         ASSERT_TRUE(session.click(row(rowSubject)));
         ASSERT_TRUE(session.waitUntil([&, page = page] { return !session.itemsNamed(page).empty(); }, std::chrono::seconds(30)))
