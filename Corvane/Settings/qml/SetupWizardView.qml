@@ -250,16 +250,34 @@ KitSheet {
                     field.onAccepted: sheet.wizard.advance()
                 }
                 SectionLabel { text: "Provider" }
+                // The tiles are one group of radio buttons: Tab stops once, on the chosen one (the
+                // first while none is), and the arrows choose the next or the one before, round,
+                // the keys going with the choice. The repeater counts the tiles, so a change of the
+                // wizard redraws them in place instead of making them again.
                 GridLayout {
+                    id: providers
+                    readonly property var tiles: sheet.wizard.tiles
+                    readonly property bool chosen: tiles.some((tile) => tile.selected)
                     columns: 3
                     rowSpacing: 8
                     columnSpacing: 8
                     Layout.fillWidth: true
+                    Accessible.role: Accessible.Grouping
+                    Accessible.name: "Provider"
+                    function choose(index) {
+                        const count = tiles.length
+                        const at = (index % count + count) % count
+                        sheet.wizard.pickProvider(tiles[at].id)
+                        const tile = providerTiles.itemAt(at)
+                        if (tile) tile.forceActiveFocus(Qt.TabFocusReason)
+                    }
                     Repeater {
-                        model: sheet.wizard.tiles
+                        id: providerTiles
+                        model: providers.tiles.length
                         T.RadioButton {
                             id: tile
-                            required property var modelData
+                            required property int index
+                            readonly property var modelData: providers.tiles[index]
                             objectName: "providerTile_" + modelData.id
                             Layout.fillWidth: true
                             Layout.preferredWidth: 10
@@ -270,8 +288,13 @@ KitSheet {
                             checkable: false
                             autoExclusive: false
                             checked: modelData.selected
+                            focusPolicy: checked || (!providers.chosen && index === 0) ? Qt.StrongFocus : Qt.ClickFocus
                             Accessible.name: modelData.title
                             onClicked: sheet.wizard.pickProvider(modelData.id)
+                            Keys.onRightPressed: providers.choose(index + 1)
+                            Keys.onDownPressed: providers.choose(index + 1)
+                            Keys.onLeftPressed: providers.choose(index - 1)
+                            Keys.onUpPressed: providers.choose(index - 1)
                             background: Rectangle {
                                 radius: 8
                                 color: tile.modelData.selected ? Theme.colors.card : Theme.colors.deep

@@ -182,9 +182,7 @@ public:
             queue.pop_front();
             if (!seen.insert(node.bus + node.path).second) continue;
             Element e{node, {}, {}, 0, {}, within, parentRole};
-            const auto state = data(call(node, "org.a11y.atspi.Accessible", "GetState"));
-            if (!state.empty() && state[0].is_array() && state[0].size() == 2)
-                e.states = state[0][0].get<std::uint64_t>() | (state[0][1].get<std::uint64_t>() << 32);
+            e.states = stateBits(node);
             // An application object is never showing itself; its windows are.
             const bool application = node.path == "/org/a11y/atspi/accessible/root";
             if (!application && !e.has(kShowing)) continue;
@@ -214,10 +212,7 @@ public:
             const auto [node, window] = queue.front();
             queue.pop_front();
             if (!seen.insert(node.bus + node.path).second) continue;
-            const auto state = data(call(node, "org.a11y.atspi.Accessible", "GetState"));
-            std::uint64_t states = 0;
-            if (!state.empty() && state[0].is_array() && state[0].size() == 2)
-                states = state[0][0].get<std::uint64_t>() | (state[0][1].get<std::uint64_t>() << 32);
+            const std::uint64_t states = stateBits(node);
             const auto name = property(node, "org.a11y.atspi.Accessible", "Name");
             const bool application = node.path == "/org/a11y/atspi/accessible/root";
             if (!application && ((states >> wanted) & 1U)) {
@@ -228,6 +223,44 @@ public:
             for (auto& child : children(node)) queue.push_back({std::move(child), application ? std::string() : window.empty() ? name : window});
         }
         return found;
+    }
+
+    // Every showing object of the running apps that says it has the focus, as "role 'name' in
+    // window", in breadth-first order. Cheaper than `showing` and `inState`: only a showing
+    // object's state and children are asked for, and only a focused one's role and name.
+    std::vector<std::string> focusedShowing() const {
+        std::vector<std::string> found;
+        struct Queued {
+            Node node;
+            std::string window;
+            bool top = false;  // a window of its app
+        };
+        std::deque<Queued> queue;
+        for (auto& app : children({"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"}))
+            for (auto& window : children(app)) queue.push_back({std::move(window), {}, true});
+        std::set<std::string> seen;
+        while (!queue.empty() && seen.size() < 6000) {
+            auto [node, window, top] = queue.front();
+            queue.pop_front();
+            if (!seen.insert(node.bus + node.path).second) continue;
+            const std::uint64_t states = stateBits(node);
+            if (!((states >> kShowing) & 1U)) continue;
+            if (top) window = property(node, "org.a11y.atspi.Accessible", "Name");
+            if ((states >> kFocused) & 1U) {
+                const auto role = data(call(node, "org.a11y.atspi.Accessible", "GetRoleName"));
+                found.push_back((!role.empty() && role[0].is_string() ? role[0].get<std::string>() : "?") + " '" +
+                                property(node, "org.a11y.atspi.Accessible", "Name") + "' in " + window);
+            }
+            for (auto& child : children(node)) queue.push_back({std::move(child), window, false});
+        }
+        return found;
+    }
+
+    // An object's AT-SPI states as one number: bit n is state n.
+    std::uint64_t stateBits(const Node& node) const {
+        const auto state = data(call(node, "org.a11y.atspi.Accessible", "GetState"));
+        if (state.empty() || !state[0].is_array() || state[0].size() != 2) return 0;
+        return state[0][0].get<std::uint64_t>() | (state[0][1].get<std::uint64_t>() << 32);
     }
 
     // A value control's value and range as a screen reader reads them (its Value interface).

@@ -287,6 +287,45 @@ TEST(SheetFocus, SettingsSaysItsPanesAndNamesItsSheetsWhichHandTheKeysBackThereA
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("wizardName").size() == 1; })) << session.logFile();
     EXPECT_TRUE(session.waitUntil([&] { return keys.activeWindow().ends_with("Corvane"); })) << keys.activeWindow();
     EXPECT_TRUE(named(opened)) << OrcaSpeech::shown(opened);
+    // The providers are one stop, on the chosen one, said as a chosen radio button; the arrows
+    // choose the next and the one before, round, each said so; Tab leaves them, and Shift+Tab
+    // comes back to the chosen one.
+    ASSERT_TRUE(keys.pressUntil("Tab", main, [&] { return session.focused(main).in("wizardEmail"); }))
+        << focusShown(session.focused(main));
+    // Orca says the name, then the state and role ("iCloud.", "selected radio button").
+    const auto chosenTile = [](const std::string& name) {
+        return [name](const Said& said) {
+            std::string heard;
+            for (const auto& line : said) heard += line + " ";
+            const auto at = heard.find(name + ".");
+            return at != std::string::npos && heard.find("selected radio button", at) != std::string::npos &&
+                   heard.find("not selected", at) == std::string::npos;
+        };
+    };
+    struct ProviderKey {
+        std::string key, tile, said;
+    };
+    for (const auto& [key, tile, said] : std::vector<ProviderKey>{{"Tab", "providerTile_custom", "Other"},
+                                                                   {"Right", "providerTile_icloud", "iCloud"},
+                                                                   {"Right", "providerTile_gmail", "Gmail"},
+                                                                   {"Left", "providerTile_icloud", "iCloud"},
+                                                                   {"Left", "providerTile_custom", "Other"}}) {
+        SCOPED_TRACE(key + " to " + tile);
+        const auto heard = keys.press(key, chosenTile(said));
+        EXPECT_TRUE(session.waitUntil([&, tile = tile] { return session.focused(main).in(tile); }, std::chrono::seconds(5)))
+            << focusShown(session.focused(main));
+        EXPECT_TRUE(chosenTile(said)(heard)) << OrcaSpeech::shown(heard);
+    }
+    const auto onTile = [&] {
+        const auto focus = session.focused(main);
+        return std::ranges::any_of(focus.names, [](const std::string& name) { return name.starts_with("providerTile_"); });
+    };
+    keys.press("Tab");
+    EXPECT_TRUE(session.waitUntil([&] { return !onTile(); }, std::chrono::seconds(5)))
+        << "Tab stays among the providers: " << focusShown(session.focused(main));
+    keys.press("shift+Tab");
+    EXPECT_TRUE(session.waitUntil([&] { return session.focused(main).in("providerTile_custom"); }, std::chrono::seconds(5)))
+        << focusShown(session.focused(main));
     // Escape goes to the sheet's shortcut before Orca logs it; the button back in Settings is said.
     const auto back = keys.pressUnlogged("Escape", OrcaSpeech::saying("Add Account push button"));
     ASSERT_TRUE(session.waitUntil([&] { return session.itemsNamed("wizardName").empty(); }));
@@ -352,19 +391,30 @@ TEST(SheetFocus, SettingsSaysItsPanesAndNamesItsSheetsWhichHandTheKeysBackThereA
 
 // The reader's formatted page with the keys, then another window opened from the keyboard: while
 // that one is active nothing of the main window tells a screen reader it has the focus, and back in
-// the main window the keys are in the page again.
+// the main window the keys are in the page again; and so for a conversation's message page.
 TEST(SheetFocus, TheReadersPageHoldsNoFocusWhileAnotherWindowIsActiveAndHasItBackAfter) {
-    SignedInApp app("selim", "sheet-focus-reader-page", nlohmann::json{{"corvane.onboardingShown", true}}.dump(), OrcaSpeech::runBeside);
+    SignedInApp app("selim", "sheet-focus-reader-page",
+                    nlohmann::json{{"corvane.onboardingShown", true}, {"readerNativeThreadRows", true}}.dump(), OrcaSpeech::runBeside);
     auto& session = app.session;
     const std::time_t now = std::time(nullptr);
-    const std::string subject = "Formatted page " + Uuid::random().string().substr(0, 6);
-    fixtures::MaildirDrop(app.env, "selim").make().intoCur(
-        "From: Eva Ernst <eva@example.test>\r\nTo: " + app.user.address + "\r\nSubject: " + subject + "\r\nDate: " +
-            fixtures::MaildirDrop::date(now - 60) + "\r\nMessage-ID: <reader-page-" + Uuid::random().string() +
-            "@example.test>\r\nMIME-Version: 1.0\r\nContent-Type: text/html; charset=utf-8\r\n\r\n"
-            "<html><body><h1>Agenda</h1><p>The <b>formatted</b> page, with <a href=\"https://example.test/\">a link</a>.</p>"
-            "</body></html>\r\n",
-        now - 60, "S");
+    const std::string tag = Uuid::random().string().substr(0, 6);
+    const std::string subject = "Formatted page " + tag, thread = "Formatted thread " + tag;
+    // A formatted message of its own, and a conversation of two formatted ones; each page's link
+    // is named by its message, so that a failure says whose page holds the focus.
+    const auto deliver = [&](const std::string& subjectLine, const std::string& id, const std::string& references, std::time_t when) {
+        fixtures::MaildirDrop(app.env, "selim").make().intoCur(
+            "From: Eva Ernst <eva@example.test>\r\nTo: " + app.user.address + "\r\nSubject: " + subjectLine + "\r\nDate: " +
+                fixtures::MaildirDrop::date(when) + "\r\nMessage-ID: <" + id + "@example.test>\r\n" + references +
+                "MIME-Version: 1.0\r\nContent-Type: text/html; charset=utf-8\r\n\r\n"
+                "<html><body><h1>Agenda</h1><p>The <b>formatted</b> page, with <a href=\"https://example.test/\">" + id + "</a>.</p>"
+                "</body></html>\r\n",
+            when, "S");
+    };
+    const std::string first = "reader-thread-" + tag;
+    deliver(thread, first, "", now - 180);
+    deliver("Re: " + thread, "reader-thread-reply-" + tag, "In-Reply-To: <" + first + "@example.test>\r\nReferences: <" + first + "@example.test>\r\n",
+            now - 120);
+    deliver(subject, "reader-page-" + tag, "", now - 60);
     const auto failed = session.start();
     ASSERT_FALSE(failed) << *failed;
     OrcaSpeech orca(session);
@@ -373,49 +423,52 @@ TEST(SheetFocus, TheReadersPageHoldsNoFocusWhileAnotherWindowIsActiveAndHasItBac
     ASSERT_TRUE(tree) << "no accessibility bus";
     const int main = mainWindowIndex(session);
     ASSERT_GE(main, 0);
-    const auto row = [&]() -> std::optional<ViewItem> {
+    const auto row = [&](const std::string& text) -> std::optional<ViewItem> {
         for (const auto& found : session.itemsNamed("rowSubject"))
-            if (found.text == subject) return found;
+            if (found.text == text) return found;
         return std::nullopt;
     };
-    ASSERT_TRUE(session.waitUntil([&] { return row().has_value(); }, std::chrono::seconds(60))) << session.logFile();
-    ASSERT_TRUE(session.click(row()));
-    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("readerPageLoaded").empty(); }, std::chrono::seconds(30)))
+    ASSERT_TRUE(session.waitUntil([&] { return row(subject).has_value() && row(thread).has_value(); }, std::chrono::seconds(60)))
         << session.logFile();
-    ASSERT_TRUE(session.waitUntil([&] { return keys.activeWindow().ends_with("Corvane"); })) << keys.activeWindow();
-    ASSERT_TRUE(keys.pressUntil("Tab", main, [&] { return session.focused(main).in("readerPageLoaded"); }))
-        << focusShown(session.focused(main));
     // What tells it has the focus in the main window, of what shows (the page's hidden resting
     // point for its own focus, which never shows, left out).
     const auto focusedInMain = [&] {
-        std::set<std::string> shown;
-        for (const auto& e : tree->showing())
-            if (e.has(AtspiTree::kFocused)) shown.insert(e.role + " '" + e.name + "'");
         std::vector<std::string> found;
-        for (const auto& f : tree->inState(AtspiTree::kFocused))
-            if (f.ends_with(" Corvane") && shown.contains(f.substr(0, f.rfind(" in ")))) found.push_back(f);
+        for (auto& f : tree->focusedShowing())
+            if (f.ends_with(" Corvane")) found.push_back(std::move(f));
         return found;
     };
-    std::vector<std::string> before;
-    ASSERT_TRUE(session.waitUntil([&] { return !(before = focusedInMain()).empty(); })) << "nothing focused in the main window";
-
-    for (const std::string key : {"ctrl+n", "ctrl+comma"}) {
-        SCOPED_TRACE(key);
-        const std::string title = key == "ctrl+n" ? "New Message" : "General";
-        keys.pressUnlogged(key, OrcaSpeech::saying(title + " frame"));
-        int other = -1;
-        ASSERT_TRUE(session.waitUntil([&] { return (other = windowIndex(session, title)) >= 0 && keys.activeWindow() == title; }))
-            << keys.activeWindow();
-        std::vector<std::string> focused;
-        EXPECT_TRUE(session.waitUntil([&] { return (focused = focusedInMain()).empty(); }, std::chrono::seconds(5)))
-            << "focused in the main window while " << title << " is active:" << sheetFocusListed(focused);
-        ASSERT_TRUE(session.key(key == "ctrl+n" ? "Escape" : "Ctrl+W", other));
-        ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, title) < 0; })) << title;
+    // The conversation first: the reader's page, hidden behind the conversation's rows, would
+    // still be told as showing with its link focused.
+    for (const auto& [rowSubject, page] : std::vector<std::pair<std::string, std::string>>{{thread, "threadMessagePageLoaded"},
+                                                                                         {subject, "readerPageLoaded"}}) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(session.click(row(rowSubject)));
+        ASSERT_TRUE(session.waitUntil([&, page = page] { return !session.itemsNamed(page).empty(); }, std::chrono::seconds(30)))
+            << session.logFile();
         ASSERT_TRUE(session.waitUntil([&] { return keys.activeWindow().ends_with("Corvane"); })) << keys.activeWindow();
-        EXPECT_TRUE(session.waitUntil([&] { return session.focused(main).in("readerPageLoaded"); }, std::chrono::seconds(5)))
+        ASSERT_TRUE(keys.pressUntil("Tab", main, [&, page = page] { return session.focused(main).in(page); }))
             << focusShown(session.focused(main));
-        EXPECT_TRUE(session.waitUntil([&] { return focusedInMain() == before; }, std::chrono::seconds(5)))
-            << sheetFocusListed(focusedInMain()) << "\nwhere it was:" << sheetFocusListed(before);
+        std::vector<std::string> before;
+        ASSERT_TRUE(session.waitUntil([&] { return !(before = focusedInMain()).empty(); })) << "nothing focused in the main window";
+        for (const std::string key : {"ctrl+n", "ctrl+comma"}) {
+            SCOPED_TRACE(key);
+            const std::string title = key == "ctrl+n" ? "New Message" : "General";
+            keys.pressUnlogged(key, OrcaSpeech::saying(title + " frame"));
+            int other = -1;
+            ASSERT_TRUE(session.waitUntil([&] { return (other = windowIndex(session, title)) >= 0 && keys.activeWindow() == title; }))
+                << keys.activeWindow();
+            std::vector<std::string> focused;
+            EXPECT_TRUE(session.waitUntil([&] { return (focused = focusedInMain()).empty(); }, std::chrono::seconds(5)))
+                << "focused in the main window while " << title << " is active:" << sheetFocusListed(focused);
+            ASSERT_TRUE(session.key(key == "ctrl+n" ? "Escape" : "Ctrl+W", other));
+            ASSERT_TRUE(session.waitUntil([&] { return windowIndex(session, title) < 0; })) << title;
+            ASSERT_TRUE(session.waitUntil([&] { return keys.activeWindow().ends_with("Corvane"); })) << keys.activeWindow();
+            EXPECT_TRUE(session.waitUntil([&, page = page] { return session.focused(main).in(page); }, std::chrono::seconds(5)))
+                << focusShown(session.focused(main));
+            EXPECT_TRUE(session.waitUntil([&] { return focusedInMain() == before; }, std::chrono::seconds(5)))
+                << sheetFocusListed(focusedInMain()) << "\nwhere it was:" << sheetFocusListed(before);
+        }
     }
 }
 

@@ -224,6 +224,14 @@ const std::vector<ViewRow>& viewWalkRows() {
          {stepKey("Escape")},
          {stepTabTo("formSave"), stepKey("Space")},
          {}},
+        {{"IdentitiesEditorSheet.qml"},
+         "sheets",
+         {},
+         {stepTabTo("addressesButton"), stepKey("Space")},
+         "identitiesDone",
+         {stepKey("Escape")},
+         {stepTabTo("identitiesCancel"), stepKey("Space")},
+         {}},
         {{"ProfileEditorSheet.qml"},
          "sheets",
          paneFromSidebar("profiles", "Profiles"),
@@ -330,8 +338,6 @@ const std::map<std::string, std::string>& viewWalkElsewhere() {
         {"OnboardingWindow.qml", "the first start's welcome window: SheetFocus.TheWizardIsSaid\u2026"},
         {"TandrelOnboardingWindow.qml", "the welcome window's host: SheetFocus.TheWizardIsSaid\u2026"},
         {"SoftGlassCatalogWindow.qml", "the kit gallery's, never opened by the app"},
-        {"IdentitiesEditorSheet.qml",
-         "on two busy cores Orca takes more than 4 s a stop from its Reply-To field on: SheetFocus tests"},
         {"ToolbarCustomizeSheet.qml", "opened from View \u203a Customize Toolbar in the menu bar only"},
         {"ListPageSheet.qml", "opened from the list's view menu"},
         {"AppMenuBar.qml", "menus go by the arrows: MenuBar tests"},
@@ -492,7 +498,7 @@ private:
                 case ViewStep::key: done = session_.key(step.what, window_); break;
                 case ViewStep::type: done = session_.type(step.what, window_); break;
                 case ViewStep::tabTo:
-                    for (int i = 0; i < 80 && !session_.focused(window_).in(step.what); ++i) session_.key("Tab", window_);
+                    for (int i = 0; i < 80 && !session_.focused(window_).in(step.what); ++i) pacedKey("Tab", window_);
                     done = session_.focused(window_).in(step.what);
                     break;
                 case ViewStep::window: {
@@ -713,7 +719,7 @@ private:
         FocusedItem at = session_.focused(window);
         const std::string start = at.item;
         for (int step = 0; step < 90; ++step) {
-            session_.key(multiLine(at) ? "Ctrl+Shift+Tab" : "Shift+Tab", window);
+            pacedKey(multiLine(at) ? "Ctrl+Shift+Tab" : "Shift+Tab", window);
             FocusedItem next = session_.focused(window);
             if (next.item == at.item) {
                 problems.push_back(view + ": Shift+Tab stays on " + stop(at));
@@ -728,7 +734,7 @@ private:
     // Each combo box's list opened from the keyboard and closed with Escape, the keys back on it.
     void popups(const std::string& view, int window, const std::vector<std::string>& combos) {
         for (const auto& combo : combos) {
-            for (int i = 0; i < 80 && !session_.focused(window).in(combo); ++i) session_.key("Tab", window);
+            for (int i = 0; i < 80 && !session_.focused(window).in(combo); ++i) pacedKey("Tab", window);
             if (!session_.focused(window).in(combo)) {
                 problems.push_back(view + ": Tab doesn't reach " + combo + " again");
                 continue;
@@ -748,6 +754,19 @@ private:
                                    stop(session_.focused(window)));
             alive(view + " after " + combo + "'s list");
         }
+    }
+
+    // A key the walk presses to move the focus without listening to what Orca says of it (the
+    // Shift+Tab round, Tab on to a control) waits until Orca has taken in the focus it moved, or
+    // a moment. Unpaced, a sheet's round and its lists leave Orca hundreds of events behind: past
+    // fifty queued it weighs every queued event against the app for each one it takes, and the
+    // next view's first stops wait tens of seconds for it to catch up.
+    void pacedKey(const std::string& key, int window) {
+        const std::streamoff mark = logEnd();
+        session_.key(key, window);
+        const auto limit = std::chrono::steady_clock::now() + 1s;
+        for (std::streamoff from = mark; focusesSince(from).empty() && std::chrono::steady_clock::now() < limit; from = mark)
+            std::this_thread::sleep_for(20ms);
     }
 
     void alive(const std::string& view) {
