@@ -16,8 +16,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::vector<MessageSummary> run(std::uint32_t first, std::uint32_t last, const std::string& mailbox,
-                                const std::optional<Uuid>& account) {
+std::vector<MessageSummary> summariesRun(std::uint32_t first, std::uint32_t last, const std::string& mailbox,
+                                         const std::optional<Uuid>& account) {
     std::vector<MessageSummary> messages;
     // Newer by UID, as a server appends.
     for (std::uint32_t uid = last; uid >= first; --uid) {
@@ -50,7 +50,7 @@ public:
         if (!co_await serverTime()) co_return std::unexpected(refusal("interrupted"));
         const std::uint32_t start = below ? *below - 1 : top;
         const std::uint32_t end = start > static_cast<std::uint32_t>(limit) ? start - static_cast<std::uint32_t>(limit) + 1 : 1;
-        OlderMessagesResult result{7, start >= 1 ? run(end, start, mailbox, std::nullopt) : std::vector<MessageSummary>{},
+        OlderMessagesResult result{7, start >= 1 ? summariesRun(end, start, mailbox, std::nullopt) : std::vector<MessageSummary>{},
                                    end > 1};
         co_return result;
     }
@@ -76,7 +76,7 @@ protected:
     // has that executor of its own.
     void startPaging(const MailAccount& account, std::uint32_t top, std::uint32_t held,
                      Clock::Duration delay = {}, std::optional<asio::any_io_executor> own = std::nullopt) {
-        writeLibrary(account.id, "INBOX", run(top - held + 1, top, "INBOX", std::nullopt));
+        writeLibrary(account.id, "INBOX", summariesRun(top - held + 1, top, "INBOX", std::nullopt));
         writeAccounts({account});
         givePassword(account);
         auto env = environment();
@@ -89,7 +89,7 @@ protected:
                 server->clock = clock;
                 server->delay = delay;
             }
-            server->syncResults["INBOX"] = MailboxSyncResult{7, run(top - held + 1, top, "INBOX", account.id), top};
+            server->syncResults["INBOX"] = MailboxSyncResult{7, summariesRun(top - held + 1, top, "INBOX", account.id), top};
             return server;
         };
         store = MailStore::create(env);
@@ -230,7 +230,7 @@ TEST_F(MailStoreLists, APageShowsWhatTheStoreHoldsAfterItsWriteWhenAnotherWriteL
         {"the mailbox synced under a new UIDVALIDITY meanwhile",
          [](MessageLibrary& library, const Uuid& account, Date) {
              library.applySyncWrite(
-                 MailboxSyncWrite{"INBOX", 8, run(1500, 1500, "INBOX", std::nullopt), std::nullopt, 1},
+                 MailboxSyncWrite{"INBOX", 8, summariesRun(1500, 1500, "INBOX", std::nullopt), std::nullopt, 1},
                  account);
          },
          0},
@@ -269,11 +269,11 @@ TEST_F(MailStoreLists, APageShowsWhatTheStoreHoldsAfterItsWriteWhenAnotherWriteL
 TEST_F(MailStoreLists, AFullStorePageNeedsNoServerAndAShortOneAsksIt) {
     const auto account = makeAccount("one@example.test");
     // Shown: the newest message; older in the store: 300 in Full, 299 in Short.
-    writeLibrary(account.id, "Full", run(1, 301, "Full", std::nullopt));
-    writeLibrary(account.id, "Short", run(1, 300, "Short", std::nullopt));
+    writeLibrary(account.id, "Full", summariesRun(1, 301, "Full", std::nullopt));
+    writeLibrary(account.id, "Short", summariesRun(1, 300, "Short", std::nullopt));
     prepareSession = [&](FakeSession& session) {
-        session.syncResults["Full"] = MailboxSyncResult{7, run(301, 301, "Full", account.id), 301};
-        session.syncResults["Short"] = MailboxSyncResult{7, run(300, 300, "Short", account.id), 300};
+        session.syncResults["Full"] = MailboxSyncResult{7, summariesRun(301, 301, "Full", account.id), 301};
+        session.syncResults["Short"] = MailboxSyncResult{7, summariesRun(300, 300, "Short", account.id), 300};
     };
     startWith({account});
     for (const auto& [box, serverCalls] : {std::pair<std::string, std::size_t>{"Full", 0}, {"Short", 1}}) {
@@ -530,10 +530,10 @@ TEST_F(MailStoreUnifiedFolders, AReadOrALabelWritesBackOnlyTheMessagesItChanged)
                                                 Case{"a label in the unified inbox", MailboxRef::allInboxes(), true},
                                                 Case{"a label in the account's inbox", MailboxRef{first.id, "INBOX"}, true}}) {
         SCOPED_TRACE(name);
-        writeLibrary(first.id, "INBOX", run(1, 3, "INBOX", std::nullopt));
+        writeLibrary(first.id, "INBOX", summariesRun(1, 3, "INBOX", std::nullopt));
         // The second account's inbox holds a message of the same UID as the one changed.
-        auto secondMail = run(11, 12, "INBOX", std::nullopt);
-        auto twin = run(3, 3, "INBOX", std::nullopt).front();
+        auto secondMail = summariesRun(11, 12, "INBOX", std::nullopt);
+        auto twin = summariesRun(3, 3, "INBOX", std::nullopt).front();
         twin.messageID = "<twin@example.test>";
         secondMail.push_back(twin);
         writeLibrary(second.id, "INBOX", secondMail);
