@@ -7,7 +7,10 @@
 // by its name, has a role that says what it is, says its value or state where it has one, and
 // shows the focus ring. In each sheet every combo box's list is opened from the keyboard and
 // closed with Escape; then the sheet is closed with Escape, and with its confirming button where
-// that changes nothing, and the app carries on with the keys back where the sheet came from.
+// that changes nothing, and the app carries on with the keys back where the sheet came from. A
+// menu, opened by its key (a title's Alt+letter, Space on its button, the Menu key on a row), goes
+// by the arrows instead: Down once round its entries, each heard by its name as a menu's entry with
+// its state, Right into each submenu and Left back to its entry; Escape closes it, the keys back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
