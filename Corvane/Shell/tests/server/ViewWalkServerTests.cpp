@@ -479,7 +479,9 @@ private:
                     }) && session_.click(item);
                     break;
                 }
-                case ViewStep::press: orca_.afterKey(step.what, [](const std::vector<std::string>&) { return true; }, 4s); break;
+                // Orca never counts a menu title's Alt+letter as handled: the steps after wait for
+                // what the key brings instead.
+                case ViewStep::press: orca_.afterKey(step.what, [](const std::vector<std::string>&) { return true; }, 1s); break;
                 case ViewStep::downTo: done = downTo(step.what); break;
             }
             if (!done) {
@@ -722,13 +724,15 @@ private:
     static bool menuEntryRole(const std::string& role) {
         return role == "menu item" || role == "check menu item" || role == "radio menu item" || role == "menu" || role == "popup menu";
     }
+    // The menu holding the keys itself: it has no entry to go round.
+    static bool menuItself(const OrcaFocus& focus) { return focus.role == "popup menu"; }
     // A submenu's title, by its role where the toolkit has one for it, else by its name.
     static bool submenuEntry(const OrcaFocus& focus) { return focus.role == "menu" || focus.name.ends_with(", submenu"); }
 
     // Presses the key through the X server, as a person does, and waits until Orca has logged a
-    // focus and said something of it: the focuses it logged from the key on. A menu opening for the
-    // first time floods Orca with its entries: it takes longer to say the first.
-    std::vector<OrcaFocus> pressHeard(const std::string& key, std::chrono::milliseconds limit = 4s) {
+    // focus and said something of it: the focuses it logged from the key on. On two busy cores Orca
+    // may take more than the 4 s of a Tab stop for an entry; only a slow one waits longer.
+    std::vector<OrcaFocus> pressHeard(const std::string& key, std::chrono::milliseconds limit = 8s) {
         const std::streamoff from = logEnd();
         orca_.afterKey(key, [&](const std::vector<std::string>&) {
             std::streamoff peek = from;
@@ -806,7 +810,7 @@ private:
             problems.push_back(name + ": Right on " + stop(entry) + " opens no submenu");
             return;
         }
-        if (heardEntry(name, focuses, inner, "Right")) entriesRound(name, window, depth + 1);
+        if (heardEntry(name, focuses, inner, "Right") && !menuItself(focuses.back())) entriesRound(name, window, depth + 1);
         pressHeard("Left");
         if (!session_.waitUntil([&] { return session_.focused(window).item == entry.item; }, 3s))
             problems.push_back(name + ": Left left the keys on " + stop(session_.focused(window)) + ", not back on its entry");
@@ -817,21 +821,27 @@ private:
     // `opener`, and the next title's key opens the next one, walked the same way.
     void menuWalk(const std::string& view, int window, std::streamoff opening, const std::vector<std::string>& barKeys,
                   const FocusedItem& opener) {
-        std::vector<OrcaFocus> focuses;
-        session_.waitUntil([&] {
-            std::streamoff from = opening;
-            focuses = focusesSince(from);
-            return !focuses.empty() && menuEntryRole(focuses.back().role) && !focuses.back().said.empty();
-        }, 10s);
-        if (!heardEntry(view, focuses, session_.focused(window), "opening")) return;
-        entriesRound(view, window, 0);
+        const auto opened = [&](std::streamoff from) {
+            std::vector<OrcaFocus> focuses;
+            session_.waitUntil([&] {
+                std::streamoff read = from;
+                focuses = focusesSince(read);
+                return !focuses.empty() && menuEntryRole(focuses.back().role) && !focuses.back().said.empty();
+            }, 10s);
+            return focuses;
+        };
+        const auto first = opened(opening);
+        if (!heardEntry(view, first, session_.focused(window), "opening")) return;
+        if (!menuItself(first.back())) entriesRound(view, window, 0);
         for (const auto& key : barKeys) {
             pressHeard("Escape");
             if (!session_.waitUntil([&] { return session_.focused(window).item == opener.item; }, 3s))
                 problems.push_back(view + ": Escape left the keys on " + stop(session_.focused(window)) + ", not back on " + stop(opener));
-            const auto opened = pressHeard(key, 10s);
-            if (!heardEntry(view + " (" + key + ")", opened, session_.focused(window), key)) continue;
-            entriesRound(view + " (" + key + ")", window, 0);
+            const std::streamoff from = logEnd();
+            orca_.afterKey(key, [](const std::vector<std::string>&) { return true; }, 1s);
+            const auto focuses = opened(from);
+            if (heardEntry(view + " (" + key + ")", focuses, session_.focused(window), key) && !menuItself(focuses.back()))
+                entriesRound(view + " (" + key + ")", window, 0);
         }
     }
 
