@@ -4,8 +4,9 @@ import QtQuick.Layouts
 import Corvane.Kit
 
 // The About window: the app's icon and name, what it is, its version, where it belongs, the
-// maker's site, the Help links and the copyright. Texts come from the About view's model.
-ApplicationWindow {
+// maker's site, the Help links and the copyright. Texts come from the About view's model. The
+// links are Tab stops that Return or Space opens, and Escape closes the window, as Settings'.
+ThemedWindow {
     id: window
     objectName: "aboutWindow"
     title: "About " + aboutView.appName
@@ -14,6 +15,26 @@ ApplicationWindow {
     minimumWidth: width; maximumWidth: width
     minimumHeight: height; maximumHeight: height
     color: Theme.tokens.background
+
+    Shortcut { sequences: [StandardKey.Close, "Escape"]; onActivated: window.close() }
+
+    // A link: the pointer's click, or Return or Space where Tab put the keys, opens its address.
+    component AboutLink: Label {
+        id: link
+        property string url
+        textFormat: Text.PlainText
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Link
+        Accessible.name: text
+        Accessible.onPressAction: aboutView.open(link.url)
+        Keys.onPressed: (event) => {
+            if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter && event.key !== Qt.Key_Space) return
+            aboutView.open(link.url)
+            event.accepted = true
+        }
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
+        TapHandler { onTapped: aboutView.open(link.url) }
+    }
 
     ColumnLayout {
         id: content
@@ -68,30 +89,26 @@ ApplicationWindow {
             color: Theme.tokens.text
             Layout.alignment: Qt.AlignHCenter
         }
-        Label {
-            textFormat: Text.PlainText
+        AboutLink {
             objectName: "aboutSiteLink"
             text: aboutView.siteTitle
+            url: aboutView.siteURL
             color: Theme.tokens.accent
             font: Theme.font("callout")
             Layout.alignment: Qt.AlignHCenter; Layout.topMargin: 2
-            HoverHandler { id: siteHover; cursorShape: Qt.PointingHandCursor }
-            TapHandler { onTapped: aboutView.open(aboutView.siteURL) }
         }
         RowLayout {
             spacing: 12
             Layout.alignment: Qt.AlignHCenter
             Repeater {
                 model: aboutView.links
-                Label {
-                    textFormat: Text.PlainText
+                AboutLink {
                     required property var modelData
                     objectName: "aboutLink"
                     text: modelData.title
+                    url: modelData.url
                     color: Theme.tokens.textSecondary
                     font: Theme.font("footnote")
-                    HoverHandler { id: linkHover; cursorShape: Qt.PointingHandCursor }
-                    TapHandler { onTapped: aboutView.open(modelData.url) }
                 }
             }
         }

@@ -18,7 +18,7 @@ Menu {
     }
     function act(action, argument) { sidebarModel.accountAction(row, action, argument === undefined ? "" : argument) }
 
-    MenuItem { text: "Edit Account\u2026"; onTriggered: menu.act("edit") }
+    MenuItem { objectName: "editAccountItem"; text: "Edit Account\u2026"; onTriggered: menu.act("edit") }
     MenuItem {
         visible: (menu.state.signIn || "").length > 0
         height: visible ? implicitHeight : 0

@@ -10,7 +10,7 @@ MenuItem {
     objectName: "menuCommand"
     readonly property string keys: action && action.shortcut ? String(action.shortcut) : ""
     // Spoken as shown: "&New Message" is read "New Message".
-    Accessible.name: title.withoutMnemonic(entry.text)
+    Accessible.name: entry.spoken(title.withoutMnemonic(entry.text))
     contentItem: Item {
         readonly property real arrowPadding: entry.subMenu && entry.arrow ? entry.arrow.width + entry.spacing : 0
         readonly property real indicatorPadding: entry.checkable && entry.indicator ? entry.indicator.width + entry.spacing : 0

@@ -12,6 +12,44 @@ PaletteCard {
     width: 420
     Accessible.name: "Customize Toolbar"
 
+    // The keys come to the sheet as it shows and stay in it, Tab going round its controls; Escape
+    // closes it, and the keys go back where they were.
+    property Item keysBefore: null
+    function holds(item) {
+        for (let at = item; at; at = at.parent)
+            if (at === sheet) return true
+        return false
+    }
+    function firstControl() { return sheet.nextItemInFocusChain(true) }
+    // Once it shows (it fades in over the window: a control still hidden takes no keys), and after
+    // the menu it was chosen from has given the keys back to the window.
+    function takeKeys() {
+        if (!sheet.visible || sheet.holds(Window.activeFocusItem)) return
+        const first = sheet.firstControl()
+        if (!sheet.holds(first)) return
+        keysBefore = Window.activeFocusItem
+        first.forceActiveFocus(Qt.TabFocusReason)
+    }
+    Component.onCompleted: Qt.callLater(takeKeys)
+    onVisibleChanged: Qt.callLater(takeKeys)
+    Component.onDestruction: if (keysBefore && keysBefore.visible) keysBefore.forceActiveFocus(Qt.OtherFocusReason)
+    Keys.onEscapePressed: toolbarLayout.customizing = false
+    // Each control asks as it takes Tab, before the engine moves the keys on: past the last of the
+    // sheet's controls to the first, before the first to the last.
+    function keepTab(event) {
+        const forward = event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier)
+        if (!forward && event.key !== Qt.Key_Backtab && event.key !== Qt.Key_Tab) return
+        const focused = Window.activeFocusItem
+        if (!focused || sheet.holds(focused.nextItemInFocusChain(forward))) return
+        const first = sheet.firstControl()
+        let next = first
+        if (!forward)
+            for (let after = first.nextItemInFocusChain(true); after && after !== first && sheet.holds(after); after = after.nextItemInFocusChain(true))
+                next = after
+        next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+        event.accepted = true
+    }
+
     component ItemRow: RowLayout {
         id: itemRow
         required property string itemID
@@ -46,6 +84,7 @@ PaletteCard {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
+        FocusInView { flickable: itemsArea; content: items }
         ColumnLayout {
             id: items
             width: itemsArea.width
@@ -59,9 +98,9 @@ PaletteCard {
                     required property int index
                     itemID: modelData
                     objectName: "shownItem_" + modelData
-                    QuietIconButton { symbol: "chevron.up"; enabled: shownRow.index > 0; onClicked: toolbarLayout.move(shownRow.itemID, shownRow.index - 1); Accessible.name: "Move Left" }
-                    QuietIconButton { symbol: "chevron.down"; enabled: shownRow.index < toolbarLayout.shown.length - 1; onClicked: toolbarLayout.move(shownRow.itemID, shownRow.index + 1); Accessible.name: "Move Right" }
-                    QuietIconButton { objectName: "remove_" + shownRow.itemID; symbol: "minus.circle"; onClicked: toolbarLayout.remove(shownRow.itemID); Accessible.name: "Remove" }
+                    QuietIconButton { Keys.onPressed: (event) => sheet.keepTab(event); symbol: "chevron.up"; enabled: shownRow.index > 0; onClicked: toolbarLayout.move(shownRow.itemID, shownRow.index - 1); Accessible.name: "Move Left" }
+                    QuietIconButton { Keys.onPressed: (event) => sheet.keepTab(event); symbol: "chevron.down"; enabled: shownRow.index < toolbarLayout.shown.length - 1; onClicked: toolbarLayout.move(shownRow.itemID, shownRow.index + 1); Accessible.name: "Move Right" }
+                    QuietIconButton { Keys.onPressed: (event) => sheet.keepTab(event); objectName: "remove_" + shownRow.itemID; symbol: "minus.circle"; onClicked: toolbarLayout.remove(shownRow.itemID); Accessible.name: "Remove" }
                 }
             }
             Label {
@@ -79,7 +118,7 @@ PaletteCard {
                     id: moreRow
                     required property string modelData
                     itemID: modelData
-                    QuietIconButton { objectName: "add_" + moreRow.itemID; symbol: "plus.circle"; onClicked: toolbarLayout.add(moreRow.itemID, -1); Accessible.name: "Add" }
+                    QuietIconButton { Keys.onPressed: (event) => sheet.keepTab(event); objectName: "add_" + moreRow.itemID; symbol: "plus.circle"; onClicked: toolbarLayout.add(moreRow.itemID, -1); Accessible.name: "Add" }
                 }
             }
         }
@@ -88,8 +127,8 @@ PaletteCard {
     RowLayout {
         Layout.fillWidth: true
         Layout.margins: 12
-        TandrelButton { kind: "quiet"; text: "Restore Defaults"; enabled: !toolbarLayout.isDefault; onClicked: toolbarLayout.reset() }
+        TandrelButton { Keys.onPressed: (event) => sheet.keepTab(event); kind: "quiet"; text: "Restore Defaults"; enabled: !toolbarLayout.isDefault; onClicked: toolbarLayout.reset() }
         Item { Layout.fillWidth: true }
-        TandrelButton { objectName: "customizeDone"; text: "Done"; onClicked: toolbarLayout.customizing = false }
+        TandrelButton { Keys.onPressed: (event) => sheet.keepTab(event); objectName: "customizeDone"; text: "Done"; onClicked: toolbarLayout.customizing = false }
     }
 }

@@ -7,7 +7,10 @@
 // by its name, has a role that says what it is, says its value or state where it has one, and
 // shows the focus ring. In each sheet every combo box's list is opened from the keyboard and
 // closed with Escape; then the sheet is closed with Escape, and with its confirming button where
-// that changes nothing, and the app carries on with the keys back where the sheet came from.
+// that changes nothing, and the app carries on with the keys back where the sheet came from. A
+// menu, opened by its key (a title's Alt+letter, Space on its button, the Menu key on a row), goes
+// by the arrows instead: Down once round its entries, each heard by its name as a menu's entry with
+// its state, Right into each submenu and Left back to its entry; Escape closes it, the keys back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,7 +69,8 @@ struct ViewStep {
         shows,   // wait until an item of that name shows
         click,   // a pointer click, where the app offers no key
         given,   // what the group's start brings about from outside the app (ViewGroupStart::given)
-        downTo,  // Down until the focus is on the entry of that name (in an open menu)
+        press,   // a key through the X server, as a person's (xdotool's names): what the window's shortcuts (a menu title's Alt+letter) and Orca hear
+        downTo,  // Down in an open menu (or a list) until the keys are on the item of that name, or Orca has the entry whose name starts with this
     } kind;
     std::string what;
 };
@@ -79,6 +83,7 @@ ViewStep stepShows(std::string what) { return {ViewStep::shows, std::move(what)}
 ViewStep stepClick(std::string what) { return {ViewStep::click, std::move(what)}; }
 ViewStep stepMain() { return {ViewStep::window, ""}; }
 ViewStep stepGiven(std::string what) { return {ViewStep::given, std::move(what)}; }
+ViewStep stepPress(std::string what) { return {ViewStep::press, std::move(what)}; }
 ViewStep stepDownTo(std::string what) { return {ViewStep::downTo, std::move(what)}; }
 
 // A row of the walk: the views it opens (a file of the app, or "pane:<id>"), the app start it is
@@ -93,6 +98,11 @@ struct ViewRow {
     Steps cancel, confirm;
     // A palette is one stop, its field: Tab and Shift+Tab keep the keys there.
     bool oneStop = false;
+    // A menu goes by the arrows, not by Tab: Down round its entries (ViewWalker::menuWalk). On the
+    // window's menu bar the other menus follow, each opened by its title's key after Escape closed
+    // the one before.
+    enum class Menu { none, one, bar } menu = Menu::none;
+    std::vector<std::string> barKeys = {};
 };
 
 // A Settings pane reached from the sidebar by the keys: its row, Space, and its window's title.
@@ -157,6 +167,70 @@ const std::vector<ViewRow>& viewWalkRows() {
          {stepKey("Escape")},
          {stepTabTo("previewSaveConfirm"), stepKey("Space")},
          {}},
+        // The window's menus and what opens from them, each by its keys: the bar's titles by their
+        // Alt+letter, a button's menu by Space on it, a row's by the Menu key.
+        {{"AppMenuBar.qml", "BarMenu.qml"},
+         "main",
+         {stepMain()},
+         {stepPress("alt+f")},
+         "menuCommand",
+         {stepPress("Escape")},
+         {},
+         false,
+         ViewRow::Menu::bar,
+         {"alt+d", "alt+m", "alt+e", "alt+v", "alt+h"}},
+        {{"AboutWindow.qml"},
+         "main",
+         {},
+         {stepPress("alt+h"), stepDownTo("About Corvane"), stepPress("Return"), stepWindow("About Corvane")},
+         "aboutName",
+         {stepPress("Escape")},
+         {},
+         {}},
+        {{"ToolbarCustomizeSheet.qml"},
+         "main",
+         {},
+         {stepPress("alt+v"), stepDownTo("Customize Toolbar"), stepPress("Return")},
+         "toolbarCustomizeSheet",
+         {stepPress("Escape")},
+         {stepTabTo("customizeDone"), stepKey("Space")},
+         {}},
+        {{"ListViewMenu.qml"},
+         "main",
+         {},
+         {stepTabTo("viewOptionsButton"), stepKey("Space")},
+         "conversationsOption",
+         {stepPress("Escape")},
+         {},
+         false,
+         ViewRow::Menu::one},
+        {{"ListPageSheet.qml"},
+         "main",
+         {},
+         {stepTabTo("viewOptionsButton"), stepKey("Space"), stepDownTo("Subscriptions"), stepPress("Return")},
+         "listPageDone",
+         {stepPress("Escape")},
+         {stepTabTo("listPageDone"), stepKey("Space")},
+         {}},
+        {{"FavoritesOptionsMenu.qml"},
+         "main",
+         {},
+         {stepTabTo("favoritesOptionsButton"), stepKey("Space")},
+         "favoritesMenuItem",
+         {stepPress("Escape")},
+         {},
+         false,
+         ViewRow::Menu::one},
+        // Last: the arrows that reach the account's row choose each row on the way.
+        {{"AccountMenuItems.qml"},
+         "main",
+         {stepTabTo("sidebarList"), stepDownTo(kViewWalkUser)},
+         {stepKey("Menu")},
+         "editAccountItem",
+         {stepPress("Escape")},
+         {},
+         false,
+         ViewRow::Menu::one},
         // Compose's popovers, opened from the keyboard.
         {{"ComposeFormatPopover.qml"},
          "compose",
@@ -334,17 +408,9 @@ const std::vector<ViewRow>& viewWalkRows() {
 // The views no walk here opens yet, each with what it needs and the test that opens it.
 const std::map<std::string, std::string>& viewWalkElsewhere() {
     static const std::map<std::string, std::string> rows{
-        {"AboutWindow.qml", "opened from Help \u203a About in the menu bar only"},
         {"OnboardingWindow.qml", "the first start's welcome window: SheetFocus.TheWizardIsSaid\u2026"},
         {"TandrelOnboardingWindow.qml", "the welcome window's host: SheetFocus.TheWizardIsSaid\u2026"},
         {"SoftGlassCatalogWindow.qml", "the kit gallery's, never opened by the app"},
-        {"ToolbarCustomizeSheet.qml", "opened from View \u203a Customize Toolbar in the menu bar only"},
-        {"ListPageSheet.qml", "opened from the list's view menu"},
-        {"AppMenuBar.qml", "menus go by the arrows: MenuBar tests"},
-        {"BarMenu.qml", "menus go by the arrows: MenuBar tests"},
-        {"ListViewMenu.qml", "menus go by the arrows: MenuBar tests"},
-        {"AccountMenuItems.qml", "menus go by the arrows: SheetFocus.ARowsMenuFromTheMenuKey\u2026"},
-        {"FavoritesOptionsMenu.qml", "menus go by the arrows: Sidebar tests"},
         {"SheetComboBox.qml", "a sheet's combo box: its list is opened and closed in each sheet walked"},
         {"ConditionPicker.qml", "the rule editor's combo box: its list is opened and closed there"},
     };
@@ -414,7 +480,9 @@ public:
         const int walked = window_;
         std::vector<std::string> combos;
         settle();
-        if (row.oneStop) {
+        if (row.menu != ViewRow::Menu::none) {
+            menuWalk(view, walked, opening, row.barKeys, opener);
+        } else if (row.oneStop) {
             onlyStop(view, walked, opening);
         } else {
             combos = round(view, walked, over && openerWindow == walked ? opener.item : std::string());
@@ -478,7 +546,14 @@ private:
     bool open(const ViewRow& row, const std::string& view, FocusedItem& opener, int& openerWindow) {
         for (const auto& step : row.open) {
             // What comes from outside opens a view over where the keys are, as a key does.
-            if ((step.kind == ViewStep::key || step.kind == ViewStep::given) && !opener.item.size()) {
+            if ((step.kind == ViewStep::key || step.kind == ViewStep::given || step.kind == ViewStep::press) && !opener.item.size()) {
+                // A key through the X server goes to the active window: the one the steps act in
+                // is made so, as a person comes back to it, and what that stirs is over first.
+                if (step.kind == ViewStep::press) {
+                    for (const auto& w : session_.request({{"cmd", "windows"}}).value("windows", nlohmann::json::array()))
+                        if (w.value("index", -1) == window_) orca_.activate(w.value("nativeId", 0UL));
+                    settle();
+                }
                 opener = session_.focused(window_);
                 openerWindow = window_;
             }
@@ -510,10 +585,6 @@ private:
                     break;
                 }
                 case ViewStep::shows: done = session_.waitUntil([&] { return shown(step.what); }); break;
-                case ViewStep::downTo:
-                    for (int i = 0; i < 20 && !session_.focused(window_).in(step.what); ++i) session_.key("Down", window_);
-                    done = session_.focused(window_).in(step.what);
-                    break;
                 case ViewStep::click: {
                     std::optional<ViewItem> item;
                     done = session_.waitUntil([&] {
@@ -524,6 +595,10 @@ private:
                     break;
                 }
                 case ViewStep::given: done = given && given(step.what, window_); break;
+                // Orca never counts a menu title's Alt+letter as handled: the steps after wait for
+                // what the key brings instead.
+                case ViewStep::press: orca_.afterKey(step.what, [](const std::vector<std::string>&) { return true; }, 1s); break;
+                case ViewStep::downTo: done = downTo(step.what); break;
             }
             if (!done) {
                 problems.push_back(view + ": the step to " + step.what + " failed, the keys on " +
@@ -604,9 +679,10 @@ private:
         const auto has = [&](std::initializer_list<const char*> words) {
             return std::ranges::any_of(words, [&](const char* w) { return said.find(w) != std::string::npos; });
         };
-        if ((focus.role == "check box" || focus.role == "toggle button") && !has({"checked", "pressed", "on", "off"}))
+        if ((focus.role == "check box" || focus.role == "toggle button" || focus.role == "check menu item") &&
+            !has({"checked", "pressed", "on", "off"}))
             return "no state heard";
-        if (focus.role == "radio button" && !has({"selected", "checked"})) return "no state heard";
+        if ((focus.role == "radio button" || focus.role == "radio menu item") && !has({"selected", "checked"})) return "no state heard";
         // A segment of the kit's segmented picker says whether it is the chosen one.
         if (segment && !has({"selected", "checked", "pressed"})) return "a segment heard without whether it is chosen";
         if ((focus.role == "spin button" || focus.role == "slider") && said.find_first_of("0123456789") == std::string::npos)
@@ -767,6 +843,136 @@ private:
         const auto limit = std::chrono::steady_clock::now() + 1s;
         for (std::streamoff from = mark; focusesSince(from).empty() && std::chrono::steady_clock::now() < limit; from = mark)
             std::this_thread::sleep_for(20ms);
+    }
+
+    // ---- Menus: they go by the arrows, not by Tab ----
+
+    // The roles a menu's stop has: a command, a check or radio entry, a submenu's title; and the
+    // menu itself, which holds the keys where all its entries are dim.
+    static bool menuEntryRole(const std::string& role) {
+        return role == "menu item" || role == "check menu item" || role == "radio menu item" || role == "menu" || role == "popup menu";
+    }
+    // The menu holding the keys itself: it has no entry to go round.
+    static bool menuItself(const OrcaFocus& focus) { return focus.role == "popup menu"; }
+    // A submenu's title, by its role where the toolkit has one for it, else by its name.
+    static bool submenuEntry(const OrcaFocus& focus) { return focus.role == "menu" || focus.name.ends_with(", submenu"); }
+
+    // Presses the key through the X server, as a person does, and waits until Orca has logged a
+    // focus and said something of it: the focuses it logged from the key on. On two busy cores Orca
+    // may take more than the 4 s of a Tab stop for an entry; only a slow one waits longer.
+    std::vector<OrcaFocus> pressHeard(const std::string& key, std::chrono::milliseconds limit = 8s) {
+        const std::streamoff from = logEnd();
+        orca_.afterKey(key, [&](const std::vector<std::string>&) {
+            std::streamoff peek = from;
+            const auto focuses = focusesSince(peek);
+            return !focuses.empty() && !context(focuses.back().role) && !focuses.back().said.empty() && !keyEcho(focuses.back().said);
+        }, limit);
+        std::streamoff read = from;
+        return focusesSince(read);
+    }
+
+    // Down until the keys are on the item of that name, or Orca has the entry whose name starts with
+    // it; false when Down stops first. A menu opening for the first time may not have the keys yet at
+    // the first Down.
+    bool downTo(const std::string& name) {
+        if (session_.focused(window_).in(name)) return true;
+        for (int step = 0, stuck = 0; step < 60 && stuck < 3; ++step) {
+            const auto before = session_.focused(window_).item;
+            const auto focuses = pressHeard("Down");
+            if (session_.focused(window_).in(name) || (!focuses.empty() && focuses.back().name.starts_with(name))) return true;
+            stuck = session_.focused(window_).item == before ? stuck + 1 : 0;
+        }
+        return false;
+    }
+
+    // The entry the keys are on, as Orca heard it: named, said, a menu's role, its state where it
+    // has one. False when Orca heard no focus there.
+    bool heardEntry(const std::string& view, const std::vector<OrcaFocus>& focuses, const FocusedItem& at, const std::string& key) {
+        if (focuses.empty()) {
+            problems.push_back(view + ": after " + key + " Orca met no focus at " + stop(at) + ": the entry is silent");
+            return false;
+        }
+        const auto& focus = focuses.back();
+        ++stops;
+        std::string said;
+        for (const auto& f : focuses) said += f.said;
+        if (!menuEntryRole(focus.role))
+            problems.push_back(view + ": after " + key + " the keys are on " + focus.role + " '" + focus.name + "' (" + stop(at) +
+                               "), no menu's entry; Orca said: " + said);
+        else if (const auto why = unheard(focus, said); !why.empty())
+            problems.push_back(view + ": " + focus.role + " '" + focus.name + "' (" + stop(at) + "): " + why + "; Orca said: " + said);
+        // A check entry the toolkit gives as a plain menu item says its state all the same.
+        else if (!at.names.empty() && !at.names.front().empty() && said.find("checked") == std::string::npos &&
+                 session_.request({{"cmd", "property"}, {"window", window_}, {"objectName", at.names.front()}, {"name", "checkable"}})
+                         .value("value", nlohmann::json()) == true)
+            problems.push_back(view + ": the check entry '" + focus.name + "' (" + stop(at) + ") is heard without whether it is checked; Orca said: " + said);
+        return true;
+    }
+
+    // Down once round the open menu, from the entry the keys are on back to it: each entry heard;
+    // a submenu's entry opened with Right, its entries walked, and closed with Left back to it.
+    void entriesRound(const std::string& view, int window, int depth) {
+        const FocusedItem first = session_.focused(window);
+        FocusedItem at = first;
+        for (int step = 0; step < 60; ++step) {
+            const auto focuses = pressHeard("Down");
+            const FocusedItem next = session_.focused(window);
+            if (next.item == first.item) return;
+            if (next.item == at.item) {
+                problems.push_back(view + ": Down stays on " + stop(at) + ": the menu doesn't go round to its first entry");
+                return;
+            }
+            if (next.type.empty()) {
+                problems.push_back(view + ": Down from " + stop(at) + " leaves the keys nowhere");
+                return;
+            }
+            at = next;
+            if (heardEntry(view, focuses, next, "Down") && submenuEntry(focuses.back()) && depth < 3) submenu(view, window, next, depth);
+        }
+        problems.push_back(view + ": Down never came back round to the menu's first entry");
+    }
+
+    void submenu(const std::string& view, int window, const FocusedItem& entry, int depth) {
+        const std::string name = view + " \u203a submenu";
+        const auto focuses = pressHeard("Right");
+        const FocusedItem inner = session_.focused(window);
+        if (inner.item == entry.item) {
+            problems.push_back(name + ": Right on " + stop(entry) + " opens no submenu");
+            return;
+        }
+        if (heardEntry(name, focuses, inner, "Right") && !menuItself(focuses.back())) entriesRound(name, window, depth + 1);
+        pressHeard("Left");
+        if (!session_.waitUntil([&] { return session_.focused(window).item == entry.item; }, 3s))
+            problems.push_back(name + ": Left left the keys on " + stop(session_.focused(window)) + ", not back on its entry");
+    }
+
+    // A menu opened by the keys: the keys are on an entry Orca says, and Down goes once round its
+    // entries. The menus of a bar after the first: Escape closes the one open, the keys are back on
+    // `opener`, and the next title's key opens the next one, walked the same way.
+    void menuWalk(const std::string& view, int window, std::streamoff opening, const std::vector<std::string>& barKeys,
+                  const FocusedItem& opener) {
+        const auto opened = [&](std::streamoff from) {
+            std::vector<OrcaFocus> focuses;
+            session_.waitUntil([&] {
+                std::streamoff read = from;
+                focuses = focusesSince(read);
+                return !focuses.empty() && menuEntryRole(focuses.back().role) && !focuses.back().said.empty();
+            }, 10s);
+            return focuses;
+        };
+        const auto first = opened(opening);
+        if (!heardEntry(view, first, session_.focused(window), "opening")) return;
+        if (!menuItself(first.back())) entriesRound(view, window, 0);
+        for (const auto& key : barKeys) {
+            pressHeard("Escape");
+            if (!session_.waitUntil([&] { return session_.focused(window).item == opener.item; }, 3s))
+                problems.push_back(view + ": Escape left the keys on " + stop(session_.focused(window)) + ", not back on " + stop(opener));
+            const std::streamoff from = logEnd();
+            orca_.afterKey(key, [](const std::vector<std::string>&) { return true; }, 1s);
+            const auto focuses = opened(from);
+            if (heardEntry(view + " (" + key + ")", focuses, session_.focused(window), key) && !menuItself(focuses.back()))
+                entriesRound(view + " (" + key + ")", window, 0);
+        }
     }
 
     void alive(const std::string& view) {
