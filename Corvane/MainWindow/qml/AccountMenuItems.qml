@@ -7,16 +7,21 @@ Menu {
     id: menu
     required property var sidebarModel
     property int row: -1
+    // The row's key: rows come and go while the menu is open, and its entries act on this row.
+    property string rowKey: ""
     property var state: ({})
     signal removeRequested(string question)
     objectName: "accountMenu"
 
-    function openFor(index) {
+    function openFor(index, key) {
         row = index
+        rowKey = key
         state = sidebarModel.accountMenu(index)
         popup()
     }
-    function act(action, argument) { sidebarModel.accountAction(row, action, argument === undefined ? "" : argument) }
+    function act(action, argument) {
+        sidebarModel.accountAction(sidebarModel.rowOfKey(rowKey), action, argument === undefined ? "" : argument)
+    }
 
     MenuItem { objectName: "editAccountItem"; text: "Edit Account\u2026"; onTriggered: menu.act("edit") }
     MenuItem {

@@ -29,7 +29,7 @@ Rectangle {
             onRemoveRequested: (question) => {
                 const confirm = sidebar.made("removeConfirm")
                 confirm.title = question
-                confirm.row = accountMenu.row
+                confirm.rowKey = accountMenu.rowKey
                 confirm.open()
             }
         }
@@ -90,7 +90,8 @@ Rectangle {
             palette.dark: Theme.colors.rule
             palette.highlight: Theme.colors.accent
             palette.highlightedText: "white"
-            property int row: -1
+            // The row by its key: rows come and go while the menu is open.
+            property string rowKey: ""
             property var entries: []
             Instantiator {
                 model: favoriteRowMenu.entries
@@ -102,7 +103,7 @@ Rectangle {
                     palette.text: modelData.destructive ? Theme.colors.alert : Theme.colors.ink
                     palette.highlight: Theme.colors.accent
                     palette.highlightedText: "white"
-                    onTriggered: sidebarModel.favoriteAction(favoriteRowMenu.row, modelData.action)
+                    onTriggered: sidebarModel.favoriteAction(sidebarModel.rowOfKey(favoriteRowMenu.rowKey), modelData.action)
                 }
                 onObjectAdded: (index, object) => favoriteRowMenu.insertItem(index, object)
                 onObjectRemoved: (index, object) => favoriteRowMenu.removeItem(object)
@@ -113,7 +114,8 @@ Rectangle {
         id: removeConfirmComponent
         Dialog {
             id: removeConfirm
-            property int row: -1
+            // The account's row by its key: the question may stay open while rows come and go.
+            property string rowKey: ""
             objectName: "removeAccountConfirm"
             parent: Overlay.overlay
             anchors.centerIn: parent
@@ -124,7 +126,7 @@ Rectangle {
                 Button {
                     text: "Remove Account"
                     DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
-                    onClicked: { removeConfirm.close(); sidebarModel.accountAction(removeConfirm.row, "remove") }
+                    onClicked: { removeConfirm.close(); sidebarModel.accountAction(sidebarModel.rowOfKey(removeConfirm.rowKey), "remove") }
                 }
             }
         }
@@ -163,18 +165,18 @@ Rectangle {
     function dropAccount(from, to) { sidebarModel.dropAccount(from, to) }
     // A row's own menu, from a right click or, on the chosen row, the Menu key or Shift+F10.
     function openRowMenu(entry) {
-        if (entry.kind === "account") made("accountMenu").openFor(entry.index)
-        else if (entry.favorite.length > 0) openFavoriteRowMenu(entry.index)
+        if (entry.kind === "account") made("accountMenu").openFor(entry.index, entry.key)
+        else if (entry.favorite.length > 0) openFavoriteRowMenu(entry.index, entry.key)
         else if (entry.kind === "header" && entry.key === "favorites") openFavoritesMenu(null, false)
         else if (entry.kind === "header" && entry.key === "inboxes" || entry.key === "allInboxes" || entry.kind === "accountInbox")
             openInboxesMenu()
         else if (entry.kind === "mailbox") made("folderMenu").openFor(entry.index, entry.key)
     }
-    function openFavoriteRowMenu(row) {
+    function openFavoriteRowMenu(row, key) {
         const entries = sidebarModel.favoriteMenu(row)
         if (entries.length === 0) return
         const menu = made("favoriteRowMenu")
-        menu.row = row
+        menu.rowKey = key
         menu.entries = entries
         menu.popup()
     }

@@ -703,6 +703,14 @@ void SidebarModel::moveFavorite(int from, int to) {
     rebuild();
 }
 
+int SidebarModel::rowOfKey(const QString& key) const {
+    if (key.isEmpty()) return -1;
+    const std::string wanted = key.toStdString();
+    for (std::size_t row = 0; row < content_->rows.size(); ++row)
+        if (content_->rows[row].key == wanted) return static_cast<int>(row);
+    return -1;
+}
+
 QVariantMap SidebarModel::accountMenu(int row) const {
     if (!store_ || row < 0 || row >= rowCount()) return {};
     const SidebarRow& target = content_->rows[static_cast<std::size_t>(row)];

@@ -164,6 +164,9 @@ public:
     // The context menu of an account row: "signIn" ("Enter Password…", "Sign In Again…", or empty
     // once the password is there), "profiles" (id, title, checked), "colours" (name, checked),
     // "expandTitle", "canMoveUp", "canMoveDown", "removeQuestion". Empty for other rows.
+    // The row that now holds the row `key` named (its key role), or -1: a menu or a question that
+    // stays open while rows come and go acts on the row it was opened for, not on its old place.
+    Q_INVOKABLE int rowOfKey(const QString& key) const;
     Q_INVOKABLE QVariantMap accountMenu(int row) const;
     // One of the menu's actions on the account of the row: "edit", "keychain", "profile" (the
     // profile id as argument), "newProfile", "colour" (the index), "toggle", "expandAll",

@@ -72,6 +72,32 @@ TEST_F(SidebarModelTest, AccountMenuFollowsPasswordProfilesAndPlace) {
     model.setStore(nullptr);
 }
 
+// A menu or a question opened on an account's row acts on that account after rows above it come
+// or go, found by the row's key: by its old place it would act on another row.
+TEST_F(SidebarModelTest, AnAccountsRowIsFoundByItsKeyAfterTheRowsAboveItChange) {
+    auto first = makeAccount("one@example.test");
+    auto second = makeAccount("two@example.test");
+    auto third = makeAccount("three@example.test");
+    writeAccounts({first, second, third});
+    start();
+    StoreObject object(store);
+    SidebarModel model;
+    model.setStore(&object);
+
+    const int opened = accountRow(model, third);
+    ASSERT_GE(opened, 0);
+    const QString key = model.data(model.index(opened), SidebarModel::keyRole).toString();
+    model.setFavoriteShown("snoozed", false);
+    ASSERT_NE(accountRow(model, third), opened) << "a row above the accounts went";
+    EXPECT_EQ(model.rowOfKey(key), accountRow(model, third));
+    EXPECT_EQ(model.rowOfKey("no such row"), -1);
+    model.accountAction(model.rowOfKey(key), "up");
+    std::vector<std::string> order;
+    for (const auto& account : store->orderedAccounts()) order.push_back(account.email);
+    EXPECT_EQ(order, (std::vector<std::string>{"one@example.test", "three@example.test", "two@example.test"}));
+    model.setStore(nullptr);
+}
+
 }  // namespace
 }  // namespace corvane
 
