@@ -15,7 +15,7 @@ ThemedWindow {
 
     // Done is the default button; Escape and Close leave it as the app's other windows do.
     Shortcut { sequences: ["Return", "Enter"]; onActivated: window.close() }
-    Shortcut { sequences: [StandardKey.Close, "Escape"]; onActivated: window.close() }
+    closeKeys: [StandardKey.Close, "Escape"]
 
     ColumnLayout {
         anchors.fill: parent

@@ -16,7 +16,7 @@ ThemedWindow {
     minimumHeight: height; maximumHeight: height
     color: Theme.tokens.background
 
-    Shortcut { sequences: [StandardKey.Close, "Escape"]; onActivated: window.close() }
+    closeKeys: [StandardKey.Close, "Escape"]
 
     // A link: the pointer's click, or Return or Space where Tab put the keys, opens its address.
     component AboutLink: Label {

@@ -8,6 +8,11 @@ import Corvane.Kit
 
 ApplicationWindow {
     id: themedWindow
+    // The keys that close the window, one rule for every window that has them: Ctrl+W
+    // (StandardKey.Close) for a window of its own, Escape too for one that only shows or sets
+    // things. None by default; a window whose closing must wait (a question open) gives none then.
+    property var closeKeys: []
+    Shortcut { sequences: themedWindow.closeKeys; enabled: themedWindow.closeKeys.length > 0; onActivated: themedWindow.close() }
     palette.window: Theme.tokens.background
     palette.base: Theme.tokens.elevated
     palette.button: Theme.flat.controlFill

@@ -27,7 +27,7 @@ ThemedWindow {
     }
     ReaderModel { id: reader; route: window.route; store: window.store; messageWindow: windowModel; dark: Theme.dark; themeID: Theme.publishedThemeID }
     // Closed from the keyboard as compose is.
-    Shortcut { sequences: [StandardKey.Close]; onActivated: window.close() }
+    closeKeys: [StandardKey.Close]
 
     ColumnLayout {
         anchors.fill: parent

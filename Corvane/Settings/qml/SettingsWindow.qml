@@ -36,7 +36,7 @@ ThemedWindow {
 
     Shortcut { sequence: "Ctrl+F"; onActivated: searchField.forceActiveFocus() }
     // An open sheet is modal and takes Escape itself, so this closes only the window.
-    Shortcut { sequences: [StandardKey.Close, "Escape"]; onActivated: window.close() }
+    closeKeys: [StandardKey.Close, "Escape"]
 
     RowLayout {
         anchors.fill: parent

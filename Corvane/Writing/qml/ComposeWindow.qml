@@ -337,7 +337,7 @@ ThemedWindow {
                onActivated: window.compose.bannerKind === "forgottenAttachment" ? window.compose.sendAnyway() : window.compose.send(false) }
     Shortcut { sequences: ["Ctrl+Shift+Return", "Ctrl+Shift+Enter"]; enabled: window.compose.canSend && window.compose.isReply
                onActivated: window.compose.send(true) }
-    Shortcut { sequences: [StandardKey.Close]; enabled: !closeGuard.visible; onActivated: window.close() }
+    closeKeys: closeGuard.visible ? [] : [StandardKey.Close]
     Shortcut { sequence: "Ctrl+S"; enabled: !window.compose.sending; onActivated: window.compose.saveDraft() }
     Shortcut { sequence: "Ctrl+Shift+A"; enabled: !window.compose.sending; onActivated: window.compose.attach() }
     Shortcut { sequence: "Ctrl+Shift+D"; enabled: !window.compose.sending; onActivated: window.compose.requestDiscard() }

@@ -14,7 +14,7 @@ ThemedWindow {
     minimumWidth: 300; minimumHeight: 200
     color: Theme.colors.page
 
-    Shortcut { sequences: [StandardKey.Close]; onActivated: window.close() }
+    closeKeys: [StandardKey.Close]
 
     ColumnLayout {
         anchors.fill: parent
