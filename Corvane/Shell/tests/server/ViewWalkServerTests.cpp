@@ -646,6 +646,13 @@ private:
             std::this_thread::sleep_for(300ms);
         }
     }
+    // Orca has taken a stop since `from` (a byte offset of its log): the last focus it logged is a
+    // control, not the window round it, and it said something of it past the key's echo. Orca
+    // hears a key before the app has it, so this, not the key, marks the stop as Orca's.
+    bool tookAStop(std::streamoff from) const {
+        const auto focuses = focusesSince(from);
+        return !focuses.empty() && !context(focuses.back().role) && !focuses.back().said.empty() && !keyEcho(focuses.back().said);
+    }
     std::streamoff logEnd() const {
         std::ifstream log(orca_.logFile(), std::ios::ate);
         return log ? static_cast<std::streamoff>(log.tellg()) : 0;
@@ -707,14 +714,7 @@ private:
             const std::streamoff keyMark = mark;
             const auto from = orca_.said().size();
             const std::string keyName = multiLine(at) ? "ctrl+Tab" : "Tab";
-            // Orca hears the key before the app has it: the stop is Orca's once it logged the
-            // focus there and said something of it after the key's echo.
-            orca_.afterKey(keyName, [&](const std::vector<std::string>&) {
-                std::streamoff peek = mark;
-                const auto focuses = focusesSince(peek);
-                return !focuses.empty() && !context(focuses.back().role) && !focuses.back().said.empty() &&
-                       !keyEcho(focuses.back().said);
-            }, kOrcaHearsWithin);
+            orca_.afterKey(keyName, [&](const std::vector<std::string>&) { return tookAStop(mark); }, kOrcaHearsWithin);
             FocusedItem next = session_.focused(window);
             if (next.item == at.item) {
                 problems.push_back(view + ": Tab stays on " + stop(at));
@@ -857,16 +857,11 @@ private:
     // A submenu's title, by its role where the toolkit has one for it, else by its name.
     static bool submenuEntry(const OrcaFocus& focus) { return focus.role == "menu" || focus.name.ends_with(", submenu"); }
 
-    // Presses the key through the X server, as a person does, and waits until Orca has logged a
-    // focus and said something of it: the focuses it logged from the key on. On two busy cores Orca
-    // may take more than the 4 s of a Tab stop for an entry; only a slow one waits longer.
+    // Presses the key through the X server, as a person does, and waits until Orca has taken a
+    // stop (tookAStop): the focuses it logged from the key on. Only a slow entry waits the limit.
     std::vector<OrcaFocus> pressHeard(const std::string& key, std::chrono::milliseconds limit = 8s) {
         const std::streamoff from = logEnd();
-        orca_.afterKey(key, [&](const std::vector<std::string>&) {
-            std::streamoff peek = from;
-            const auto focuses = focusesSince(peek);
-            return !focuses.empty() && !context(focuses.back().role) && !focuses.back().said.empty() && !keyEcho(focuses.back().said);
-        }, limit);
+        orca_.afterKey(key, [&](const std::vector<std::string>&) { return tookAStop(from); }, limit);
         std::streamoff read = from;
         return focusesSince(read);
     }
