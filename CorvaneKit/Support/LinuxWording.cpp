@@ -11,7 +11,7 @@ namespace corvane::LinuxWording {
 namespace {
 
 // Longer phrases first: the first entry that matches at a position wins.
-constexpr std::array<Override, 27> table{{
+constexpr std::array<Override, 28> table{{
     {"your Mac's Keychain", "your keyring"},
     {"your Mac password", "your login password"},
     {"your Mac's", "your computer's"},
@@ -37,6 +37,7 @@ constexpr std::array<Override, 27> table{{
     {"in Spotlight", "in desktop search"},
     {"Spotlight", "desktop search"},
     {"Previews with Quick Look", "Opens a preview"},
+    {"Quick Look", "Preview"},
     {"Mac apps", "apps"},
     {"Mac", "computer"},
 }};

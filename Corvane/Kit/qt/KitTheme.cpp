@@ -22,6 +22,7 @@
 #include "Kit/qt/KitStyle.h"
 #include "Kit/qt/KeycapStripProvider.h"
 #include "Kit/qt/KitToolTipLook.h"
+#include "Kit/qt/KitWording.h"
 #include "Kit/qt/ContactsDirectory.h"
 #include "Kit/qt/AccessibleElement.h"
 #include "Kit/qt/AccessibleRows.h"
@@ -145,6 +146,7 @@ void KitTheme::install(QQmlEngine& engine, KitTheme& theme) {
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
     qmlRegisterSingletonInstance("Corvane.Kit", 1, 0, "Theme", &theme);
     KitBlocks::install();
+    KitWording::install();
     qmlRegisterSingletonType<SoftGlassStyle>(
         "Corvane.Kit", 1, 0, "SoftGlass", [](QQmlEngine*, QJSEngine*) -> QObject* { return new SoftGlassStyle; });
     qmlRegisterType<SoftGlassCatalogState>("Corvane.Kit", 1, 0, "SoftGlassCatalogState");

@@ -275,8 +275,8 @@ Item {
                             symbol: "eye"
                             size: 24
                             tint: Theme.colors.inkSoft
-                            tooltip: "Quick Look"
-                            Accessible.name: "Quick Look " + line.name
+                            tooltip: Wording.localized("Quick Look")
+                            Accessible.name: Wording.localized("Quick Look") + " " + line.name
                             onClicked: browser.open(line.index)
                         }
                     }
@@ -297,7 +297,7 @@ Item {
         id: itemMenu
         property int row: -1
         function openFor(index) { row = index; popup() }
-        MenuItem { objectName: "attachmentMenu_quickLook"; text: "Quick Look"; onTriggered: browser.open(itemMenu.row) }
+        MenuItem { objectName: "attachmentMenu_quickLook"; text: Wording.localized("Quick Look"); onTriggered: browser.open(itemMenu.row) }
         MenuItem { objectName: "attachmentMenu_showMessage"; text: "Show Message"; onTriggered: browser.reveal(itemMenu.row) }
     }
 }

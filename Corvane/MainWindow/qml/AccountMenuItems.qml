@@ -2,6 +2,7 @@
 // removing. Titles and enabled states come from the sidebar model when the menu opens.
 import QtQuick
 import QtQuick.Controls
+import Corvane.Kit
 
 Menu {
     id: menu
@@ -33,7 +34,7 @@ Menu {
     MenuItem {
         visible: (menu.state.signIn || "").length > 0
         height: visible ? implicitHeight : 0
-        text: "Try Keychain Again"
+        text: Wording.localized("Try Keychain Again")
         onTriggered: menu.act("keychain")
     }
     Menu {

@@ -190,7 +190,7 @@ KitSheet {
                     HoverHandler { id: captionHover }
                     ToolTip.visible: captionHover.hovered
                     ToolTip.delay: 600
-                    ToolTip.text: "Rules run on this Mac as mail arrives. When Corvane is closed, mail stays where the server put it."
+                    ToolTip.text: Wording.localized("Rules run on this Mac as mail arrives. When Corvane is closed, mail stays where the server put it.")
                 }
                 Item { Layout.preferredWidth: 8 }
                 TandrelButton {

@@ -99,7 +99,7 @@ Rectangle {
                 }
                 Menu {
                     id: chipMenu
-                    MenuItem { text: "Quick Look"; onTriggered: bar.reader.previewAttachment(chipItem.index) }
+                    MenuItem { text: Wording.localized("Quick Look"); onTriggered: bar.reader.previewAttachment(chipItem.index) }
                     MenuItem { text: chipItem.modelData.openTitle; onTriggered: bar.open(chipItem.index) }
                     MenuItem { text: "Save…"; onTriggered: bar.save(chipItem.index) }
                     MenuSeparator { visible: bar.chips.length >= 2 }

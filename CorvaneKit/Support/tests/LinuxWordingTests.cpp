@@ -32,6 +32,8 @@ TEST(LinuxWording, SaysTheLinuxCounterpartOfEveryPlatformName) {
         {"When the Mac sleeps or the screen locks", "When the computer sleeps or the screen locks"},
         {"Part of Tandrel — 14 Mac apps", "Part of Tandrel — 14 apps"},
         {"Previews with Quick Look", "Opens a preview"},
+        {"Quick Look", "Preview"},
+        {"Rules run on this Mac as mail arrives.", "Rules run on this computer as mail arrives."},
         {"Ask the person to unlock Corvane on their Mac.",
          "Ask the person to unlock Corvane on their computer."},
     };

@@ -178,8 +178,8 @@ TEST(AccessibilityLook, EveryShowingControlOfEachWindowHasANameAndAFittingRole) 
 
     // The attachment preview.
     ASSERT_TRUE(session.rightClick(lookItem(session, "attachmentChip0")));
-    ASSERT_TRUE(session.waitUntil([&] { return itemWithText(session, "Quick Look").has_value(); }));
-    ASSERT_TRUE(session.click(itemWithText(session, "Quick Look")));
+    ASSERT_TRUE(session.waitUntil([&] { return itemWithText(session, "Preview").has_value(); }));
+    ASSERT_TRUE(session.click(itemWithText(session, "Preview")));
     int preview = -1;
     ASSERT_TRUE(session.waitUntil([&] { return (preview = windowIndex(session, "contract-signed.pdf")) >= 0; }))
         << session.logFile();

@@ -544,8 +544,8 @@ TEST(FolderPreviewServer, PdfLinksDoNothingAndHostilePdfsCostTheAppNothing) {
 }
 
 // An attachment chip as a screen reader and its menu offer it: one button per file with Save and
-// Open beside its press, and Quick Look first in its menu.
-TEST(FolderPreviewServer, AnAttachmentChipOffersSaveAndOpenToAScreenReaderAndQuickLookInItsMenu) {
+// Open beside its press, and Preview first in its menu.
+TEST(FolderPreviewServer, AnAttachmentChipOffersSaveAndOpenToAScreenReaderAndPreviewInItsMenu) {
     const auto env = MailServerEnv::load();
     const auto scratch = std::filesystem::temp_directory_path() / ("folders-chips-" + Uuid::random().string());
     std::filesystem::create_directories(scratch);
@@ -581,8 +581,8 @@ TEST(FolderPreviewServer, AnAttachmentChipOffersSaveAndOpenToAScreenReaderAndQui
 
     // The menu previews first.
     ASSERT_TRUE(session.rightClick(folderItem(session, "attachmentChip0")));
-    ASSERT_TRUE(session.waitUntil([&] { return testing::itemWithText(session, "Quick Look").has_value(); }));
-    ASSERT_TRUE(session.click(testing::itemWithText(session, "Quick Look")));
+    ASSERT_TRUE(session.waitUntil([&] { return testing::itemWithText(session, "Preview").has_value(); }));
+    ASSERT_TRUE(session.click(testing::itemWithText(session, "Preview")));
     ASSERT_TRUE(session.waitUntil([&] { return testing::windowIndex(session, "plan.pdf") >= 0; })) << session.logFile();
     ASSERT_TRUE(session.key("Escape", testing::windowIndex(session, "plan.pdf")));
     ASSERT_TRUE(session.waitUntil([&] { return testing::windowIndex(session, "plan.pdf") < 0; }));
