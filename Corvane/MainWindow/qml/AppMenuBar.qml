@@ -15,11 +15,12 @@ MenuBar {
     // while the pointer rested on its title leaves the bar counting it open: the next click on
     // that title would only close it again, and a pointer passing another title would open that
     // one. The bar is told the menu closed, as a click on the title tells it, and the keys go back
-    // to the item that had them.
+    // to the item that had them. A click closes only the menu of the title the bar has lit: the
+    // arrows that go on to a title's menu open it before they trigger the title.
     delegate: MenuBarItem {
         id: title
         property bool closedByClick: false
-        onTriggered: closedByClick = !!menu && menu.visible
+        onTriggered: closedByClick = !!menu && menu.visible && highlighted
         Connections {
             target: title.menu
             function onClosed() {

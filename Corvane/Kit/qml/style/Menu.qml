@@ -41,6 +41,40 @@ Fusion.Menu {
         Accessible.name: control.title.replace("&", "")
         Keys.onUpPressed: (event) => control.stepKeys(event, -1)
         Keys.onDownPressed: (event) => control.stepKeys(event, 1)
+        Keys.onRightPressed: (event) => control.stepBar(event)
+        Keys.onLeftPressed: (event) => control.stepBar(event)
+    }
+    // The menu this one is a submenu of, from the entry it hangs from (Qt keeps its parent menu to
+    // itself); null for a menu of its own.
+    function menuAbove(menu) { return menu.parent instanceof T.MenuItem ? menu.parent.menu : null }
+    // Right and Left past a menu of a menu bar (and past its submenus) open the bar's next or
+    // previous menu. Qt's bar closes the open menu before it opens the next one, and a menu that
+    // closes with the keys gives them to the window's content: they land on the control behind the
+    // menus, which a screen reader says, and this menu's hand-back (below) keeps them there. The
+    // next menu opens first here, taking the keys straight from this one, and the bar then follows
+    // as for a click on its title; the next menu gives the keys back where this one would have.
+    // The keys a submenu opens or closes by stay Qt's.
+    function stepBar(event) {
+        let top = control
+        for (let above = menuAbove(control); above; above = menuAbove(above)) top = above
+        const title = top.parent
+        const bar = title instanceof T.MenuBarItem ? title.menuBar : null
+        const entry = control.itemAt(control.currentIndex)
+        const opensSubmenu = (event.key === Qt.Key_Right) !== control.mirrored
+        event.accepted = false
+        if (!bar || bar.count < 2 || (opensSubmenu ? entry && entry.subMenu : menuAbove(control))) return
+        let at = 0
+        while (at < bar.count && bar.itemAt(at) !== title) ++at
+        const step = bar.mirrored === (event.key === Qt.Key_Left) ? 1 : -1
+        const next = bar.itemAt((at + step + bar.count) % bar.count)
+        if (!next || !next.menu) return
+        event.accepted = true
+        const keys = top.keysBefore
+        top.keysBefore = null
+        next.menu.open()
+        for (let open = control; open !== top; open = menuAbove(open)) open.close()
+        next.triggered()
+        if (next.menu.keysBefore !== undefined) next.menu.keysBefore = keys
     }
     // Closed without a choice (Escape, a click beside it), a menu of its own gives the keys back to
     // the control that had them as it opened: Qt gives them to the window's content, which is not

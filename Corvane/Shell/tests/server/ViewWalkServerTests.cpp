@@ -957,6 +957,7 @@ private:
         };
         const auto first = opened(opening);
         if (!heardEntry(view, first, session_.focused(window), "opening")) return;
+        std::vector<std::string> firsts{first.back().name};
         if (!menuItself(first.back())) entriesRound(view, window, 0);
         for (const auto& key : barKeys) {
             pressHeard("Escape");
@@ -965,8 +966,84 @@ private:
             const std::streamoff from = logEnd();
             orca_.afterKey(key, [](const std::vector<std::string>&) { return true; }, 1s);
             const auto focuses = opened(from);
-            if (heardEntry(view + " (" + key + ")", focuses, session_.focused(window), key) && !menuItself(focuses.back()))
-                entriesRound(view + " (" + key + ")", window, 0);
+            if (!heardEntry(view + " (" + key + ")", focuses, session_.focused(window), key)) continue;
+            firsts.push_back(focuses.back().name);
+            if (!menuItself(focuses.back())) entriesRound(view + " (" + key + ")", window, 0);
+        }
+        // The round needs every menu of the bar heard, and the last one open.
+        if (!barKeys.empty() && firsts.size() == barKeys.size() + 1) barRound(view, window, firsts);
+    }
+
+    // The app's own focus events in Orca's log from `from` on (what took the focus, as the
+    // accessibility bus told it), the ones Orca passed over too: a focus that comes and goes at
+    // once may never become Orca's.
+    std::vector<OrcaFocus> appFocusesSince(std::streamoff from) const {
+        std::ifstream log(orca_.logFile());
+        log.seekg(from);
+        std::vector<OrcaFocus> found;
+        const std::string mark = "EVENT MANAGER: object:state-changed:focused for [", in = "] in [application | ";
+        for (std::string line; std::getline(log, line);) {
+            if (log.eof()) break;
+            const auto at = line.find(mark);
+            const auto end = at == std::string::npos ? at : line.find(in, at);
+            if (end == std::string::npos) continue;
+            const auto detail = line.find("] (", end + in.size());
+            if (detail == std::string::npos || line.compare(detail + 3, 1, "1") != 0) continue;
+            const auto object = line.substr(at + mark.size(), end - at - mark.size());
+            const auto bar = object.find(" | ");
+            found.push_back({object.substr(0, bar), bar == std::string::npos ? "" : object.substr(bar + 3), {}});
+        }
+        return found;
+    }
+
+    // The key takes the keys straight to the bar's menu whose first entry is `first`: Orca comes to
+    // that entry, and nothing outside the menus takes the keys on the way, not even for a moment,
+    // neither as Orca hears it nor as the app tells it.
+    bool barStep(const std::string& name, int window, const std::string& key, const std::string& first) {
+        const std::streamoff from = logEnd();
+        std::vector<OrcaFocus> focuses;
+        orca_.afterKey(key, [&](const std::vector<std::string>&) {
+            std::streamoff read = from;
+            focuses = focusesSince(read);
+            return !focuses.empty() && focuses.back().name == first && !focuses.back().said.empty();
+        }, 8s);
+        const FocusedItem at = session_.focused(window);
+        std::vector<OrcaFocus> took = appFocusesSince(from);
+        took.insert(took.end(), focuses.begin(), focuses.end());
+        for (const auto& focus : took)
+            if (!menuEntryRole(focus.role)) problems.push_back(name + ": the keys went to " + focus.role + " '" + focus.name + "' outside the menus");
+        if (at.type.empty()) problems.push_back(name + ": the keys went nowhere");
+        if (focuses.empty() || focuses.back().name != first) {
+            problems.push_back(name + ": Orca last heard " +
+                               (focuses.empty() ? std::string("nothing") : focuses.back().role + " '" + focuses.back().name + "'") +
+                               ", the keys on " + stop(at) + " " + session_.grab("bar-" + key + "-to-" + first, window).string());
+            return false;
+        }
+        ++stops;
+        return true;
+    }
+
+    // From the last menu of the bar, Right goes round the bar's menus back to it and Left round
+    // the other way, past both ends, each menu opening with the keys on the entry its title's key
+    // gave them (`firsts`, in the bar's order). Right in a submenu of the menu before the last (on
+    // an entry that opens nothing) goes on to the last menu the same way.
+    void barRound(const std::string& view, int window, const std::vector<std::string>& firsts) {
+        const std::size_t count = firsts.size();
+        for (const std::string key : {"Right", "Left"}) {
+            for (std::size_t step = 1; step <= count; ++step) {
+                const std::size_t to = key == "Right" ? (count - 1 + step) % count : (2 * count - 1 - step) % count;
+                if (!barStep(view + " (" + key + " to " + firsts[to] + ")", window, key, firsts[to])) return;
+            }
+        }
+        const std::string name = view + " (Right in a submenu)";
+        if (!barStep(name, window, "Left", firsts[count - 2])) return;
+        for (int step = 0; step < 60; ++step) {
+            const auto focuses = pressHeard("Down");
+            if (focuses.empty() || focuses.back().name == firsts[count - 2]) return;
+            if (!submenuEntry(focuses.back())) continue;
+            const auto inner = pressHeard("Right");
+            if (!inner.empty() && !submenuEntry(inner.back())) barStep(name, window, "Right", firsts[count - 1]);
+            return;
         }
     }
 
