@@ -231,7 +231,8 @@ public:
     std::vector<std::string> focusedShowing() const {
         std::vector<std::string> found;
         eachShowing([&](const Node& node, std::uint64_t states, const std::string& window) {
-            if ((states >> kFocused) & 1U) found.push_back(described(node, property(node, "org.a11y.atspi.Accessible", "Name"), window));
+            if ((states >> kFocused) & 1U)
+                found.push_back(described(node, property(node, "org.a11y.atspi.Accessible", "Name"), window));
         });
         return found;
     }
@@ -243,7 +244,8 @@ public:
         eachShowing([&](const Node& node, std::uint64_t states, const std::string& window) {
             const auto name = property(node, "org.a11y.atspi.Accessible", "Name");
             if (name.find(text) != std::string::npos)
-                found.push_back(described(node, name, window) + ((states >> kFocused) & 1U ? " focused" : ""));
+                found.push_back(described(node, name, window) +
+                                ((states >> kFocused) & 1U ? " focused" : ""));
         });
         return found;
     }
@@ -350,7 +352,8 @@ private:
     // An object as a failure shows it: "role 'name' in window".
     std::string described(const Node& node, const std::string& name, const std::string& window) const {
         const auto role = data(call(node, "org.a11y.atspi.Accessible", "GetRoleName"));
-        return (!role.empty() && role[0].is_string() ? role[0].get<std::string>() : "?") + " '" + name + "' in " + window;
+        return (!role.empty() && role[0].is_string() ? role[0].get<std::string>() : "?") + " '" + name +
+               "' in " + window;
     }
     // The values of a busctl answer; none when the call failed.
     static nlohmann::json data(const nlohmann::json& answer) {

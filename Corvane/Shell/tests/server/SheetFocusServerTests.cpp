@@ -479,25 +479,32 @@ TEST(SheetFocus, TheReadersPageHoldsNoFocusWhileAnotherWindowIsActiveOrItIsHidde
     // to its link again.
     const std::string link = "reader-page-" + tag;
     const auto naming = [&](const std::vector<std::string>& found) {
-        return std::ranges::any_of(found, [&](const std::string& f) { return f.find(link) != std::string::npos; });
+        return std::ranges::any_of(found,
+                                   [&](const std::string& f) { return f.find(link) != std::string::npos; });
     };
     ASSERT_TRUE(naming(before)) << "the link was not focused in its page:" << sheetFocusListed(before);
     const auto from = orca.said().size();
     ASSERT_TRUE(session.click(row(thread)));
-    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("threadMessagePageLoaded").empty(); }, std::chrono::seconds(30)))
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("threadMessagePageLoaded").empty(); },
+                                  std::chrono::seconds(30)))
         << session.logFile();
-    ASSERT_TRUE(session.waitUntil([&] { return session.focused(main).in("messageList"); })) << focusShown(session.focused(main));
+    ASSERT_TRUE(session.waitUntil([&] { return session.focused(main).in("messageList"); }))
+        << focusShown(session.focused(main));
     std::vector<std::string> told;
-    EXPECT_TRUE(session.waitUntil([&] { return (told = tree->showingNamed(link)).empty(); }, std::chrono::seconds(5)))
+    EXPECT_TRUE(
+        session.waitUntil([&] { return (told = tree->showingNamed(link)).empty(); }, std::chrono::seconds(5)))
         << "the hidden page told as showing:" << sheetFocusListed(told);
     const auto said = orca.said(from);
     EXPECT_FALSE(naming(said)) << OrcaSpeech::shown(said);
 
     ASSERT_TRUE(session.click(row(subject)));
-    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("readerPageLoaded").empty(); }, std::chrono::seconds(30)))
+    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("readerPageLoaded").empty(); },
+                                  std::chrono::seconds(30)))
         << session.logFile();
-    ASSERT_TRUE(session.waitUntil([&] { return session.focused(main).in("messageList"); })) << focusShown(session.focused(main));
-    EXPECT_TRUE(session.waitUntil([&] { return !(told = focusedInMain()).empty() && !naming(told); }, std::chrono::seconds(5)))
+    ASSERT_TRUE(session.waitUntil([&] { return session.focused(main).in("messageList"); }))
+        << focusShown(session.focused(main));
+    EXPECT_TRUE(session.waitUntil([&] { return !(told = focusedInMain()).empty() && !naming(told); },
+                                  std::chrono::seconds(5)))
         << "the page focused while the list has the keys:" << sheetFocusListed(told);
     ASSERT_TRUE(keys.pressUntil("Tab", main, [&] { return session.focused(main).in("readerPageLoaded"); }))
         << focusShown(session.focused(main));
