@@ -483,13 +483,16 @@ TEST(SheetFocus, TheReadersPageHoldsNoFocusWhileAnotherWindowIsActiveOrItIsHidde
                                    [&](const std::string& f) { return f.find(link) != std::string::npos; });
     };
     ASSERT_TRUE(naming(before)) << "the link was not focused in its page:" << sheetFocusListed(before);
+    // A row clicked: its page loaded, the keys in the list.
+    const auto opened = [&](const std::string& rowSubject, const std::string& page) {
+        return session.click(row(rowSubject)) &&
+               session.waitUntil([&] { return !session.itemsNamed(page).empty(); },
+                                 std::chrono::seconds(30)) &&
+               session.waitUntil([&] { return session.focused(main).in("messageList"); });
+    };
     const auto from = orca.said().size();
-    ASSERT_TRUE(session.click(row(thread)));
-    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("threadMessagePageLoaded").empty(); },
-                                  std::chrono::seconds(30)))
-        << session.logFile();
-    ASSERT_TRUE(session.waitUntil([&] { return session.focused(main).in("messageList"); }))
-        << focusShown(session.focused(main));
+    ASSERT_TRUE(opened(thread, "threadMessagePageLoaded"))
+        << focusShown(session.focused(main)) << " " << session.logFile();
     std::vector<std::string> told;
     EXPECT_TRUE(
         session.waitUntil([&] { return (told = tree->showingNamed(link)).empty(); }, std::chrono::seconds(5)))
@@ -497,12 +500,8 @@ TEST(SheetFocus, TheReadersPageHoldsNoFocusWhileAnotherWindowIsActiveOrItIsHidde
     const auto said = orca.said(from);
     EXPECT_FALSE(naming(said)) << OrcaSpeech::shown(said);
 
-    ASSERT_TRUE(session.click(row(subject)));
-    ASSERT_TRUE(session.waitUntil([&] { return !session.itemsNamed("readerPageLoaded").empty(); },
-                                  std::chrono::seconds(30)))
-        << session.logFile();
-    ASSERT_TRUE(session.waitUntil([&] { return session.focused(main).in("messageList"); }))
-        << focusShown(session.focused(main));
+    ASSERT_TRUE(opened(subject, "readerPageLoaded"))
+        << focusShown(session.focused(main)) << " " << session.logFile();
     EXPECT_TRUE(session.waitUntil([&] { return !(told = focusedInMain()).empty() && !naming(told); },
                                   std::chrono::seconds(5)))
         << "the page focused while the list has the keys:" << sheetFocusListed(told);
