@@ -59,6 +59,11 @@ WebEngineView {
         focusRest.restFocus()
     }
     PageFocusRest { id: focusRest; view: htmlView; reader: htmlView.reader }
+    // The engine tells a screen reader its page shows whether the view does or not, and a page
+    // hidden under way keeps the focus it last told (its tree isn't sent again until it draws): a
+    // hidden view leaves the tree, so nothing the person can't see is met there, least of all
+    // focused.
+    Accessible.ignored: !visible
     // Hidden for a plain message, the view still holds the page shown before it: covered from
     // when it shows again until its new page has loaded, so an older message never flashes up.
     property bool stale: false

@@ -230,29 +230,23 @@ public:
     // object's state and children are asked for, and only a focused one's role and name.
     std::vector<std::string> focusedShowing() const {
         std::vector<std::string> found;
-        struct Queued {
-            Node node;
-            std::string window;
-            bool top = false;  // a window of its app
-        };
-        std::deque<Queued> queue;
-        for (auto& app : children({"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"}))
-            for (auto& window : children(app)) queue.push_back({std::move(window), {}, true});
-        std::set<std::string> seen;
-        while (!queue.empty() && seen.size() < 6000) {
-            auto [node, window, top] = queue.front();
-            queue.pop_front();
-            if (!seen.insert(node.bus + node.path).second) continue;
-            const std::uint64_t states = stateBits(node);
-            if (!((states >> kShowing) & 1U)) continue;
-            if (top) window = property(node, "org.a11y.atspi.Accessible", "Name");
-            if ((states >> kFocused) & 1U) {
-                const auto role = data(call(node, "org.a11y.atspi.Accessible", "GetRoleName"));
-                found.push_back((!role.empty() && role[0].is_string() ? role[0].get<std::string>() : "?") + " '" +
-                                property(node, "org.a11y.atspi.Accessible", "Name") + "' in " + window);
-            }
-            for (auto& child : children(node)) queue.push_back({std::move(child), window, false});
-        }
+        eachShowing([&](const Node& node, std::uint64_t states, const std::string& window) {
+            if ((states >> kFocused) & 1U)
+                found.push_back(described(node, property(node, "org.a11y.atspi.Accessible", "Name"), window));
+        });
+        return found;
+    }
+    // Every showing object of the running apps whose spoken name holds `text`, as "role 'name' in
+    // window", with " focused" after one that says it has the focus; as cheap as `focusedShowing`
+    // but for each showing object's name.
+    std::vector<std::string> showingNamed(const std::string& text) const {
+        std::vector<std::string> found;
+        eachShowing([&](const Node& node, std::uint64_t states, const std::string& window) {
+            const auto name = property(node, "org.a11y.atspi.Accessible", "Name");
+            if (name.find(text) != std::string::npos)
+                found.push_back(described(node, name, window) +
+                                ((states >> kFocused) & 1U ? " focused" : ""));
+        });
         return found;
     }
 
@@ -331,6 +325,36 @@ public:
     static constexpr int kNotification = 101; // ATSPI_ROLE_NOTIFICATION
 
 private:
+    // Hands each showing object of the running apps' windows, breadth first, to `visit` with its
+    // states and its window's name; what isn't showing is not looked into.
+    template <class Visit>
+    void eachShowing(Visit&& visit) const {
+        struct Queued {
+            Node node;
+            std::string window;
+            bool top = false;  // a window of its app
+        };
+        std::deque<Queued> queue;
+        for (auto& app : children({"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"}))
+            for (auto& window : children(app)) queue.push_back({std::move(window), {}, true});
+        std::set<std::string> seen;
+        while (!queue.empty() && seen.size() < 6000) {
+            auto [node, window, top] = queue.front();
+            queue.pop_front();
+            if (!seen.insert(node.bus + node.path).second) continue;
+            const std::uint64_t states = stateBits(node);
+            if (!((states >> kShowing) & 1U)) continue;
+            if (top) window = property(node, "org.a11y.atspi.Accessible", "Name");
+            visit(node, states, window);
+            for (auto& child : children(node)) queue.push_back({std::move(child), window, false});
+        }
+    }
+    // An object as a failure shows it: "role 'name' in window".
+    std::string described(const Node& node, const std::string& name, const std::string& window) const {
+        const auto role = data(call(node, "org.a11y.atspi.Accessible", "GetRoleName"));
+        return (!role.empty() && role[0].is_string() ? role[0].get<std::string>() : "?") + " '" + name +
+               "' in " + window;
+    }
     // The values of a busctl answer; none when the call failed.
     static nlohmann::json data(const nlohmann::json& answer) {
         if (!answer.is_object() || !answer.contains("data") || !answer["data"].is_array()) return nlohmann::json::array();

@@ -391,8 +391,10 @@ TEST(SheetFocus, SettingsSaysItsPanesAndNamesItsSheetsWhichHandTheKeysBackThereA
 
 // The reader's formatted page with the keys, then another window opened from the keyboard: while
 // that one is active nothing of the main window tells a screen reader it has the focus, and back in
-// the main window the keys are in the page again; and so for a conversation's message page.
-TEST(SheetFocus, TheReadersPageHoldsNoFocusWhileAnotherWindowIsActiveAndHasItBackAfter) {
+// the main window the keys are in the page again; and so for a conversation's message page. The
+// reader's page hidden behind a conversation tells nothing of itself, and is focused again only
+// once it shows and Tab takes the keys into it.
+TEST(SheetFocus, TheReadersPageHoldsNoFocusWhileAnotherWindowIsActiveOrItIsHiddenAndHasItBackAfter) {
     SignedInApp app("selim", "sheet-focus-reader-page",
                     nlohmann::json{{"corvane.onboardingShown", true}, {"readerNativeThreadRows", true}}.dump(), OrcaSpeech::runBeside);
     auto& session = app.session;
@@ -438,8 +440,8 @@ TEST(SheetFocus, TheReadersPageHoldsNoFocusWhileAnotherWindowIsActiveAndHasItBac
             if (f.ends_with(" Corvane")) found.push_back(std::move(f));
         return found;
     };
-    // The conversation first: the reader's page, hidden behind the conversation's rows, would
-    // still be told as showing with its link focused.
+    // What has the focus once Tab took the keys into the page.
+    std::vector<std::string> before;
     for (const auto& [rowSubject, page] : std::vector<std::pair<std::string, std::string>>{{thread, "threadMessagePageLoaded"},
                                                                                          {subject, "readerPageLoaded"}}) {
         SCOPED_TRACE(page);
@@ -449,7 +451,6 @@ TEST(SheetFocus, TheReadersPageHoldsNoFocusWhileAnotherWindowIsActiveAndHasItBac
         ASSERT_TRUE(session.waitUntil([&] { return keys.activeWindow().ends_with("Corvane"); })) << keys.activeWindow();
         ASSERT_TRUE(keys.pressUntil("Tab", main, [&, page = page] { return session.focused(main).in(page); }))
             << focusShown(session.focused(main));
-        std::vector<std::string> before;
         ASSERT_TRUE(session.waitUntil([&] { return !(before = focusedInMain()).empty(); })) << "nothing focused in the main window";
         for (const std::string key : {"ctrl+n", "ctrl+comma"}) {
             SCOPED_TRACE(key);
@@ -470,6 +471,44 @@ TEST(SheetFocus, TheReadersPageHoldsNoFocusWhileAnotherWindowIsActiveAndHasItBac
                 << sheetFocusListed(focusedInMain()) << "\nwhere it was:" << sheetFocusListed(before);
         }
     }
+
+    // Then from the formatted message, its link focused as Tab left it, to the conversation: the
+    // page, hidden behind the conversation's rows and kept for the next formatted message, tells
+    // nothing of itself as showing, focused least of all, and Orca says nothing of it. Back on
+    // that message its page holds no focus while the list has the keys, and Tab brings the keys
+    // to its link again.
+    const std::string link = "reader-page-" + tag;
+    const auto naming = [&](const std::vector<std::string>& found) {
+        return std::ranges::any_of(found,
+                                   [&](const std::string& f) { return f.find(link) != std::string::npos; });
+    };
+    ASSERT_TRUE(naming(before)) << "the link was not focused in its page:" << sheetFocusListed(before);
+    // A row clicked: its page loaded, the keys in the list.
+    const auto opened = [&](const std::string& rowSubject, const std::string& page) {
+        return session.click(row(rowSubject)) &&
+               session.waitUntil([&] { return !session.itemsNamed(page).empty(); },
+                                 std::chrono::seconds(30)) &&
+               session.waitUntil([&] { return session.focused(main).in("messageList"); });
+    };
+    const auto from = orca.said().size();
+    ASSERT_TRUE(opened(thread, "threadMessagePageLoaded"))
+        << focusShown(session.focused(main)) << " " << session.logFile();
+    std::vector<std::string> told;
+    EXPECT_TRUE(
+        session.waitUntil([&] { return (told = tree->showingNamed(link)).empty(); }, std::chrono::seconds(5)))
+        << "the hidden page told as showing:" << sheetFocusListed(told);
+    const auto said = orca.said(from);
+    EXPECT_FALSE(naming(said)) << OrcaSpeech::shown(said);
+
+    ASSERT_TRUE(opened(subject, "readerPageLoaded"))
+        << focusShown(session.focused(main)) << " " << session.logFile();
+    EXPECT_TRUE(session.waitUntil([&] { return !(told = focusedInMain()).empty() && !naming(told); },
+                                  std::chrono::seconds(5)))
+        << "the page focused while the list has the keys:" << sheetFocusListed(told);
+    ASSERT_TRUE(keys.pressUntil("Tab", main, [&] { return session.focused(main).in("readerPageLoaded"); }))
+        << focusShown(session.focused(main));
+    EXPECT_TRUE(session.waitUntil([&] { return naming(told = focusedInMain()); }, std::chrono::seconds(5)))
+        << "the link not focused again:" << sheetFocusListed(told);
 }
 
 // Where the pane shows its content: below its subtitle, down to the window's bottom.
