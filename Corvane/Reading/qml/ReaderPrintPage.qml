@@ -7,6 +7,9 @@ WebEngineView {
     required property var reader
     profile: reader.profile
     url: reader.printUrl
+    // The engine tells its page as showing whether the view shows or not: a page nobody sees stays
+    // out of a screen reader's tree.
+    Accessible.ignored: true
     settings.javascriptEnabled: false
     settings.javascriptCanOpenWindows: false
     settings.pluginsEnabled: false
