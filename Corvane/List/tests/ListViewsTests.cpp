@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QDBusConnection>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -471,6 +472,33 @@ TEST_F(ListViews, ATabChosenElsewhereScrollsIntoTheStrip) {
     EXPECT_LE(shown.right(), strip->width() + 0.5);
     store.selectInboxTab(InboxTab::primary);
     EXPECT_TRUE(test::runUntil([&] { return strip->property("contentX").toDouble() == 0; }));
+}
+
+// The tabs changing (their counts with each row archived, the chosen one) keep the strip's pills,
+// each told its new state: pills made afresh for every change were each told to a screen reader
+// anew, a flood that drowned an archive's toast.
+TEST_F(ListViews, TheTabStripKeepsItsPillsAsTheTabsChange) {
+    auto& store = inboxShowing({message(1, "INBOX", account.id, {}, "Plans")});
+    store.setSplitInbox(true);
+    settle();
+    QQuickWindow window;
+    const auto built = showListView(window, 600, 500);
+    auto* view = qobject_cast<QQuickItem*>(built.get());
+    ASSERT_TRUE(view);
+    auto* strip = view->findChild<QQuickItem*>(QStringLiteral("tabStrip"));
+    ASSERT_TRUE(
+        test::runUntil([&] { return strip && strip->isVisible() && strip->property("count").toInt() == 4; }));
+    const QPointer<QQuickItem> primary = shownInScene(strip, QStringLiteral("tab_primary"));
+    const QPointer<QQuickItem> updates = shownInScene(strip, QStringLiteral("tab_updates"));
+    ASSERT_TRUE(primary && updates);
+    ASSERT_TRUE(primary->property("checked").toBool());
+    store.selectInboxTab(InboxTab::updates);
+    settle();
+    ASSERT_TRUE(test::runUntil([&] { return !primary || updates->property("checked").toBool(); }));
+    ASSERT_TRUE(primary && updates) << "the pills were made afresh";
+    EXPECT_FALSE(primary->property("checked").toBool());
+    EXPECT_EQ(shownInScene(strip, QStringLiteral("tab_updates")), updates.data());
+    EXPECT_EQ(updates->property("objectName").toString(), QStringLiteral("tab_updates"));
 }
 
 // The header both pages draw: the count after the title caps at "999+", none leaves no gap.
