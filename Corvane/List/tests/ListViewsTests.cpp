@@ -226,6 +226,14 @@ QQuickItem* shownInScene(QQuickItem* root, const QString& name) {
     return nullptr;
 }
 
+// The view's inbox tab strip, once it shows its four built-in tabs; null if it never does.
+QQuickItem* shownTabStrip(QQuickItem* view) {
+    auto* strip = view ? view->findChild<QQuickItem*>(QStringLiteral("tabStrip")) : nullptr;
+    const bool shown =
+        test::runUntil([&] { return strip && strip->isVisible() && strip->property("count").toInt() == 4; });
+    return shown ? strip : nullptr;
+}
+
 // The pointer moved onto the first sender group's name, once the list shows one; the name.
 QQuickItem* pointAtGroupName(QQuickWindow& window, QQuickItem* view) {
     if (!test::runUntil([&] { return shownInScene(view, QStringLiteral("groupName")) != nullptr; })) return nullptr;
@@ -457,9 +465,8 @@ TEST_F(ListViews, ATabChosenElsewhereScrollsIntoTheStrip) {
     auto* controller = qobject_cast<MessageListController*>(view->property("controller").value<QObject*>());
     ASSERT_TRUE(controller);
     controller->setDesktop(true, false);  // no easing: the strip is where it goes at once
-    auto* strip = view->findChild<QQuickItem*>(QStringLiteral("tabStrip"));
-    ASSERT_TRUE(
-        test::runUntil([&] { return strip && strip->isVisible() && strip->property("count").toInt() == 4; }));
+    auto* strip = shownTabStrip(view);
+    ASSERT_TRUE(strip);
     ASSERT_EQ(strip->property("contentX").toDouble(), 0);
     ASSERT_GT(strip->property("contentWidth").toDouble(), strip->width())
         << "the column is narrower than the tabs";
@@ -483,11 +490,8 @@ TEST_F(ListViews, TheTabStripKeepsItsPillsAsTheTabsChange) {
     settle();
     QQuickWindow window;
     const auto built = showListView(window, 600, 500);
-    auto* view = qobject_cast<QQuickItem*>(built.get());
-    ASSERT_TRUE(view);
-    auto* strip = view->findChild<QQuickItem*>(QStringLiteral("tabStrip"));
-    ASSERT_TRUE(
-        test::runUntil([&] { return strip && strip->isVisible() && strip->property("count").toInt() == 4; }));
+    auto* strip = shownTabStrip(qobject_cast<QQuickItem*>(built.get()));
+    ASSERT_TRUE(strip);
     const QPointer<QQuickItem> primary = shownInScene(strip, QStringLiteral("tab_primary"));
     const QPointer<QQuickItem> updates = shownInScene(strip, QStringLiteral("tab_updates"));
     ASSERT_TRUE(primary && updates);
