@@ -6,9 +6,10 @@
 //   says a notification inside a dialog with the window and the dialog before it; it moves there
 //   as it reaches the window, before it has a text, since a screen reader keeps the first parent
 //   it learns;
-// - it shows `showsAfter` ms later, after a focus change made by the same action and the stream
-//   of changes that follows it: a screen reader's speech of the focus would otherwise cut it off,
-//   and one flooded with changes drops a notification among them;
+// - it shows `showsAfter` ms later, after a focus change made by the same action, and later still
+//   while that action's stream of changes goes on, once none has come for `quietFor` ms (by
+//   `showsBy` ms at the latest; AccessibleQuiet): a screen reader's speech of the focus would
+//   otherwise cut it off, and one flooded with changes drops a notification among them;
 // - it hides again once said, so that a view shown again or taken down doesn't show it anew;
 // - a text said before the last one has shown takes its place (a highlight moved on), unless
 //   `joinsWithin` is set: then texts said within that many ms of each other are said together,
@@ -16,11 +17,14 @@
 //   one's news old) takes the place of those before it all the same.
 // Usage: Announcer { id: announcer }   …   announcer.say("3 conversations selected")
 import QtQuick
+import Corvane.Kit
 
 Text {
     id: announcer
     property int joinsWithin: 0
     property int showsAfter: 300
+    property int quietFor: 300
+    property int showsBy: showsAfter + 2000
     property bool pending: false
     property double shownAt: 0
     function joined(message) { return (/[.!?…]$/.test(text) ? text + " " : text + ". ") + message }
@@ -30,7 +34,7 @@ Text {
         visible = false
         text = joining ? joined(message) : message
         pending = true
-        later.restart()
+        later.start()
     }
     function adopt() {
         const root = announcer.Window.contentItem
@@ -61,5 +65,11 @@ Text {
     // Long enough for a busy screen reader to reach the showing: one that meets the hiding first
     // drops both, unsaid.
     Timer { id: said; interval: 5000; onTriggered: announcer.visible = false }
-    Timer { id: later; interval: announcer.showsAfter; onTriggered: announcer.show() }
+    AccessibleQuiet {
+        id: later
+        soonest: announcer.showsAfter
+        quietFor: announcer.quietFor
+        latest: announcer.showsBy
+        onQuiet: announcer.show()
+    }
 }

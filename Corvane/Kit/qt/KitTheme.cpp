@@ -25,6 +25,7 @@
 #include "Kit/qt/KitWording.h"
 #include "Kit/qt/ContactsDirectory.h"
 #include "Kit/qt/AccessibleElement.h"
+#include "Kit/qt/AccessibleQuiet.h"
 #include "Kit/qt/AccessibleRows.h"
 #include "Kit/qt/NamedActionsItem.h"
 #include "Kit/qt/PaintedSoftShadow.h"
@@ -155,6 +156,7 @@ void KitTheme::install(QQmlEngine& engine, KitTheme& theme) {
     NamedActionsItem::registerType();
     TypeStyle::registerType();
     AccessibleElement::registerType();
+    AccessibleQuiet::registerType();
     AccessibleRows::registerType();
     PaintedSoftShadow::registerType();
     engine.addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider);

@@ -217,7 +217,10 @@ Rectangle {
                     spacing: 4
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
-                    model: header.strip.tabs
+                    // One pill per tab, kept as the tabs change (their counts change with every row
+                    // archived or read): pills made afresh for each change were each told to a screen
+                    // reader anew, a flood that drowned what the action itself had to say.
+                    model: header.strip.tabs.length
                     readonly property bool overflows: contentWidth > width + 0.5
                     // The mouse wheel turns the strip sideways, within its ends, while the tabs
                     // don't fit.
@@ -240,9 +243,9 @@ Rectangle {
                         return -1
                     }
                     onChosenChanged: if (chosen >= 0) Qt.callLater(reveal, true)
-                    // The tabs are handed over afresh with every change, which puts the strip back at
-                    // its start: the chosen tab is brought back within the same change, before a frame
-                    // or a click finds the strip at its start, and again once the layout has settled.
+                    // A tab more or less makes the pills afresh, which puts the strip back at its
+                    // start: the chosen tab is brought back within the same change, before a frame or
+                    // a click finds the strip at its start, and again once the layout has settled.
                     onModelChanged: {
                         reveal(false)
                         Qt.callLater(reveal, false)
@@ -289,19 +292,21 @@ Rectangle {
                         }
                     }
                     delegate: TabPill {
-                        required property var modelData
-                        objectName: "tab_" + modelData.id
-                        title: modelData.title
-                        symbol: modelData.symbol
-                        badge: modelData.unread
-                        selected: modelData.selected
-                        help: modelData.help
-                        Accessible.name: modelData.accessibleName
-                        onClicked: header.strip.selectTab(modelData.id)
+                        required property int index
+                        // The tabs can change (or go) before the strip drops its pill.
+                        readonly property var tab: header.strip.tabs[index] || ({})
+                        objectName: "tab_" + (tab.id || "")
+                        title: tab.title || ""
+                        symbol: tab.symbol || ""
+                        badge: tab.unread || ""
+                        selected: tab.selected || false
+                        help: tab.help || ""
+                        Accessible.name: tab.accessibleName || ""
+                        onClicked: header.strip.selectTab(tab.id)
                         TapHandler {
-                            enabled: modelData.custom
+                            enabled: tab.custom || false
                             acceptedButtons: Qt.RightButton
-                            onTapped: header.made("tabMenu", tabMenuComponent, header).openFor(modelData, parent)
+                            onTapped: header.made("tabMenu", tabMenuComponent, header).openFor(tab, parent)
                         }
                     }
                 }

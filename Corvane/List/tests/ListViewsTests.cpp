@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QDBusConnection>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -223,6 +224,14 @@ QQuickItem* shownInScene(QQuickItem* root, const QString& name) {
     for (auto* child : root->childItems())
         if (auto* found = shownInScene(child, name)) return found;
     return nullptr;
+}
+
+// The view's inbox tab strip, once it shows its four built-in tabs; null if it never does.
+QQuickItem* shownTabStrip(QQuickItem* view) {
+    auto* strip = view ? view->findChild<QQuickItem*>(QStringLiteral("tabStrip")) : nullptr;
+    const bool shown =
+        test::runUntil([&] { return strip && strip->isVisible() && strip->property("count").toInt() == 4; });
+    return shown ? strip : nullptr;
 }
 
 // The pointer moved onto the first sender group's name, once the list shows one; the name.
@@ -456,9 +465,8 @@ TEST_F(ListViews, ATabChosenElsewhereScrollsIntoTheStrip) {
     auto* controller = qobject_cast<MessageListController*>(view->property("controller").value<QObject*>());
     ASSERT_TRUE(controller);
     controller->setDesktop(true, false);  // no easing: the strip is where it goes at once
-    auto* strip = view->findChild<QQuickItem*>(QStringLiteral("tabStrip"));
-    ASSERT_TRUE(
-        test::runUntil([&] { return strip && strip->isVisible() && strip->property("count").toInt() == 4; }));
+    auto* strip = shownTabStrip(view);
+    ASSERT_TRUE(strip);
     ASSERT_EQ(strip->property("contentX").toDouble(), 0);
     ASSERT_GT(strip->property("contentWidth").toDouble(), strip->width())
         << "the column is narrower than the tabs";
@@ -471,6 +479,30 @@ TEST_F(ListViews, ATabChosenElsewhereScrollsIntoTheStrip) {
     EXPECT_LE(shown.right(), strip->width() + 0.5);
     store.selectInboxTab(InboxTab::primary);
     EXPECT_TRUE(test::runUntil([&] { return strip->property("contentX").toDouble() == 0; }));
+}
+
+// The tabs changing (their counts with each row archived, the chosen one) keep the strip's pills,
+// each told its new state: pills made afresh for every change were each told to a screen reader
+// anew, a flood that drowned an archive's toast.
+TEST_F(ListViews, TheTabStripKeepsItsPillsAsTheTabsChange) {
+    auto& store = inboxShowing({message(1, "INBOX", account.id, {}, "Plans")});
+    store.setSplitInbox(true);
+    settle();
+    QQuickWindow window;
+    const auto built = showListView(window, 600, 500);
+    auto* strip = shownTabStrip(qobject_cast<QQuickItem*>(built.get()));
+    ASSERT_TRUE(strip);
+    const QPointer<QQuickItem> primary = shownInScene(strip, QStringLiteral("tab_primary"));
+    const QPointer<QQuickItem> updates = shownInScene(strip, QStringLiteral("tab_updates"));
+    ASSERT_TRUE(primary && updates);
+    ASSERT_TRUE(primary->property("checked").toBool());
+    store.selectInboxTab(InboxTab::updates);
+    settle();
+    ASSERT_TRUE(test::runUntil([&] { return !primary || updates->property("checked").toBool(); }));
+    ASSERT_TRUE(primary && updates) << "the pills were made afresh";
+    EXPECT_FALSE(primary->property("checked").toBool());
+    EXPECT_EQ(shownInScene(strip, QStringLiteral("tab_updates")), updates.data());
+    EXPECT_EQ(updates->property("objectName").toString(), QStringLiteral("tab_updates"));
 }
 
 // The header both pages draw: the count after the title caps at "999+", none leaves no gap.

@@ -61,7 +61,11 @@ AbstractButton {
                 columnSpacing: 10
                 rowSpacing: 4
                 Repeater {
-                    model: (badge.look.rows || []).length * 2
+                    objectName: "senderCheckRows"
+                    // Made as the details open: rows made afresh for every message shown, behind a
+                    // closed popup, were each told to a screen reader, among the changes it must
+                    // keep up with as a list moves on.
+                    model: details.visible ? (badge.look.rows || []).length * 2 : 0
                     Label {
                         textFormat: Text.PlainText
                         required property int index

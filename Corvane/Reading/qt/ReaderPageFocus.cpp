@@ -5,11 +5,14 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include "Kit/qt/AccessibleUpdateChain.h"
+
 namespace corvane {
 
 namespace {
 
 bool pageFocusInstalled = false;
+QAccessible::UpdateHandler afterPageFocus = nullptr;
 
 // The web view a page's node lies in. The engine gives each node a plain object, the child of its
 // parent node's, the document's the child of its view's; the app's own items are never taken.
@@ -36,10 +39,7 @@ bool pageFocusWithoutKeys(const QAccessibleEvent& event) {
 
 void readerPageFocusUpdate(QAccessibleEvent* event) {
     if (pageFocusWithoutKeys(*event)) return;
-    // Qt's own path, the platform's bridge, takes every update while no handler is installed.
-    QAccessible::installUpdateHandler(nullptr);
-    QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(readerPageFocusUpdate);
+    AccessibleUpdateChain::passOn(afterPageFocus, event);
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ void readerPageFocusUpdate(QAccessibleEvent* event) {
 void ReaderPageFocus::install() {
     if (pageFocusInstalled) return;
     pageFocusInstalled = true;
-    QAccessible::installUpdateHandler(readerPageFocusUpdate);
+    afterPageFocus = AccessibleUpdateChain::install(readerPageFocusUpdate);
 }
 
 }  // namespace corvane

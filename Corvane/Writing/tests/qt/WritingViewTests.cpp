@@ -19,6 +19,7 @@
 #include "Compose/RichCompose.h"
 #include "Compose/RichParagraph.h"
 #include "Compose/RichRun.h"
+#include "Kit/qt/AccessibleQuiet.h"
 #include "Kit/tests/QtTestApp.h"
 #include "MIME/MailAddress.h"
 #include "Writing/qt/ComposeEditorController.h"
@@ -57,6 +58,7 @@ protected:
             qmlRegisterType(QUrl::fromLocalFile(path), "Corvane.Kit", 1, 0, name);
         }
         // The kit's announcer itself: it takes part in the fields' Tab chains.
+        AccessibleQuiet::registerType();
         qmlRegisterType(QUrl::fromLocalFile(QStringLiteral(CORVANE_FIXTURES_DIR "/../../Corvane/Kit/qml/Announcer.qml")),
                         "Corvane.Kit", 1, 0, "Announcer");
     }
