@@ -37,7 +37,17 @@ bool pageFocusWithoutKeys(const QAccessibleEvent& event) {
     return !hasKeys;
 }
 
+// A focus update from inside a page for a node that no longer holds the page's focus. Tab into a
+// page clears its focus before it moves on to the first link, and the engine tells of the clearing,
+// the document focused, after the link: a screen reader then took the page for what has the keys.
+bool pageFocusGoneOn(const QAccessibleEvent& event) {
+    if (event.type() != QAccessible::Focus || !pageViewOf(event.object())) return false;
+    const QAccessibleInterface* node = event.accessibleInterface();
+    return node && !node->state().focused;
+}
+
 void readerPageFocusUpdate(QAccessibleEvent* event) {
+    if (pageFocusGoneOn(*event)) return;
     if (pageFocusWithoutKeys(*event)) return;
     AccessibleUpdateChain::passOn(afterPageFocus, event);
 }

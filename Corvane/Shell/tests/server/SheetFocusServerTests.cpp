@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "../AppDesktop.h"
@@ -393,7 +394,8 @@ TEST(SheetFocus, SettingsSaysItsPanesAndNamesItsSheetsWhichHandTheKeysBackThereA
 // that one is active nothing of the main window tells a screen reader it has the focus, and back in
 // the main window the keys are in the page again; and so for a conversation's message page. The
 // reader's page hidden behind a conversation tells nothing of itself, and is focused again only
-// once it shows and Tab takes the keys into it.
+// once it shows and Tab takes the keys into it. Each Tab into a page is said by the link that took
+// the keys, not by the page alone.
 TEST(SheetFocus, TheReadersPageHoldsNoFocusWhileAnotherWindowIsActiveOrItIsHiddenAndHasItBackAfter) {
     SignedInApp app("selim", "sheet-focus-reader-page",
                     nlohmann::json{{"corvane.onboardingShown", true}, {"readerNativeThreadRows", true}}.dump(), OrcaSpeech::runBeside);
@@ -440,17 +442,26 @@ TEST(SheetFocus, TheReadersPageHoldsNoFocusWhileAnotherWindowIsActiveOrItIsHidde
             if (f.ends_with(" Corvane")) found.push_back(std::move(f));
         return found;
     };
+    // Tab pressed until the keys are in the page: Orca names the link that took them.
+    const auto tabInto = [&](const std::string& page, const std::string& pageLink) {
+        const auto from = orca.said().size();
+        if (!keys.pressUntil("Tab", main, [&] { return session.focused(main).in(page); }))
+            return "the keys never reached the page: " + focusShown(session.focused(main));
+        const auto heard = OrcaSpeech::saying(pageLink + " link");
+        const auto said = orca.waitFor(from, heard, std::chrono::seconds(5));
+        return heard(said) ? std::string() : "the link not said:" + OrcaSpeech::shown(said);
+    };
     // What has the focus once Tab took the keys into the page.
     std::vector<std::string> before;
-    for (const auto& [rowSubject, page] : std::vector<std::pair<std::string, std::string>>{{thread, "threadMessagePageLoaded"},
-                                                                                         {subject, "readerPageLoaded"}}) {
+    for (const auto& [rowSubject, page, pageLink] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {thread, "threadMessagePageLoaded", "reader-thread-reply-" + tag}, {subject, "readerPageLoaded", "reader-page-" + tag}}) {
         SCOPED_TRACE(page);
         ASSERT_TRUE(session.click(row(rowSubject)));
         ASSERT_TRUE(session.waitUntil([&, page = page] { return !session.itemsNamed(page).empty(); }, std::chrono::seconds(30)))
             << session.logFile();
         ASSERT_TRUE(session.waitUntil([&] { return keys.activeWindow().ends_with("Corvane"); })) << keys.activeWindow();
-        ASSERT_TRUE(keys.pressUntil("Tab", main, [&, page = page] { return session.focused(main).in(page); }))
-            << focusShown(session.focused(main));
+        EXPECT_EQ(tabInto(page, pageLink), "");
+        ASSERT_TRUE(session.focused(main).in(page)) << focusShown(session.focused(main));
         ASSERT_TRUE(session.waitUntil([&] { return !(before = focusedInMain()).empty(); })) << "nothing focused in the main window";
         for (const std::string key : {"ctrl+n", "ctrl+comma"}) {
             SCOPED_TRACE(key);
@@ -505,8 +516,8 @@ TEST(SheetFocus, TheReadersPageHoldsNoFocusWhileAnotherWindowIsActiveOrItIsHidde
     EXPECT_TRUE(session.waitUntil([&] { return !(told = focusedInMain()).empty() && !naming(told); },
                                   std::chrono::seconds(5)))
         << "the page focused while the list has the keys:" << sheetFocusListed(told);
-    ASSERT_TRUE(keys.pressUntil("Tab", main, [&] { return session.focused(main).in("readerPageLoaded"); }))
-        << focusShown(session.focused(main));
+    EXPECT_EQ(tabInto("readerPageLoaded", link), "");
+    ASSERT_TRUE(session.focused(main).in("readerPageLoaded")) << focusShown(session.focused(main));
     EXPECT_TRUE(session.waitUntil([&] { return naming(told = focusedInMain()); }, std::chrono::seconds(5)))
         << "the link not focused again:" << sheetFocusListed(told);
 }
