@@ -22,6 +22,7 @@ NamedActionsItem {
     // The line's roles as the model gives them; read here for what only some rows need.
     required property var model
     required property string kind
+    required property string rowID
     required property var sender
     required property var senderAddress
     required property var subject
@@ -180,8 +181,11 @@ NamedActionsItem {
     accessibleActions: controller.accessibilityActive && (isThread || isGroup) ? model.accessibleActions : []
     onAccessibleActionChosen: (name) => controller.accessibleAction(index, name)
     // The current row holds the focus inside the list, so a screen reader follows each move and
-    // speaks the row; the list's own keys still see every key first left unused here.
-    focus: index === controller.currentRow
+    // speaks the row; the list's own keys still see every key first left unused here. The row is
+    // known by its id: by its place, the row moved into that place by a row put back or taken out
+    // above it held the focus until the selection was told again, each such pass told to a screen
+    // reader.
+    focus: rowID.length > 0 && rowID === controller.currentRowID
 
     // --- Headers and the loading row --------------------------------------------------------
     Loader {

@@ -408,13 +408,23 @@ SharedThread MessageListController::threadAt(int row) const {
     return line && line->kind == ListItem::Kind::thread ? line->thread : nullptr;
 }
 
-int MessageListController::currentRow() const {
-    if (!store_ || !model_) return -1;
+std::optional<std::string> MessageListController::currentID() const {
+    if (!store_) return std::nullopt;
     // Extending a range moves the focus row; a single selection is its own.
-    if (const auto& focus = store_->listUI().focusRow; focus && !store_->bulkSelection().empty()) return model_->rowOf(*focus);
-    if (const auto& id = store_->selectedMessageID()) return model_->rowOf(*id);
-    if (!anchor_.empty()) return model_->rowOf(anchor_);
-    return -1;
+    if (const auto& focus = store_->listUI().focusRow; focus && !store_->bulkSelection().empty()) return focus;
+    if (const auto& id = store_->selectedMessageID()) return id;
+    if (!anchor_.empty()) return anchor_;
+    return std::nullopt;
+}
+
+int MessageListController::currentRow() const {
+    const auto id = model_ ? currentID() : std::nullopt;
+    return id ? model_->rowOf(*id) : -1;
+}
+
+QString MessageListController::currentRowID() const {
+    const auto id = currentID();
+    return id ? QString::fromStdString(*id) : QString();
 }
 
 void MessageListController::click(int row, int modifiers) {

@@ -56,6 +56,10 @@ class MessageListController : public QObject, private QAccessible::ActivationObs
     Q_PROPERTY(QString toastText READ toastText NOTIFY changed)
     Q_PROPERTY(bool toastCanUndo READ toastCanUndo NOTIFY changed)
     Q_PROPERTY(int currentRow READ currentRow NOTIFY selectionChanged)
+    // The current row by its identity, which rows come and go around without changing: the row
+    // that holds the focus follows it, not the place, so a row put back above it (Undo) doesn't
+    // take the focus for a moment as the places move before the selection is told again.
+    Q_PROPERTY(QString currentRowID READ currentRowID NOTIFY selectionChanged)
     // The parts around the rows, each bound by the view that shows it.
     Q_PROPERTY(QObject* header READ headerObject CONSTANT)
     Q_PROPERTY(QObject* tabStrip READ tabStripObject CONSTANT)
@@ -114,6 +118,7 @@ public:
     QString toastText() const;
     bool toastCanUndo() const;
     int currentRow() const;
+    QString currentRowID() const;
     // The conversation of line `row`; null for other lines.
     SharedThread threadAt(int row) const;
 
@@ -199,6 +204,9 @@ private:
     std::set<std::string> idsFor(int row) const;
     void loadOlderForFilter();
     std::optional<std::string> rowIDAt(int row) const;
+    // The id of the row the selection is at (the focus row of a range), whether that row is in the
+    // list or not.
+    std::optional<std::string> currentID() const;
 
     QPointer<QObject> storeObject_;
     MailStore* store_ = nullptr;

@@ -228,6 +228,7 @@ TEST(SpokenChanges, ToastsOnceAndEachHighlightAloneAfterAnyFocusChange) {
         const auto archived = spoken.key("e", OrcaSpeech::saying("notification Archived \u201C"));
         ASSERT_TRUE(OrcaSpeech::saying("notification Archived \u201C")(archived)) << OrcaSpeech::shown(archived);
         const auto mark = orca.said().size();
+        const auto undoing = orca.logEnd();
         if (how == "undone") {
             EXPECT_TRUE(spoken.desktop.onSession("xdotool key --clearmodifiers ctrl+z"));
         }
@@ -235,6 +236,19 @@ TEST(SpokenChanges, ToastsOnceAndEachHighlightAloneAfterAnyFocusChange) {
         // What the going, or the time after it, makes Orca say.
         const auto after = orca.waitFor(mark, holdsEmptyNotification, std::chrono::seconds(12));
         EXPECT_FALSE(holdsEmptyNotification(after)) << OrcaSpeech::shown(after);
+        // The row put back takes its place without the focus passing through another row on the
+        // way: each row the focus passes is told to a screen reader, which must keep up. Orca's log
+        // cuts a long name short ("… (...) "), each at its own length.
+        const auto told = orca.focusesToldSince(undoing);
+        const auto sameRow = [](std::string a, std::string b) {
+            for (auto* name : {&a, &b})
+                if (const auto cut = name->find(" (...)"); cut != std::string::npos) name->resize(cut);
+            const auto shorter = std::min(a.size(), b.size());
+            return shorter > 0 && a.compare(0, shorter, b, 0, shorter) == 0;
+        };
+        for (const auto& focus : told)
+            EXPECT_TRUE(focus.role != "list item" || sameRow(focus.name, told.back().name))
+                << "the focus passed through the row '" << focus.name << "' on its way to '" << told.back().name << "'";
         // On to the next row for the next round.
         const auto next = spoken.key("Down", OrcaSpeech::saying("subject "));
         EXPECT_TRUE(OrcaSpeech::saying("subject ")(next)) << OrcaSpeech::shown(next);

@@ -653,10 +653,7 @@ private:
         const auto focuses = focusesSince(from);
         return !focuses.empty() && !context(focuses.back().role) && !focuses.back().said.empty() && !keyEcho(focuses.back().said);
     }
-    std::streamoff logEnd() const {
-        std::ifstream log(orca_.logFile(), std::ios::ate);
-        return log ? static_cast<std::streamoff>(log.tellg()) : 0;
-    }
+    std::streamoff logEnd() const { return orca_.logEnd(); }
 
     // What Orca says of a key pressed ("tab", "left control  tab").
     static bool keyEcho(const std::string& said) {
@@ -978,21 +975,8 @@ private:
     // accessibility bus told it), the ones Orca passed over too: a focus that comes and goes at
     // once may never become Orca's.
     std::vector<OrcaFocus> appFocusesSince(std::streamoff from) const {
-        std::ifstream log(orca_.logFile());
-        log.seekg(from);
         std::vector<OrcaFocus> found;
-        const std::string mark = "EVENT MANAGER: object:state-changed:focused for [", in = "] in [application | ";
-        for (std::string line; std::getline(log, line);) {
-            if (log.eof()) break;
-            const auto at = line.find(mark);
-            const auto end = at == std::string::npos ? at : line.find(in, at);
-            if (end == std::string::npos) continue;
-            const auto detail = line.find("] (", end + in.size());
-            if (detail == std::string::npos || line.compare(detail + 3, 1, "1") != 0) continue;
-            const auto object = line.substr(at + mark.size(), end - at - mark.size());
-            const auto bar = object.find(" | ");
-            found.push_back({object.substr(0, bar), bar == std::string::npos ? "" : object.substr(bar + 3), {}});
-        }
+        for (const auto& told : orca_.focusesToldSince(from)) found.push_back({told.role, told.name, {}});
         return found;
     }
 
