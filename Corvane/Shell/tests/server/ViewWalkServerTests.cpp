@@ -597,7 +597,14 @@ private:
                 case ViewStep::given: done = given && given(step.what, window_); break;
                 // Orca never counts a menu title's Alt+letter as handled: the steps after wait for
                 // what the key brings instead.
-                case ViewStep::press: orca_.afterKey(step.what, [](const std::vector<std::string>&) { return true; }, 1s); break;
+                case ViewStep::press:
+                    if (step.what.starts_with("alt+")) {
+                        pressTitle(step.what, window_);
+                    } else {
+                        settle();
+                        orca_.afterKey(step.what, [](const std::vector<std::string>&) { return true; }, 1s);
+                    }
+                    break;
                 case ViewStep::downTo: done = downTo(step.what); break;
             }
             if (!done) {
@@ -645,6 +652,21 @@ private:
             size = now;
             std::this_thread::sleep_for(300ms);
         }
+    }
+    // A menu title's Alt+letter, pressed once Orca is through with the last key, and pressed again
+    // when the keys haven't moved after it: Qt's screen-reader bridge hands each key to Orca first,
+    // and under load a key Orca answers too late can be lost with the keys queued behind it. Where
+    // Orca's log stood before the press that moved them.
+    std::streamoff pressTitle(const std::string& key, int window) {
+        std::streamoff from = logEnd();
+        for (int tries = 0; tries < 2; ++tries) {
+            settle();
+            from = logEnd();
+            const auto before = session_.focused(window).item;
+            orca_.afterKey(key, [](const std::vector<std::string>&) { return true; }, 1s);
+            if (session_.waitUntil([&] { return session_.focused(window).item != before; }, 5s)) break;
+        }
+        return from;
     }
     // Orca has taken a stop since `from` (a byte offset of its log): the last focus it logged is a
     // control, not the window round it, and it said something of it past the key's echo. Orca
@@ -960,9 +982,7 @@ private:
             pressHeard("Escape");
             if (!session_.waitUntil([&] { return session_.focused(window).item == opener.item; }, 3s))
                 problems.push_back(view + ": Escape left the keys on " + stop(session_.focused(window)) + ", not back on " + stop(opener));
-            const std::streamoff from = logEnd();
-            orca_.afterKey(key, [](const std::vector<std::string>&) { return true; }, 1s);
-            const auto focuses = opened(from);
+            const auto focuses = opened(pressTitle(key, window));
             if (!heardEntry(view + " (" + key + ")", focuses, session_.focused(window), key)) continue;
             firsts.push_back(focuses.back().name);
             if (!menuItself(focuses.back())) entriesRound(view + " (" + key + ")", window, 0);
