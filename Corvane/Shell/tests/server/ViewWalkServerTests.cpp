@@ -878,9 +878,12 @@ private:
 
     // Presses the key through the X server, as a person does, and waits until Orca has taken a
     // stop (tookAStop): the focuses it logged from the key on. Only a slow entry waits the limit.
+    // The key is done once Orca has logged it: Qt's screen-reader bridge holds the keys behind one
+    // Orca hasn't answered, and on a busy machine let one go late, after the walk's next key (an
+    // Escape held back closed the menu the next title's key had opened).
     std::vector<OrcaFocus> pressHeard(const std::string& key, std::chrono::milliseconds limit = 8s) {
         const std::streamoff from = logEnd();
-        orca_.afterKey(key, [&](const std::vector<std::string>&) { return tookAStop(from); }, limit);
+        orca_.afterKey(key, [&](const std::vector<std::string>&) { return tookAStop(from); }, limit, true);
         std::streamoff read = from;
         return focusesSince(read);
     }
